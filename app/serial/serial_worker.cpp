@@ -1,0 +1,1 @@
+// The serial worker thread: see serial_worker.hpp.

@@ -1,0 +1,5 @@
+# One place for the warning set, so every target of the project is held to the same bar.
+add_library(kelvo_warnings INTERFACE)
+target_compile_options(kelvo_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Wnon-virtual-dtor
+  -Woverloaded-virtual -Wimplicit-fallthrough)

@@ -1,0 +1,89 @@
+#pragma once
+// Splits the board's multiplexed byte stream into per-channel text lines and capture pieces.
+//
+// Bytes outside frames are channel 0, the plain console. A frame is 0xFF, a control byte
+// (bits 7..5 channel, bits 4..2 payload length - 1, bit 1 zero, bit 0 the parity of bits
+// 7..2) and 1 to 8 payload bytes taken as they are. The state survives between reads, so
+// frames and lines may straddle them.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/dispatch/chip_tables.hpp"
+
+namespace kelvo {
+
+// Lines longer than this without a line feed are cut, so a channel that never ends its line
+// cannot grow memory without limit.
+inline constexpr std::size_t max_line_bytes = 65536;
+
+struct LineRecord {
+    std::string_view prefix; // "[name] " of a Text channel (constant table text), else empty
+    std::string text;        // cleaned text, without LF, CR or escape sequences
+    std::uint8_t channel;    // 0 for unframed data
+};
+
+struct CaptureChunk {
+    std::vector<std::uint8_t> bytes; // payload of one frame
+    std::string_view name;           // descriptor name (constant table text)
+    ChannelKind kind;                // FramedCapture or RecordCapture
+    std::uint8_t channel;
+};
+
+// True for the 64 byte values that are valid control bytes.
+constexpr bool is_control_byte(std::uint8_t b)
+{
+    const unsigned high = b >> 2; // bits 7..2
+    const unsigned parity = static_cast<unsigned>(__builtin_popcount(high)) & 1U;
+    return (b & 0x02U) == 0 && (b & 0x01U) == parity;
+}
+
+// The control byte for a frame of `length` (1..8) bytes on `channel` (0..7).
+constexpr std::uint8_t control_byte(std::uint8_t channel, std::uint8_t length)
+{
+    const unsigned high = (static_cast<unsigned>(channel & 7U) << 3) | ((length - 1U) & 7U);
+    const unsigned parity = static_cast<unsigned>(__builtin_popcount(high)) & 1U;
+    return static_cast<std::uint8_t>((high << 2) | parity);
+}
+
+class ChannelDemux {
+public:
+    // Feeds the bytes of one read, appending the lines and capture pieces that complete, in
+    // stream order.
+    void feed(std::span<const std::uint8_t> bytes, std::vector<LineRecord>& lines,
+              std::vector<CaptureChunk>& chunks);
+
+    // Appends bytes to one channel's pending line and emits every line that completes.
+    void dispatch_bytes(std::uint8_t channel, std::span<const std::uint8_t> bytes, std::vector<LineRecord>& lines);
+
+    // Forgets a frame under way and every pending line start; chip and decoding stay.
+    void reset_dispatcher();
+
+    void set_chip(ChipId chip) { chip_ = chip; }
+    ChipId chip() const { return chip_; }
+    void set_utf8(bool on) { utf8_ = on; }
+    bool utf8() const { return utf8_; }
+
+private:
+    enum class State : std::uint8_t { Plain, AfterEscape, Payload };
+
+    void emit(std::uint8_t channel, std::string_view prefix, std::span<const std::uint8_t> line,
+              std::vector<LineRecord>& lines) const;
+    void route_payload(std::vector<LineRecord>& lines, std::vector<CaptureChunk>& chunks);
+
+    State state_ = State::Plain;
+    std::uint8_t frame_channel_ = 0;
+    std::uint8_t frame_length_ = 0;
+    std::uint8_t payload_count_ = 0;
+    std::array<std::uint8_t, 8> payload_{};
+    // Channel numbers come from three bits, so eight buffers cover every channel.
+    std::array<std::vector<std::uint8_t>, 8> pending_;
+    ChipId chip_ = 0;
+    bool utf8_ = true;
+};
+
+} // namespace kelvo

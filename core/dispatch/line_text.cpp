@@ -1,0 +1,174 @@
+#include "core/dispatch/line_text.hpp"
+
+#include <cstring>
+
+namespace kelvo {
+namespace {
+
+constexpr char replacement[] = "\xEF\xBF\xBD"; // U+FFFD
+
+// Length of the valid UTF-8 sequence starting at p (1..4), or 0 when it is invalid; when
+// invalid, *bad is set to the length of the maximal subpart to replace by one U+FFFD.
+std::size_t utf8_sequence(const std::uint8_t* p, const std::uint8_t* end, std::size_t* bad)
+{
+    const std::uint8_t b0 = p[0];
+    std::size_t need = 0;
+    std::uint8_t lo = 0x80, hi = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        need = 1;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        need = 2;
+        if (b0 == 0xE0)
+            lo = 0xA0;
+        else if (b0 == 0xED)
+            hi = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        need = 3;
+        if (b0 == 0xF0)
+            lo = 0x90;
+        else if (b0 == 0xF4)
+            hi = 0x8F;
+    } else {
+        *bad = 1;
+        return 0;
+    }
+    std::size_t i = 1;
+    for (; i <= need; ++i) {
+        if (p + i >= end) {
+            *bad = i;
+            return 0;
+        }
+        const std::uint8_t b = p[i];
+        const std::uint8_t l = i == 1 ? lo : 0x80;
+        const std::uint8_t h = i == 1 ? hi : 0xBF;
+        if (b < l || b > h) {
+            *bad = i;
+            return 0;
+        }
+    }
+    return need + 1;
+}
+
+// Appends the cleaned form of already decoded UTF-8 (or ASCII) text. Every character the
+// cleaning looks at is ASCII, and in UTF-8 no byte of a multi-byte character is ASCII, so
+// working on bytes gives the same result as working on characters.
+struct Cleaner {
+    std::string& out;
+    enum { Plain, AfterEsc, InSequence } state = Plain;
+
+    void put(char c)
+    {
+        const auto u = static_cast<unsigned char>(c);
+        for (;;) {
+            switch (state) {
+            case Plain:
+                if (u == 0x1B)
+                    state = AfterEsc;
+                else if (u != 0x00 && u != 0x0A && u != 0x0D)
+                    out.push_back(c);
+                return;
+            case AfterEsc:
+                if (u == '[') {
+                    state = InSequence;
+                    return;
+                }
+                // ESC followed by anything else stays; the follower is looked at afresh.
+                out.push_back('\x1B');
+                state = Plain;
+                continue;
+            case InSequence:
+                if (u >= 0x40 && u <= 0x7E)
+                    state = Plain;
+                return;
+            }
+        }
+    }
+    void finish()
+    {
+        if (state == AfterEsc)
+            out.push_back('\x1B');
+        state = Plain;
+    }
+};
+
+bool needs_cleaning(unsigned char u) { return u == 0x1B || u == 0x00 || u == 0x0A || u == 0x0D; }
+
+template <typename Sink>
+void decode_into(std::span<const std::uint8_t> bytes, bool utf8, Sink&& sink_run, auto&& sink_char)
+{
+    const std::uint8_t* p = bytes.data();
+    const std::uint8_t* const end = p + bytes.size();
+    while (p < end) {
+        // Runs of ASCII go through in one piece; only bytes >= 0x80 need decoding.
+        const std::uint8_t* run = p;
+        while (p < end && *p < 0x80)
+            ++p;
+        if (p > run)
+            sink_run(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
+        if (p == end)
+            break;
+        if (!utf8) {
+            sink_char('?');
+            ++p;
+            continue;
+        }
+        std::size_t bad = 0;
+        const std::size_t n = utf8_sequence(p, end, &bad);
+        if (n) {
+            sink_run(reinterpret_cast<const char*>(p), n);
+            p += n;
+        } else {
+            sink_run(replacement, 3);
+            p += bad;
+        }
+    }
+}
+
+} // namespace
+
+std::string decode_line(std::span<const std::uint8_t> bytes, bool utf8)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    decode_into(
+        bytes, utf8, [&](const char* s, std::size_t n) { out.append(s, n); }, [&](char c) { out.push_back(c); });
+    return out;
+}
+
+std::string strip_escapes(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    Cleaner cleaner{out};
+    for (char c : text)
+        cleaner.put(c);
+    cleaner.finish();
+    return out;
+}
+
+std::string clean_line(std::span<const std::uint8_t> bytes, bool utf8)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    Cleaner cleaner{out};
+    decode_into(
+        bytes, utf8,
+        [&](const char* s, std::size_t n) {
+            // Fast path: nothing to strip in this run and no sequence under way.
+            if (cleaner.state == Cleaner::Plain) {
+                std::size_t i = 0;
+                while (i < n && !needs_cleaning(static_cast<unsigned char>(s[i])))
+                    ++i;
+                out.append(s, i);
+                s += i;
+                n -= i;
+            }
+            for (std::size_t i = 0; i < n; ++i)
+                cleaner.put(s[i]);
+        },
+        [&](char c) { cleaner.put(c); });
+    cleaner.finish();
+    return out;
+}
+
+} // namespace kelvo

@@ -1,0 +1,207 @@
+#include "core/dispatch/channel_demux.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kelvo {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes bytes(std::initializer_list<int> list)
+{
+    Bytes out;
+    for (int b : list)
+        out.push_back(static_cast<std::uint8_t>(b));
+    return out;
+}
+Bytes text(std::string_view s) { return {s.begin(), s.end()}; }
+Bytes operator+(Bytes a, const Bytes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+Bytes frame(std::uint8_t channel, const Bytes& payload)
+{
+    Bytes out{0xFF, control_byte(channel, static_cast<std::uint8_t>(payload.size()))};
+    return out + payload;
+}
+
+struct Output {
+    std::vector<LineRecord> lines;
+    std::vector<CaptureChunk> chunks;
+};
+
+class Demux : public ::testing::Test {
+protected:
+    Output feed(const Bytes& in)
+    {
+        Output out;
+        demux.feed(in, out.lines, out.chunks);
+        return out;
+    }
+    std::string shown(const Output& out) const
+    {
+        std::string s;
+        for (const LineRecord& l : out.lines)
+            s += std::to_string(l.channel) + ":" + std::string(l.prefix) + l.text + "|";
+        return s;
+    }
+    ChannelDemux demux;
+};
+
+TEST(ControlByte, SixtyFourValidValuesMatchingTheExamples)
+{
+    int valid = 0;
+    for (int b = 0; b < 256; ++b)
+        valid += is_control_byte(static_cast<std::uint8_t>(b));
+    EXPECT_EQ(valid, 64);
+    EXPECT_EQ(control_byte(1, 4), 0x2D);
+    EXPECT_EQ(control_byte(3, 1), 0x60);
+    EXPECT_EQ(control_byte(0, 1), 0x00);
+    for (std::uint8_t ch = 0; ch < 8; ++ch)
+        for (std::uint8_t len = 1; len <= 8; ++len)
+            EXPECT_TRUE(is_control_byte(control_byte(ch, len)));
+}
+
+TEST_F(Demux, FramingCases)
+{
+    struct Case {
+        const char* what;
+        Bytes in;
+        std::string lines;
+    };
+    const Case cases[] = {
+        {"framed Core0 line", bytes({0xFF, 0x2D, 0x61, 0x62, 0x0D, 0x0A}), "1:[Core0] ab|"},
+        {"plain console line", bytes({0x78, 0x0D, 0x0A}), "0:x|"},
+        {"lone LF is an empty line", bytes({0x0A}), "0:|"},
+        {"FF FF is one data byte", bytes({0xFF, 0xFF, 0x0A}), "0:\xEF\xBF\xBD|"},
+        {"bit 1 set: byte is data, FF dropped", bytes({0xFF, 0x02, 0x41, 0x0A}), "0:\x02" "A|"},
+        {"wrong parity: byte is data", bytes({0xFF, 0x2C, 0x0A}), "0:,|"},
+        {"frame on channel 0 is dropped", bytes({0xFF, 0x00, 0x41, 0x42, 0x0A}), "0:B|"},
+        {"channel 6 and 7 are dropped", frame(6, text("ab")) + frame(7, text("cd")) + text("\n"), "0:|"},
+        {"FF inside a payload is data", frame(1, bytes({0x41, 0xFF, 0x0A})), "1:[Core0] A\xEF\xBF\xBD|"},
+        {"several frames make one line", frame(2, text("hel")) + frame(2, text("lo\n")), "2:[Core1] hello|"},
+        {"lines leave in line-feed order",
+         frame(1, text("one")) + frame(2, text("two\n")) + text("x\n") + frame(1, text("\n")),
+         "2:[Core1] two|0:x|1:[Core0] one|"},
+        {"escape sequences stripped", text("\x1B[31mred\x1B[0m\r\n"), "0:red|"},
+    };
+    for (const Case& c : cases) {
+        ChannelDemux fresh;
+        demux = fresh;
+        EXPECT_EQ(shown(feed(c.in)), c.lines) << c.what;
+    }
+}
+
+TEST_F(Demux, FrameSplitAcrossReadsIsAssembled)
+{
+    const Bytes whole = frame(1, text("ab\n"));
+    for (std::size_t split = 1; split < whole.size(); ++split) {
+        ChannelDemux fresh;
+        demux = fresh;
+        std::string s = shown(feed({whole.begin(), whole.begin() + static_cast<long>(split)}));
+        s += shown(feed({whole.begin() + static_cast<long>(split), whole.end()}));
+        EXPECT_EQ(s, "1:[Core0] ab|") << "split at " << split;
+    }
+}
+
+TEST_F(Demux, CaptureChannelsGiveChunksNotLines)
+{
+    demux.set_chip(6);
+    const Output out = feed(frame(3, bytes({0x7E, 0x05})) + frame(4, bytes({1, 2, 3})) + frame(5, bytes({0xA5})));
+    EXPECT_TRUE(out.lines.empty());
+    ASSERT_EQ(out.chunks.size(), 3U);
+    EXPECT_EQ(out.chunks[0].name, "BT");
+    EXPECT_EQ(out.chunks[0].kind, ChannelKind::FramedCapture);
+    EXPECT_EQ(out.chunks[0].bytes, bytes({0x7E, 0x05}));
+    EXPECT_EQ(out.chunks[1].name, "SDN");
+    EXPECT_EQ(out.chunks[1].channel, 4);
+    EXPECT_EQ(out.chunks[2].name, "BT_FW"); // chip 6 has no row of its own for channel 5
+    EXPECT_EQ(out.chunks[2].kind, ChannelKind::RecordCapture);
+}
+
+TEST_F(Demux, LongLineWithoutLineFeedIsCutAt65536Bytes)
+{
+    const Bytes run(70000, 'a');
+    Output out = feed(run);
+    ASSERT_EQ(out.lines.size(), 1U);
+    EXPECT_EQ(out.lines[0].text.size(), 65536U);
+    out = feed(text("\n"));
+    ASSERT_EQ(out.lines.size(), 1U);
+    EXPECT_EQ(out.lines[0].text.size(), 70000U - 65536U);
+}
+
+TEST_F(Demux, LongLineCutKeepsUtf8CharacterWhole)
+{
+    for (bool utf8 : {true, false}) {
+        ChannelDemux fresh;
+        demux = fresh;
+        demux.set_utf8(utf8);
+        // 65,534 ASCII bytes then a four-byte character straddling the limit.
+        Bytes in(65534, 'a');
+        in = in + text("\xF0\x9F\x98\x80") + Bytes(10, 'b');
+        Output out = feed(in);
+        ASSERT_EQ(out.lines.size(), 1U);
+        EXPECT_EQ(out.lines[0].text, std::string(65534, 'a'));
+        out = feed(text("\n"));
+        ASSERT_EQ(out.lines.size(), 1U);
+        EXPECT_EQ(out.lines[0].text, (utf8 ? "\xF0\x9F\x98\x80" : "????") + std::string(10, 'b'));
+    }
+}
+
+TEST_F(Demux, ForcedCutBacksOffAtMostThreeBytes)
+{
+    // Continuation bytes only: backing off further would empty the line; the cut stays near the
+    // limit and nothing is lost.
+    const Bytes run(70000, 0x80);
+    const Output out = feed(run);
+    ASSERT_EQ(out.lines.size(), 1U);
+    std::size_t total = 0;
+    Output rest = feed(text("\n"));
+    // Every continuation byte becomes one U+FFFD (3 bytes).
+    total = out.lines[0].text.size() / 3 + rest.lines[0].text.size() / 3;
+    EXPECT_EQ(out.lines[0].text.size() / 3, 65533U);
+    EXPECT_EQ(total, 70000U);
+}
+
+TEST_F(Demux, LongLineFedInSmallReadsIsCutTheSameWay)
+{
+    std::size_t cut_lines = 0, length = 0;
+    for (int i = 0; i < 700; ++i) {
+        const Output out = feed(Bytes(100, 'z'));
+        cut_lines += out.lines.size();
+        for (const auto& l : out.lines)
+            length = l.text.size();
+    }
+    EXPECT_EQ(cut_lines, 1U);
+    EXPECT_EQ(length, 65536U);
+}
+
+TEST_F(Demux, AsciiModeShowsHighBytesAsQuestionMarks)
+{
+    demux.set_utf8(false);
+    EXPECT_EQ(shown(feed(bytes({0xC3, 0xA9, 0x0A}))), "0:??|");
+}
+
+TEST_F(Demux, ChipChangeAppliesToPendingLineWhenItEnds)
+{
+    feed(frame(1, text("half")));
+    demux.set_chip(4);
+    EXPECT_EQ(shown(feed(frame(1, text("\n")))), "1:[VN4] half|");
+}
+
+TEST_F(Demux, ResetForgetsFrameAndPendingLines)
+{
+    feed(text("lost") + frame(2, text("gone")) + bytes({0xFF, 0x2D, 0x41}));
+    demux.reset_dispatcher();
+    // The rest of the cut-off frame is read as plain console bytes.
+    EXPECT_EQ(shown(feed(text("BC\n") + frame(2, text("\n")))), "0:BC|2:[Core1] |");
+    EXPECT_EQ(demux.chip(), 0);
+    EXPECT_TRUE(demux.utf8());
+}
+
+} // namespace
+} // namespace kelvo
