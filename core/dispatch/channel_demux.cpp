@@ -1,5 +1,7 @@
 #include "core/dispatch/channel_demux.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "core/dispatch/line_text.hpp"
@@ -15,7 +17,65 @@ constexpr std::size_t max_cut_backoff = 3;
 
 bool is_continuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
 
+// memchr pays for its call on the few bytes of a frame payload; a plain loop is faster there.
+const std::uint8_t* find_byte(const std::uint8_t* p, const std::uint8_t* end, std::uint8_t value)
+{
+    if (end - p < 32) {
+        for (; p < end; ++p)
+            if (*p == value)
+                return p;
+        return nullptr;
+    }
+    return static_cast<const std::uint8_t*>(std::memchr(p, value, static_cast<std::size_t>(end - p)));
+}
+
+// Whether one of the first `n` (1..8) bytes of the little-endian word is a line feed. The
+// zero-byte trick can flag bytes above a real hit, never below one, so masking is exact.
+bool has_line_feed(std::uint64_t word, std::size_t n)
+{
+    const std::uint64_t x = word ^ 0x0A0A0A0A0A0A0A0AULL;
+    std::uint64_t hits = (x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL;
+    if (n < 8)
+        hits &= (std::uint64_t{1} << (8 * n)) - 1;
+    return hits != 0;
+}
+
 } // namespace
+
+void ChannelDemux::PendingLine::append(const std::uint8_t* bytes, std::size_t n)
+{
+    if (size + n > capacity) {
+        const std::size_t grown = std::max({size + n, capacity * 2, std::size_t{256}});
+        auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(grown);
+        if (size)
+            std::memcpy(bigger.get(), data.get(), size);
+        data = std::move(bigger);
+        capacity = grown;
+    }
+    std::memcpy(data.get() + size, bytes, n);
+    size += n;
+}
+
+void ChannelDemux::PendingLine::drop_front(std::size_t n)
+{
+    if (n < size)
+        std::memmove(data.get(), data.get() + n, size - n);
+    size -= std::min(n, size);
+}
+
+std::array<const ChannelDescriptor*, 8> ChannelDemux::routes_for(ChipId chip)
+{
+    std::array<const ChannelDescriptor*, 8> routes{};
+    for (std::uint8_t ch = 0; ch < routes.size(); ++ch)
+        routes[ch] = channel_descriptor(chip, ch);
+    return routes;
+}
+
+void ChannelDemux::set_chip(ChipId chip)
+{
+    chip_ = chip;
+    routes_ = routes_for(chip);
+}
 
 void ChannelDemux::emit(std::uint8_t channel, std::string_view prefix, std::span<const std::uint8_t> line,
                         std::vector<LineRecord>& lines) const
@@ -29,10 +89,10 @@ void ChannelDemux::dispatch_bytes(std::uint8_t channel, std::span<const std::uin
     if (bytes.empty())
         return;
     std::string_view prefix;
-    if (const ChannelDescriptor* d = channel_descriptor(chip_, channel); d && d->kind == ChannelKind::Text)
+    if (const ChannelDescriptor* d = routes_[channel & 7U]; d && d->kind == ChannelKind::Text)
         prefix = d->prefix;
 
-    std::vector<std::uint8_t>& pending = pending_[channel & 7U];
+    PendingLine& pending = pending_[channel & 7U];
 
     // Cuts lines out of [data, data+size) where `scan_from` is the first byte not yet looked
     // at for line feeds; returns the offset of the start of the unfinished rest.
@@ -40,10 +100,10 @@ void ChannelDemux::dispatch_bytes(std::uint8_t channel, std::span<const std::uin
         std::size_t start = 0;
         std::size_t pos = scan_from;
         while (pos < size) {
-            const void* hit = std::memchr(data + pos, line_feed, size - pos);
+            const std::uint8_t* hit = find_byte(data + pos, data + size, line_feed);
             if (!hit)
                 break;
-            const auto lf = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - data);
+            const auto lf = static_cast<std::size_t>(hit - data);
             emit(channel, prefix, {data + start, lf + 1 - start}, lines);
             start = pos = lf + 1;
         }
@@ -57,25 +117,27 @@ void ChannelDemux::dispatch_bytes(std::uint8_t channel, std::span<const std::uin
         return start;
     };
 
-    if (pending.empty()) {
-        // Common case: no line under way, so cut straight from the read buffer and keep only
+    if (pending.size == 0 && bytes.size() > 8) {
+        // No line under way and a large piece: cut straight from the read buffer and keep only
         // the unfinished tail.
         const std::size_t rest = cut(bytes.data(), bytes.size(), 0);
-        pending.assign(bytes.begin() + static_cast<std::ptrdiff_t>(rest), bytes.end());
+        pending.append(bytes.data() + rest, bytes.size() - rest);
         return;
     }
-    const std::size_t old_size = pending.size();
-    pending.insert(pending.end(), bytes.begin(), bytes.end());
-    const std::size_t rest = cut(pending.data(), pending.size(), old_size);
-    pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(rest));
+    const std::size_t old_size = pending.size;
+    pending.append(bytes.data(), bytes.size());
+    if (pending.size <= max_line_bytes && !find_byte(pending.data.get() + old_size, pending.data.get() + pending.size, line_feed))
+        return; // the usual frame: a few more bytes of a line that goes on
+    pending.drop_front(cut(pending.data.get(), pending.size, old_size));
 }
 
-void ChannelDemux::route_payload(std::vector<LineRecord>& lines, std::vector<CaptureChunk>& chunks)
+void ChannelDemux::route_payload(const std::uint8_t* payload_bytes, std::vector<LineRecord>& lines,
+                                 std::vector<CaptureChunk>& chunks)
 {
-    const ChannelDescriptor* d = channel_descriptor(chip_, frame_channel_);
+    const ChannelDescriptor* d = routes_[frame_channel_ & 7U];
     if (!d)
         return;
-    const std::span<const std::uint8_t> payload{payload_.data(), frame_length_};
+    const std::span<const std::uint8_t> payload{payload_bytes, frame_length_};
     switch (d->kind) {
     case ChannelKind::Dropped:
         return;
@@ -97,10 +159,35 @@ void ChannelDemux::feed(std::span<const std::uint8_t> bytes, std::vector<LineRec
     while (p < end) {
         switch (state_) {
         case State::Plain: {
+            // A whole frame inside this read is routed straight from the read buffer.
+            if (*p == escape_byte && end - p >= 10 && is_control_byte(p[1])) {
+                frame_channel_ = static_cast<std::uint8_t>(p[1] >> 5);
+                frame_length_ = static_cast<std::uint8_t>(((p[1] >> 2) & 7U) + 1U);
+                if constexpr (std::endian::native == std::endian::little) {
+                    // The usual text frame only lengthens a line: append its payload as one
+                    // word, unless it ends the line or reaches the cut length.
+                    const ChannelDescriptor* d = routes_[frame_channel_];
+                    PendingLine& line = pending_[frame_channel_];
+                    if (d && d->kind == ChannelKind::Text && line.size + 8 <= line.capacity &&
+                        line.size + frame_length_ <= max_line_bytes) {
+                        std::uint64_t word;
+                        std::memcpy(&word, p + 2, 8);
+                        if (!has_line_feed(word, frame_length_)) {
+                            std::memcpy(line.data.get() + line.size, &word, 8);
+                            line.size += frame_length_;
+                            p += 2 + frame_length_;
+                            break;
+                        }
+                    }
+                }
+                route_payload(p + 2, lines, chunks);
+                p += 2 + frame_length_;
+                break;
+            }
             // Unframed bytes up to the next escape go to channel 0 in one piece, so that lines
             // still leave in the order of their line feeds.
-            const void* hit = std::memchr(p, escape_byte, static_cast<std::size_t>(end - p));
-            const std::uint8_t* stop = hit ? static_cast<const std::uint8_t*>(hit) : end;
+            const std::uint8_t* hit = find_byte(p, end, escape_byte);
+            const std::uint8_t* stop = hit ? hit : end;
             if (stop > p)
                 dispatch_bytes(0, {p, static_cast<std::size_t>(stop - p)}, lines);
             p = stop;
@@ -132,7 +219,7 @@ void ChannelDemux::feed(std::span<const std::uint8_t> bytes, std::vector<LineRec
             p += take;
             if (payload_count_ == frame_length_) {
                 state_ = State::Plain;
-                route_payload(lines, chunks);
+                route_payload(payload_.data(), lines, chunks);
             }
             break;
         }
@@ -147,7 +234,7 @@ void ChannelDemux::reset_dispatcher()
     frame_length_ = 0;
     payload_count_ = 0;
     for (auto& p : pending_)
-        p.clear();
+        p.size = 0;
 }
 
 } // namespace kelvo

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,7 +64,7 @@ public:
     // Forgets a frame under way and every pending line start; chip and decoding stay.
     void reset_dispatcher();
 
-    void set_chip(ChipId chip) { chip_ = chip; }
+    void set_chip(ChipId chip);
     ChipId chip() const { return chip_; }
     void set_utf8(bool on) { utf8_ = on; }
     bool utf8() const { return utf8_; }
@@ -73,17 +74,33 @@ private:
 
     void emit(std::uint8_t channel, std::string_view prefix, std::span<const std::uint8_t> line,
               std::vector<LineRecord>& lines) const;
-    void route_payload(std::vector<LineRecord>& lines, std::vector<CaptureChunk>& chunks);
+    void route_payload(const std::uint8_t* payload, std::vector<LineRecord>& lines,
+                       std::vector<CaptureChunk>& chunks);
 
     State state_ = State::Plain;
     std::uint8_t frame_channel_ = 0;
     std::uint8_t frame_length_ = 0;
     std::uint8_t payload_count_ = 0;
     std::array<std::uint8_t, 8> payload_{};
+    // The start of a line whose line feed has not come yet. A plain growable array rather than
+    // a vector: frames add a few bytes at a time, and this append is the demux's hot path.
+    struct PendingLine {
+        std::unique_ptr<std::uint8_t[]> data;
+        std::size_t size = 0;
+        std::size_t capacity = 0;
+
+        void append(const std::uint8_t* bytes, std::size_t n);
+        void drop_front(std::size_t n);
+    };
     // Channel numbers come from three bits, so eight buffers cover every channel.
-    std::array<std::vector<std::uint8_t>, 8> pending_;
+    std::array<PendingLine, 8> pending_;
     ChipId chip_ = 0;
     bool utf8_ = true;
+    // channel_descriptor of the current chip for every channel, looked up once per chip change
+    // rather than once per frame.
+    std::array<const ChannelDescriptor*, 8> routes_ = routes_for(0);
+
+    static std::array<const ChannelDescriptor*, 8> routes_for(ChipId chip);
 };
 
 } // namespace kelvo

@@ -148,6 +148,27 @@ std::string strip_escapes(std::string_view text)
 
 std::string clean_line(std::span<const std::uint8_t> bytes, bool utf8)
 {
+    // Most lines are printable ASCII ended by CR LF: find the first byte that needs any work,
+    // and if only line ends follow it, the line is a plain copy.
+    const std::uint8_t* const begin = bytes.data();
+    const std::uint8_t* const end = begin + bytes.size();
+    const std::uint8_t* p = begin;
+    // Eight bytes at a time: no byte >= 0x80 and none below 0x20 (which covers NUL, CR, LF and
+    // ESC). A borrow can only flag more, never less, so the test is safe.
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        if (((w - 0x2020202020202020ULL) | w) & 0x8080808080808080ULL)
+            break;
+    }
+    while (p < end && *p >= 0x20 && *p < 0x80 && *p != 0x1B)
+        ++p;
+    const std::uint8_t* q = p;
+    while (q < end && (*q == 0x0D || *q == 0x0A))
+        ++q;
+    if (q == end)
+        return std::string(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(p - begin));
+
     std::string out;
     out.reserve(bytes.size());
     Cleaner cleaner{out};

@@ -90,8 +90,7 @@ TEST_F(Demux, FramingCases)
         {"escape sequences stripped", text("\x1B[31mred\x1B[0m\r\n"), "0:red|"},
     };
     for (const Case& c : cases) {
-        ChannelDemux fresh;
-        demux = fresh;
+        demux = ChannelDemux{};
         EXPECT_EQ(shown(feed(c.in)), c.lines) << c.what;
     }
 }
@@ -100,8 +99,7 @@ TEST_F(Demux, FrameSplitAcrossReadsIsAssembled)
 {
     const Bytes whole = frame(1, text("ab\n"));
     for (std::size_t split = 1; split < whole.size(); ++split) {
-        ChannelDemux fresh;
-        demux = fresh;
+        demux = ChannelDemux{};
         std::string s = shown(feed({whole.begin(), whole.begin() + static_cast<long>(split)}));
         s += shown(feed({whole.begin() + static_cast<long>(split), whole.end()}));
         EXPECT_EQ(s, "1:[Core0] ab|") << "split at " << split;
@@ -137,8 +135,7 @@ TEST_F(Demux, LongLineWithoutLineFeedIsCutAt65536Bytes)
 TEST_F(Demux, LongLineCutKeepsUtf8CharacterWhole)
 {
     for (bool utf8 : {true, false}) {
-        ChannelDemux fresh;
-        demux = fresh;
+        demux = ChannelDemux{};
         demux.set_utf8(utf8);
         // 65,534 ASCII bytes then a four-byte character straddling the limit.
         Bytes in(65534, 'a');
