@@ -1,0 +1,57 @@
+#pragma once
+// The machine's serial ports for the port drop-down: device path plus a label that says what
+// is behind it, in natural order (/dev/ttyUSB2 before /dev/ttyUSB10).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvo {
+
+// One listed port.
+struct PortEntry {
+    std::string name;  // device path, passed unchanged to the open command
+    std::string label; // "{name}: {description}"
+
+    friend bool operator==(const PortEntry&, const PortEntry&) = default;
+};
+
+enum class PortType : std::uint8_t { Usb, Pci, Bluetooth, Other };
+
+// What the enumeration found out about one port.
+struct PortRecord {
+    std::string name; // device path
+    PortType type = PortType::Other;
+    // USB only.
+    std::uint16_t vid = 0;
+    std::uint16_t pid = 0;
+    std::optional<std::string> manufacturer;
+    std::optional<std::string> product;
+};
+
+// The part of the label after "{name}: ": the adapter's own names for USB, a kind otherwise.
+std::string port_description(const PortRecord& record);
+
+struct PortNameSplit {
+    std::string_view prefix;             // the name without its trailing ASCII digits
+    std::optional<std::uint64_t> number; // those digits; none when absent or too large for 64 bits
+};
+
+PortNameSplit split_port_number(std::string_view name);
+
+// Natural order of port names: prefix bytewise, then no number before any number, then by
+// value, then the whole names bytewise (so only equal names compare equal).
+bool port_name_less(std::string_view a, std::string_view b);
+
+void sort_port_entries(std::vector<PortEntry>& entries);
+
+// Labels every record, in order, and sorts the result.
+std::vector<PortEntry> make_port_entries(const std::vector<PortRecord>& records);
+
+// Enumerates the tty devices through libudev. Never fails: when the enumeration as a whole
+// fails the list is empty, and a device that cannot be read is left out.
+std::vector<PortEntry> list_ports();
+
+} // namespace kelvo

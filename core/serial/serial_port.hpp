@@ -1,0 +1,73 @@
+#pragma once
+// A serial port opened for exclusive use: raw 8-bit transfer at any speed, a read that
+// tells "nothing arrived in time" apart from "the port is gone", and a write that either
+// delivers every byte or says why not. Owns the file descriptor; move-only.
+
+#include "core/serial/port_settings.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace kelvo {
+
+enum class ReadStatus : std::uint8_t {
+    Data,     // `count` bytes (at least one) were read
+    TimedOut, // nothing arrived within the time-out; the port is still fine
+    Error,    // the port failed or was hung up (unplugged): it is of no further use
+};
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::TimedOut;
+    std::size_t count = 0; // bytes placed at the start of the buffer, for Data
+    std::string error;     // what went wrong, for Error
+};
+
+struct WriteResult {
+    bool ok = true;
+    std::string error; // what went wrong when !ok; some bytes may have been written
+};
+
+struct PortOpenResult;
+
+class SerialPort {
+public:
+    // Refusals that no device could satisfy on this platform come first, without touching
+    // the device: a parity index of 3 or more, then a stop-bits index other than 0 or 2.
+    // Every other failure is the system's description of the error ("No such file or
+    // directory", "Device or resource busy" when another opener holds the device, ...).
+    static PortOpenResult open(const PortSettings& settings);
+
+    SerialPort(const SerialPort&) = delete;
+    SerialPort& operator=(const SerialPort&) = delete;
+    SerialPort(SerialPort&& other) noexcept;
+    SerialPort& operator=(SerialPort&& other) noexcept;
+    ~SerialPort();
+
+    // False only for a port that was moved from.
+    bool is_open() const noexcept { return fd_ >= 0; }
+
+    // Waits at most `timeout_ms` for input, then reads what is there, up to buf.size().
+    ReadResult read(std::span<std::uint8_t> buf, int timeout_ms);
+
+    // Writes every byte, waiting for room in the driver's buffer when it is full. Gives up
+    // with an error when no byte could be written for a whole second, so a stalled port
+    // never blocks the caller for good.
+    WriteResult write_all(std::span<const std::uint8_t> bytes);
+
+private:
+    explicit SerialPort(int fd) noexcept : fd_(fd) {}
+    void close() noexcept;
+
+    int fd_ = -1;
+};
+
+// Either an open port or the reason why there is none.
+struct PortOpenResult {
+    std::optional<SerialPort> port;
+    std::string error; // set when port is empty
+};
+
+} // namespace kelvo

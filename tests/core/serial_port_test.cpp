@@ -1,0 +1,298 @@
+#include "core/serial/line_settings.hpp"
+#include "core/serial/port_speed.hpp"
+#include "core/serial/serial_port.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <cstdint>
+#include <fcntl.h>
+#include <numeric>
+#include <poll.h>
+#include <stdexcept>
+#include <pty.h>
+#include <string>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace kelvo {
+namespace {
+
+// A pseudo-terminal pair. The test keeps its own slave descriptor to look at the line
+// settings the port applied; the port under test opens the slave again by its path.
+class PtyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0) << std::strerror(errno);
+        char name[128]{};
+        ASSERT_EQ(::ttyname_r(slave_, name, sizeof name), 0);
+        path_ = name;
+    }
+    void TearDown() override
+    {
+        close_master();
+        if (slave_ >= 0)
+            ::close(slave_);
+    }
+    void close_master()
+    {
+        if (master_ >= 0)
+            ::close(master_);
+        master_ = -1;
+    }
+
+    PortSettings settings(std::uint32_t baud = 1'500'000) const { return PortSettings{path_, baud, 0, 3, 0}; }
+
+    SerialPort open_ok(const PortSettings& s)
+    {
+        PortOpenResult r = SerialPort::open(s);
+        EXPECT_TRUE(r.port.has_value()) << r.error;
+        if (!r.port)
+            throw std::runtime_error("open failed: " + r.error);
+        return std::move(*r.port);
+    }
+
+    void master_write(const std::vector<std::uint8_t>& bytes)
+    {
+        ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+
+    // Reads from the master until `count` bytes arrived or nothing came for a second.
+    std::vector<std::uint8_t> master_read(std::size_t count)
+    {
+        std::vector<std::uint8_t> got;
+        std::uint8_t buf[4096];
+        while (got.size() < count) {
+            pollfd pfd{master_, POLLIN, 0};
+            if (::poll(&pfd, 1, 1000) <= 0)
+                break;
+            const ssize_t n = ::read(master_, buf, sizeof buf);
+            if (n <= 0)
+                break;
+            got.insert(got.end(), buf, buf + n);
+        }
+        return got;
+    }
+
+    int master_ = -1;
+    int slave_ = -1;
+    std::string path_;
+};
+
+std::vector<std::uint8_t> every_byte_value()
+{
+    std::vector<std::uint8_t> bytes(256);
+    std::iota(bytes.begin(), bytes.end(), std::uint8_t{0});
+    return bytes;
+}
+
+// Reads until `count` bytes arrived; stops early at an error or after many idle time-outs.
+std::vector<std::uint8_t> port_read(SerialPort& port, std::size_t count)
+{
+    std::vector<std::uint8_t> got;
+    std::vector<std::uint8_t> buf(65536);
+    int idle = 0;
+    while (got.size() < count && idle < 100) {
+        const ReadResult r = port.read(buf, 20);
+        if (r.status == ReadStatus::Error)
+            break;
+        if (r.status == ReadStatus::TimedOut) {
+            ++idle;
+            continue;
+        }
+        EXPECT_GT(r.count, 0u);
+        got.insert(got.end(), buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(r.count));
+    }
+    return got;
+}
+
+TEST(LineSettings, FrameRawModeAndNoFlowControl)
+{
+    struct Case {
+        std::uint8_t stop, data, parity;
+        tcflag_t size;
+        bool cstopb, parenb, parodd;
+    };
+    const Case cases[] = {
+        {0, 3, 0, CS8, false, false, false}, {2, 0, 1, CS5, true, true, true},
+        {0, 1, 2, CS6, false, true, false},  {2, 2, 0, CS7, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int{c.stop} << "/" << int{c.data} << "/" << int{c.parity});
+        // Start from a line that another program left cooked, with flow control and
+        // mark/space parity: none of it may survive.
+        termios tio{};
+        tio.c_iflag = ICRNL | IXON | IXOFF | IXANY | ISTRIP;
+        tio.c_oflag = OPOST | ONLCR;
+        tio.c_lflag = ICANON | ECHO | ISIG | IEXTEN;
+        tio.c_cflag = CS7 | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS | HUPCL;
+        apply_line_settings(tio, PortSettings{"/dev/ttyS0", 9600, c.stop, c.data, c.parity});
+        EXPECT_EQ(tio.c_cflag & CSIZE, c.size);
+        EXPECT_EQ((tio.c_cflag & CSTOPB) != 0, c.cstopb);
+        EXPECT_EQ((tio.c_cflag & PARENB) != 0, c.parenb);
+        EXPECT_EQ((tio.c_cflag & PARODD) != 0, c.parodd);
+        EXPECT_EQ(tio.c_cflag & (CRTSCTS | CMSPAR), 0u);
+        EXPECT_EQ(tio.c_cflag & (CLOCAL | CREAD), CLOCAL | CREAD);
+        EXPECT_EQ(tio.c_cflag & HUPCL, HUPCL); // modem lines stay as the driver handles them
+        EXPECT_EQ(tio.c_iflag & (IXON | IXOFF | IXANY | ICRNL | ISTRIP), 0u);
+        EXPECT_EQ(tio.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+        EXPECT_EQ(tio.c_oflag & OPOST, 0u);
+    }
+}
+
+// A pseudo-terminal keeps any speed and the stop bits, but always reports 8 data bits
+// without parity, so the frame itself is checked above.
+TEST_F(PtyTest, AppliesAnySpeedAndRawMode)
+{
+    struct Case {
+        std::uint32_t baud;
+        std::uint8_t stop;
+    };
+    // 123,457 is in no table of standard speeds.
+    const Case cases[] = {{1'500'000, 0}, {110, 2}, {6'000'000, 0}, {123'457, 2}, {9600, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.baud);
+        SerialPort port = open_ok(PortSettings{path_, c.baud, c.stop, 3, 0});
+        EXPECT_EQ(port_speed(slave_), c.baud);
+        termios tio{};
+        ASSERT_EQ(::tcgetattr(slave_, &tio), 0);
+        EXPECT_EQ((tio.c_cflag & CSTOPB) != 0, c.stop == 2);
+        EXPECT_EQ(tio.c_cflag & CRTSCTS, 0u);
+        EXPECT_EQ(tio.c_iflag & (IXON | IXOFF), 0u);
+        EXPECT_EQ(tio.c_lflag & (ICANON | ECHO), 0u);
+    }
+}
+
+TEST_F(PtyTest, TransfersEveryByteValueUnchanged)
+{
+    SerialPort port = open_ok(settings());
+    // Every value, CR, LF, Ctrl+C, XON/XOFF and 0xFF included, arrives as sent.
+    const std::vector<std::uint8_t> bytes = every_byte_value();
+    master_write(bytes);
+    EXPECT_EQ(port_read(port, bytes.size()), bytes);
+
+    const WriteResult w = port.write_all(bytes);
+    EXPECT_TRUE(w.ok) << w.error;
+    EXPECT_EQ(master_read(bytes.size()), bytes);
+}
+
+TEST_F(PtyTest, WriteAllWaitsForRoomAndDeliversEverything)
+{
+    SerialPort port = open_ok(settings());
+    // Far more than the pseudo-terminal buffers: the write meets a full buffer many times.
+    std::vector<std::uint8_t> bytes(1 << 20);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+    std::vector<std::uint8_t> received;
+    std::thread reader([&] { received = master_read(bytes.size()); });
+    const WriteResult w = port.write_all(bytes);
+    reader.join();
+    EXPECT_TRUE(w.ok) << w.error;
+    EXPECT_TRUE(received == bytes) << "received " << received.size() << " of " << bytes.size() << " bytes";
+}
+
+TEST_F(PtyTest, WriteAllGivesUpWhenNothingDrains)
+{
+    SerialPort port = open_ok(settings());
+    // Nobody reads the master: the write must end with an error instead of blocking.
+    const std::vector<std::uint8_t> bytes(4 << 20, 0x55);
+    const WriteResult w = port.write_all(bytes);
+    EXPECT_FALSE(w.ok);
+    EXPECT_EQ(w.error, "Write timed out");
+}
+
+TEST_F(PtyTest, ReadWithoutInputTimesOut)
+{
+    SerialPort port = open_ok(settings());
+    std::vector<std::uint8_t> buf(64);
+    const ReadResult r = port.read(buf, 20);
+    EXPECT_EQ(r.status, ReadStatus::TimedOut);
+    EXPECT_EQ(r.count, 0u);
+}
+
+TEST_F(PtyTest, HangUpIsAnErrorNotATimeOut)
+{
+    SerialPort port = open_ok(settings());
+    close_master();
+    std::vector<std::uint8_t> buf(64);
+    // Every read after the hang-up keeps saying so; none looks like "nothing yet".
+    for (int i = 0; i < 3; ++i) {
+        const ReadResult r = port.read(buf, 20);
+        EXPECT_EQ(r.status, ReadStatus::Error);
+        EXPECT_EQ(r.error, "Device disconnected");
+    }
+    const std::uint8_t byte = 0x41;
+    const WriteResult w = port.write_all({&byte, 1});
+    EXPECT_FALSE(w.ok);
+    EXPECT_FALSE(w.error.empty());
+}
+
+TEST_F(PtyTest, SecondOpenIsRefusedUntilTheFirstCloses)
+{
+    {
+        SerialPort first = open_ok(settings(1'500'000));
+        const PortOpenResult second = SerialPort::open(settings(9600));
+        EXPECT_FALSE(second.port.has_value());
+        EXPECT_EQ(second.error, "Device or resource busy");
+        // The refused opener changed nothing on the line.
+        EXPECT_EQ(port_speed(slave_), 1'500'000u);
+
+        // Moving the port keeps the device held; only the last owner releases it.
+        SerialPort moved = std::move(first);
+        EXPECT_FALSE(first.is_open());
+        EXPECT_TRUE(moved.is_open());
+        EXPECT_FALSE(SerialPort::open(settings()).port.has_value());
+    }
+    const PortOpenResult again = SerialPort::open(settings(9600));
+    EXPECT_TRUE(again.port.has_value()) << again.error;
+}
+
+TEST_F(PtyTest, MoveAssignmentReleasesThePortItReplaces)
+{
+    int other_master = -1, other_slave = -1;
+    ASSERT_EQ(::openpty(&other_master, &other_slave, nullptr, nullptr, nullptr), 0);
+    char other_path[128]{};
+    ASSERT_EQ(::ttyname_r(other_slave, other_path, sizeof other_path), 0);
+
+    SerialPort port = open_ok(settings());
+    port = open_ok(PortSettings{other_path, 9600, 0, 3, 0});
+    EXPECT_TRUE(SerialPort::open(settings()).port.has_value());
+    EXPECT_FALSE(SerialPort::open(PortSettings{other_path, 9600, 0, 3, 0}).port.has_value());
+
+    ::close(other_slave);
+    ::close(other_master);
+}
+
+TEST(SerialPortOpen, RefusalsAndFailures)
+{
+    struct Case {
+        const char* path;
+        std::uint32_t baud;
+        std::uint8_t stop, data, parity;
+        const char* error;
+    };
+    // The refusals come before the device is touched, so a missing device still gets them.
+    const Case cases[] = {
+        {"/dev/kelvo-missing", 115200, 1, 3, 3, "Mark/Space parity is only supported on Windows"},
+        {"/dev/kelvo-missing", 115200, 0, 3, 4, "Mark/Space parity is only supported on Windows"},
+        {"/dev/kelvo-missing", 115200, 1, 3, 0, "1.5 stop bits is only supported on Windows"},
+        {"/dev/kelvo-missing", 115200, 3, 3, 2, "1.5 stop bits is only supported on Windows"},
+        {"/dev/kelvo-missing", 115200, 0, 3, 0, "No such file or directory"},
+        {"", 115200, 0, 3, 0, "No such file or directory"},
+        {"/dev/null", 115200, 0, 3, 0, "Inappropriate ioctl for device"},
+        {"/dev/null", 115200, 0, 4, 0, "Invalid argument"},
+        {"/dev/null", 0, 0, 3, 0, "Invalid argument"},
+    };
+    for (const Case& c : cases) {
+        const PortOpenResult r = SerialPort::open(PortSettings{c.path, c.baud, c.stop, c.data, c.parity});
+        EXPECT_FALSE(r.port.has_value()) << c.error;
+        EXPECT_EQ(r.error, c.error);
+    }
+}
+
+} // namespace
+} // namespace kelvo
