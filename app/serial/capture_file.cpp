@@ -1,0 +1,57 @@
+#include "app/serial/capture_file.hpp"
+
+#include <cstdio>
+#include <utility>
+
+#include "core/files/numbered_file.hpp"
+
+namespace kelvo {
+
+CaptureFile::CaptureFile(std::filesystem::path directory, std::string name, std::string_view extension,
+                         LocalClock clock)
+    : directory_(std::move(directory)), name_(std::move(name)), extension_(extension), clock_(std::move(clock))
+{
+}
+
+BufferedFile* CaptureFile::open(std::vector<std::string>& infos)
+{
+    switch (state_) {
+    case State::Open:
+        return &file_;
+    case State::Off:
+        return nullptr;
+    case State::Pending:
+        break;
+    }
+
+    const LocalTime t = clock_();
+    char stamp[48];
+    std::snprintf(stamp, sizeof stamp, "_%d_%02d_%02d_%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    const std::string base = name_ + stamp;
+
+    NumberedFile created = create_numbered_file(directory_, base, extension_);
+    switch (created.status) {
+    case NumberedFile::Status::Created:
+        file_ = std::move(created.file);
+        state_ = State::Open;
+        return &file_;
+    case NumberedFile::Status::AllNamesTaken:
+        infos.push_back("BT capture off: can't create " + base + "." + extension_ +
+                        ": 100 files with this name already exist");
+        break;
+    case NumberedFile::Status::Failed:
+        infos.push_back("BT capture off: can't create " + created.path.string() + ": " + created.error_text);
+        break;
+    }
+    state_ = State::Off;
+    return nullptr;
+}
+
+void CaptureFile::flush()
+{
+    if (state_ == State::Open)
+        (void)file_.flush();
+}
+
+} // namespace kelvo

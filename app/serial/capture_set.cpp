@@ -1,0 +1,52 @@
+#include "app/serial/capture_set.hpp"
+
+#include <utility>
+
+namespace kelvo {
+
+CaptureSet::CaptureSet(std::filesystem::path directory, LocalClock clock)
+    : directory_(std::move(directory)), clock_(std::move(clock))
+{
+}
+
+void CaptureSet::handle_chunk(std::string_view name, ChannelKind kind, std::span<const std::uint8_t> bytes)
+{
+    switch (kind) {
+    case ChannelKind::RecordCapture:
+        // One record capture whatever the channel: its file keeps the name of the channel
+        // that opened it.
+        if (!record_)
+            record_ = std::make_unique<RecordCapture>(directory_, std::string(name), clock_);
+        record_->feed(bytes, infos_);
+        return;
+    case ChannelKind::FramedCapture: {
+        auto it = framed_.find(name);
+        if (it == framed_.end())
+            it = framed_.try_emplace(std::string(name), directory_, std::string(name), clock_).first;
+        it->second.feed(bytes, infos_);
+        return;
+    }
+    case ChannelKind::Dropped:
+    case ChannelKind::Text:
+        return;
+    }
+}
+
+std::vector<std::string> CaptureSet::take_infos() { return std::exchange(infos_, {}); }
+
+void CaptureSet::flush()
+{
+    if (record_)
+        record_->flush();
+    for (auto& [name, capture] : framed_)
+        capture.flush();
+}
+
+void CaptureSet::close_captures()
+{
+    // Each file flushes and closes as it is destroyed.
+    record_.reset();
+    framed_.clear();
+}
+
+} // namespace kelvo

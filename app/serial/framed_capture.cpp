@@ -1,0 +1,97 @@
+#include "app/serial/framed_capture.hpp"
+
+#include <cstdio>
+#include <utility>
+
+namespace kelvo {
+namespace {
+
+constexpr std::uint8_t frame_start = 0x7E; // "~"
+constexpr std::uint8_t max_frame_length = 0xFD;
+
+} // namespace
+
+FrameStamp make_frame_stamp(const LocalTime& t)
+{
+    FrameStamp stamp{};
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, " %02d-%02d#%02d:%02d:%02d.%03d", t.month, t.day, t.hour, t.minute,
+                                t.second, t.millisecond);
+    // Every field of a real time has exactly the width above; anything else is cut or padded
+    // so the mark keeps its 20 bytes.
+    for (std::size_t i = 0; i < 19; ++i)
+        stamp[i] = i < static_cast<std::size_t>(n) ? static_cast<std::uint8_t>(text[i]) : std::uint8_t{' '};
+    stamp[19] = static_cast<std::uint8_t>((static_cast<unsigned>(t.year) + 62U) & 0xFFU);
+    return stamp;
+}
+
+FramedCapture::FramedCapture(std::filesystem::path directory, std::string name, LocalClock clock)
+    : file_(std::move(directory), std::move(name), "bin", std::move(clock))
+{
+}
+
+bool FramedCapture::step(std::uint8_t b)
+{
+    switch (state_) {
+    case State::Outside:
+        if (b == frame_start) {
+            count_ = 1;
+            state_ = State::AfterStart;
+        } else {
+            count_ = 0;
+        }
+        return false;
+    case State::AfterStart:
+        if (b > max_frame_length) {
+            count_ = 0;
+            state_ = State::Outside;
+            return false;
+        }
+        length_ = b;
+        count_ = 2;
+        state_ = State::Inside;
+        return false;
+    case State::Inside:
+        ++count_;
+        if (count_ == length_) {
+            count_ = 0;
+            state_ = State::Outside;
+            return true;
+        }
+        if (count_ < length_)
+            return false;
+        // Lengths below 3 cannot describe a frame: look for the next start right here.
+        if (b == frame_start) {
+            count_ = 1;
+            state_ = State::AfterStart;
+        } else {
+            count_ = 0;
+            state_ = State::Outside;
+        }
+        return false;
+    }
+    return false;
+}
+
+void FramedCapture::feed(std::span<const std::uint8_t> bytes, std::vector<std::string>& infos)
+{
+    const FrameStamp stamp = make_frame_stamp(file_.now());
+
+    frame_ends_.clear();
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (step(bytes[i]))
+            frame_ends_.push_back(i + 1);
+
+    BufferedFile* out = file_.open(infos);
+    if (out == nullptr)
+        return;
+    std::size_t from = 0;
+    for (const std::size_t end : frame_ends_) {
+        (void)out->write(bytes.subspan(from, end - from));
+        (void)out->write(stamp);
+        from = end;
+    }
+    (void)out->write(bytes.subspan(from));
+}
+
+} // namespace kelvo

@@ -1,0 +1,124 @@
+#include "app/serial/serial_log_file.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <system_error>
+#include <utility>
+
+#include "core/files/file_name.hpp"
+#include "core/files/numbered_file.hpp"
+
+namespace kelvo {
+namespace {
+
+std::string stopped(std::string_view reason) { return "Logging stopped: " + std::string(reason); }
+
+// "2026_03_03_090507_042__dev_ttyUSB0": the time of the switch to the millisecond and the
+// port, so files of one session sort in order.
+std::string rotated_base_name(const LocalTime& t, std::string_view port_name)
+{
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "%d_%02d_%02d_%02d%02d%02d_%03d_", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second, t.millisecond > 999 ? 999 : t.millisecond);
+    return stamp + sanitize_file_component(port_name);
+}
+
+} // namespace
+
+SerialLogFile::SerialLogFile(LocalClock clock) : clock_(std::move(clock)) {}
+
+std::optional<std::string> SerialLogFile::begin(const std::filesystem::path& path, std::string port_name,
+                                                std::uint64_t limit_kib)
+{
+    // The open log's buffer goes out before the new file is opened: when both are the same
+    // file, a later flush through the old descriptor would land past the end of the emptied
+    // file. The old log stays open should the new one fail.
+    if (file_.is_open())
+        (void)file_.flush();
+
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return "Log start failed: " + std::generic_category().message(errno);
+
+    stop();
+    file_ = BufferedFile(fd);
+    dir_ = path.parent_path();
+    port_name_ = std::move(port_name);
+    bytes_written_ = 0;
+    limit_kib_ = limit_kib;
+    return std::nullopt;
+}
+
+std::optional<std::string> SerialLogFile::write_line(std::string_view time_text, std::string_view prefix,
+                                                     std::string_view text)
+{
+    if (!file_.is_open())
+        return std::nullopt;
+
+    std::error_code ec;
+    std::uint64_t length = prefix.size() + text.size() + 1;
+    if (!time_text.empty()) {
+        ec = file_.write(time_text);
+        if (!ec)
+            ec = file_.write(" ");
+        length += time_text.size() + 1;
+    }
+    if (!ec)
+        ec = file_.write(prefix);
+    if (!ec)
+        ec = file_.write(text);
+    if (!ec)
+        ec = file_.write("\n");
+    if (ec)
+        return abort_with(ec);
+
+    bytes_written_ += length;
+    if (limit_kib_ != 0 && bytes_written_ / 1024 >= limit_kib_)
+        return switch_file();
+    return std::nullopt;
+}
+
+std::optional<std::string> SerialLogFile::flush()
+{
+    if (!file_.is_open())
+        return std::nullopt;
+    if (auto ec = file_.flush())
+        return abort_with(ec);
+    return std::nullopt;
+}
+
+void SerialLogFile::stop() { (void)file_.close(); }
+
+std::optional<std::string> SerialLogFile::abort_with(const std::error_code& ec)
+{
+    file_.abort();
+    return stopped("can't write the log file: " + ec.message());
+}
+
+std::optional<std::string> SerialLogFile::switch_file()
+{
+    // The lines of the old file must be on disk before logging moves on: a failure here is
+    // a lost tail of the old file and is reported like any write error.
+    if (auto ec = file_.close())
+        return stopped("can't write the log file: " + ec.message());
+
+    const std::string base = rotated_base_name(clock_(), port_name_);
+    NumberedFile created = create_numbered_file(dir_, base, "txt");
+    switch (created.status) {
+    case NumberedFile::Status::Created:
+        file_ = std::move(created.file);
+        bytes_written_ = 0;
+        return std::nullopt;
+    case NumberedFile::Status::AllNamesTaken:
+        return stopped(base + ".txt: 100 files with this name already exist");
+    case NumberedFile::Status::Failed:
+        break;
+    }
+    return stopped(base + ".txt in " + dir_.string() + ": " + created.error_text);
+}
+
+} // namespace kelvo

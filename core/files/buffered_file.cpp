@@ -1,0 +1,103 @@
+#include "core/files/buffered_file.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+#include <utility>
+
+namespace kelvo {
+
+BufferedFile::BufferedFile(int fd) : fd_(fd)
+{
+    if (fd_ >= 0)
+        buffer_ = std::make_unique<std::uint8_t[]>(buffer_size);
+}
+
+BufferedFile::~BufferedFile() { (void)close(); }
+
+BufferedFile::BufferedFile(BufferedFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), buffer_(std::move(other.buffer_)), used_(std::exchange(other.used_, 0))
+{
+}
+
+BufferedFile& BufferedFile::operator=(BufferedFile&& other) noexcept
+{
+    if (this != &other) {
+        (void)close();
+        fd_ = std::exchange(other.fd_, -1);
+        buffer_ = std::move(other.buffer_);
+        used_ = std::exchange(other.used_, 0);
+    }
+    return *this;
+}
+
+std::error_code BufferedFile::write_out(const std::uint8_t* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd_, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return {errno, std::generic_category()};
+        }
+        if (n == 0) // no progress and no reason: do not spin
+            return std::make_error_code(std::errc::io_error);
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return {};
+}
+
+std::error_code BufferedFile::write(std::span<const std::uint8_t> bytes)
+{
+    if (fd_ < 0)
+        return std::make_error_code(std::errc::bad_file_descriptor);
+    if (bytes.size() > buffer_size - used_) {
+        if (auto ec = flush())
+            return ec;
+    }
+    if (bytes.size() >= buffer_size) // too big to be worth copying: straight to the file
+        return write_out(bytes.data(), bytes.size());
+    if (!bytes.empty())
+        std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+    return {};
+}
+
+std::error_code BufferedFile::write(std::string_view text)
+{
+    return write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+std::error_code BufferedFile::flush()
+{
+    if (fd_ < 0)
+        return std::make_error_code(std::errc::bad_file_descriptor);
+    const std::size_t size = std::exchange(used_, 0);
+    return write_out(buffer_.get(), size);
+}
+
+std::error_code BufferedFile::close()
+{
+    if (fd_ < 0)
+        return {};
+    std::error_code ec = flush();
+    // A failed close can carry a delayed write error (network file systems); EINTR does not
+    // mean the data is lost, and the descriptor is gone either way.
+    if (::close(std::exchange(fd_, -1)) != 0 && errno != EINTR && !ec)
+        ec = {errno, std::generic_category()};
+    buffer_.reset();
+    used_ = 0;
+    return ec;
+}
+
+void BufferedFile::abort()
+{
+    if (fd_ < 0)
+        return;
+    ::close(std::exchange(fd_, -1));
+    buffer_.reset();
+    used_ = 0;
+}
+
+} // namespace kelvo

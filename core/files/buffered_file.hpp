@@ -1,0 +1,53 @@
+#pragma once
+// An output file behind a fixed write buffer, over a plain file descriptor so that every
+// failed write (a full disk above all) is seen and reported rather than lost in a stream's
+// error flag.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <system_error>
+
+namespace kelvo {
+
+class BufferedFile {
+public:
+    static constexpr std::size_t buffer_size = 8192;
+
+    BufferedFile() = default;
+    // Takes ownership of an open descriptor (negative: not open).
+    explicit BufferedFile(int fd);
+    ~BufferedFile(); // flushes and closes; errors are dropped here, call close() to see them
+
+    BufferedFile(BufferedFile&& other) noexcept;
+    BufferedFile& operator=(BufferedFile&& other) noexcept;
+    BufferedFile(const BufferedFile&) = delete;
+    BufferedFile& operator=(const BufferedFile&) = delete;
+
+    bool is_open() const { return fd_ >= 0; }
+
+    // Appends through the buffer, writing it out when it fills up. On an error the bytes
+    // that could not be written (buffered or new) are dropped, so the file stays usable.
+    std::error_code write(std::span<const std::uint8_t> bytes);
+    std::error_code write(std::string_view text);
+
+    // Writes out what is buffered. On an error the buffered bytes are dropped.
+    std::error_code flush();
+
+    // Flushes and closes; the first error of the two is returned. Not open afterwards.
+    std::error_code close();
+
+    // Closes without writing out the buffer (after a write error).
+    void abort();
+
+private:
+    std::error_code write_out(const std::uint8_t* data, std::size_t size);
+
+    int fd_ = -1;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::size_t used_ = 0;
+};
+
+} // namespace kelvo

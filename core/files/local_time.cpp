@@ -1,0 +1,32 @@
+#include "core/files/local_time.hpp"
+
+#include <ctime>
+
+namespace kelvo {
+
+LocalTime to_local_time(std::chrono::system_clock::time_point when)
+{
+    using namespace std::chrono;
+    // floor, not a cast: before 1970 a cast would round towards zero and give a negative
+    // millisecond.
+    const auto whole = floor<seconds>(when);
+    const auto millis = duration_cast<milliseconds>(when - whole).count();
+    const std::time_t secs = system_clock::to_time_t(whole);
+
+    std::tm tm{};
+    LocalTime out;
+    if (localtime_r(&secs, &tm) == nullptr)
+        return out;
+    out.year = tm.tm_year + 1900;
+    out.month = tm.tm_mon + 1;
+    out.day = tm.tm_mday;
+    out.hour = tm.tm_hour;
+    out.minute = tm.tm_min;
+    out.second = tm.tm_sec;
+    out.millisecond = static_cast<int>(millis);
+    return out;
+}
+
+LocalTime local_time_now() { return to_local_time(std::chrono::system_clock::now()); }
+
+} // namespace kelvo

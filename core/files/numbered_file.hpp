@@ -1,0 +1,33 @@
+#pragma once
+// Creating a new file under a name that is not taken yet: "{base}.{ext}", then
+// "{base}_1.{ext}" up to "{base}_99.{ext}". Rotated serial logs and capture files follow
+// this rule, so an existing file is never replaced.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/files/buffered_file.hpp"
+
+namespace kelvo {
+
+inline constexpr int numbered_file_tries = 100;
+
+struct NumberedFile {
+    enum class Status {
+        Created,       // file is open on path
+        AllNamesTaken, // every one of the 100 names exists already
+        Failed,        // creating path failed for another reason, told by error_text
+    };
+    Status status = Status::Failed;
+    BufferedFile file;          // open when Created
+    std::filesystem::path path; // the file created, or the one whose creation failed
+    std::string error_text;     // the system's text when Failed
+};
+
+// Creates the directory with all missing parents first (mode 0777 before the umask; a
+// failure there shows as a failed creation), then the first free name, write only, mode 0666
+// before the umask. An empty directory means the current working directory.
+NumberedFile create_numbered_file(const std::filesystem::path& dir, std::string_view base, std::string_view ext);
+
+} // namespace kelvo

@@ -1,0 +1,46 @@
+#include "core/files/local_time.hpp"
+
+#include <cstdlib>
+#include <ctime>
+
+#include <gtest/gtest.h>
+
+namespace kelvo {
+namespace {
+
+using namespace std::chrono;
+
+class LocalTimeTest : public ::testing::Test {
+protected:
+    static void use_zone(const char* tz)
+    {
+        ::setenv("TZ", tz, 1);
+        ::tzset();
+    }
+    void TearDown() override
+    {
+        ::unsetenv("TZ");
+        ::tzset();
+    }
+};
+
+TEST_F(LocalTimeTest, BreaksDownInTheLocalZoneToTheMillisecond)
+{
+    const sys_time<milliseconds> when = sys_days{year{2026} / 3 / 3} + 9h + 5min + 7s + 42ms;
+    use_zone("UTC");
+    EXPECT_EQ(to_local_time(when), (LocalTime{2026, 3, 3, 9, 5, 7, 42}));
+    use_zone("XYZ-9"); // nine hours east of UTC
+    EXPECT_EQ(to_local_time(when), (LocalTime{2026, 3, 3, 18, 5, 7, 42}));
+    use_zone("XYZ+10"); // ten hours west: the day before
+    EXPECT_EQ(to_local_time(when), (LocalTime{2026, 3, 2, 23, 5, 7, 42}));
+}
+
+TEST_F(LocalTimeTest, MillisecondsBeforeTheEpochStayPositive)
+{
+    use_zone("UTC");
+    const sys_time<milliseconds> when{milliseconds{-500}};
+    EXPECT_EQ(to_local_time(when), (LocalTime{1969, 12, 31, 23, 59, 59, 500}));
+}
+
+} // namespace
+} // namespace kelvo

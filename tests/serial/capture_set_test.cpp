@@ -1,0 +1,236 @@
+#include "app/serial/capture_set.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/temp_dir.hpp"
+
+namespace kelvo {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes read_file(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<std::string> file_names(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Bytes concat(std::initializer_list<Bytes> parts)
+{
+    Bytes out;
+    for (const auto& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+Bytes text(std::string_view s) { return {s.begin(), s.end()}; }
+
+const Bytes header8{0x10, 0x11, 0xA5, 0x13, 0x14, 0x15, 0x16, 0x17}; // an A5 among them is data
+
+class CaptureSetTest : public ::testing::Test {
+protected:
+    // 3 March 2026, 09:05:07.042 unless a test moves it.
+    LocalTime now{2026, 3, 3, 9, 5, 7, 42};
+    TempDir tmp;
+    fs::path dir = tmp.path() / "log"; // created by the first capture
+    CaptureSet set{dir, [this] { return now; }};
+
+    void record(const Bytes& bytes) { set.handle_chunk("BT_FW", ChannelKind::RecordCapture, bytes); }
+    void framed(const Bytes& bytes, std::string_view name = "BT")
+    {
+        set.handle_chunk(name, ChannelKind::FramedCapture, bytes);
+    }
+    Bytes contents(const std::string& name)
+    {
+        set.flush();
+        return read_file(dir / name);
+    }
+
+    // The 9-byte time header for `now`: 2026 is 07 EA, 42 ms is 0x2A.
+    const Bytes time_header{0x07, 0xEA, 3, 3, 9, 5, 7, 0x2A, 0};
+    const Bytes stamp = concat({text(" 03-03#09:05:07.042"), {0x28}});
+    const std::string record_file = "BT_FW_2026_03_03_090507.log";
+    const std::string framed_file = "BT_2026_03_03_090507.bin";
+};
+
+struct Case {
+    const char* what;
+    Bytes input;
+    Bytes expected;
+};
+
+TEST_F(CaptureSetTest, RecordsGetATimeHeaderAndStrayBytesGoInUnchanged)
+{
+    const Bytes& H = time_header;
+    const Bytes with_n0 = concat({{0xA5, 0xA5, 0x08}, header8, {0x00}});
+    const Bytes no_payload = concat({{0xA5, 0xA5, 0x00}, header8});
+    const Bytes two_words = concat({{0xA5, 0xA5, 0x08}, header8, {0x02}, {1, 2, 0xA5, 0xA5, 5, 6, 7, 8}});
+    const Case cases[] = {
+        {"payload flag, n = 0", with_n0, concat({H, with_n0})},
+        {"payload flag clear", no_payload, concat({H, no_payload})},
+        {"two payload words", two_words, concat({H, two_words})},
+        {"stray byte", {0x41}, {0x41}},
+        {"broken sync", {0xA5, 0x41}, {0xA5, 0x41}},
+        {"strays around records", concat({{0x41}, no_payload, {0xA5, 0x42}, with_n0, {0x43}}),
+         concat({{0x41}, H, no_payload, {0xA5, 0x42}, H, with_n0, {0x43}})},
+        {"unfinished record waits", concat({no_payload, {0xA5, 0xA5, 0x08}}), concat({H, no_payload})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir own;
+        CaptureSet one{own.path(), [this] { return now; }};
+        one.handle_chunk("BT_FW", ChannelKind::RecordCapture, c.input);
+        one.flush();
+        EXPECT_EQ(read_file(own.path() / record_file), c.expected);
+        EXPECT_TRUE(one.take_infos().empty());
+    }
+}
+
+TEST_F(CaptureSetTest, ARecordAcrossChunksCarriesTheTimeItCompleted)
+{
+    const Bytes rec = concat({{0xA5, 0xA5, 0x08}, header8, {0x01}, {9, 9, 9, 9}});
+    record(Bytes(rec.begin(), rec.begin() + 2));
+    record(Bytes(rec.begin() + 2, rec.begin() + 12));
+    now.second = 9;
+    now.millisecond = 999; // only the low byte is kept: 0xE7
+    record(Bytes(rec.begin() + 12, rec.end()));
+    // The file was created with the first write, at the completion.
+    EXPECT_EQ(file_names(dir), std::vector<std::string>{"BT_FW_2026_03_03_090509.log"});
+    EXPECT_EQ(contents("BT_FW_2026_03_03_090509.log"), concat({{0x07, 0xEA, 3, 3, 9, 5, 9, 0xE7, 0}, rec}));
+}
+
+TEST_F(CaptureSetTest, RecordChunksOfEveryChannelShareOneFile)
+{
+    record({0x41});
+    set.handle_chunk("OTHER", ChannelKind::RecordCapture, Bytes{0x42});
+    EXPECT_EQ(file_names(dir), std::vector<std::string>{record_file});
+    EXPECT_EQ(contents(record_file), (Bytes{0x41, 0x42}));
+}
+
+TEST_F(CaptureSetTest, CompleteFramesAreStampedRightAfterTheirLastByte)
+{
+    const Bytes& S = stamp;
+    const Case cases[] = {
+        {"one frame", {0x7E, 0x05, 0x31, 0x32, 0x33}, concat({{0x7E, 0x05, 0x31, 0x32, 0x33}, S})},
+        {"length above 0xFD", {0x7E, 0xFE, 0x31, 0x32, 0x33}, {0x7E, 0xFE, 0x31, 0x32, 0x33}},
+        {"two frames, one chunk, same stamp", {0x7E, 0x03, 0x00, 0x41, 0x7E, 0x04, 0x7E, 0x7E},
+         concat({{0x7E, 0x03, 0x00}, S, {0x41, 0x7E, 0x04, 0x7E, 0x7E}, S})},
+        {"length 2 then a new start", {0x7E, 0x02, 0x7E, 0x03, 0x41}, concat({{0x7E, 0x02, 0x7E, 0x03, 0x41}, S})},
+        {"length 1 abandoned", {0x7E, 0x01, 0x41, 0x42}, {0x7E, 0x01, 0x41, 0x42}},
+        {"no frame at all", {0x41}, {0x41}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir own;
+        CaptureSet one{own.path(), [this] { return now; }};
+        one.handle_chunk("BT", ChannelKind::FramedCapture, c.input);
+        one.flush();
+        EXPECT_EQ(read_file(own.path() / framed_file), c.expected);
+    }
+}
+
+TEST_F(CaptureSetTest, AFrameAcrossChunksIsStampedWithTheCompletingChunksTime)
+{
+    framed({0x7E, 0x05, 0x31});
+    now.hour = 23;
+    now.minute = 59;
+    now.second = 58;
+    now.millisecond = 7;
+    framed({0x32, 0x33, 0x7E});
+    EXPECT_EQ(contents(framed_file),
+              concat({{0x7E, 0x05, 0x31, 0x32, 0x33}, text(" 03-03#23:59:58.007"), {0x28}, {0x7E}}));
+}
+
+TEST_F(CaptureSetTest, EachFramedNameHasItsOwnFileAndFramingState)
+{
+    framed({0x7E, 0x04}, "BT");
+    framed({0x7E, 0x03, 0x55}, "SDN");
+    framed({0x61, 0x62}, "BT");
+    EXPECT_EQ(file_names(dir), (std::vector<std::string>{framed_file, "SDN_2026_03_03_090507.bin"}));
+    EXPECT_EQ(contents(framed_file), concat({{0x7E, 0x04, 0x61, 0x62}, stamp}));
+    EXPECT_EQ(contents("SDN_2026_03_03_090507.bin"), concat({{0x7E, 0x03, 0x55}, stamp}));
+}
+
+TEST_F(CaptureSetTest, BytesReachTheFileAtTheFlush)
+{
+    framed({0x41});
+    EXPECT_EQ(read_file(dir / framed_file), Bytes{});
+    set.flush();
+    EXPECT_EQ(read_file(dir / framed_file), Bytes{0x41});
+}
+
+TEST_F(CaptureSetTest, ClosedCapturesStartNewFilesAndForgetHalfRecords)
+{
+    framed({0x7E, 0x05, 0x31});
+    record({0x41, 0xA5, 0xA5, 0x00});
+    set.close_captures();
+    // Same second: the next name is numbered. The half frame and half record are gone.
+    framed({0x32, 0x33});
+    record({0x42});
+    now.second = 8;
+    set.close_captures();
+    framed({0x43});
+    set.flush();
+    EXPECT_EQ(file_names(dir), (std::vector<std::string>{"BT_2026_03_03_090507.bin", "BT_2026_03_03_090507_1.bin",
+                                                         "BT_2026_03_03_090508.bin", "BT_FW_2026_03_03_090507.log",
+                                                         "BT_FW_2026_03_03_090507_1.log"}));
+    EXPECT_EQ(read_file(dir / "BT_2026_03_03_090507.bin"), (Bytes{0x7E, 0x05, 0x31}));
+    EXPECT_EQ(read_file(dir / "BT_2026_03_03_090507_1.bin"), (Bytes{0x32, 0x33}));
+    EXPECT_EQ(read_file(dir / "BT_2026_03_03_090508.bin"), (Bytes{0x43}));
+    EXPECT_EQ(read_file(dir / "BT_FW_2026_03_03_090507.log"), (Bytes{0x41}));
+    EXPECT_EQ(read_file(dir / "BT_FW_2026_03_03_090507_1.log"), (Bytes{0x42}));
+    EXPECT_TRUE(set.take_infos().empty());
+}
+
+TEST_F(CaptureSetTest, ACaptureThatCannotBeCreatedIsOffWithOneTextUntilClosed)
+{
+    std::ofstream(tmp.file("afile")) << "x";
+    const fs::path bad = tmp.path() / "afile" / "log";
+    CaptureSet broken{bad, [this] { return now; }};
+    broken.handle_chunk("BT", ChannelKind::FramedCapture, Bytes{0x7E, 0x03, 0x41});
+    broken.handle_chunk("BT", ChannelKind::FramedCapture, Bytes{0x42});
+    broken.handle_chunk("BT_FW", ChannelKind::RecordCapture, Bytes{0x41});
+    broken.handle_chunk("BT_FW", ChannelKind::RecordCapture, Bytes{0x41});
+    broken.flush();
+    EXPECT_EQ(broken.take_infos(),
+              (std::vector<std::string>{
+                  "BT capture off: can't create " + (bad / framed_file).string() + ": Not a directory",
+                  "BT capture off: can't create " + (bad / record_file).string() + ": Not a directory"}));
+    EXPECT_TRUE(broken.take_infos().empty());
+
+    broken.close_captures(); // tries again, and says so again
+    broken.handle_chunk("BT", ChannelKind::FramedCapture, Bytes{0x42});
+    EXPECT_EQ(broken.take_infos().size(), 1U);
+}
+
+TEST_F(CaptureSetTest, OneHundredTakenNamesSwitchTheCaptureOff)
+{
+    fs::create_directories(dir);
+    std::ofstream(dir / framed_file) << "old";
+    for (int i = 1; i < 100; ++i)
+        std::ofstream(dir / ("BT_2026_03_03_090507_" + std::to_string(i) + ".bin")) << "old";
+    framed({0x41});
+    framed({0x42});
+    EXPECT_EQ(set.take_infos(), std::vector<std::string>{"BT capture off: can't create BT_2026_03_03_090507.bin: 100 "
+                                                         "files with this name already exist"});
+    EXPECT_EQ(read_file(dir / framed_file), text("old"));
+}
+
+} // namespace
+} // namespace kelvo

@@ -1,0 +1,225 @@
+#include "app/serial/serial_log_file.hpp"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/temp_dir.hpp"
+
+namespace kelvo {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<std::string> file_names(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A line of exactly `size` bytes in the file, newline included.
+std::string body(std::size_t size, char fill = 'x') { return std::string(size - 1, fill); }
+
+class SerialLogFileTest : public ::testing::Test {
+protected:
+    // 3 March 2026, 09:05:07.042 local time, for every rotation.
+    LocalTime now{2026, 3, 3, 9, 5, 7, 42};
+    SerialLogFile log{[this] { return now; }};
+    TempDir tmp;
+    const std::string rotated = "2026_03_03_090507_042__dev_ttyUSB0";
+};
+
+TEST_F(SerialLogFileTest, WritesOneLineFeedEndedLinePerRecord)
+{
+    const fs::path path = tmp.file("log.txt");
+    ASSERT_EQ(log.begin(path, "/dev/ttyUSB0", 0), std::nullopt);
+    EXPECT_TRUE(log.is_open());
+    EXPECT_EQ(log.write_line("09:05:07.042", "[Core0] ", "hello"), std::nullopt);
+    EXPECT_EQ(log.write_line("09:05:07.043", "", "console"), std::nullopt);
+    // Time-stamping switched off: no time and no blank in front of the prefix.
+    EXPECT_EQ(log.write_line("", "[VN4] ", "plain"), std::nullopt);
+    EXPECT_EQ(log.write_line("", "", "é ✓"), std::nullopt);
+    EXPECT_EQ(log.flush(), std::nullopt);
+    EXPECT_EQ(read_file(path), "09:05:07.042 [Core0] hello\n09:05:07.043 console\n[VN4] plain\né ✓\n");
+    log.stop();
+    EXPECT_FALSE(log.is_open());
+    EXPECT_EQ(log.write_line("", "", "after stop"), std::nullopt);
+    EXPECT_EQ(read_file(path), "09:05:07.042 [Core0] hello\n09:05:07.043 console\n[VN4] plain\né ✓\n");
+}
+
+TEST_F(SerialLogFileTest, BeginEmptiesAnExistingFile)
+{
+    const fs::path path = tmp.file("log.txt");
+    std::ofstream(path) << "older content that must go\n";
+    ASSERT_EQ(log.begin(path, "p", 0), std::nullopt);
+    ASSERT_EQ(log.write_line("", "", "new"), std::nullopt);
+    log.stop();
+    EXPECT_EQ(read_file(path), "new\n");
+}
+
+TEST_F(SerialLogFileTest, BeginWhileLoggingClosesTheOldLogWithAllItsLines)
+{
+    ASSERT_EQ(log.begin(tmp.file("a.txt"), "p", 0), std::nullopt);
+    ASSERT_EQ(log.write_line("", "", "one"), std::nullopt);
+    ASSERT_EQ(log.begin(tmp.file("b.txt"), "p", 0), std::nullopt);
+    ASSERT_EQ(log.write_line("", "", "two"), std::nullopt);
+    // The same file again: the old buffer must not reappear behind the emptied file.
+    ASSERT_EQ(log.begin(tmp.file("b.txt"), "p", 0), std::nullopt);
+    ASSERT_EQ(log.write_line("", "", "three"), std::nullopt);
+    log.stop();
+    EXPECT_EQ(read_file(tmp.file("a.txt")), "one\n");
+    EXPECT_EQ(read_file(tmp.file("b.txt")), "three\n");
+}
+
+TEST_F(SerialLogFileTest, LimitZeroNeverSwitches)
+{
+    ASSERT_EQ(log.begin(tmp.file("log.txt"), "/dev/ttyUSB0", 0), std::nullopt);
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_EQ(log.write_line("", "", body(100)), std::nullopt);
+    log.stop();
+    EXPECT_EQ(file_names(tmp.path()), std::vector<std::string>{"log.txt"});
+    EXPECT_EQ(fs::file_size(tmp.file("log.txt")), 300000U);
+}
+
+TEST_F(SerialLogFileTest, TheLineThatReachesTheLimitEndsTheFileWhole)
+{
+    ASSERT_EQ(log.begin(tmp.file("log.txt"), "/dev/ttyUSB0", 1), std::nullopt);
+    ASSERT_EQ(log.write_line("", "", body(1023, 'a')), std::nullopt); // 1,023 bytes: below 1 KiB
+    EXPECT_EQ(file_names(tmp.path()), std::vector<std::string>{"log.txt"});
+    ASSERT_EQ(log.write_line("", "", ""), std::nullopt); // exactly 1,024
+    EXPECT_EQ(fs::file_size(tmp.file("log.txt")), 1024U);
+    ASSERT_EQ(log.write_line("12:00:00.000", "[Core1] ", "next"), std::nullopt);
+    ASSERT_EQ(log.flush(), std::nullopt);
+    EXPECT_EQ(file_names(tmp.path()), (std::vector<std::string>{rotated + ".txt", "log.txt"}));
+    EXPECT_EQ(read_file(tmp.file(rotated + ".txt")), "12:00:00.000 [Core1] next\n");
+
+    // A line well past the limit is not split either.
+    now.millisecond = 43;
+    ASSERT_EQ(log.write_line("", "", body(5000, 'b')), std::nullopt);
+    ASSERT_EQ(log.write_line("", "", "last"), std::nullopt);
+    log.stop();
+    EXPECT_EQ(fs::file_size(tmp.file(rotated + ".txt")), 26U + 5000U);
+    EXPECT_EQ(read_file(tmp.file("2026_03_03_090507_043__dev_ttyUSB0.txt")), "last\n");
+}
+
+TEST_F(SerialLogFileTest, SwitchesWithinOneMillisecondNumberTheNames)
+{
+    ASSERT_EQ(log.begin(tmp.file("log.txt"), "/dev/ttyUSB0", 1), std::nullopt);
+    for (const char* text : {"first", "second", "third"})
+        ASSERT_EQ(log.write_line("", "", std::string(text) + body(1100)), std::nullopt);
+    log.stop();
+    EXPECT_EQ(file_names(tmp.path()),
+              (std::vector<std::string>{rotated + ".txt", rotated + "_1.txt", rotated + "_2.txt", "log.txt"}));
+    EXPECT_EQ(read_file(tmp.file("log.txt")).substr(0, 5), "first");
+    EXPECT_EQ(read_file(tmp.file(rotated + ".txt")).substr(0, 6), "second");
+    EXPECT_EQ(read_file(tmp.file(rotated + "_1.txt")).substr(0, 5), "third");
+    EXPECT_EQ(read_file(tmp.file(rotated + "_2.txt")), "");
+}
+
+TEST_F(SerialLogFileTest, RotatedFilesGoNextToTheChosenFileUnderTheSanitizedPort)
+{
+    const fs::path dir = tmp.path() / "chosen" / "place";
+    fs::create_directories(dir);
+    ASSERT_EQ(log.begin(dir / "log.txt", "/dev/ttyé.1", 1), std::nullopt);
+    // The directory is made again when it has gone in the meantime.
+    fs::rename(tmp.path() / "chosen", tmp.path() / "moved");
+    ASSERT_EQ(log.write_line("", "", body(1024)), std::nullopt);
+    log.stop();
+    EXPECT_EQ(file_names(dir), std::vector<std::string>{"2026_03_03_090507_042__dev_ttyé_1.txt"});
+    EXPECT_EQ(fs::file_size(tmp.path() / "moved" / "place" / "log.txt"), 1024U);
+}
+
+TEST_F(SerialLogFileTest, AFileThatCannotBeOpenedLeavesTheOpenLogAlone)
+{
+    std::ofstream(tmp.file("afile")) << "x";
+    EXPECT_EQ(log.begin(tmp.file("afile") / "x.txt", "p", 0), "Log start failed: Not a directory");
+    EXPECT_FALSE(log.is_open());
+
+    ASSERT_EQ(log.begin(tmp.file("log.txt"), "p", 0), std::nullopt);
+    ASSERT_EQ(log.write_line("", "", "kept"), std::nullopt);
+    EXPECT_EQ(log.begin(tmp.file("afile") / "x.txt", "p", 0), "Log start failed: Not a directory");
+    EXPECT_TRUE(log.is_open());
+    ASSERT_EQ(log.write_line("", "", "still logging"), std::nullopt);
+    log.stop();
+    EXPECT_EQ(read_file(tmp.file("log.txt")), "kept\nstill logging\n");
+}
+
+TEST_F(SerialLogFileTest, ASwitchThatCannotCreateTheFileStopsLoggingOnce)
+{
+    const fs::path dir = tmp.path() / "d";
+    fs::create_directories(dir);
+    ASSERT_EQ(log.begin(dir / "log.txt", "/dev/ttyUSB0", 1), std::nullopt);
+    fs::rename(dir, tmp.path() / "moved");
+    std::ofstream(dir) << "a regular file where the directory was";
+
+    EXPECT_EQ(log.write_line("", "", body(1024)),
+              "Logging stopped: " + rotated + ".txt in " + dir.string() + ": Not a directory");
+    EXPECT_FALSE(log.is_open());
+    EXPECT_EQ(log.write_line("", "", "lost after the stop"), std::nullopt);
+    EXPECT_EQ(log.flush(), std::nullopt);
+    EXPECT_EQ(fs::file_size(tmp.path() / "moved" / "log.txt"), 1024U);
+}
+
+TEST_F(SerialLogFileTest, ASwitchWithAllNamesTakenStopsLogging)
+{
+    std::ofstream(tmp.file(rotated + ".txt")) << "old";
+    for (int i = 1; i < 100; ++i)
+        std::ofstream(tmp.file(rotated + "_" + std::to_string(i) + ".txt")) << "old";
+    ASSERT_EQ(log.begin(tmp.file("log.txt"), "/dev/ttyUSB0", 1), std::nullopt);
+    EXPECT_EQ(log.write_line("", "", body(2000)),
+              "Logging stopped: " + rotated + ".txt: 100 files with this name already exist");
+    EXPECT_FALSE(log.is_open());
+    EXPECT_EQ(read_file(tmp.file(rotated + "_99.txt")), "old");
+    EXPECT_EQ(fs::file_size(tmp.file("log.txt")), 2000U);
+}
+
+// Each way a full disk shows up ends the log with the same single text.
+TEST_F(SerialLogFileTest, AFullDiskStopsLoggingWithTheSystemText)
+{
+    if (::access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no writable /dev/full";
+    const std::string full = "Logging stopped: can't write the log file: No space left on device";
+
+    // A line that no longer fits the buffer.
+    ASSERT_EQ(log.begin("/dev/full", "p", 0), std::nullopt);
+    std::optional<std::string> result;
+    int lines = 0;
+    while (!result && lines < 100) {
+        result = log.write_line("09:05:07.042", "[Core0] ", body(1000));
+        ++lines;
+    }
+    EXPECT_EQ(result, full);
+    EXPECT_GT(lines, 1); // the first lines were only buffered
+    EXPECT_FALSE(log.is_open());
+    EXPECT_EQ(log.write_line("", "", "x"), std::nullopt);
+    EXPECT_EQ(log.flush(), std::nullopt);
+
+    // The flush after a read batch.
+    ASSERT_EQ(log.begin("/dev/full", "p", 0), std::nullopt);
+    ASSERT_EQ(log.write_line("", "", "short"), std::nullopt);
+    EXPECT_EQ(log.flush(), full);
+    EXPECT_FALSE(log.is_open());
+
+    // The old file's last flush when the limit is reached: reported, and no new file.
+    ASSERT_EQ(log.begin("/dev/full", "p", 1), std::nullopt);
+    EXPECT_EQ(log.write_line("", "", body(1024)), full);
+    EXPECT_FALSE(log.is_open());
+}
+
+} // namespace
+} // namespace kelvo
