@@ -1,1 +1,316 @@
-// The serial worker thread: see serial_worker.hpp.
+#include "app/serial/serial_worker.hpp"
+
+#include <pthread.h>
+
+#include <cstdio>
+#include <system_error>
+#include <thread>
+
+namespace kelvo {
+namespace {
+
+constexpr std::size_t read_size = 65536;
+constexpr int read_timeout_ms = 20;
+constexpr auto idle_wait = std::chrono::milliseconds(150);
+constexpr auto reconnect_interval = std::chrono::milliseconds(500);
+constexpr std::size_t not_sent_chars = 40;
+
+std::string connected_text(const char* what, const PortSettings& s)
+{
+    return std::string(what) + " " + s.port_name + " @ " + std::to_string(s.baud);
+}
+
+// The first `n` Unicode scalar values of UTF-8 text (an invalid byte counts as one).
+std::string_view first_chars(std::string_view text, std::size_t n)
+{
+    std::size_t i = 0;
+    for (std::size_t count = 0; i < text.size() && count < n; ++count) {
+        ++i;
+        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            ++i;
+    }
+    return text.substr(0, i);
+}
+
+std::string time_text(const LocalTime& t)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d.%03d", t.hour, t.minute, t.second, t.millisecond);
+    return buf;
+}
+
+} // namespace
+
+SerialWorker::SerialWorker(Receiver<SerialCommand> commands, Sender<SerialEvent> events,
+                           std::shared_ptr<RowBuffer> rows, std::filesystem::path log_dir)
+    : commands_(std::move(commands)),
+      events_(std::move(events)),
+      rows_(std::move(rows)),
+      read_buffer_(read_size),
+      captures_(std::move(log_dir))
+{
+}
+
+void SerialWorker::run()
+{
+    // A failure shows later, when a file cannot be created there.
+    std::error_code ignored;
+    std::filesystem::create_directories(captures_.directory(), ignored);
+
+    for (;;) {
+        if (port_) {
+            if (auto command = commands_.try_receive()) {
+                if (!carry_out(*command))
+                    return shut_down();
+                continue;
+            }
+        } else {
+            if (auto command = commands_.receive_for(idle_wait)) {
+                if (!carry_out(*command))
+                    return shut_down();
+                continue;
+            }
+            // Every sender gone without a Shutdown: nobody can ask for anything any more.
+            if (commands_.senders_gone())
+                return shut_down();
+            try_reconnect();
+            if (!port_)
+                continue;
+        }
+        read_once();
+    }
+}
+
+void SerialWorker::try_reconnect()
+{
+    if (!target_ || Clock::now() < next_reconnect_)
+        return;
+    next_reconnect_ = Clock::now() + reconnect_interval;
+    PortOpenResult opened = SerialPort::open(*target_);
+    if (!opened.port)
+        return; // still gone; the next attempt follows in 500 ms
+    port_ = std::move(opened.port);
+    demux_.reset_dispatcher();
+    event(event::Reconnecting{false});
+    event(event::Status{connected_text("Reconnected", *target_), true});
+}
+
+void SerialWorker::read_once()
+{
+    ReadResult r = port_->read(read_buffer_, read_timeout_ms);
+    switch (r.status) {
+    case ReadStatus::TimedOut:
+        return;
+    case ReadStatus::Data:
+        if (r.count)
+            process_batch({read_buffer_.data(), r.count});
+        return;
+    case ReadStatus::Error:
+        port_.reset();
+        reset_link();
+        if (target_) {
+            next_reconnect_ = Clock::now() + reconnect_interval;
+            event(event::Reconnecting{true});
+            event(event::Info{"Port lost (" + r.error + "); reconnecting..."});
+        } else {
+            event(event::Status{"Port error: " + r.error, false});
+        }
+        return;
+    }
+}
+
+void SerialWorker::process_batch(std::span<const std::uint8_t> bytes)
+{
+    lines_.clear();
+    chunks_.clear();
+    demux_.feed(bytes, lines_, chunks_);
+
+    for (const CaptureChunk& c : chunks_)
+        captures_.handle_chunk(c.name, c.kind, c.bytes);
+    for (std::string& text : captures_.take_infos())
+        event(event::Info{std::move(text)});
+
+    if (!lines_.empty()) {
+        // One clock reading for the whole batch.
+        const auto now = std::chrono::system_clock::now();
+        const std::string stamp = timestamps_ ? time_text(to_local_time(now)) : std::string();
+        const auto epoch_ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+
+        bool marker_seen = false;
+        if (close_on_download_)
+            for (const LineRecord& line : lines_)
+                marker_seen = download_.push_line(line.text) || marker_seen;
+
+        if (line_sink_ || timed_sink_) {
+            for (const LineRecord& line : lines_) {
+                std::string full;
+                full.reserve(line.prefix.size() + line.text.size());
+                full.append(line.prefix).append(line.text);
+                if (timed_sink_ && !timed_sink_.send(TimedLine{static_cast<double>(epoch_ms), full}))
+                    timed_sink_ = {};
+                if (line_sink_ && !line_sink_.send(DecodedLine{line.channel, std::move(full)}))
+                    line_sink_ = {};
+            }
+        }
+
+        batch_rows_.clear();
+        batch_rows_.reserve(lines_.size());
+        for (LineRecord& line : lines_) {
+            if (auto stopped = log_.write_line(stamp, line.prefix, line.text))
+                event(event::LogStopped{std::move(*stopped)});
+            batch_rows_.push_back(LogRow{std::string(line.prefix), stamp, std::move(line.text), line.channel});
+        }
+        {
+            std::lock_guard lock(rows_->mutex);
+            rows_->rows.insert(rows_->rows.end(), std::make_move_iterator(batch_rows_.begin()),
+                               std::make_move_iterator(batch_rows_.end()));
+            if (rows_->rows.size() > rows_->limit) {
+                const std::uint64_t surplus = rows_->rows.size() - rows_->limit;
+                rows_->rows.erase(rows_->rows.begin(), rows_->rows.begin() + static_cast<std::ptrdiff_t>(surplus));
+                rows_->dropped += surplus;
+            }
+        }
+
+        if (marker_seen) {
+            port_.reset();
+            target_.reset();
+            reset_link();
+            event(event::Status{"Flash Download Start: port released for download", false});
+        }
+    }
+
+    if (auto stopped = log_.flush())
+        event(event::LogStopped{std::move(*stopped)});
+    captures_.flush();
+}
+
+void SerialWorker::reset_link()
+{
+    demux_.reset_dispatcher();
+    captures_.close_captures();
+}
+
+void SerialWorker::send_text(const std::string& text)
+{
+    if (!port_)
+        return report_not_sent(text);
+    std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    bytes.push_back('\r');
+    bytes.push_back('\n');
+    (void)port_->write_all(bytes); // a lost port shows at the next read
+}
+
+void SerialWorker::report_not_sent(std::string_view text)
+{
+    event(event::Info{"Not sent (port not open): " + std::string(first_chars(text, not_sent_chars))});
+}
+
+bool SerialWorker::carry_out(SerialCommand& command)
+{
+    return std::visit(
+        [this](auto& c) -> bool {
+            using T = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<T, command::Open>) {
+                demux_.reset_dispatcher();
+                download_.clear();
+                captures_.close_captures();
+                // Drop the old port first: the device may be the same one, and it is opened
+                // exclusively.
+                port_.reset();
+                PortOpenResult opened = SerialPort::open(c.settings);
+                if (opened.port) {
+                    port_ = std::move(opened.port);
+                    target_ = c.settings;
+                    event(event::Status{connected_text("Connected", c.settings), true});
+                } else {
+                    event(event::Status{"Open failed: " + opened.error, false});
+                }
+            } else if constexpr (std::is_same_v<T, command::Close>) {
+                port_.reset();
+                target_.reset();
+                reset_link();
+                event(event::Status{"Disconnected", false});
+            } else if constexpr (std::is_same_v<T, command::SetChip>) {
+                demux_.set_chip(c.chip < chip_count ? c.chip : 0);
+            } else if constexpr (std::is_same_v<T, command::SetUtf8>) {
+                demux_.set_utf8(c.on);
+            } else if constexpr (std::is_same_v<T, command::SetTimestamp>) {
+                timestamps_ = c.on;
+            } else if constexpr (std::is_same_v<T, command::SendLine>) {
+                send_text(c.text);
+            } else if constexpr (std::is_same_v<T, command::SendTracked>) {
+                send_text(c.text);
+                if (line_sink_)
+                    line_sink_.send(DecodedLine{0, std::string("\0SENT:", 6) + std::to_string(c.id)});
+            } else if constexpr (std::is_same_v<T, command::SendRaw>) {
+                if (port_)
+                    (void)port_->write_all(c.bytes);
+                else
+                    report_not_sent("control byte");
+            } else if constexpr (std::is_same_v<T, command::SetCloseOnDownload>) {
+                close_on_download_ = c.on;
+                download_.clear();
+            } else if constexpr (std::is_same_v<T, command::SetLineSink>) {
+                line_sink_ = std::move(c.sink);
+            } else if constexpr (std::is_same_v<T, command::SetTimedSink>) {
+                timed_sink_ = std::move(c.sink);
+            } else if constexpr (std::is_same_v<T, command::BeginLog>) {
+                if (auto failed = log_.begin(c.path, c.port_name, c.limit_kib))
+                    event(event::LogStopped{std::move(*failed)});
+            } else if constexpr (std::is_same_v<T, command::EndLog>) {
+                log_.stop();
+            } else if constexpr (std::is_same_v<T, command::Shutdown>) {
+                return false;
+            }
+            return true;
+        },
+        command);
+}
+
+void SerialWorker::shut_down()
+{
+    log_.stop();
+    captures_.close_captures();
+    port_.reset();
+    target_.reset();
+    line_sink_ = {};
+    timed_sink_ = {};
+    rows_.reset();
+    commands_.close();
+    events_ = {};
+}
+
+bool SerialWorkerThread::wait_until_ended(std::chrono::milliseconds limit) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!has_ended()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+std::variant<SerialWorkerThread, std::string> spawn_serial_worker(Receiver<SerialCommand> commands,
+                                                                  Sender<SerialEvent> events,
+                                                                  std::shared_ptr<RowBuffer> rows,
+                                                                  std::filesystem::path log_dir)
+{
+    SerialWorkerThread handle;
+    try {
+        auto worker = std::make_unique<SerialWorker>(std::move(commands), std::move(events), std::move(rows),
+                                                     std::move(log_dir));
+        std::thread thread([worker = std::move(worker), ended = handle.ended_]() mutable {
+            pthread_setname_np(pthread_self(), "serial-worker");
+            worker->run();
+            worker.reset();
+            ended->store(true);
+        });
+        thread.detach();
+    } catch (const std::system_error& e) {
+        return std::string(e.what());
+    }
+    return handle;
+}
+
+} // namespace kelvo

@@ -1,0 +1,161 @@
+#pragma once
+// An unbounded first-in-first-out channel between two threads. Sending never blocks; a send
+// fails once the receiving end is gone, which is how the worker learns that a sink was
+// dropped. The receiver can poll, wait with a time-out, or take everything at once.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace kelvo {
+
+namespace detail {
+template <typename T>
+struct ChannelState {
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::deque<T> queue;
+    bool receiver_alive = true;
+    // Expires when the last sender is gone.
+    std::weak_ptr<void> senders;
+};
+} // namespace detail
+
+template <typename T>
+class Receiver;
+
+template <typename T>
+class Sender {
+public:
+    Sender() = default;
+    Sender(std::shared_ptr<detail::ChannelState<T>> state, std::shared_ptr<void> token)
+        : state_(std::move(state)), token_(std::move(token))
+    {
+    }
+
+    // False when there is no channel or its receiving end is gone; the item is then dropped.
+    bool send(T item) const
+    {
+        if (!state_)
+            return false;
+        {
+            std::lock_guard lock(state_->mutex);
+            if (!state_->receiver_alive)
+                return false;
+            state_->queue.push_back(std::move(item));
+        }
+        state_->ready.notify_one();
+        return true;
+    }
+
+    explicit operator bool() const { return state_ != nullptr; }
+
+private:
+    std::shared_ptr<detail::ChannelState<T>> state_;
+    std::shared_ptr<void> token_; // shared by every copy, so the receiver sees the last one go
+};
+
+template <typename T>
+class Receiver {
+public:
+    Receiver() = default;
+    explicit Receiver(std::shared_ptr<detail::ChannelState<T>> state) : state_(std::move(state)) {}
+    Receiver(Receiver&&) noexcept = default;
+    Receiver& operator=(Receiver&& other) noexcept
+    {
+        if (this != &other) {
+            close();
+            state_ = std::move(other.state_);
+        }
+        return *this;
+    }
+    Receiver(const Receiver&) = delete;
+    Receiver& operator=(const Receiver&) = delete;
+    ~Receiver() { close(); }
+
+    std::optional<T> try_receive()
+    {
+        if (!state_)
+            return std::nullopt;
+        std::lock_guard lock(state_->mutex);
+        return pop_locked();
+    }
+
+    // Waits at most `timeout` for an item.
+    template <typename Rep, typename Period>
+    std::optional<T> receive_for(std::chrono::duration<Rep, Period> timeout)
+    {
+        if (!state_)
+            return std::nullopt;
+        std::unique_lock lock(state_->mutex);
+        state_->ready.wait_for(lock, timeout, [&] { return !state_->queue.empty(); });
+        return pop_locked();
+    }
+
+    // Moves every queued item to the back of `out`; returns how many.
+    std::size_t drain(std::vector<T>& out)
+    {
+        if (!state_)
+            return 0;
+        std::deque<T> taken;
+        {
+            std::lock_guard lock(state_->mutex);
+            taken.swap(state_->queue);
+        }
+        const std::size_t n = taken.size();
+        out.insert(out.end(), std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
+        return n;
+    }
+
+    // True once every sender is gone and nothing more can arrive.
+    bool senders_gone() const
+    {
+        if (!state_)
+            return true;
+        std::lock_guard lock(state_->mutex);
+        return state_->senders.expired() && state_->queue.empty();
+    }
+
+    // Drops the receiving end: later sends fail and queued items are released.
+    void close()
+    {
+        if (!state_)
+            return;
+        std::deque<T> dropped;
+        {
+            std::lock_guard lock(state_->mutex);
+            state_->receiver_alive = false;
+            dropped.swap(state_->queue);
+        }
+        state_.reset();
+    }
+
+private:
+    std::optional<T> pop_locked()
+    {
+        if (state_->queue.empty())
+            return std::nullopt;
+        T item = std::move(state_->queue.front());
+        state_->queue.pop_front();
+        return item;
+    }
+
+    std::shared_ptr<detail::ChannelState<T>> state_;
+};
+
+template <typename T>
+std::pair<Sender<T>, Receiver<T>> make_channel()
+{
+    auto state = std::make_shared<detail::ChannelState<T>>();
+    auto token = std::make_shared<int>(0);
+    state->senders = token;
+    return {Sender<T>(state, std::move(token)), Receiver<T>(state)};
+}
+
+} // namespace kelvo

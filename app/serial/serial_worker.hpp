@@ -1,0 +1,92 @@
+#pragma once
+// The one thread that owns the serial port. It carries out the UI's commands, reads the
+// board's output in batches of up to 64 KiB every 20 ms at most, splits it into lines and
+// capture pieces, and hands the results to the line sink, the time-stamped sink, the serial
+// log and the shared row buffer. It reopens a lost port every 500 ms and releases the port
+// when the board announces a flash download. It never calls into the UI.
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/serial/capture_set.hpp"
+#include "app/serial/serial_log_file.hpp"
+#include "app/serial/serial_types.hpp"
+#include "core/dispatch/channel_demux.hpp"
+#include "core/flashdl/download_marker.hpp"
+#include "core/serial/serial_port.hpp"
+
+namespace kelvo {
+
+class SerialWorker {
+public:
+    // `log_dir` holds the capture files; it is created when the worker starts.
+    SerialWorker(Receiver<SerialCommand> commands, Sender<SerialEvent> events, std::shared_ptr<RowBuffer> rows,
+                 std::filesystem::path log_dir = default_log_dir());
+
+    // The thread body: returns after Shutdown (or once no command can arrive any more).
+    void run();
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    bool carry_out(SerialCommand& command); // false on Shutdown
+    void try_reconnect();
+    void read_once();
+    void process_batch(std::span<const std::uint8_t> bytes);
+    void send_text(const std::string& text);
+    void report_not_sent(std::string_view text);
+    void reset_link(); // forget partial frames, lines and capture files
+    void event(SerialEvent e) { events_.send(std::move(e)); }
+    void shut_down();
+
+    Receiver<SerialCommand> commands_;
+    Sender<SerialEvent> events_;
+    std::shared_ptr<RowBuffer> rows_;
+
+    std::optional<SerialPort> port_;
+    std::optional<PortSettings> target_;
+    Clock::time_point next_reconnect_ = Clock::now();
+    bool timestamps_ = true;
+    bool close_on_download_ = false;
+    DownloadMarker download_;
+    Sender<DecodedLine> line_sink_;
+    Sender<TimedLine> timed_sink_;
+
+    std::vector<std::uint8_t> read_buffer_;
+    ChannelDemux demux_;
+    std::vector<LineRecord> lines_;
+    std::vector<CaptureChunk> chunks_;
+    std::vector<LogRow> batch_rows_;
+    SerialLogFile log_;
+    CaptureSet captures_;
+};
+
+// A worker started on its own thread. The thread is detached: shut-down waits for it with a
+// bound and never blocks on a stuck worker.
+class SerialWorkerThread {
+public:
+    bool has_ended() const { return ended_->load(); }
+    // Waits at most `limit` for the thread to end, checking every 10 ms.
+    bool wait_until_ended(std::chrono::milliseconds limit) const;
+
+private:
+    friend std::variant<SerialWorkerThread, std::string> spawn_serial_worker(Receiver<SerialCommand>,
+                                                                             Sender<SerialEvent>,
+                                                                             std::shared_ptr<RowBuffer>,
+                                                                             std::filesystem::path);
+    std::shared_ptr<std::atomic<bool>> ended_ = std::make_shared<std::atomic<bool>>(false);
+};
+
+// Starts the worker on a thread named "serial-worker"; on failure the system's reason.
+std::variant<SerialWorkerThread, std::string> spawn_serial_worker(Receiver<SerialCommand> commands,
+                                                                  Sender<SerialEvent> events,
+                                                                  std::shared_ptr<RowBuffer> rows,
+                                                                  std::filesystem::path log_dir = default_log_dir());
+
+} // namespace kelvo
