@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/dispatch/channel_demux.hpp"
+#include "tests/support/frame_encoding.hpp"
 
 namespace {
 
@@ -15,12 +16,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 void put_framed(Bytes& out, std::uint8_t channel, std::string_view payload)
 {
-    for (std::size_t at = 0; at < payload.size(); at += 8) {
-        const auto n = static_cast<std::uint8_t>(std::min<std::size_t>(8, payload.size() - at));
-        out.push_back(0xFF);
-        out.push_back(kelvo::control_byte(channel, n));
-        out.insert(out.end(), payload.begin() + static_cast<long>(at), payload.begin() + static_cast<long>(at + n));
-    }
+    const std::string frames = kelvo::encode_frames(channel, payload);
+    out.insert(out.end(), frames.begin(), frames.end());
 }
 
 // A stream of `size` bytes; `text_share` of every hundred pieces are console lines, the rest
@@ -84,3 +81,4 @@ void BM_DemuxPlainConsole(benchmark::State& state) { run(state, 100, false); }
 BENCHMARK(BM_DemuxTextHeavy)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DemuxMixed)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DemuxPlainConsole)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_MAIN();
