@@ -1,8 +1,15 @@
-#include <cstdio>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QtQml/qqmlextensionplugin.h>
 
-// Until the window stands, the program only tells which build it is.
-int main()
+Q_IMPORT_QML_PLUGIN(Kelvo_UiPlugin)
+
+int main(int argc, char** argv)
 {
-    std::printf("kelvo-tool %s\n", KELVO_VERSION);
-    return 0;
+    QGuiApplication app(argc, argv);
+    QQmlApplicationEngine engine;
+    engine.load(QUrl(QStringLiteral("qrc:/Kelvo/Ui/main_window/MainWindow.qml")));
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    return QGuiApplication::exec();
 }
