@@ -1,0 +1,193 @@
+#include "app/logview/log_view.hpp"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace kelvo {
+namespace {
+
+LogRow row(std::string text, std::uint8_t channel = 0)
+{
+    std::string prefix;
+    if (const ChannelDescriptor* d = channel_descriptor(0, channel); d && d->kind == ChannelKind::Text)
+        prefix = std::string(d->prefix);
+    return LogRow{prefix, "12:00:00.000", std::move(text), channel};
+}
+
+std::vector<LogRow> rows(int from, int to, std::uint8_t channel = 0)
+{
+    std::vector<LogRow> out;
+    for (int i = from; i < to; ++i)
+        out.push_back(row("r" + std::to_string(i), channel));
+    return out;
+}
+
+QStringList shown(const LogModel& model)
+{
+    QStringList out;
+    for (std::size_t i = 0; i < model.size(); ++i)
+        out << model.at(i).text;
+    return out;
+}
+
+class LogViewTest : public ::testing::Test {
+protected:
+    LogViewTest() : tester(view.model(), QAbstractItemModelTester::FailureReportingMode::Fatal)
+    {
+        view.tag_filter_for_chip(0);
+    }
+    LogView view;
+    QAbstractItemModelTester tester;
+};
+
+TEST_F(LogViewTest, TagFilterHidesAndRestoresRowsInOrder)
+{
+    view.take_rows({row("a", 1), row("b", 0), row("c", 2), row("d", 1)}, 0, 1100);
+    view.toggle_tag(0); // Core0
+    EXPECT_EQ(shown(*view.model()), (QStringList{"b", "c"}));
+    // Rows of a hidden channel keep arriving into the ring.
+    view.take_rows({row("e", 1), row("f", 4)}, 0, 1100);
+    EXPECT_EQ(shown(*view.model()), (QStringList{"b", "c", "f"}));
+    view.toggle_tag(0);
+    EXPECT_EQ(shown(*view.model()), (QStringList{"a", "b", "c", "d", "e", "f"}));
+    EXPECT_TRUE(view.tag_model()->entries()[0].enabled);
+}
+
+TEST_F(LogViewTest, TagFilterListFollowsTheChipsOwnTextChannels)
+{
+    view.tag_filter_for_chip(12);
+    ASSERT_EQ(view.tag_model()->rowCount(), 3);
+    EXPECT_EQ(view.tag_model()->entries()[0].name, "VN4NP");
+    EXPECT_EQ(view.tag_model()->entries()[2].name, "VN0");
+    view.tag_filter_for_chip(2); // routes like Generic but has no text rows of its own
+    EXPECT_EQ(view.tag_model()->rowCount(), 0);
+    view.toggle_tag(0); // out of range: nothing hidden
+    view.set_chip(2);
+    view.take_rows({row("x", 1)}, 0, 1100);
+    EXPECT_EQ(view.model()->size(), 1U);
+}
+
+TEST_F(LogViewTest, ToggleSendsOneResetAndTheRowChange)
+{
+    view.take_rows(rows(0, 5, 1), 0, 1100);
+    QSignalSpy resets(view.model(), &QAbstractItemModel::modelReset);
+    QSignalSpy changed(view.tag_model(), &QAbstractItemModel::dataChanged);
+    view.toggle_tag(0);
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(view.model()->size(), 0U);
+}
+
+TEST_F(LogViewTest, FollowingViewTakes8000ATickAndKeepsTheNewestRows)
+{
+    view.take_rows(rows(0, 20000), 0, 1100);
+    EXPECT_EQ(view.backlog().rows.size(), 12000U);
+    view.take_rows({}, 0, 1100);
+    view.take_rows({}, 0, 1100);
+    EXPECT_TRUE(view.backlog().rows.empty());
+    ASSERT_EQ(view.model()->size(), 1100U);
+    EXPECT_EQ(view.model()->at(0).text, "r18900");
+    EXPECT_EQ(view.model()->at(1099).text, "r19999");
+    EXPECT_EQ(view.ring().size(), 1100U);
+}
+
+TEST_F(LogViewTest, NotificationsTellOnlyWhatChanged)
+{
+    QSignalSpy inserted(view.model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(view.model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy resets(view.model(), &QAbstractItemModel::modelReset);
+    view.take_rows(rows(0, 3), 0, 3);
+    EXPECT_EQ(inserted.count(), 1);
+    view.take_rows(rows(3, 5), 0, 3); // count stays 3: row changes, no reset
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(resets.count(), 0);
+    view.take_rows(rows(5, 6), 0, 2); // limit lowered: count changes with a trim
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(shown(*view.model()), (QStringList{"r4", "r5"}));
+}
+
+TEST_F(LogViewTest, RowLimitIsClampedTo1And50000)
+{
+    view.take_rows(rows(0, 3), 0, 0);
+    EXPECT_EQ(view.model()->size(), 1U);
+    view.take_rows(rows(3, 5), 0, -7);
+    EXPECT_EQ(view.model()->size(), 1U);
+}
+
+TEST_F(LogViewTest, PausedAndFullThenResumedGivesOneMarkerWithTheWholeCount)
+{
+    view.take_rows(rows(0, 3), 0, 3);
+    view.backlog().autoscroll = false; // paused
+    view.take_rows(rows(3, 10), 5, 3); // full: nothing taken, the marker waits
+    EXPECT_EQ(view.model()->size(), 3U);
+    EXPECT_EQ(view.autoscroll_status_text(), "Auto-scroll: paused, 12 new lines (click to show)");
+    view.backlog().autoscroll = true;
+    EXPECT_TRUE(view.take_rows({}, 2, 100));
+    ASSERT_EQ(view.model()->size(), 11U);
+    EXPECT_EQ(view.model()->at(3).text,
+              "----- 7 lines not shown: display backlog full (file log unaffected) -----");
+    EXPECT_EQ(view.model()->at(3).prefix, "");
+    EXPECT_EQ(view.model()->at(4).text, "r3");
+}
+
+TEST_F(LogViewTest, PausedViewFillsOnlyItsRoomAndHiddenRowsStillFlow)
+{
+    view.toggle_tag(1); // hide Core1
+    view.backlog().autoscroll = false;
+    view.take_rows({row("v1", 1), row("h1", 2), row("v2", 1), row("h2", 2), row("v3", 1)}, 0, 2);
+    EXPECT_EQ(shown(*view.model()), (QStringList{"v1", "v2"}));
+    EXPECT_EQ(view.ring().size(), 4U); // h2 went in with the room it does not need
+    EXPECT_EQ(view.backlog().rows.size(), 1U);
+    EXPECT_EQ(view.autoscroll_status_text(), "Auto-scroll: paused, 1 new line (click to show)");
+}
+
+TEST_F(LogViewTest, BacklogStopsAt100000AndCountsTheRest)
+{
+    view.take_rows(rows(0, 1), 0, 1);
+    view.backlog().selection_hold = true;
+    view.take_rows(rows(1, 100001), 0, 1);
+    view.take_rows(rows(100001, 100011), 0, 1);
+    EXPECT_EQ(view.backlog().rows.size(), 100000U);
+    EXPECT_EQ(view.backlog().not_shown, 10U);
+}
+
+TEST_F(LogViewTest, AutoscrollTexts)
+{
+    EXPECT_EQ(view.autoscroll_status_text(), "Auto-scroll: ON");
+    view.backlog().paused_by_user = true;
+    view.backlog().autoscroll = false;
+    EXPECT_EQ(view.autoscroll_status_text(), "Auto-scroll: paused (click to resume)");
+}
+
+TEST_F(LogViewTest, ClearEmptiesEverythingAndResumes)
+{
+    view.take_rows(rows(0, 5), 0, 3);
+    view.backlog().autoscroll = false;
+    view.backlog().paused_by_user = true;
+    view.take_rows(rows(5, 9), 4, 3);
+    view.anchor() = {1, 2};
+    view.clear();
+    EXPECT_EQ(view.model()->size(), 0U);
+    EXPECT_TRUE(view.ring().empty());
+    EXPECT_TRUE(view.backlog().rows.empty());
+    EXPECT_EQ(view.backlog().not_shown, 0U);
+    EXPECT_EQ(view.autoscroll_status_text(), "Auto-scroll: ON");
+    EXPECT_EQ(view.anchor().row, -1);
+    view.take_rows(rows(9, 10), 0, 3);
+    EXPECT_EQ(shown(*view.model()), (QStringList{"r9"}));
+}
+
+TEST_F(LogViewTest, TrimShiftsTheAnchor)
+{
+    view.take_rows(rows(0, 5), 0, 5);
+    view.anchor() = {3, 1};
+    view.take_rows(rows(5, 7), 0, 5);
+    EXPECT_EQ(view.anchor().row, 1);
+    view.take_rows(rows(7, 9), 0, 5);
+    EXPECT_EQ(view.anchor().row, -1);
+    EXPECT_EQ(view.anchor().column, 0);
+}
+
+} // namespace
+} // namespace kelvo
