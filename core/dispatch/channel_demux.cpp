@@ -44,6 +44,8 @@ bool has_line_feed(std::uint64_t word, std::size_t n)
 
 void ChannelDemux::PendingLine::append(const std::uint8_t* bytes, std::size_t n)
 {
+    if (n == 0)
+        return;
     if (size + n > capacity) {
         const std::size_t grown = std::max({size + n, capacity * 2, std::size_t{256}});
         auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(grown);
