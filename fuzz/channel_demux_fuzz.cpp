@@ -2,6 +2,7 @@
 // stream is split into reads never changes what comes out and that UTF-8 output is always
 // valid UTF-8. (Only below the cut length: a line whose line feed arrives in the same read as
 // its 65,537th byte is kept whole, while split reads cut it, by design.)
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -65,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
     }
     for (std::size_t i = 0; i < whole.chunks.size(); ++i)
-        if (whole.chunks[i].bytes != pieces.chunks[i].bytes || whole.chunks[i].bytes.empty() ||
-            whole.chunks[i].bytes.size() > 8)
+        if (!std::ranges::equal(whole.chunks[i].bytes(), pieces.chunks[i].bytes()) ||
+            whole.chunks[i].bytes().empty() || whole.chunks[i].bytes().size() > 8)
             std::abort();
     return 0;
 }

@@ -75,8 +75,6 @@ bool FramedCapture::step(std::uint8_t b)
 
 void FramedCapture::feed(std::span<const std::uint8_t> bytes, std::vector<std::string>& infos)
 {
-    const FrameStamp stamp = make_frame_stamp(file_.now());
-
     frame_ends_.clear();
     for (std::size_t i = 0; i < bytes.size(); ++i)
         if (step(bytes[i]))
@@ -85,6 +83,11 @@ void FramedCapture::feed(std::span<const std::uint8_t> bytes, std::vector<std::s
     BufferedFile* out = file_.open(infos);
     if (out == nullptr)
         return;
+    // One time for the whole chunk, read only when a frame completes in it: most chunks are a
+    // few bytes of a longer frame, and formatting a local time for each would dominate.
+    FrameStamp stamp{};
+    if (!frame_ends_.empty())
+        stamp = make_frame_stamp(file_.now());
     std::size_t from = 0;
     for (const std::size_t end : frame_ends_) {
         (void)out->write(bytes.subspan(from, end - from));

@@ -126,7 +126,7 @@ void SerialWorker::process_batch(std::span<const std::uint8_t> bytes)
     demux_.feed(bytes, lines_, chunks_);
 
     for (const CaptureChunk& c : chunks_)
-        captures_.handle_chunk(c.name, c.kind, c.bytes);
+        captures_.handle_chunk(c.name, c.kind, c.bytes());
     for (std::string& text : captures_.take_infos())
         event(event::Info{std::move(text)});
 

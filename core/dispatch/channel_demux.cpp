@@ -79,7 +79,7 @@ void ChannelDemux::set_chip(ChipId chip)
     routes_ = routes_for(chip);
 }
 
-void ChannelDemux::emit(std::uint8_t channel, std::string_view prefix, std::span<const std::uint8_t> line,
+void ChannelDemux::emit_line(std::uint8_t channel, std::string_view prefix, std::span<const std::uint8_t> line,
                         std::vector<LineRecord>& lines) const
 {
     lines.push_back(LineRecord{prefix, clean_line(line, utf8_), channel});
@@ -106,14 +106,14 @@ void ChannelDemux::dispatch_bytes(std::uint8_t channel, std::span<const std::uin
             if (!hit)
                 break;
             const auto lf = static_cast<std::size_t>(hit - data);
-            emit(channel, prefix, {data + start, lf + 1 - start}, lines);
+            emit_line(channel, prefix, {data + start, lf + 1 - start}, lines);
             start = pos = lf + 1;
         }
         while (size - start > max_line_bytes) {
             std::size_t end = start + max_line_bytes;
             for (std::size_t back = 0; back < max_cut_backoff && end - 1 > start && is_continuation(data[end]); ++back)
                 --end;
-            emit(channel, prefix, {data + start, end - start}, lines);
+            emit_line(channel, prefix, {data + start, end - start}, lines);
             start = end;
         }
         return start;
@@ -148,7 +148,9 @@ void ChannelDemux::route_payload(const std::uint8_t* payload_bytes, std::vector<
         return;
     case ChannelKind::FramedCapture:
     case ChannelKind::RecordCapture:
-        chunks.push_back(CaptureChunk{{payload.begin(), payload.end()}, d->name, d->kind, frame_channel_});
+        CaptureChunk chunk{{}, frame_length_, d->name, d->kind, frame_channel_};
+        std::memcpy(chunk.payload.data(), payload.data(), payload.size());
+        chunks.push_back(chunk);
         return;
     }
 }

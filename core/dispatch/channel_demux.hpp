@@ -29,10 +29,15 @@ struct LineRecord {
 };
 
 struct CaptureChunk {
-    std::vector<std::uint8_t> bytes; // payload of one frame
+    // The payload of one frame, kept inline: frames are at most 8 bytes and come by the
+    // thousand, so a heap block each would cost more than the bytes themselves.
+    std::array<std::uint8_t, 8> payload{};
+    std::uint8_t size = 0;
     std::string_view name;           // descriptor name (constant table text)
     ChannelKind kind;                // FramedCapture or RecordCapture
     std::uint8_t channel;
+
+    std::span<const std::uint8_t> bytes() const { return {payload.data(), size}; }
 };
 
 // True for the 64 byte values that are valid control bytes.
@@ -72,7 +77,7 @@ public:
 private:
     enum class State : std::uint8_t { Plain, AfterEscape, Payload };
 
-    void emit(std::uint8_t channel, std::string_view prefix, std::span<const std::uint8_t> line,
+    void emit_line(std::uint8_t channel, std::string_view prefix, std::span<const std::uint8_t> line,
               std::vector<LineRecord>& lines) const;
     void route_payload(const std::uint8_t* payload, std::vector<LineRecord>& lines,
                        std::vector<CaptureChunk>& chunks);

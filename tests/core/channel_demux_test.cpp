@@ -114,7 +114,7 @@ TEST_F(Demux, CaptureChannelsGiveChunksNotLines)
     ASSERT_EQ(out.chunks.size(), 3U);
     EXPECT_EQ(out.chunks[0].name, "BT");
     EXPECT_EQ(out.chunks[0].kind, ChannelKind::FramedCapture);
-    EXPECT_EQ(out.chunks[0].bytes, bytes({0x7E, 0x05}));
+    EXPECT_EQ(Bytes(out.chunks[0].bytes().begin(), out.chunks[0].bytes().end()), bytes({0x7E, 0x05}));
     EXPECT_EQ(out.chunks[1].name, "SDN");
     EXPECT_EQ(out.chunks[1].channel, 4);
     EXPECT_EQ(out.chunks[2].name, "BT_FW"); // chip 6 has no row of its own for channel 5
