@@ -1,0 +1,660 @@
+#include "app/state/app_state.hpp"
+#include "app/state/bool_list_model.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QMetaMethod>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QSignalSpy>
+#include <QStringListModel>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace kelvo {
+namespace {
+
+enum class Kind { Bool, Int, Float, Text, Model };
+
+QMetaType meta_type(Kind kind)
+{
+    switch (kind) {
+    case Kind::Bool: return QMetaType::fromType<bool>();
+    case Kind::Int: return QMetaType::fromType<int>();
+    case Kind::Float: return QMetaType::fromType<float>();
+    case Kind::Text: return QMetaType::fromType<QString>();
+    case Kind::Model: return QMetaType::fromType<QAbstractItemModel*>();
+    }
+    return {};
+}
+
+struct PropertyRow {
+    const char* name;
+    Kind kind;
+    QVariant start; // unused for models, which all start without one
+};
+
+// The record as the window and the controller expect to find it right after construction,
+// in record order.
+const std::vector<PropertyRow>& property_table()
+{
+    static const std::vector<PropertyRow> rows{
+        {"layout_mode", Kind::Int, 0},
+        {"close_on_download", Kind::Bool, false},
+        {"auto_interval_text", Kind::Text, QStringLiteral("1000")},
+        {"auto_log", Kind::Model, {}},
+        {"auto_running", Kind::Bool, false},
+        {"script_path", Kind::Text, QStringLiteral("example_script.txt")},
+        {"baud_text", Kind::Text, QStringLiteral("1500000")},
+        {"baud_list", Kind::Model, {}},
+        {"cck_fa_text", Kind::Text, QString()},
+        {"chip_list", Kind::Model, {}},
+        {"command_text", Kind::Text, QString()},
+        {"close_confirm_counter", Kind::Int, 0},
+        {"connected", Kind::Bool, false},
+        {"data_bits_list", Kind::Model, {}},
+        {"day_theme", Kind::Bool, false},
+        {"dig_margin_text", Kind::Text, QString()},
+        {"edcca_index", Kind::Int, 0},
+        {"edcca_list", Kind::Model, {}},
+        {"efuse_available", Kind::Bool, false},
+        {"efuse_busy", Kind::Bool, false},
+        {"efuse_rows", Kind::Model, {}},
+        {"efuse_enabled", Kind::Bool, true},
+        {"efuse_grid_counter", Kind::Int, 0},
+        {"efuse_map_path", Kind::Text, QStringLiteral("Efuse.map")},
+        {"efuse_progress", Kind::Float, 0.0F},
+        {"efuse_programming", Kind::Bool, false},
+        {"efuse_status_text", Kind::Text, QString()},
+        {"efuse_row_labels", Kind::Model, {}},
+        {"encoding_list", Kind::Model, {}},
+        {"fa_interval_text", Kind::Text, QStringLiteral("5")},
+        {"dbg_running", Kind::Bool, false},
+        {"tag_filter_rows", Kind::Model, {}},
+        {"autoscroll", Kind::Bool, true},
+        {"autoscroll_text", Kind::Text, QStringLiteral("Auto-scroll: ON")},
+        {"dbg_margin_text", Kind::Text, QString()},
+        {"settings_open_counter", Kind::Int, 0},
+        {"dark_mode_row_visible", Kind::Bool, false},
+        {"history_rows", Kind::Model, {}},
+        {"history_selection", Kind::Model, {}},
+        {"log_rows", Kind::Model, {}},
+        {"log_size", Kind::Int, 0},
+        {"logging", Kind::Bool, false},
+        {"ofdm_fa_text", Kind::Text, QString()},
+        {"parity_list", Kind::Model, {}},
+        {"port_list", Kind::Model, {}},
+        {"port_labels", Kind::Model, {}},
+        {"port_lost", Kind::Bool, false},
+        {"reg_address_text", Kind::Text, QStringLiteral("00000000")},
+        {"reg_address_label", Kind::Text, QStringLiteral("Address:")},
+        {"reg_bits", Kind::Model, {}},
+        {"reg_reading", Kind::Bool, false},
+        {"reg_type_index", Kind::Int, 0},
+        {"reg_type_list", Kind::Model, {}},
+        {"reg_value_text", Kind::Text, QString()},
+        {"reg_value_invalid", Kind::Bool, false},
+        {"row_count", Kind::Int, 1100},
+        {"scope_csv_logging", Kind::Bool, false},
+        {"scope_running", Kind::Bool, false},
+        {"scope_series", Kind::Model, {}},
+        {"scope_time_labels", Kind::Model, {}},
+        {"baud_index", Kind::Int, 24},
+        {"chip_index", Kind::Int, 0},
+        {"data_bits_index", Kind::Int, 3},
+        {"encoding_index", Kind::Int, 0},
+        {"sel_start_row", Kind::Int, -1},
+        {"sel_start_col", Kind::Int, 0},
+        {"parity_index", Kind::Int, 0},
+        {"port_index", Kind::Int, 0},
+        {"stop_bits_index", Kind::Int, 0},
+        {"sel_end_row", Kind::Int, -1},
+        {"sel_end_col", Kind::Int, 0},
+        {"status_text", Kind::Text, QString()},
+        {"stop_bits_list", Kind::Model, {}},
+        {"show_timestamps", Kind::Bool, true},
+        {"line_count", Kind::Int, 0},
+        {"frame_margin", Kind::Float, 0.0F},
+        {"window_cover_off", Kind::Bool, false},
+        {"window_title", Kind::Text, QStringLiteral("Ovela Kelvo Tool")},
+        {"scope_x_text", Kind::Text, QString()},
+        {"scope_window_text", Kind::Text, QStringLiteral("100")},
+        {"scope_y1_enabled", Kind::Bool, true},
+        {"scope_y1_pattern", Kind::Text, QString()},
+        {"scope_y2_enabled", Kind::Bool, true},
+        {"scope_y2_pattern", Kind::Text, QString()},
+        {"scope_y3_enabled", Kind::Bool, true},
+        {"scope_y3_pattern", Kind::Text, QString()},
+        {"scope_y4_enabled", Kind::Bool, true},
+        {"scope_y4_pattern", Kind::Text, QString()},
+        {"scope_y5_enabled", Kind::Bool, false},
+        {"scope_y5_pattern", Kind::Text, QString()},
+        {"scope_y6_enabled", Kind::Bool, false},
+        {"scope_y6_pattern", Kind::Text, QString()},
+        // Written by the controller and the page selection, shown nowhere.
+        {"connection_text", Kind::Text, QStringLiteral("Serial Unconnected")},
+        {"layout_mode_b", Kind::Int, 0},
+    };
+    return rows;
+}
+
+QMetaProperty own_property(int i)
+{
+    const QMetaObject& meta = AppState::staticMetaObject;
+    return meta.property(meta.propertyOffset() + i);
+}
+
+TEST(AppStateProperties, RecordHasEveryPropertyWithItsTypeAndStartingValue)
+{
+    const auto& rows = property_table();
+    const QMetaObject& meta = AppState::staticMetaObject;
+    // The table, then the second name of `history_selection` (checked below).
+    ASSERT_EQ(meta.propertyCount() - meta.propertyOffset(), static_cast<int>(rows.size()) + 1);
+
+    AppState state;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const PropertyRow& row = rows[i];
+        SCOPED_TRACE(row.name);
+        const QMetaProperty property = own_property(static_cast<int>(i));
+        EXPECT_STREQ(property.name(), row.name);
+        EXPECT_EQ(property.metaType(), meta_type(row.kind));
+        EXPECT_TRUE(property.isReadable());
+        EXPECT_TRUE(property.isWritable());
+        ASSERT_TRUE(property.hasNotifySignal());
+        EXPECT_EQ(property.notifySignal().name(), QByteArray(row.name) + "Changed");
+
+        const QVariant value = state.property(row.name);
+        if (row.kind == Kind::Model)
+            EXPECT_EQ(value.value<QAbstractItemModel*>(), nullptr);
+        else
+            EXPECT_EQ(value, row.start) << value.toString().toStdString();
+    }
+}
+
+// A value different from the starting one, of the property's own type.
+QVariant other_value(const PropertyRow& row, QAbstractItemModel* model)
+{
+    switch (row.kind) {
+    case Kind::Bool: return !row.start.toBool();
+    case Kind::Int: return row.start.toInt() + 7;
+    case Kind::Float: return 0.25F;
+    case Kind::Text: return row.start.toString() + QStringLiteral("x");
+    case Kind::Model: return QVariant::fromValue(model);
+    }
+    return {};
+}
+
+// Writers set texts and flags on every poll tick, so only a real change may notify.
+TEST(AppStateProperties, OnlyAChangedValueNotifies)
+{
+    AppState state;
+    QStringListModel model;
+    for (std::size_t i = 0; i < property_table().size(); ++i) {
+        const PropertyRow& row = property_table()[i];
+        SCOPED_TRACE(row.name);
+        const QMetaProperty property = own_property(static_cast<int>(i));
+        QSignalSpy spy(&state, property.notifySignal());
+        const QVariant start = property.read(&state);
+        const QVariant other = other_value(row, &model);
+
+        ASSERT_TRUE(property.write(&state, start));
+        EXPECT_EQ(spy.count(), 0);
+        ASSERT_TRUE(property.write(&state, other));
+        EXPECT_EQ(spy.count(), 1);
+        EXPECT_EQ(property.read(&state), other);
+        ASSERT_TRUE(property.write(&state, other));
+        EXPECT_EQ(spy.count(), 1);
+    }
+}
+
+TEST(AppStateProperties, TypedSettersFollowTheSameRule)
+{
+    AppState state;
+    QSignalSpy counter(&state, &AppState::settings_open_counterChanged);
+    state.set_settings_open_counter(state.settings_open_counter());
+    EXPECT_EQ(counter.count(), 0);
+    state.set_settings_open_counter(state.settings_open_counter() + 1);
+    state.set_settings_open_counter(state.settings_open_counter() + 1);
+    EXPECT_EQ(counter.count(), 2);
+    EXPECT_EQ(state.settings_open_counter(), 2);
+
+    QSignalSpy progress(&state, &AppState::efuse_progressChanged);
+    state.set_efuse_progress(0.5F);
+    state.set_efuse_progress(0.5F);
+    EXPECT_EQ(progress.count(), 1);
+    EXPECT_EQ(state.efuse_progress(), 0.5F);
+}
+
+TEST(AppStateProperties, AnEqualContentModelIsStillANewModel)
+{
+    AppState state;
+    QStringListModel first(QStringList{"a"});
+    QStringListModel second(QStringList{"a"});
+    QSignalSpy spy(&state, &AppState::chip_listChanged);
+    state.set_chip_list(&first);
+    state.set_chip_list(&first);
+    state.set_chip_list(&second);
+    EXPECT_EQ(spy.count(), 2);
+    EXPECT_EQ(state.chip_list(), &second);
+    state.set_chip_list(nullptr);
+    EXPECT_EQ(spy.count(), 3);
+    EXPECT_EQ(state.chip_list(), nullptr);
+}
+
+TEST(AppStateProperties, ADestroyedModelReadsAsNoModel)
+{
+    AppState state;
+    auto installed = std::make_unique<QStringListModel>();
+    auto replaced = std::make_unique<QStringListModel>();
+    state.set_port_labels(replaced.get());
+    state.set_port_labels(installed.get());
+    QSignalSpy spy(&state, &AppState::port_labelsChanged);
+
+    replaced.reset(); // no longer installed: nothing to tell
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(state.port_labels(), installed.get());
+
+    installed.reset();
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(state.port_labels(), nullptr);
+}
+
+TEST(AppStateProperties, HistorySelectedIsASecondNameOfHistorySelection)
+{
+    AppState state;
+    BoolListModel first;
+    BoolListModel second;
+    QSignalSpy spy(&state, &AppState::history_selectionChanged);
+    ASSERT_TRUE(state.setProperty("history_selected", QVariant::fromValue<QAbstractItemModel*>(&first)));
+    EXPECT_EQ(state.history_selection(), &first);
+    state.set_history_selection(&second);
+    EXPECT_EQ(state.property("history_selected").value<QAbstractItemModel*>(), &second);
+    EXPECT_EQ(spy.count(), 2);
+}
+
+struct CallbackRow {
+    const char* name;
+    QMetaType::Type result;
+    std::vector<QMetaType::Type> arguments;
+};
+
+constexpr auto Void = QMetaType::Void;
+constexpr auto Bool = QMetaType::Bool;
+constexpr auto Int = QMetaType::Int;
+constexpr auto Text = QMetaType::QString;
+
+// The callbacks in record order.
+const std::vector<CallbackRow>& callback_table()
+{
+    static const std::vector<CallbackRow> rows{
+        {"settings_accepted", Text, {Text, Text, Bool, Bool}},
+        {"browse_script", Void, {}},
+        {"clear_auto_log", Void, {}},
+        {"close_on_download_changed", Void, {Bool}},
+        {"edit_script", Void, {}},
+        {"execute_script", Void, {}},
+        {"script_template", Void, {}},
+        {"chip_selected", Void, {Int}},
+        {"clear_log", Void, {}},
+        {"send_ctrl_c", Void, {}},
+        {"send_escape", Void, {}},
+        {"history_navigate", Void, {Bool}},
+        {"abort_monitor", Void, {}},
+        {"port_open_clicked", Void, {}},
+        {"copy_selection", Void, {}},
+        {"set_dig_margin", Void, {}},
+        {"port_close_clicked", Void, {}},
+        {"set_edcca", Void, {}},
+        {"efuse_browse_map", Void, {}},
+        {"efuse_cell_committed", Void, {Int, Text}},
+        {"efuse_cell_edited", Void, {Int, Text}},
+        {"efuse_clear", Void, {}},
+        {"efuse_default", Void, {}},
+        {"efuse_load_map", Void, {}},
+        {"efuse_program", Void, {}},
+        {"efuse_read", Void, {}},
+        {"efuse_save_map", Void, {}},
+        {"encoding_selected", Void, {Int}},
+        {"resume_autoscroll", Void, {}},
+        {"toggle_autoscroll", Void, {}},
+        {"set_dbg_margin", Void, {}},
+        {"history_clear_clicked", Void, {}},
+        {"history_delete_clicked", Void, {}},
+        {"history_resend", Void, {Int}},
+        {"history_load", Void, {}},
+        {"history_select", Void, {Int, Bool, Bool}},
+        {"history_save", Void, {}},
+        {"log_scroll_event_b", Void, {Bool, Bool, Bool}},
+        {"log_viewport_changed", Void, {Bool, Bool}},
+        {"log_scroll_event_a", Void, {Bool, Bool, Bool}},
+        {"toggle_logging", Void, {}},
+        {"open_log_dir", Void, {}},
+        {"open_script_format", Void, {}},
+        {"set_power_save", Void, {Bool}},
+        {"refresh_ports", Void, {}},
+        {"register_bit_clicked", Void, {Int}},
+        {"dump_registers", Void, {}},
+        {"read_register", Void, {}},
+        {"register_type_selected", Void, {Int}},
+        {"register_value_edited", Void, {Text}},
+        {"write_register", Void, {}},
+        {"log_pointer_moved", Void, {Int, Int, Int, Int}},
+        {"log_pointer_pressed", Void, {Int, Int, Bool}},
+        {"toggle_scope_csv", Void, {}},
+        {"reset_scope_average", Void, {}},
+        {"start_scope", Void, {}},
+        {"stop_scope", Void, {}},
+        {"send_command", Void, {}},
+        {"tag_filter_toggled", Void, {Int}},
+        {"close_clicked", Void, {}},
+        {"title_bar_drag", Void, {}},
+        {"minimize_clicked", Void, {}},
+        {"maximize_clicked", Void, {}},
+    };
+    return rows;
+}
+
+std::vector<QMetaMethod> invokable_methods()
+{
+    std::vector<QMetaMethod> methods;
+    const QMetaObject& meta = AppState::staticMetaObject;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
+        if (meta.method(i).methodType() == QMetaMethod::Method)
+            methods.push_back(meta.method(i));
+    return methods;
+}
+
+TEST(AppStateCallbacks, EveryCallbackIsInvokableWithItsSignature)
+{
+    const auto& rows = callback_table();
+    const auto methods = invokable_methods();
+    ASSERT_EQ(methods.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        const QMetaMethod& method = methods[i];
+        EXPECT_EQ(method.name(), QByteArray(rows[i].name));
+        EXPECT_EQ(method.access(), QMetaMethod::Public);
+        EXPECT_EQ(method.returnType(), rows[i].result);
+        ASSERT_EQ(method.parameterCount(), static_cast<int>(rows[i].arguments.size()));
+        for (int j = 0; j < method.parameterCount(); ++j)
+            EXPECT_EQ(method.parameterType(j), rows[i].arguments[static_cast<std::size_t>(j)]) << "argument " << j;
+    }
+}
+
+// Distinct arguments for one raise: ints and texts differ by position, and in round r only
+// the r-th bool is true, so over all rounds any two swapped arguments show.
+QVariantList arguments_for(const CallbackRow& row, int round)
+{
+    QVariantList arguments;
+    int bool_position = 0;
+    for (std::size_t j = 0; j < row.arguments.size(); ++j) {
+        const int position = static_cast<int>(j);
+        switch (row.arguments[j]) {
+        case QMetaType::Int: arguments.append(100 * round + 11 + position); break;
+        case QMetaType::QString: arguments.append(QStringLiteral("text %1/%2").arg(round).arg(position)); break;
+        default: arguments.append(bool_position++ == round); break;
+        }
+    }
+    return arguments;
+}
+
+int round_count(const CallbackRow& row)
+{
+    return std::max<int>(1, static_cast<int>(std::count(row.arguments.begin(), row.arguments.end(), Bool)));
+}
+
+// Raises through the meta-object, the way QML does.
+QString raise(AppState& state, const QMetaMethod& method, const QVariantList& arguments)
+{
+    std::array<QGenericArgument, 4> generic{};
+    for (qsizetype j = 0; j < arguments.size(); ++j)
+        generic[static_cast<std::size_t>(j)] = QGenericArgument(arguments[j].typeName(), arguments[j].constData());
+    QString result = QStringLiteral("not written");
+    bool invoked = false;
+    if (method.returnType() == QMetaType::QString)
+        invoked = method.invoke(&state, Qt::DirectConnection, Q_RETURN_ARG(QString, result), generic[0], generic[1],
+                                generic[2], generic[3]);
+    else
+        invoked = method.invoke(&state, Qt::DirectConnection, generic[0], generic[1], generic[2], generic[3]);
+    EXPECT_TRUE(invoked);
+    return result;
+}
+
+struct Call {
+    QString name;
+    QVariantList arguments;
+    bool operator==(const Call&) const = default;
+};
+
+void PrintTo(const Call& call, std::ostream* out)
+{
+    QStringList parts;
+    for (const QVariant& argument : call.arguments)
+        parts.append(argument.toString());
+    *out << call.name.toStdString() << "(" << parts.join(QStringLiteral(", ")).toStdString() << ")";
+}
+
+TEST(AppStateCallbacks, EachCallbackRunsItsOwnHandlerWithItsArguments)
+{
+    AppState state;
+    const auto methods = invokable_methods();
+    ASSERT_EQ(methods.size(), callback_table().size());
+
+    // No handler: nothing happens, and the one callback with a result gives the empty text.
+    for (std::size_t i = 0; i < methods.size(); ++i) {
+        const QString result = raise(state, methods[i], arguments_for(callback_table()[i], 0));
+        if (methods[i].returnType() == QMetaType::QString) {
+            EXPECT_EQ(result, QString());
+        }
+    }
+
+    std::vector<Call> calls;
+    auto recorder = [&calls](const char* name) {
+        return [&calls, name](const auto&... arguments) {
+            calls.push_back({QString::fromLatin1(name), QVariantList{QVariant::fromValue(arguments)...}});
+            return QStringLiteral("answer of %1").arg(QLatin1String(name));
+        };
+    };
+    AppState::Handlers& h = state.handlers();
+#define KELVO_RECORD(slot) h.slot = recorder(#slot)
+    KELVO_RECORD(settings_accepted);
+    KELVO_RECORD(browse_script);
+    KELVO_RECORD(clear_auto_log);
+    KELVO_RECORD(close_on_download_changed);
+    KELVO_RECORD(edit_script);
+    KELVO_RECORD(execute_script);
+    KELVO_RECORD(script_template);
+    KELVO_RECORD(chip_selected);
+    KELVO_RECORD(clear_log);
+    KELVO_RECORD(send_ctrl_c);
+    KELVO_RECORD(send_escape);
+    KELVO_RECORD(history_navigate);
+    KELVO_RECORD(abort_monitor);
+    KELVO_RECORD(port_open_clicked);
+    KELVO_RECORD(copy_selection);
+    KELVO_RECORD(set_dig_margin);
+    KELVO_RECORD(port_close_clicked);
+    KELVO_RECORD(set_edcca);
+    KELVO_RECORD(efuse_browse_map);
+    KELVO_RECORD(efuse_cell_committed);
+    KELVO_RECORD(efuse_cell_edited);
+    KELVO_RECORD(efuse_clear);
+    KELVO_RECORD(efuse_default);
+    KELVO_RECORD(efuse_load_map);
+    KELVO_RECORD(efuse_program);
+    KELVO_RECORD(efuse_read);
+    KELVO_RECORD(efuse_save_map);
+    KELVO_RECORD(encoding_selected);
+    KELVO_RECORD(resume_autoscroll);
+    KELVO_RECORD(toggle_autoscroll);
+    KELVO_RECORD(set_dbg_margin);
+    KELVO_RECORD(history_clear_clicked);
+    KELVO_RECORD(history_delete_clicked);
+    KELVO_RECORD(history_resend);
+    KELVO_RECORD(history_load);
+    KELVO_RECORD(history_select);
+    KELVO_RECORD(history_save);
+    KELVO_RECORD(log_scroll_event_b);
+    KELVO_RECORD(log_viewport_changed);
+    KELVO_RECORD(log_scroll_event_a);
+    KELVO_RECORD(toggle_logging);
+    KELVO_RECORD(open_log_dir);
+    KELVO_RECORD(open_script_format);
+    KELVO_RECORD(set_power_save);
+    KELVO_RECORD(refresh_ports);
+    KELVO_RECORD(register_bit_clicked);
+    KELVO_RECORD(dump_registers);
+    KELVO_RECORD(read_register);
+    KELVO_RECORD(register_type_selected);
+    KELVO_RECORD(register_value_edited);
+    KELVO_RECORD(write_register);
+    KELVO_RECORD(log_pointer_moved);
+    KELVO_RECORD(log_pointer_pressed);
+    KELVO_RECORD(toggle_scope_csv);
+    KELVO_RECORD(reset_scope_average);
+    KELVO_RECORD(start_scope);
+    KELVO_RECORD(stop_scope);
+    KELVO_RECORD(send_command);
+    KELVO_RECORD(tag_filter_toggled);
+    KELVO_RECORD(close_clicked);
+    KELVO_RECORD(title_bar_drag);
+    KELVO_RECORD(minimize_clicked);
+    KELVO_RECORD(maximize_clicked);
+#undef KELVO_RECORD
+
+    for (std::size_t i = 0; i < methods.size(); ++i) {
+        const CallbackRow& row = callback_table()[i];
+        for (int round = 0; round < round_count(row); ++round) {
+            SCOPED_TRACE(testing::Message() << row.name << " round " << round);
+            calls.clear();
+            const QVariantList arguments = arguments_for(row, round);
+            const QString result = raise(state, methods[i], arguments);
+            EXPECT_EQ(calls, (std::vector<Call>{{QString::fromLatin1(row.name), arguments}}));
+            if (row.result == Text) {
+                EXPECT_EQ(result, QStringLiteral("answer of %1").arg(QLatin1String(row.name)));
+            }
+        }
+    }
+}
+
+TEST(AppStateCallbacks, AHandlerRaisingItsOwnCallbackRunsOnce)
+{
+    AppState state;
+    int reads = 0;
+    state.handlers().read_register = [&] {
+        ++reads;
+        state.read_register();
+    };
+    QString inner = QStringLiteral("not raised");
+    state.handlers().settings_accepted = [&](const QString& rows, const QString& size, bool stamps, bool day) {
+        inner = state.settings_accepted(rows, size, stamps, day);
+        return QStringLiteral("Row Count must be a whole number of at least 1");
+    };
+
+    state.read_register();
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(state.settings_accepted(QStringLiteral("0"), QStringLiteral("0"), true, false),
+              QStringLiteral("Row Count must be a whole number of at least 1"));
+    EXPECT_EQ(inner, QString());
+
+    // The handler went back into its slot.
+    state.read_register();
+    EXPECT_EQ(reads, 2);
+}
+
+TEST(AppStateCallbacks, AHandlerInstalledDuringItsSlotsRunIsKept)
+{
+    AppState state;
+    std::vector<int> runs;
+    state.handlers().refresh_ports = [&] {
+        runs.push_back(1);
+        state.handlers().refresh_ports = [&] { runs.push_back(2); };
+    };
+    state.refresh_ports();
+    state.refresh_ports();
+    state.refresh_ports();
+    EXPECT_EQ(runs, (std::vector<int>{1, 2, 2}));
+}
+
+// The window side: the singleton, a binding, a change handler, a write and a raise from QML.
+TEST(AppStateQml, SingletonPropertiesModelsAndCallbacksWorkFromQml)
+{
+    AppState state;
+    AppState::register_for_qml(&state);
+    BoolListModel bits;
+    bits.set_values({false, true, false});
+    state.set_reg_bits(&bits);
+    int reads = 0;
+    state.handlers().read_register = [&] { ++reads; };
+    state.handlers().settings_accepted = [](const QString& rows, const QString&, bool, bool) {
+        return QStringLiteral("rows %1").arg(rows);
+    };
+
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQuick
+import Kelvo 1.0
+Item {
+    property string title: AppState.window_title
+    property int titleChanges: 0
+    property string accepted: ""
+    readonly property int bitRows: bits.count
+    readonly property int logRows: log.count
+    Repeater { id: bits; model: AppState.reg_bits; delegate: Item { property bool on: model.value } }
+    Repeater { id: log; model: AppState.auto_log; delegate: Item {} }
+    Connections {
+        target: AppState
+        function onWindow_titleChanged() { titleChanges += 1 }
+    }
+    Component.onCompleted: {
+        AppState.read_register()
+        accepted = AppState.settings_accepted("5", "0", true, false)
+    }
+    function bitAt(row) { return bits.itemAt(row).on }
+    function typeCommand(text) { AppState.command_text = text }
+}
+)",
+                      QUrl(QStringLiteral("qrc:/app_state_test.qml")));
+    std::unique_ptr<QObject> root(component.create());
+    ASSERT_NE(root, nullptr) << component.errorString().toStdString();
+
+    EXPECT_EQ(root->property("title").toString(), QStringLiteral("Ovela Kelvo Tool"));
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(root->property("accepted").toString(), QStringLiteral("rows 5"));
+    EXPECT_EQ(root->property("logRows").toInt(), 0); // no model: no rows
+    EXPECT_EQ(root->property("bitRows").toInt(), 3);
+
+    auto bit_at = [&](int row) {
+        QVariant on;
+        QMetaObject::invokeMethod(root.get(), "bitAt", Q_RETURN_ARG(QVariant, on), Q_ARG(QVariant, row));
+        return on.toBool();
+    };
+    EXPECT_TRUE(bit_at(1));
+    bits.set_value(1, false);
+    EXPECT_FALSE(bit_at(1));
+
+    state.set_window_title(QStringLiteral("Ovela Kelvo Tool — Generic"));
+    state.set_window_title(QStringLiteral("Ovela Kelvo Tool — Generic"));
+    EXPECT_EQ(root->property("title").toString(), QStringLiteral("Ovela Kelvo Tool — Generic"));
+    EXPECT_EQ(root->property("titleChanges").toInt(), 1);
+
+    QMetaObject::invokeMethod(root.get(), "typeCommand", Q_ARG(QVariant, QStringLiteral("ls")));
+    EXPECT_EQ(state.command_text(), QStringLiteral("ls"));
+}
+
+} // namespace
+} // namespace kelvo
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
