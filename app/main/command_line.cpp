@@ -29,16 +29,16 @@ std::optional<std::uint32_t> read_decimal_u32(std::string_view text)
     return value;
 }
 
-// QCommandLineParser takes the executable's name from the application object, which does
-// not exist yet when the command line is parsed; the usage line gets argv[0] instead.
 std::string help_text(const QCommandLineParser& parser, const QString& program)
 {
+    // The parser names the running application in the usage line when one exists and a
+    // placeholder otherwise; either way the line is rebuilt from argv[0].
     QString text = parser.helpText();
     const qsizetype line_end = text.indexOf(QLatin1Char('\n'));
-    const QLatin1String placeholder_text("<executable_name>");
-    const qsizetype placeholder = text.indexOf(placeholder_text);
-    if (placeholder >= 0 && (line_end < 0 || placeholder < line_end))
-        text.replace(placeholder, placeholder_text.size(), program);
+    const QString first = text.left(line_end < 0 ? text.size() : line_end);
+    const qsizetype options = first.indexOf(QLatin1String(" [options]"));
+    if (first.startsWith(QLatin1String("Usage: ")) && options >= 0)
+        text.replace(0, options, QLatin1String("Usage: ") + program);
     return text.toStdString();
 }
 

@@ -1,0 +1,64 @@
+// The 33 ms tick: everything the worker produced reaches the window here, always in the
+// same order, without ever waiting.
+#include "app/main/controller.hpp"
+
+namespace kelvo {
+
+void Controller::apply_event(SerialEvent& event)
+{
+    AppState& s = state_;
+    if (auto* status = std::get_if<event::Status>(&event)) {
+        s.set_port_lost(false);
+        s.set_connected(status->connected);
+        s.set_status_text(QString::fromStdString(status->text));
+        const QString port = selected_port_name();
+        s.set_connection_text(status->connected
+                                  ? QStringLiteral("Serial: %1,%2").arg(port, s.baud_text().trimmed())
+                                  : QStringLiteral("Serial Unconnected"));
+        s.set_window_title(format_window_title(chip_, status->connected, port));
+    } else if (auto* reconnecting = std::get_if<event::Reconnecting>(&event)) {
+        s.set_port_lost(reconnecting->on);
+        if (reconnecting->on)
+            s.set_status_text(QStringLiteral("Port lost - reconnecting..."));
+    } else if (auto* info = std::get_if<event::Info>(&event)) {
+        s.set_status_text(QString::fromStdString(info->text));
+    } else if (auto* stopped = std::get_if<event::LogStopped>(&event)) {
+        logging_ = false;
+        s.set_logging(false);
+        s.set_status_text(QString::fromStdString(stopped->text));
+    }
+}
+
+void Controller::poll_worker()
+{
+    // Lines: replies and samples are matched here, before the events of the same tick.
+    std::vector<DecodedLine> lines;
+    lines_.drain(lines);
+
+    std::vector<SerialEvent> events;
+    events_.drain(events);
+    for (SerialEvent& e : events)
+        apply_event(e);
+
+    std::vector<LogRow> rows;
+    std::uint64_t dropped = 0;
+    {
+        std::lock_guard lock(rows_->mutex);
+        const std::size_t n = std::min(rows_->rows.size(), LogView::max_rows_per_tick);
+        rows.assign(std::make_move_iterator(rows_->rows.begin()),
+                    std::make_move_iterator(rows_->rows.begin() + static_cast<std::ptrdiff_t>(n)));
+        rows_->rows.erase(rows_->rows.begin(), rows_->rows.begin() + static_cast<std::ptrdiff_t>(n));
+        dropped = rows_->dropped;
+        rows_->dropped = 0;
+    }
+
+    const bool was_following = log_view_.backlog().following();
+    const bool touched = log_view_.take_rows(std::move(rows), dropped, state_.row_count());
+    if (!was_following)
+        state_.set_autoscroll_text(log_view_.autoscroll_status_text());
+    if (touched)
+        state_.set_line_count(static_cast<int>(log_view_.model()->size()));
+    ++tick_;
+}
+
+} // namespace kelvo

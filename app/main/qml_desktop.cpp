@@ -1,0 +1,74 @@
+#include "app/main/qml_desktop.hpp"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QUrl>
+#include <QtQml/qqml.h>
+
+namespace kelvo {
+
+void QmlDesktop::save_file(const QStringList& filters, const QString& proposed_name, PathDone done)
+{
+    const int request = next_request_++;
+    paths_.emplace(request, std::move(done));
+    Q_EMIT saveFileRequested(request, filters, proposed_name);
+}
+
+void QmlDesktop::open_file(const QStringList& filters, PathDone done)
+{
+    const int request = next_request_++;
+    paths_.emplace(request, std::move(done));
+    Q_EMIT openFileRequested(request, filters);
+}
+
+void QmlDesktop::ask_yes_no(const QString& question, std::function<void(bool)> done)
+{
+    const int request = next_request_++;
+    questions_.emplace(request, std::move(done));
+    Q_EMIT questionRequested(request, question);
+}
+
+void QmlDesktop::answer_path(int request, const QString& url)
+{
+    auto it = paths_.find(request);
+    if (it == paths_.end())
+        return;
+    PathDone done = std::move(it->second);
+    paths_.erase(it);
+    if (url.isEmpty())
+        return done(std::nullopt);
+    const QUrl parsed(url);
+    done(parsed.isLocalFile() ? parsed.toLocalFile() : url);
+}
+
+void QmlDesktop::answer_yes_no(int request, bool yes)
+{
+    auto it = questions_.find(request);
+    if (it == questions_.end())
+        return;
+    auto done = std::move(it->second);
+    questions_.erase(it);
+    done(yes);
+}
+
+void QmlDesktop::open_with_desktop(const QString& target)
+{
+    QProcess::startDetached(QStringLiteral("xdg-open"), {target});
+}
+
+std::optional<QString> QmlDesktop::set_clipboard_text(const QString& text)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return QStringLiteral("no clipboard");
+    clipboard->setText(text);
+    return std::nullopt;
+}
+
+void QmlDesktop::register_for_qml(QmlDesktop* desktop)
+{
+    qmlRegisterSingletonInstance("Kelvo", 1, 0, "Desktop", desktop);
+}
+
+} // namespace kelvo

@@ -1,0 +1,43 @@
+#pragma once
+// The real desktop: dialogs are shown by the window (QML), which listens for the requests
+// here and answers through `answer_path` / `answer_yes_no`; the opener runs detached with an
+// argument vector, never through a shell.
+
+#include <QObject>
+
+#include <map>
+
+#include "app/main/desktop.hpp"
+
+namespace kelvo {
+
+class QmlDesktop : public QObject, public Desktop {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    void save_file(const QStringList& filters, const QString& proposed_name, PathDone done) override;
+    void open_file(const QStringList& filters, PathDone done) override;
+    void ask_yes_no(const QString& question, std::function<void(bool)> done) override;
+    void open_with_desktop(const QString& target) override;
+    std::optional<QString> set_clipboard_text(const QString& text) override;
+
+    // The window's answers; `url` empty when the user cancelled.
+    Q_INVOKABLE void answer_path(int request, const QString& url);
+    Q_INVOKABLE void answer_yes_no(int request, bool yes);
+
+    // Exposes the instance to QML as the singleton `Desktop` of module "Kelvo".
+    static void register_for_qml(QmlDesktop* desktop);
+
+Q_SIGNALS:
+    void saveFileRequested(int request, const QStringList& filters, const QString& proposedName);
+    void openFileRequested(int request, const QStringList& filters);
+    void questionRequested(int request, const QString& question);
+
+private:
+    int next_request_ = 1;
+    std::map<int, PathDone> paths_;
+    std::map<int, std::function<void(bool)>> questions_;
+};
+
+} // namespace kelvo

@@ -1,0 +1,161 @@
+// Moving the settings between the file, the command line and AppState.
+#include "app/main/controller.hpp"
+
+namespace kelvo {
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+bool ascii_iequal(std::string_view a, std::string_view b)
+{
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// The first display position whose chip name matches.
+template <typename Match>
+std::optional<int> find_chip(Match match)
+{
+    for (std::size_t pos = 0; pos < chip_count; ++pos)
+        if (match(chip_name(chip_display_order[pos])))
+            return static_cast<int>(pos);
+    return std::nullopt;
+}
+
+} // namespace
+
+void Controller::apply_settings(const Settings& settings)
+{
+    AppState& s = state_;
+    s.set_chip_index(find_chip([&](std::string_view name) { return name == settings.chip; }).value_or(0));
+    if (!settings.port.empty()) {
+        const std::vector<PortEntry> ports = env_.list_ports();
+        for (std::size_t i = 0; i < ports.size(); ++i)
+            if (ports[i].name == settings.port) {
+                s.set_port_index(static_cast<int>(i));
+                break;
+            }
+    }
+    if (std::holds_alternative<std::uint32_t>(parse_baud(settings.baud))) {
+        s.set_baud_text(qs(settings.baud));
+        if (const qsizetype at = baud_list_.stringList().indexOf(qs(settings.baud)); at >= 0)
+            s.set_baud_index(static_cast<int>(at));
+    }
+    s.set_data_bits_index(settings.data_bits_idx);
+    s.set_parity_index(settings.parity_idx);
+    s.set_stop_bits_index(settings.stop_bits_idx);
+    s.set_encoding_index(settings.encoding_idx);
+    s.set_show_timestamps(settings.timestamp);
+    s.set_day_theme(settings.day_mode);
+
+    auto pattern = [&](std::size_t i) { return i < settings.scope_patterns.size() ? qs(settings.scope_patterns[i]) : QString(); };
+    auto enabled = [&](std::size_t i) { return i < settings.scope_enabled.size() ? bool(settings.scope_enabled[i]) : i < 4; };
+    s.set_scope_y1_pattern(pattern(0));
+    s.set_scope_y2_pattern(pattern(1));
+    s.set_scope_y3_pattern(pattern(2));
+    s.set_scope_y4_pattern(pattern(3));
+    s.set_scope_y5_pattern(pattern(4));
+    s.set_scope_y6_pattern(pattern(5));
+    s.set_scope_y1_enabled(enabled(0));
+    s.set_scope_y2_enabled(enabled(1));
+    s.set_scope_y3_enabled(enabled(2));
+    s.set_scope_y4_enabled(enabled(3));
+    s.set_scope_y5_enabled(enabled(4));
+    s.set_scope_y6_enabled(enabled(5));
+    if (!settings.scope_window.empty())
+        s.set_scope_window_text(qs(settings.scope_window));
+    s.set_scope_x_text(qs(settings.scope_x_pattern));
+    s.set_row_count(settings.row_limit >= 1 ? settings.row_limit : 1);
+    s.set_log_size(static_cast<int>(std::min<std::uint32_t>(settings.log_size_kb, INT32_MAX)));
+}
+
+void Controller::apply_command_line(const GuiArgs& args, std::vector<std::string>& warnings)
+{
+    AppState& s = state_;
+    if (args.chip) {
+        if (auto pos = find_chip([&](std::string_view name) { return ascii_iequal(name, *args.chip); }))
+            s.set_chip_index(*pos);
+        else
+            warnings.push_back("--chip " + *args.chip + ": no such chip");
+    }
+    if (args.port) {
+        const std::vector<PortEntry> ports = env_.list_ports();
+        auto it = std::find_if(ports.begin(), ports.end(), [&](const PortEntry& p) { return ascii_iequal(p.name, *args.port); });
+        if (it != ports.end()) {
+            // The window lists the ports found at start-up; a port that appeared since is added.
+            QStringList names = port_list_.stringList();
+            qsizetype at = names.indexOf(qs(it->name));
+            if (at < 0) {
+                install_ports(ports);
+                at = port_list_.stringList().indexOf(qs(it->name));
+            }
+            s.set_port_index(static_cast<int>(std::max<qsizetype>(at, 0)));
+        } else {
+            warnings.push_back("--port " + *args.port + ": port not found");
+        }
+    }
+    if (args.baud) {
+        const QString text = QString::number(*args.baud);
+        s.set_baud_text(text);
+        if (const qsizetype at = baud_list_.stringList().indexOf(text); at >= 0)
+            s.set_baud_index(static_cast<int>(at));
+    }
+}
+
+Settings Controller::collect_settings() const
+{
+    const AppState& s = state_;
+    Settings out = load_settings(env_.settings_file);
+    const int chip_index = s.chip_index();
+    out.chip = std::string(chip_name(chip_index >= 0 && chip_index < static_cast<int>(chip_count)
+                                         ? chip_display_order[static_cast<std::size_t>(chip_index)]
+                                         : ChipId{0}));
+    out.port = selected_port_name().toStdString();
+    const std::string baud = s.baud_text().toStdString();
+    if (std::holds_alternative<std::uint32_t>(parse_baud(baud)))
+        out.baud = baud;
+    out.data_bits_idx = s.data_bits_index();
+    out.parity_idx = s.parity_index();
+    out.stop_bits_idx = s.stop_bits_index();
+    out.encoding_idx = s.encoding_index();
+    out.timestamp = s.show_timestamps();
+    out.scope_patterns = {s.scope_y1_pattern().toStdString(), s.scope_y2_pattern().toStdString(),
+                          s.scope_y3_pattern().toStdString(), s.scope_y4_pattern().toStdString(),
+                          s.scope_y5_pattern().toStdString(), s.scope_y6_pattern().toStdString()};
+    out.scope_enabled = {s.scope_y1_enabled(), s.scope_y2_enabled(), s.scope_y3_enabled(),
+                         s.scope_y4_enabled(), s.scope_y5_enabled(), s.scope_y6_enabled()};
+    out.scope_window = s.scope_window_text().toStdString();
+    out.scope_x_pattern = s.scope_x_text().toStdString();
+    out.row_limit = s.row_count();
+    out.log_size_kb = s.log_size() > 0 ? static_cast<std::uint32_t>(s.log_size()) : 0;
+    if (auto interval = parse_u32_text(s.auto_interval_text().toStdString()))
+        out.auto_interval_ms = *interval;
+    out.day_mode = s.day_theme();
+    return out;
+}
+
+void Controller::save_current_settings() const
+{
+    // A settings file that cannot be written must not stop the action that saves it.
+    (void)save_settings(env_.settings_file, collect_settings());
+}
+
+QString Controller::on_settings_accepted(const QString& row_text, const QString& size_text, bool timestamps, bool day)
+{
+    auto checked = check_settings_texts(row_text.toStdString(), size_text.toStdString());
+    if (auto* message = std::get_if<std::string>(&checked))
+        return qs(*message);
+    const SettingsDialogValues values = std::get<SettingsDialogValues>(checked);
+    state_.set_row_count(values.row_count);
+    state_.set_log_size(values.log_size_kb);
+    if (timestamps != state_.show_timestamps()) {
+        state_.set_show_timestamps(timestamps);
+        send(command::SetTimestamp{timestamps});
+    }
+    state_.set_day_theme(day);
+    save_current_settings();
+    return {};
+}
+
+} // namespace kelvo

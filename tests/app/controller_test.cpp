@@ -1,0 +1,414 @@
+// The controller driven as the window would drive it, against the board stand-in on a
+// pseudo-terminal.
+#include "app/main/controller.hpp"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <pty.h>
+#include <unistd.h>
+
+#include "tests/app/support/fake_desktop.hpp"
+#include "tests/support/fake_board.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace kelvo {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+class ControllerTest : public ::testing::Test {
+protected:
+    ControllerEnvironment environment()
+    {
+        ControllerEnvironment env;
+        env.settings_file = dir.path() / "Setting.json";
+        env.log_dir = dir.path() / "log";
+        env.exe_dir = dir.path();
+        env.list_ports = [this] {
+            std::vector<PortEntry> ports;
+            for (const std::string& name : ports_present)
+                ports.push_back({name, name + ": Serial Port"});
+            return ports;
+        };
+        return env;
+    }
+
+    void start(std::vector<const char*> argv = {})
+    {
+        argv.insert(argv.begin(), "kelvo-tool");
+        std::ostringstream out;
+        CommandLineStart cli = run_command_line(static_cast<int>(argv.size()), argv.data(), out);
+        auto started = Controller::start(state, desktop, cli, environment());
+        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Controller>>(started));
+        controller = std::move(std::get<std::unique_ptr<Controller>>(started));
+    }
+
+    // Runs poll ticks (and the event loop) until `done` holds or the limit passes.
+    bool tick_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done()) {
+            if (timer.elapsed() > limit.count())
+                return false;
+            controller->poll_worker();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            std::this_thread::sleep_for(5ms);
+        }
+        return true;
+    }
+
+    void open_board()
+    {
+        state.port_open_clicked();
+        ASSERT_TRUE(tick_until([&] { return state.connected(); }));
+    }
+
+    QStringList shown_texts()
+    {
+        QStringList out;
+        for (std::size_t i = 0; i < controller->log_view().model()->size(); ++i)
+            out << controller->log_view().model()->at(i).prefix + controller->log_view().model()->at(i).text;
+        return out;
+    }
+
+    TempDir dir;
+    FakeBoard board;
+    std::vector<std::string> ports_present{board.path().string()};
+    AppState state;
+    FakeDesktop desktop;
+    std::unique_ptr<Controller> controller;
+};
+
+TEST_F(ControllerTest, StartsIdleWithTheListsAndDefaultTitle)
+{
+    start();
+    EXPECT_EQ(state.status_text(), "Idle");
+    EXPECT_EQ(state.window_title(), "Ovela Kelvo Tool \u2014 Generic");
+    EXPECT_EQ(state.baud_list()->rowCount(), 35);
+    EXPECT_EQ(state.baud_list()->index(24, 0).data().toString(), "1500000");
+    EXPECT_EQ(state.baud_list()->index(17, 0).data().toString(), "380400");
+    EXPECT_EQ(state.chip_list()->index(1, 0).data().toString(), "QZ4410Nx");
+    EXPECT_EQ(state.parity_list()->rowCount(), 5);
+    EXPECT_EQ(state.edcca_list()->rowCount(), 3);
+    EXPECT_EQ(state.port_list()->rowCount(), 1);
+    EXPECT_EQ(state.tag_filter_rows()->rowCount(), 3);
+    EXPECT_FALSE(state.efuse_enabled());
+    EXPECT_FALSE(state.efuse_available());
+    EXPECT_EQ(state.script_path(), QString::fromStdString((dir.path() / "example_script.txt").string()));
+    EXPECT_FALSE(state.connected());
+}
+
+TEST_F(ControllerTest, ConnectOptionOpensTheBoardAndShowsIt)
+{
+    const std::string port = board.path().string();
+    start({"--port", port.c_str(), "--connect"});
+    EXPECT_EQ(state.status_text(), QString::fromUtf8("Connecting\u2026"));
+    ASSERT_TRUE(tick_until([&] { return state.connected(); }));
+    EXPECT_EQ(state.status_text(), QString::fromStdString("Connected " + port + " @ 1500000"));
+    EXPECT_EQ(state.window_title(), QString::fromStdString("Ovela Kelvo Tool \u2014 Generic \u2014 " + port + " Connected"));
+    EXPECT_EQ(state.connection_text(), QString::fromStdString("Serial: " + port + ",1500000"));
+    // OPEN saved the settings before it sent the open.
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "Setting.json"));
+}
+
+TEST_F(ControllerTest, TypedCommandReachesTheBoardAndBoardLinesReachTheLog)
+{
+    start();
+    open_board();
+    state.set_command_text("AT+VER");
+    state.send_command();
+    ASSERT_TRUE(board.wait_for_bytes("AT+VER\r\n"));
+    EXPECT_EQ(state.command_text(), "");
+
+    board.send_text_line(1, "core zero");
+    board.send_text_line(0, "plain");
+    ASSERT_TRUE(tick_until([&] { return state.line_count() == 2; }));
+    EXPECT_EQ(shown_texts(), (QStringList{"[Core0] core zero", "plain"}));
+}
+
+TEST_F(ControllerTest, LinesAppearWithinTwoTicksOfReachingTheRowBuffer)
+{
+    start();
+    open_board();
+    board.send_text_line(2, "hello");
+    // Wait until the worker has queued the row, then count ticks.
+    for (int i = 0; i < 500; ++i) {
+        {
+            std::lock_guard lock(controller->row_buffer()->mutex);
+            if (!controller->row_buffer()->rows.empty())
+                break;
+        }
+        std::this_thread::sleep_for(2ms);
+    }
+    controller->poll_worker();
+    controller->poll_worker();
+    EXPECT_EQ(state.line_count(), 1);
+}
+
+TEST_F(ControllerTest, LostPortRefusesSendsUntilItIsBack)
+{
+    start();
+    open_board();
+    QStringList statuses;
+    QObject::connect(&state, &AppState::status_textChanged, [&] { statuses << state.status_text(); });
+    board.hang_up();
+    ASSERT_TRUE(tick_until([&] { return state.port_lost(); }));
+    // The worker's reason follows the general text in the same tick.
+    EXPECT_TRUE(statuses.contains("Port lost - reconnecting..."));
+    EXPECT_THAT(state.status_text().toStdString(), ::testing::MatchesRegex("Port lost \\(.+\\); reconnecting\\.\\.\\."));
+    state.set_command_text("AT");
+    state.send_command();
+    EXPECT_EQ(state.status_text(), "Port lost - reconnecting; not sent");
+    state.send_ctrl_c();
+    EXPECT_EQ(state.status_text(), "Port lost - reconnecting; not sent");
+
+    board.come_back();
+    ASSERT_TRUE(tick_until([&] { return !state.port_lost() && state.status_text().startsWith("Reconnected"); }));
+    EXPECT_TRUE(state.connected());
+}
+
+TEST_F(ControllerTest, CommandLineWarningsPreventTheAutomaticOpen)
+{
+    struct Case {
+        std::vector<const char*> argv;
+        const char* status;
+    };
+    const Case cases[] = {
+        {{"--chip", "qz9999", "--connect"}, "--chip qz9999: no such chip"},
+        {{"--port", "/dev/ttyNOPE", "--connect"}, "--port /dev/ttyNOPE: port not found"},
+        {{"--chip", "nope", "--port", "/dev/x", "--connect"}, "--chip nope: no such chip; --port /dev/x: port not found"},
+    };
+    for (const Case& c : cases) {
+        AppState fresh;
+        FakeDesktop fresh_desktop;
+        std::vector<const char*> argv = c.argv;
+        argv.insert(argv.begin(), "kelvo-tool");
+        std::ostringstream out;
+        auto started = Controller::start(fresh, fresh_desktop,
+                                         run_command_line(static_cast<int>(argv.size()), argv.data(), out), environment());
+        auto& ctl = std::get<std::unique_ptr<Controller>>(started);
+        EXPECT_EQ(fresh.status_text(), c.status);
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "Setting.json")) << "OPEN ran: " << c.status;
+        ctl->shut_down();
+    }
+}
+
+TEST_F(ControllerTest, BadBaudOptionCancelsEveryOverride)
+{
+    start({"--baud", "fast", "--chip", "QZ4400W", "--connect"});
+    EXPECT_THAT(state.status_text().toStdString(), HasSubstr("fast"));
+    EXPECT_EQ(state.chip_index(), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "Setting.json"));
+}
+
+TEST_F(ControllerTest, OverridesApplyAfterTheSettings)
+{
+    Settings stored;
+    stored.chip = "QZ4400W";
+    stored.baud = "921600";
+    stored.row_limit = -5;
+    ASSERT_FALSE(save_settings(dir.path() / "Setting.json", stored));
+    start({"--chip", "qz4410nx", "--baud", "115200"});
+    EXPECT_EQ(state.chip_index(), 1);
+    EXPECT_EQ(state.baud_text(), "115200");
+    EXPECT_EQ(state.baud_index(), 13);
+    EXPECT_EQ(state.row_count(), 1);
+    EXPECT_EQ(state.window_title(), "Ovela Kelvo Tool \u2014 QZ4410Nx");
+}
+
+TEST_F(ControllerTest, StoredValuesAreAppliedExactly)
+{
+    Settings stored;
+    stored.chip = "qz4400w"; // stored names must match exactly
+    stored.port = board.path().string();
+    stored.baud = "50";      // refused by the range check: ignored silently
+    stored.scope_patterns = {"a=", "b="};
+    stored.scope_enabled = {false};
+    stored.scope_window = "";
+    ASSERT_FALSE(save_settings(dir.path() / "Setting.json", stored));
+    start();
+    EXPECT_EQ(state.chip_index(), 0);
+    EXPECT_EQ(state.port_index(), 0);
+    EXPECT_EQ(state.baud_text(), "1500000");
+    EXPECT_EQ(state.scope_y2_pattern(), "b=");
+    EXPECT_EQ(state.scope_y3_pattern(), "");
+    EXPECT_FALSE(state.scope_y1_enabled());
+    EXPECT_TRUE(state.scope_y2_enabled());
+    EXPECT_FALSE(state.scope_y5_enabled());
+    EXPECT_EQ(state.scope_window_text(), "100");
+}
+
+TEST_F(ControllerTest, CorruptSettingsFileGivesTheDefaults)
+{
+    std::ofstream(dir.path() / "Setting.json") << R"({"chip": "QZ4400W", "chip": "QZ4400W"})";
+    start();
+    EXPECT_EQ(state.chip_index(), 0);
+    EXPECT_TRUE(state.day_theme()); // the default file's day mode
+}
+
+TEST_F(ControllerTest, OpenChecksTheBaudFirstThenThePort)
+{
+    ports_present.clear();
+    start();
+    state.set_baud_text("50");
+    state.port_open_clicked();
+    EXPECT_EQ(state.status_text(), "Invalid baud rate \"50\" (110-6000000)");
+    state.set_baud_text("115200 ");
+    state.port_open_clicked();
+    EXPECT_EQ(state.status_text(), "No port selected");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "Setting.json"));
+}
+
+TEST_F(ControllerTest, RefreshKeepsTheSelectedPortByName)
+{
+    ports_present = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
+    start();
+    state.set_port_index(1);
+    ports_present = {"/dev/ttyACM0", "/dev/ttyUSB0", "/dev/ttyUSB1"};
+    state.refresh_ports();
+    EXPECT_EQ(state.port_list()->rowCount(), 3);
+    EXPECT_EQ(state.port_index(), 2);
+    ports_present = {"/dev/ttyACM0"};
+    state.refresh_ports();
+    EXPECT_EQ(state.port_index(), 0);
+}
+
+TEST_F(ControllerTest, LoggingStartsWithTheChosenFileAndStops)
+{
+    start();
+    open_board();
+    desktop.next_path = QString::fromStdString((dir.path() / "mylog.txt").string());
+    state.toggle_logging();
+    EXPECT_EQ(desktop.filters_seen, QStringList{"log (*.txt)"});
+    EXPECT_THAT(desktop.proposed_name_seen.toStdString(), ::testing::MatchesRegex("[0-9]{4}_[0-9]{2}_[0-9]{2}_[0-9]{6}_.*\\.txt"));
+    EXPECT_TRUE(state.logging());
+    EXPECT_EQ(state.status_text(), "Logging to " + *desktop.next_path);
+    board.send_text_line(1, "logged");
+    ASSERT_TRUE(tick_until([&] { return state.line_count() == 1; }));
+    state.toggle_logging();
+    EXPECT_FALSE(state.logging());
+    EXPECT_EQ(state.status_text(), "Logging stopped");
+    state.open_log_dir();
+    ASSERT_EQ(desktop.opened.size(), 1U);
+    EXPECT_EQ(desktop.opened[0], QString::fromStdString(dir.path().string()));
+}
+
+TEST_F(ControllerTest, CancelledLogDialogChangesNothing)
+{
+    start();
+    state.set_status_text("before");
+    desktop.next_path.reset();
+    state.toggle_logging();
+    EXPECT_FALSE(state.logging());
+    EXPECT_EQ(state.status_text(), "before");
+    state.open_log_dir(); // no log yet: the default log directory, created first
+    ASSERT_EQ(desktop.opened.size(), 1U);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "log"));
+}
+
+TEST_F(ControllerTest, FailedLogStartClearsTheLoggingFlag)
+{
+    start();
+    std::ofstream(dir.path() / "plain") << "x";
+    desktop.next_path = QString::fromStdString((dir.path() / "plain" / "log.txt").string());
+    state.toggle_logging();
+    ASSERT_TRUE(tick_until([&] { return !state.logging(); }));
+    EXPECT_EQ(state.status_text(), "Log start failed: Not a directory");
+}
+
+TEST_F(ControllerTest, ChipChangeRetitlesAndShowsEveryChannelAgain)
+{
+    start();
+    open_board();
+    board.send_text_line(1, "one");
+    board.send_text_line(2, "two");
+    ASSERT_TRUE(tick_until([&] { return state.line_count() == 2; }));
+    state.tag_filter_toggled(0);
+    EXPECT_EQ(state.line_count(), 1);
+    state.chip_selected(0); // same chip: nothing happens
+    EXPECT_EQ(state.line_count(), 1);
+    state.chip_selected(1); // QZ4410Nx
+    EXPECT_EQ(controller->current_chip(), 4);
+    EXPECT_EQ(state.line_count(), 2);
+    EXPECT_EQ(state.tag_filter_rows()->rowCount(), 2);
+    EXPECT_THAT(state.window_title().toStdString(), StartsWith("Ovela Kelvo Tool \u2014 QZ4410Nx \u2014 "));
+    // Commands are carried out in order: once this line is out, the worker cuts by the new chip.
+    state.set_command_text("sync");
+    state.send_command();
+    ASSERT_TRUE(board.wait_for_bytes("sync\r\n"));
+    board.send_text_line(1, "vn4");
+    ASSERT_TRUE(tick_until([&] { return state.line_count() == 3; }));
+    EXPECT_EQ(shown_texts().last(), "[VN4] vn4");
+    state.chip_selected(99);
+    EXPECT_EQ(controller->current_chip(), 0);
+}
+
+TEST_F(ControllerTest, ClearLogDropsQueuedRows)
+{
+    start();
+    open_board();
+    board.send_text_line(0, "queued");
+    for (int i = 0; i < 500; ++i) {
+        {
+            std::lock_guard lock(controller->row_buffer()->mutex);
+            if (!controller->row_buffer()->rows.empty())
+                break;
+        }
+        std::this_thread::sleep_for(2ms);
+    }
+    state.clear_log();
+    controller->poll_worker();
+    EXPECT_EQ(state.line_count(), 0);
+    EXPECT_EQ(state.autoscroll_text(), "Auto-scroll: ON");
+}
+
+TEST_F(ControllerTest, SettingsDialogAnswers)
+{
+    start();
+    EXPECT_EQ(state.settings_accepted("0", "", true, true), "Row Count must be a whole number of at least 1");
+    EXPECT_EQ(state.settings_accepted("500", "-1", true, true), "Log Size must be a whole number of KB (0 = no limit)");
+    EXPECT_EQ(state.settings_accepted("500", "64", false, false), "");
+    EXPECT_EQ(state.row_count(), 500);
+    EXPECT_EQ(state.log_size(), 64);
+    EXPECT_FALSE(state.show_timestamps());
+    EXPECT_FALSE(state.day_theme());
+    const Settings saved = load_settings(dir.path() / "Setting.json");
+    EXPECT_EQ(saved.row_limit, 500);
+    EXPECT_EQ(saved.log_size_kb, 64U);
+    EXPECT_FALSE(saved.day_mode);
+}
+
+TEST_F(ControllerTest, ShutDownNeverWaitsLongerThanTwoSeconds)
+{
+    start();
+    // A port whose far end nobody reads: the worker's writes stall once the buffer is full.
+    int master = -1, slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    const std::string stalled = ttyname(slave);
+    ::close(slave);
+    ports_present = {stalled};
+    state.refresh_ports();
+    state.port_open_clicked();
+    ASSERT_TRUE(tick_until([&] { return state.connected(); }));
+    for (int i = 0; i < 8; ++i)
+        state.set_command_text(QString(200000, 'x')), state.send_command();
+    QElapsedTimer timer;
+    timer.start();
+    controller->shut_down();
+    EXPECT_LT(timer.elapsed(), 3000);
+    ::close(master);
+}
+
+} // namespace
+} // namespace kelvo

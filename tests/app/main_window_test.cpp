@@ -1,0 +1,113 @@
+// The first main window, headless: what a user sees and what a click or a key does.
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+
+#include "app/main/qml_desktop.hpp"
+#include "app/state/app_state.hpp"
+
+Q_IMPORT_QML_PLUGIN(Kelvo_UiPlugin)
+
+namespace kelvo {
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest()
+    {
+        AppState::register_for_qml(&state);
+        QmlDesktop::register_for_qml(&desktop);
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        engine.load(QUrl(QStringLiteral("qrc:/Kelvo/Ui/main_window/MainWindow.qml")));
+        window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    }
+
+    QQuickItem* item(const char* name) { return window->findChild<QQuickItem*>(QString::fromLatin1(name)); }
+
+    void click(QQuickItem* target)
+    {
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+
+    AppState state;
+    QmlDesktop desktop;
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
+};
+
+TEST_F(MainWindowTest, ShowsTheStateItIsGiven)
+{
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->title(), "Ovela Kelvo Tool");
+    EXPECT_TRUE(state.dark_mode_row_visible());
+    state.set_window_title("Ovela Kelvo Tool \u2014 QZ4400W");
+    EXPECT_EQ(window->title(), "Ovela Kelvo Tool \u2014 QZ4400W");
+    state.set_status_text("<b>not bold</b>");
+    EXPECT_EQ(item("statusText")->property("text").toString(), "<b>not bold</b>");
+    EXPECT_EQ(item("statusText")->property("textFormat").toInt(), Qt::PlainText);
+    EXPECT_EQ(item("connectionText")->property("text").toString(), "Serial Unconnected");
+    EXPECT_EQ(item("lineCount")->property("text").toString(), "0 / 1100");
+}
+
+TEST_F(MainWindowTest, OpenButtonFollowsTheConnection)
+{
+    int opened = 0, closed = 0;
+    state.handlers().port_open_clicked = [&] { ++opened; };
+    state.handlers().port_close_clicked = [&] { ++closed; };
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QQuickItem* button = item("openButton");
+    EXPECT_EQ(button->property("text").toString(), "OPEN");
+    click(button);
+    EXPECT_EQ(opened, 1);
+    state.set_connected(true);
+    EXPECT_EQ(button->property("text").toString(), "CLOSE");
+    click(button);
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(MainWindowTest, LoggingButtonsRaiseTheirCallbacks)
+{
+    int toggled = 0, dirs = 0;
+    state.handlers().toggle_logging = [&] { ++toggled; };
+    state.handlers().open_log_dir = [&] { ++dirs; };
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    click(item("loggingButton"));
+    click(item("openDirButton"));
+    EXPECT_EQ(toggled, 1);
+    EXPECT_EQ(dirs, 1);
+    state.set_logging(true);
+    EXPECT_EQ(item("loggingButton")->property("text").toString(), "STOP");
+}
+
+TEST_F(MainWindowTest, CmdFieldSendsOnEnterAndForwardsControlKeys)
+{
+    QStringList sent;
+    int ctrl_c = 0, escapes = 0;
+    state.handlers().send_command = [&] { sent << state.command_text(); };
+    state.handlers().send_ctrl_c = [&] { ++ctrl_c; };
+    state.handlers().send_escape = [&] { ++escapes; };
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QQuickItem* cmd = item("cmdField");
+    cmd->forceActiveFocus();
+    for (char c : {'A', 'T', 'I'})
+        QTest::keyClick(window, c);
+    EXPECT_EQ(state.command_text(), "ATI");
+    QTest::keyClick(window, Qt::Key_Return);
+    QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_EQ(sent, QStringList{"ATI"});
+    EXPECT_EQ(ctrl_c, 1);
+    EXPECT_EQ(escapes, 1);
+    state.set_command_text("");
+    EXPECT_EQ(cmd->property("text").toString(), "");
+}
+
+} // namespace
+} // namespace kelvo

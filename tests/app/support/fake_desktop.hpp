@@ -1,0 +1,51 @@
+#pragma once
+// A desktop that answers the controller's dialogs at once and records what was asked.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+#include "app/main/desktop.hpp"
+
+namespace kelvo {
+
+class FakeDesktop : public Desktop {
+public:
+    // The answer to the next file dialog; none = cancel.
+    std::optional<QString> next_path;
+    bool next_answer = true;
+    std::optional<QString> clipboard_error;
+
+    QStringList filters_seen;
+    QString proposed_name_seen;
+    int dialogs = 0;
+    std::vector<QString> opened;
+    QString clipboard;
+
+    void save_file(const QStringList& filters, const QString& proposed_name, PathDone done) override
+    {
+        ++dialogs;
+        filters_seen = filters;
+        proposed_name_seen = proposed_name;
+        done(next_path);
+    }
+    void open_file(const QStringList& filters, PathDone done) override
+    {
+        ++dialogs;
+        filters_seen = filters;
+        done(next_path);
+    }
+    void ask_yes_no(const QString&, std::function<void(bool)> done) override { done(next_answer); }
+    void open_with_desktop(const QString& target) override { opened.push_back(target); }
+    std::optional<QString> set_clipboard_text(const QString& text) override
+    {
+        if (clipboard_error)
+            return clipboard_error;
+        clipboard = text;
+        return std::nullopt;
+    }
+};
+
+} // namespace kelvo
