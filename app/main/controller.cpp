@@ -33,7 +33,22 @@ QString format_window_title(ChipId chip, bool connected, const QString& port)
 }
 
 Controller::Controller(AppState& state, Desktop& desktop, ControllerEnvironment env)
-    : state_(state), desktop_(desktop), env_(std::move(env))
+    : state_(state),
+      desktop_(desktop),
+      env_(std::move(env)),
+      context_{state_,
+               desktop_,
+               env_,
+               [this](SerialCommand c) { send(std::move(c)); },
+               [this] { return send_gate(); },
+               [this] { return chip_; },
+               [this] {
+                   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                         std::chrono::steady_clock::now() - origin_)
+                                                         .count());
+               },
+               [this] { return selected_port_name(); },
+               [this] { save_current_settings(); }}
 {
 }
 
@@ -107,9 +122,13 @@ std::variant<std::unique_ptr<Controller>, std::string> Controller::start(AppStat
 
     // eFuse and script side: the eFuse page stays switched off.
     s.set_efuse_enabled(false);
-    s.set_efuse_available(false);
     s.set_auto_interval_text(QString::number(settings.auto_interval_ms));
     s.set_script_path(QString::fromStdString((c->env_.exe_dir / "example_script.txt").string()));
+
+    // The features, created in the order in which every tick calls them (each sets its own
+    // start-up state for the initial chip here).
+    // (features: register and Wi-Fi debug, eFuse, script runner, scope)
+    s.set_efuse_available(false);
 
     c->send(command::SetChip{c->chip_});
     c->send(command::SetUtf8{s.encoding_index() != 1});
@@ -119,6 +138,9 @@ std::variant<std::unique_ptr<Controller>, std::string> Controller::start(AppStat
     c->log_view_.tag_filter_for_chip(c->chip_);
     s.set_tag_filter_rows(c->log_view_.tag_model());
 
+    // The features, in the order in which every tick calls them.
+    for (auto& feature : c->features_)
+        feature->install_handlers();
     c->install_handlers();
 
     connect(&c->poll_timer_, &QTimer::timeout, c.get(), &Controller::poll_worker);

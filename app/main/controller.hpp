@@ -19,6 +19,7 @@
 
 #include "app/logview/log_view.hpp"
 #include "app/main/command_line.hpp"
+#include "app/main/controller_feature.hpp"
 #include "app/main/desktop.hpp"
 #include "app/main/settings_file.hpp"
 #include "app/serial/serial_worker.hpp"
@@ -60,6 +61,9 @@ public:
 
     // The window's close request: saves the settings and tells whether the window may close.
     bool on_close_requested();
+
+    // What features get from the controller.
+    ControllerContext& context() { return context_; }
 
     // For tests: the shared pieces.
     LogView& log_view() { return log_view_; }
@@ -108,6 +112,10 @@ private:
     AppState& state_;
     Desktop& desktop_;
     ControllerEnvironment env_;
+    ControllerContext context_;
+    std::chrono::steady_clock::time_point origin_ = std::chrono::steady_clock::now();
+    // Called at fixed points of the start-up and of every tick, in this order.
+    std::vector<std::unique_ptr<ControllerFeature>> features_;
 
     Sender<SerialCommand> commands_;
     Receiver<SerialEvent> events_;

@@ -14,6 +14,8 @@ void Controller::on_chip_selected(int position)
     send(command::SetChip{chip});
     log_view_.set_chip(chip);
     log_view_.tag_filter_for_chip(chip);
+    for (auto& feature : features_)
+        feature->on_chip_changed(chip);
     log_view_.refilter();
     refresh_log_counts();
     state_.set_window_title(format_window_title(chip, state_.connected(), selected_port_name()));

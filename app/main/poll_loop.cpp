@@ -31,14 +31,31 @@ void Controller::apply_event(SerialEvent& event)
 
 void Controller::poll_worker()
 {
+    const std::uint64_t now = context_.now_ms();
+
     // Lines: replies and samples are matched here, before the events of the same tick.
     std::vector<DecodedLine> lines;
     lines_.drain(lines);
+    std::vector<std::string> batch;
+    batch.reserve(lines.size());
+    for (DecodedLine& line : lines) {
+        if (!is_echo_line(line.text))
+            for (auto& feature : features_)
+                feature->on_line(line.text, now);
+        batch.push_back(std::move(line.text));
+    }
+    for (auto& feature : features_)
+        feature->after_lines(now);
+    for (auto& feature : features_)
+        feature->on_batch(batch, now);
 
     std::vector<SerialEvent> events;
     events_.drain(events);
-    for (SerialEvent& e : events)
+    for (SerialEvent& e : events) {
+        for (auto& feature : features_)
+            feature->on_event(e);
         apply_event(e);
+    }
 
     std::vector<LogRow> rows;
     std::uint64_t dropped = 0;
@@ -52,6 +69,9 @@ void Controller::poll_worker()
         rows_->dropped = 0;
     }
 
+    for (auto& feature : features_)
+        feature->before_view(now);
+
     const bool was_following = log_view_.backlog().following();
     const bool touched = log_view_.take_rows(std::move(rows), dropped, state_.row_count());
     if (!was_following)
@@ -59,6 +79,8 @@ void Controller::poll_worker()
     if (touched)
         state_.set_line_count(static_cast<int>(log_view_.model()->size()));
     ++tick_;
+    for (auto& feature : features_)
+        feature->after_tick(tick_);
 }
 
 } // namespace kelvo

@@ -1,0 +1,70 @@
+#pragma once
+// The controller's features (register access, Wi-Fi debug, eFuse, script runner, scope) are
+// objects of their own that the controller creates at start-up and calls at fixed points of
+// its start-up and of every poll tick. This is what they get from the controller and what
+// they may answer.
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/main/desktop.hpp"
+#include "app/serial/serial_types.hpp"
+#include "app/state/app_state.hpp"
+#include "core/dispatch/chip_tables.hpp"
+
+namespace kelvo {
+
+struct ControllerEnvironment;
+
+// Everything a feature may use. The functions stay valid as long as the controller lives.
+struct ControllerContext {
+    AppState& state;
+    Desktop& desktop;
+    const ControllerEnvironment& env;
+    // Sends a command to the worker; dropped silently once the worker has ended.
+    std::function<void(SerialCommand)> send;
+    // Whether a user action may send to the board now ("Port lost - reconnecting; not sent"
+    // is shown when refused while the port is being reopened).
+    std::function<bool()> send_gate;
+    // The chip the controller has selected.
+    std::function<ChipId()> current_chip;
+    // Milliseconds on a monotonic clock since the controller started.
+    std::function<std::uint64_t()> now_ms;
+    // The name of the port selected in the port list, or empty.
+    std::function<QString()> selected_port_name;
+    // Writes the settings file from AppState.
+    std::function<void()> save_settings;
+};
+
+class ControllerFeature {
+public:
+    virtual ~ControllerFeature() = default;
+
+    // Start-up, after every feature was created: install the feature's AppState handlers.
+    virtual void install_handlers() {}
+    // The user chose another chip (after the controller switched the worker and the log).
+    virtual void on_chip_changed(ChipId) {}
+
+    // Poll tick, in this order:
+    // 1. each line from the line sink that is not a tracked-send echo, in arrival order;
+    virtual void on_line(const std::string& /*text*/, std::uint64_t /*now_ms*/) {}
+    // 2. once the sink is drained (interval ends, time-outs);
+    virtual void after_lines(std::uint64_t /*now_ms*/) {}
+    // 3. the whole batch of the tick, echoes included;
+    virtual void on_batch(const std::vector<std::string>& /*batch*/, std::uint64_t /*now_ms*/) {}
+    // 4. each worker event, before the controller applies it to AppState;
+    virtual void on_event(const SerialEvent&) {}
+    // 5. after the rows were taken from the worker, before they reach the view;
+    virtual void before_view(std::uint64_t /*now_ms*/) {}
+    // 6. at the end of the tick; `tick` counts ticks since start-up (wrapping).
+    virtual void after_tick(std::uint32_t /*tick*/) {}
+};
+
+// A tracked send's echo on the line sink: NUL "SENT:" and the id.
+inline bool is_echo_line(const std::string& text) { return text.size() >= 6 && text.compare(0, 6, std::string("\0SENT:", 6)) == 0; }
+
+} // namespace kelvo
