@@ -1,5 +1,7 @@
 #include "app/main/command_line.hpp"
 
+#include "core/text/whole_number.hpp"
+
 #include <charconv>
 #include <ostream>
 #include <system_error>
@@ -14,20 +16,6 @@ namespace {
 constexpr auto program_name = "kelvo-tool";
 constexpr auto program_version = KELVO_VERSION;
 
-// A u32 in plain decimal digits: no sign, no blanks, no base prefix.
-std::optional<std::uint32_t> read_decimal_u32(std::string_view text)
-{
-    if (text.empty())
-        return std::nullopt;
-    for (const char c : text)
-        if (c < '0' || c > '9')
-            return std::nullopt;
-    std::uint32_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
 
 std::string help_text(const QCommandLineParser& parser, const QString& program)
 {
@@ -96,7 +84,7 @@ CliResult parse_command_line(const QStringList& args)
         result.port = parser->value(QStringLiteral("port")).toStdString();
     if (parser->isSet(QStringLiteral("baud"))) {
         const std::string text = parser->value(QStringLiteral("baud")).toStdString();
-        result.baud = read_decimal_u32(text);
+        result.baud = parse_digits<std::uint32_t>(text);
         if (!result.baud)
             return CliError{"Invalid value '" + text +
                             "' for '--baud <BAUD>': expected a decimal number from 0 to 4294967295."};

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/autoscript/white_space.hpp"
+#include "core/text/whole_number.hpp"
 #include "core/files/exe_paths.hpp"
 
 namespace kelvo {
@@ -228,16 +229,6 @@ bool write_all(int fd, std::string_view bytes)
 
 // ---- numbers typed by the user -------------------------------------------------------------
 
-bool all_digits(std::string_view text)
-{
-    if (text.empty())
-        return false;
-    for (const char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
-
 // Unicode white space trimmed, an optional "+" or "-", then digits, within 32-bit signed.
 std::optional<std::int32_t> parse_i32_text(std::string_view text)
 {
@@ -247,12 +238,10 @@ std::optional<std::int32_t> parse_i32_text(std::string_view text)
         negative = text.front() == '-';
         text.remove_prefix(1);
     }
-    if (!all_digits(text))
+    const auto digits = parse_digits<std::uint64_t>(text);
+    if (!digits)
         return std::nullopt;
-    std::uint64_t magnitude = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
-    if (ec != std::errc{} || end != text.data() + text.size())
-        return std::nullopt;
+    const std::uint64_t magnitude = *digits;
     constexpr std::uint64_t max_positive = std::numeric_limits<std::int32_t>::max();
     if (magnitude > max_positive + (negative ? 1 : 0))
         return std::nullopt;
@@ -361,16 +350,7 @@ std::optional<std::string> save_settings(const std::filesystem::path& path, cons
 
 std::optional<std::uint32_t> parse_u32_text(std::string_view text)
 {
-    text = trim_white_space(text);
-    if (text.starts_with('+'))
-        text.remove_prefix(1);
-    if (!all_digits(text))
-        return std::nullopt;
-    std::uint32_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
+    return parse_whole_number_text<std::uint32_t>(text);
 }
 
 std::variant<std::uint32_t, std::string> parse_baud(std::string_view text)

@@ -1,5 +1,7 @@
 #include "core/autoscript/script_parser.hpp"
 
+#include "core/text/whole_number.hpp"
+
 #include "core/autoscript/white_space.hpp"
 
 #include <limits>
@@ -21,26 +23,9 @@ std::string warning(std::uint64_t line, std::string_view text)
 template <typename Number>
 std::variant<Number, ScriptError> parse_number(std::uint64_t line, std::string_view text, std::string_view what)
 {
-    const auto trimmed = trim_white_space(text);
-    auto refuse = [&] {
-        return ScriptError{std::string(what) + " " + quoted(trimmed) + " is not a whole number", line};
-    };
-    auto digits = trimmed;
-    if (digits.starts_with('+'))
-        digits.remove_prefix(1);
-    if (digits.empty())
-        return refuse();
-    constexpr Number max = std::numeric_limits<Number>::max();
-    Number value = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9')
-            return refuse();
-        const auto digit = static_cast<Number>(c - '0');
-        if (value > (max - digit) / 10)
-            return refuse();
-        value = static_cast<Number>(value * 10 + digit);
-    }
-    return value;
+    if (auto value = parse_whole_number_text<Number>(text))
+        return *value;
+    return ScriptError{std::string(what) + " " + quoted(trim_white_space(text)) + " is not a whole number", line};
 }
 
 // The keyword that ends a block and the line that opened it, for "missing" errors.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/file_contents.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace kelvo {
@@ -16,20 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes read_file(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+Bytes read_bytes(const fs::path& path) { return read_file<Bytes>(path); }
 
-std::vector<std::string> file_names(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+
 
 Bytes concat(std::initializer_list<Bytes> parts)
 {
@@ -59,7 +49,7 @@ protected:
     Bytes contents(const std::string& name)
     {
         set.flush();
-        return read_file(dir / name);
+        return read_bytes(dir / name);
     }
 
     // The 9-byte time header for `now`: 2026 is 07 EA, 42 ms is 0x2A.
@@ -97,7 +87,7 @@ TEST_F(CaptureSetTest, RecordsGetATimeHeaderAndStrayBytesGoInUnchanged)
         CaptureSet one{own.path(), [this] { return now; }};
         one.handle_chunk("BT_FW", ChannelKind::RecordCapture, c.input);
         one.flush();
-        EXPECT_EQ(read_file(own.path() / record_file), c.expected);
+        EXPECT_EQ(read_bytes(own.path() / record_file), c.expected);
         EXPECT_TRUE(one.take_infos().empty());
     }
 }
@@ -141,7 +131,7 @@ TEST_F(CaptureSetTest, CompleteFramesAreStampedRightAfterTheirLastByte)
         CaptureSet one{own.path(), [this] { return now; }};
         one.handle_chunk("BT", ChannelKind::FramedCapture, c.input);
         one.flush();
-        EXPECT_EQ(read_file(own.path() / framed_file), c.expected);
+        EXPECT_EQ(read_bytes(own.path() / framed_file), c.expected);
     }
 }
 
@@ -170,9 +160,9 @@ TEST_F(CaptureSetTest, EachFramedNameHasItsOwnFileAndFramingState)
 TEST_F(CaptureSetTest, BytesReachTheFileAtTheFlush)
 {
     framed({0x41});
-    EXPECT_EQ(read_file(dir / framed_file), Bytes{});
+    EXPECT_EQ(read_bytes(dir / framed_file), Bytes{});
     set.flush();
-    EXPECT_EQ(read_file(dir / framed_file), Bytes{0x41});
+    EXPECT_EQ(read_bytes(dir / framed_file), Bytes{0x41});
 }
 
 TEST_F(CaptureSetTest, ClosedCapturesStartNewFilesAndForgetHalfRecords)
@@ -190,11 +180,11 @@ TEST_F(CaptureSetTest, ClosedCapturesStartNewFilesAndForgetHalfRecords)
     EXPECT_EQ(file_names(dir), (std::vector<std::string>{"BT_2026_03_03_090507.bin", "BT_2026_03_03_090507_1.bin",
                                                          "BT_2026_03_03_090508.bin", "BT_FW_2026_03_03_090507.log",
                                                          "BT_FW_2026_03_03_090507_1.log"}));
-    EXPECT_EQ(read_file(dir / "BT_2026_03_03_090507.bin"), (Bytes{0x7E, 0x05, 0x31}));
-    EXPECT_EQ(read_file(dir / "BT_2026_03_03_090507_1.bin"), (Bytes{0x32, 0x33}));
-    EXPECT_EQ(read_file(dir / "BT_2026_03_03_090508.bin"), (Bytes{0x43}));
-    EXPECT_EQ(read_file(dir / "BT_FW_2026_03_03_090507.log"), (Bytes{0x41}));
-    EXPECT_EQ(read_file(dir / "BT_FW_2026_03_03_090507_1.log"), (Bytes{0x42}));
+    EXPECT_EQ(read_bytes(dir / "BT_2026_03_03_090507.bin"), (Bytes{0x7E, 0x05, 0x31}));
+    EXPECT_EQ(read_bytes(dir / "BT_2026_03_03_090507_1.bin"), (Bytes{0x32, 0x33}));
+    EXPECT_EQ(read_bytes(dir / "BT_2026_03_03_090508.bin"), (Bytes{0x43}));
+    EXPECT_EQ(read_bytes(dir / "BT_FW_2026_03_03_090507.log"), (Bytes{0x41}));
+    EXPECT_EQ(read_bytes(dir / "BT_FW_2026_03_03_090507_1.log"), (Bytes{0x42}));
     EXPECT_TRUE(set.take_infos().empty());
 }
 
@@ -229,7 +219,7 @@ TEST_F(CaptureSetTest, OneHundredTakenNamesSwitchTheCaptureOff)
     framed({0x42});
     EXPECT_EQ(set.take_infos(), std::vector<std::string>{"BT capture off: can't create BT_2026_03_03_090507.bin: 100 "
                                                          "files with this name already exist"});
-    EXPECT_EQ(read_file(dir / framed_file), text("old"));
+    EXPECT_EQ(read_bytes(dir / framed_file), text("old"));
 }
 
 } // namespace
