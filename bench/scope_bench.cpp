@@ -1,0 +1,130 @@
+// The scope's work per poll tick: sampling a full tick's worth of lines (50,000, the most a
+// tick takes) against six patterns, with and without the CSV log, and the view refresh of
+// six series holding 10,000 samples each. Both run on the UI thread inside a 33 ms tick, so
+// each should stay well under 5 ms.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/serial/channel.hpp"
+#include "app/serial/serial_types.hpp"
+#include "core/scope/scope_csv.hpp"
+#include "core/scope/scope_csv_writer.hpp"
+#include "core/scope/scope_run.hpp"
+
+namespace {
+
+using kelvo::ScopeRun;
+using kelvo::ScopeSetup;
+using kelvo::TimedLine;
+
+constexpr std::size_t lines_per_tick = 50000;
+constexpr double start_ms = 1772529302007.0;
+
+const ScopeSetup six_series{{"sine=", "saw=", "tri=", "rnd=", "sqr=", "cos="}, std::nullopt, 100};
+
+// Board output as the scope sees it: every pattern in turn, the later ones found only after
+// the earlier ones were searched for in vain, and every fourth line matching nothing.
+std::vector<std::string> board_lines()
+{
+    const char* names[] = {"sine=", "saw=", "tri=", "rnd=", "sqr=", "cos="};
+    std::vector<std::string> lines;
+    lines.reserve(lines_per_tick);
+    for (std::size_t i = 0; i < lines_per_tick; ++i) {
+        if (i % 4 == 3)
+            lines.push_back("[Core1] wifi: rssi=-42 snr=31 rate=MCS7 tx_ok=123456 rx_ok=654321");
+        else
+            lines.push_back("[Core0] dsp: " + std::string(names[i % 6]) + std::to_string(static_cast<long>(i % 2001) - 1000) +
+                            " gain=3 tick=" + std::to_string(i));
+    }
+    return lines;
+}
+
+// One tick as the controller runs it: the lines wait in the time-stamped channel and are
+// received one by one.
+void run_sampling(benchmark::State& state, bool with_csv)
+{
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    const std::vector<std::string> lines = board_lines();
+    ScopeRun run(six_series);
+    kelvo::ScopeCsvWriter csv;
+    if (with_csv) {
+        std::vector<std::string> patterns = six_series.y_patterns;
+        if (csv.open("/dev/null", kelvo::scope_csv_header("Time", patterns), patterns.size()))
+            state.SkipWithError("cannot open /dev/null");
+    }
+    auto [sender, receiver] = kelvo::make_channel<TimedLine>();
+    double now = start_ms;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const std::string& text : lines)
+            sender.send(TimedLine{now++, text});
+        state.ResumeTiming();
+        std::size_t samples = 0;
+        for (std::size_t taken = 0; taken < lines_per_tick; ++taken) {
+            std::optional<TimedLine> line = receiver.try_receive();
+            if (!line)
+                break;
+            const auto sample = run.take_line(line->time_ms, line->text);
+            if (sample) {
+                ++samples;
+                if (csv.is_open())
+                    csv.record(*sample, false);
+            }
+        }
+        benchmark::DoNotOptimize(samples);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lines_per_tick));
+}
+
+void BM_SampleOneTickSixPatterns(benchmark::State& state) { run_sampling(state, false); }
+BENCHMARK(BM_SampleOneTickSixPatterns)->Unit(benchmark::kMillisecond);
+
+void BM_SampleOneTickSixPatternsWithCsv(benchmark::State& state) { run_sampling(state, true); }
+BENCHMARK(BM_SampleOneTickSixPatternsWithCsv)->Unit(benchmark::kMillisecond);
+
+// The sampling alone, lines handed over from memory: what the channel costs on top shows in
+// the difference to the tick above.
+void BM_SampleLinesSixPatternsNoChannel(benchmark::State& state)
+{
+    const std::vector<std::string> lines = board_lines();
+    ScopeRun run(six_series);
+    double now = start_ms;
+    for (auto _ : state) {
+        std::size_t samples = 0;
+        for (const std::string& text : lines)
+            samples += run.take_line(now++, text).has_value();
+        benchmark::DoNotOptimize(samples);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lines_per_tick));
+}
+BENCHMARK(BM_SampleLinesSixPatternsNoChannel)->Unit(benchmark::kMillisecond);
+
+// The rebuild of every tenth tick with six full series.
+void BM_RefreshSixSeriesOf10000(benchmark::State& state)
+{
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    ScopeRun run(six_series);
+    const char* names[] = {"sine=", "saw=", "tri=", "rnd=", "sqr=", "cos="};
+    // 60,000 samples over 60 s of a 100 s window: 10,000 in each series.
+    for (int i = 0; i < 60000; ++i)
+        run.take_line(start_ms + i, std::string(names[i % 6]) + std::to_string(i % 977 - 400));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const kelvo::ScopeRefresh view = run.refresh(start_ms);
+        bytes += view.series[0].path_commands.size();
+        benchmark::DoNotOptimize(view);
+    }
+    benchmark::DoNotOptimize(bytes);
+}
+BENCHMARK(BM_RefreshSixSeriesOf10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,63 @@
+#pragma once
+// The scope's open CSV file: rows as samples arrive, behind an 8 KiB buffer flushed every
+// 200 rows. Write errors while sampling are ignored and the file stays open; only opening
+// (and the header) reports one.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/files/buffered_file.hpp"
+#include "core/scope/scope_run.hpp"
+
+namespace kelvo {
+
+class ScopeCsvWriter {
+public:
+    static constexpr std::size_t rows_per_flush = 200;
+
+    // Creates or empties the file (mode 0666 before the umask), writes `header_line` and
+    // flushes. On failure no file stays open and the system's error text is returned.
+    std::optional<std::string> open(const std::filesystem::path& path, std::string_view header_line,
+                                    std::size_t columns);
+
+    bool is_open() const { return file_.is_open(); }
+    std::size_t columns() const { return columns_; }
+
+    // Writes what `sample` asks for: without an X axis one time row per sample; with one the
+    // sample goes into the row of its X value, and the row of the previous X value is written
+    // when the X value changes. A sample of a column the file does not have is left out.
+    void record(const ScopeSample& sample, bool x_axis);
+
+    // Writes the X row still being filled, if any.
+    void write_pending_row();
+
+    // The pending row, a flush and the close; errors are ignored. Not open afterwards.
+    void close();
+
+private:
+    struct PendingRow {
+        std::int64_t x = 0;
+        std::vector<std::optional<std::int64_t>> values;
+    };
+
+    void write_line();
+    // Appends "HH:MM:SS:mmm" of a receive time, or nothing when it is no date; the local
+    // clock is looked up once per second.
+    void append_time(std::string& out, double epoch_ms);
+
+    BufferedFile file_;
+    std::size_t columns_ = 0;
+    std::size_t rows_since_flush_ = 0;
+    std::optional<PendingRow> pending_;
+    std::string line_;
+
+    std::optional<double> cached_second_;
+    std::string cached_clock_; // "HH:MM:SS:" of cached_second_, or "" when it had no date
+};
+
+} // namespace kelvo

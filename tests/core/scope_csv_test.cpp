@@ -1,0 +1,135 @@
+#include "core/scope/scope_csv.hpp"
+#include "core/scope/scope_csv_writer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+#include "tests/support/temp_dir.hpp"
+
+namespace kelvo {
+namespace {
+
+// 2026-03-03 09:15:02.007 UTC.
+constexpr double morning_ms = 1772529302007.0;
+
+std::string read_file(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+TEST(ScopeCsv, FieldsAreQuotedOnlyWhenTheyMustBe)
+{
+    struct Case {
+        const char* text;
+        const char* field;
+    };
+    const Case cases[] = {{"sine=", "sine="},          {"a,b", "\"a,b\""},      {"say \"hi\"", "\"say \"\"hi\"\"\""},
+                          {"cr\r", "\"cr\r\""},        {"lf\n", "\"lf\n\""},    {"", ""},
+                          {"semi;colon", "semi;colon"}, {"\"", "\"\"\"\""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(csv_field(c.text), c.field) << c.text;
+}
+
+TEST(ScopeCsv, LinesEndWithACommaAndCrLf)
+{
+    EXPECT_EQ(scope_csv_header("Time", {"sine=", "a,b"}), "Time,sine=,\"a,b\",\r\n");
+    EXPECT_EQ(scope_csv_header("t=", {}), "t=,\r\n");
+    std::string row;
+    append_scope_csv_time_row(row, "09:15:02:007", 3, 2, -15);
+    EXPECT_EQ(row, "09:15:02:007,,,-15,\r\n");
+    row.clear();
+    append_scope_csv_time_row(row, "", 3, 1, 4);
+    EXPECT_EQ(row, ",,4,,\r\n");
+    row.clear();
+    append_scope_csv_x_row(row, -3, {std::nullopt, 8, std::nullopt});
+    EXPECT_EQ(row, "-3,,8,,\r\n");
+    EXPECT_EQ(scope_csv_file_name(LocalTime{2026, 3, 4, 5, 6, 7, 0}), "data_2026_03_04_050607.csv");
+}
+
+class ScopeCsvWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+    }
+    void TearDown() override
+    {
+        ::unsetenv("TZ");
+        ::tzset();
+    }
+    TempDir dir;
+    std::filesystem::path path = dir.path() / "data.csv";
+    ScopeCsvWriter csv;
+};
+
+TEST_F(ScopeCsvWriterTest, TimeRowsPutTheValueInTheSeriesColumn)
+{
+    ASSERT_EQ(csv.open(path, scope_csv_header("Time", {"a=", "b=", "c="}), 3), std::nullopt);
+    EXPECT_EQ(read_file(path), "Time,a=,b=,c=,\r\n"); // the header is flushed at once
+    csv.record({2, -15, morning_ms, 0}, false);
+    csv.record({0, 1, morning_ms + 1000, 0}, false);
+    csv.record({7, 1, morning_ms, 0}, false); // a column the file does not have
+    csv.close();
+    EXPECT_FALSE(csv.is_open());
+    EXPECT_EQ(read_file(path), "Time,a=,b=,c=,\r\n09:15:02:007,,,-15,\r\n09:15:03:007,1,,,\r\n");
+}
+
+TEST_F(ScopeCsvWriterTest, XRowsCollectOneXValueAndAreWrittenWhenItChangesOrOnClose)
+{
+    ASSERT_EQ(csv.open(path, scope_csv_header("t=", {"a=", "b="}), 2), std::nullopt);
+    csv.record({0, 1, 0, 10}, true);
+    csv.record({1, 2, 0, 10}, true);
+    csv.record({0, 3, 0, 10}, true); // a later value for the same X replaces the first
+    csv.record({1, 4, 0, 11}, true);
+    csv.close();
+    EXPECT_EQ(read_file(path), "t=,a=,b=,\r\n10,3,2,\r\n11,,4,\r\n");
+}
+
+TEST_F(ScopeCsvWriterTest, FlushesEvery200Rows)
+{
+    ASSERT_EQ(csv.open(path, "h,\r\n", 1), std::nullopt);
+    const std::string row = "09:15:02:007,5,\r\n";
+    for (int i = 0; i < 199; ++i)
+        csv.record({0, 5, morning_ms, 0}, false);
+    EXPECT_EQ(read_file(path).size(), 4U); // still in the buffer
+    csv.record({0, 5, morning_ms, 0}, false);
+    EXPECT_EQ(read_file(path).size(), 4U + 200 * row.size());
+}
+
+TEST_F(ScopeCsvWriterTest, OpenFailureGivesTheSystemTextAndLeavesNothingOpen)
+{
+    const auto error = csv.open(dir.path() / "missing" / "data.csv", "h,\r\n", 1);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(*error, "No such file or directory");
+    EXPECT_FALSE(csv.is_open());
+    csv.record({0, 5, morning_ms, 0}, false); // harmless
+}
+
+TEST_F(ScopeCsvWriterTest, ReopeningEmptiesTheFile)
+{
+    {
+        std::ofstream old(path);
+        old << "old content that is longer than the header";
+    }
+    ::umask(022);
+    ASSERT_EQ(csv.open(path, "h,\r\n", 1), std::nullopt);
+    csv.close();
+    EXPECT_EQ(read_file(path), "h,\r\n");
+    const auto fresh = dir.path() / "fresh.csv";
+    ASSERT_EQ(csv.open(fresh, "h,\r\n", 1), std::nullopt);
+    struct stat st {};
+    ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644U);
+}
+
+} // namespace
+} // namespace kelvo
