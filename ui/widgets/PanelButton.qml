@@ -1,37 +1,105 @@
 import QtQuick
+import Kelvo
+import Kelvo.Ui
 
-// The window's raised push button. Built from plain items so that screen readers get the
-// caption as the button's name.
-Rectangle {
+// The window's raised push button, built from plain items so that screen readers get the
+// caption as a text. `lit` gives it the green border and halo of the button that matters now
+// (OPEN while connected, the dialogs' OK); `lamp` puts a lit lamp before the caption.
+Item {
     id: button
+
     property string text
     property bool lit: false
+    property bool lamp: false
     signal clicked()
 
-    implicitWidth: Math.max(caption.implicitWidth + 20, 56)
+    readonly property bool down: area.pressed && enabled
+    readonly property bool hovered: area.containsMouse
+    readonly property bool accent: lit && enabled
+    // The look, decided in this order: pressed, under the pointer, enabled, disabled.
+    readonly property int look: down ? 0 : enabled && hovered ? 1 : enabled ? 2 : 3
+
+    implicitWidth: Math.max(50, caption_row.implicitWidth)
     implicitHeight: 24
-    radius: 3
-    color: area.pressed ? "#c8ccd2" : (area.containsMouse ? "#e4e7eb" : "#f0f2f4")
-    border.color: lit ? "#2f9e5b" : "#9aa0a7"
-    opacity: enabled ? 1 : 0.5
 
-    Accessible.role: Accessible.Button
-    Accessible.name: text
-    Accessible.onPressAction: if (enabled) button.clicked()
-
-    Text {
-        id: caption
-        anchors.centerIn: parent
-        text: button.text
-        textFormat: Text.PlainText
-        font.pixelSize: 11
-        font.weight: Font.DemiBold
-        color: "#202428"
+    SoftShadow {
+        width: button.width
+        height: button.height
+        radius: 4
+        offset_y: 1
+        blur: button.accent ? 6 : button.down ? 0 : 2
+        colour: button.accent ? Theme.pick("#551FBF55", "#6639FF7A") : Theme.theme_shadow_colour
     }
-    MouseArea {
-        id: area
-        anchors.fill: parent
-        hoverEnabled: true
-        onClicked: if (button.enabled) button.clicked()
+    Rectangle {
+        id: face
+        objectName: "buttonFace"
+        width: button.width
+        height: button.height
+        radius: 4
+        border.width: 1
+        border.color: button.accent ? Theme.theme_green_text_colour : Theme.theme_frame_colour
+        gradient: Gradient {
+            GradientStop {
+                position: 0
+                color: [Theme.pick("#C4C8CD", "#2F3236"), Theme.pick("#FFFFFF", "#666A71"),
+                        Theme.pick("#F8F9FA", "#5A5E64"), Theme.pick("#E6E8EB", "#46494E")][button.look]
+            }
+            GradientStop {
+                position: 1
+                color: [Theme.pick("#D8DBDF", "#42454A"), Theme.pick("#E6E8EB", "#46494E"),
+                        Theme.pick("#D5D8DC", "#3E4146"), Theme.pick("#E2E4E7", "#393B3F")][button.look]
+            }
+        }
+
+        Rectangle {
+            x: 3
+            y: 1
+            width: Math.max(0, face.width - 6)
+            height: 1
+            color: button.look === 0 ? Theme.pick("#B9BDC2", "#26282B")
+                                     : button.look === 3 ? Theme.pick("#F0F1F3", "#5A5D62")
+                                                         : Theme.pick("#FFFFFF", "#7A7E85")
+        }
+        BoxLayout {
+            id: caption_row
+            width: face.width
+            height: 24
+            left_margin: 9
+            right_margin: 9
+            spacing: 6
+            alignment: BoxLayout.Center
+
+            Loader {
+                objectName: "lamp"
+                active: button.lamp
+                BoxLayout.fixed_width: 7
+                BoxLayout.horizontal_stretch: 1
+                sourceComponent: ButtonLamp {}
+            }
+            Text {
+                id: caption
+                objectName: "caption"
+                BoxLayout.fixed_height: 24
+                text: button.text
+                textFormat: Text.PlainText
+                verticalAlignment: Text.AlignVCenter
+                font.family: Theme.font_family
+                font.pixelSize: 11
+                font.weight: 600
+                font.letterSpacing: 0.5
+                color: button.look === 0 ? Theme.theme_button_caption_pressed
+                                         : button.look === 3 ? Theme.theme_button_caption
+                                                             : Theme.theme_button_caption_hover
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+        }
+        MouseArea {
+            id: area
+            width: face.width
+            height: face.height
+            hoverEnabled: true
+            onClicked: if (button.enabled) button.clicked()
+        }
     }
 }

@@ -1,0 +1,456 @@
+// The reusable widgets and the two dialogs, headless: what they show in either theme and what
+// a click, a key or a counter change does.
+#include <QAccessible>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "app/main/settings_file.hpp"
+#include "app/state/app_state.hpp"
+
+Q_IMPORT_QML_PLUGIN(Kelvo_UiPlugin)
+
+namespace kelvo {
+namespace {
+
+class WidgetsTest : public ::testing::Test {
+protected:
+    WidgetsTest()
+    {
+        AppState::register_for_qml(&state);
+        state.set_day_theme(true);
+        engine.addImportPath(QStringLiteral("qrc:/"));
+    }
+
+    // Shows `body` (the children of an 800 x 600 window) and waits until it is on screen.
+    void show(const char* body)
+    {
+        QQmlComponent component(&engine);
+        component.setData(QByteArray("import QtQuick\nimport QtQuick.Window\nimport Kelvo\nimport Kelvo.Ui\n"
+                                     "Window { width: 800; height: 600; visible: true; color: \"#808080\"\n") +
+                              body + "\n}",
+                          QUrl(QStringLiteral("file:///widgets_test.qml")));
+        window.reset(qobject_cast<QQuickWindow*>(component.create()));
+        ASSERT_NE(window, nullptr) << component.errorString().toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        // Keys reach only the active window (on a display there may be no window manager to
+        // activate it).
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    QQuickItem* item(const char* name) const
+    {
+        return window->findChild<QQuickItem*>(QString::fromLatin1(name));
+    }
+    // Popups and their items are destroyed later; let that happen before counting.
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    QList<QQuickItem*> items(const char* name) const
+    {
+        settle();
+        return window->findChildren<QQuickItem*>(QString::fromLatin1(name));
+    }
+
+    // Items by name in the item tree under `root`: list rows are items of their list, not
+    // QObject children of anything.
+    static QList<QQuickItem*> tree_items(QQuickItem* root, const char* name)
+    {
+        QList<QQuickItem*> out;
+        for (QQuickItem* child : root->childItems()) {
+            if (child->objectName() == QLatin1String(name))
+                out << child;
+            out << tree_items(child, name);
+        }
+        return out;
+    }
+    static QList<QQuickItem*> list_items(QQuickItem* field, const char* name)
+    {
+        QQuickItem* frame = field->findChild<QQuickItem*>("popupFrame");
+        return frame == nullptr ? QList<QQuickItem*>() : tree_items(frame, name);
+    }
+
+    // Runs the event loop until `done` holds (lists build their rows at the next frame).
+    static bool wait_until(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 200 && !done(); ++i)
+            QTest::qWait(10);
+        return done();
+    }
+
+    void click(QQuickItem* target, QPointF at = {-1, -1})
+    {
+        if (at.x() < 0)
+            at = {target->width() / 2, target->height() / 2};
+        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, target->mapToScene(at).toPoint());
+    }
+    void click_at(QPoint scene_point) { QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, scene_point); }
+    static QColor colour(QObject* o, const char* property = "color") { return o->property(property).value<QColor>(); }
+
+    // What the controller's settings_accepted does: check, apply, answer.
+    void install_settings_handler()
+    {
+        state.handlers().settings_accepted = [this](const QString& row, const QString& size, bool timestamps, bool day) {
+            ++accepted_calls;
+            auto checked = check_settings_texts(row.toStdString(), size.toStdString());
+            if (auto* message = std::get_if<std::string>(&checked))
+                return QString::fromStdString(*message);
+            const auto values = std::get<SettingsDialogValues>(checked);
+            state.set_row_count(values.row_count);
+            state.set_log_size(values.log_size_kb);
+            state.set_show_timestamps(timestamps);
+            state.set_day_theme(day);
+            return QString();
+        };
+    }
+
+    AppState state;
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window;
+    int accepted_calls = 0;
+};
+
+// ---- Drop-down field and its list ----
+
+TEST_F(WidgetsTest, ThemeFlipRecoloursAnOpenList)
+{
+    show(R"(ComboField { objectName: "combo"; x: 20; y: 20; width: 120; model: ["A", "B", "C"]; current_index: 1 })");
+    QQuickItem* combo = item("combo");
+    click(combo);
+    QObject* popup = combo->property("popup").value<QObject*>();
+    ASSERT_NE(popup, nullptr);
+    QQuickItem* frame = combo->findChild<QQuickItem*>("popupFrame");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(colour(frame), QColor("#F7FBF8"));
+    ASSERT_TRUE(wait_until([&] { return list_items(combo, "rowText").size() == 3; }));
+    QList<QQuickItem*> texts = list_items(combo, "rowText");
+    QQuickItem* marker = nullptr;
+    for (QQuickItem* m : list_items(combo, "marker"))
+        if (m->isVisible())
+            marker = m;
+    ASSERT_NE(marker, nullptr);
+
+    state.set_day_theme(false);
+    EXPECT_TRUE(popup->property("opened").toBool());
+    EXPECT_EQ(colour(frame), QColor("#07110B"));
+    EXPECT_EQ(colour(frame->property("border").value<QObject*>()), QColor("#2C5A40"));
+    EXPECT_EQ(colour(marker), QColor("#39FF7A"));
+    // By night the current row reads brighter than the others.
+    for (QQuickItem* text : texts) {
+        const bool current = text->property("text").toString() == "B";
+        EXPECT_EQ(colour(text), QColor(current ? "#C8FFDC" : "#5CCC8C")) << text->property("text").toString().toStdString();
+    }
+}
+
+TEST_F(WidgetsTest, ListHeightFollowsTheRowsUpTo300)
+{
+    show(R"(
+ComboField { objectName: "short"; x: 20; y: 20; width: 100; model: Array.from({length: 13}, (_, i) => "r" + i) }
+ComboField { objectName: "long"; x: 200; y: 20; width: 100; model: Array.from({length: 14}, (_, i) => "r" + i) }
+ComboField { objectName: "empty"; x: 400; y: 300; width: 200; drop_up: true }
+ComboField { objectName: "port"; x: 400; y: 20; width: 120; popup_width: 320; model: ["/dev/ttyUSB0"] })");
+    struct Case {
+        const char* field;
+        double height, width, y;
+        bool scrolls;
+    };
+    for (const Case& c : {Case{"short", 292, 150, 24, false}, Case{"long", 300, 150, 24, true},
+                          Case{"empty", 6, 200, -8, false}, Case{"port", 28, 320, 24, false}}) {
+        SCOPED_TRACE(c.field);
+        QQuickItem* field = item(c.field);
+        field->setProperty("enabled", true);
+        QMetaObject::invokeMethod(field, "open_list");
+        QObject* popup = field->property("popup").value<QObject*>();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->property("height").toDouble(), c.height);
+        EXPECT_EQ(popup->property("width").toDouble(), c.width);
+        EXPECT_EQ(popup->property("y").toDouble(), c.y);
+        EXPECT_EQ(field->findChild<QQuickItem*>("popupFrame")->height(), c.height);
+        QQuickItem* bar = field->findChild<QQuickItem*>("popupScrollBar");
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(wait_until([&] { return bar->isVisible() == c.scrolls; }));
+        QMetaObject::invokeMethod(popup, "close");
+    }
+}
+
+TEST_F(WidgetsTest, PickingReportsEveryChoiceAndClosesTheList)
+{
+    show(R"(
+property var picks: []
+ComboField { objectName: "baud"; x: 20; y: 20; width: 100; editable: true; model: ["9600", "115200"]; current_index: 1
+             edit_text: "1234"; onPicked: (i) => picks = picks.concat([i]) }
+ComboField { objectName: "plain"; x: 300; y: 20; width: 100; model: ["x"]; current_index: 5 })");
+    QQuickItem* baud = item("baud");
+    // A typed value outside the list stays until a row is picked.
+    EXPECT_EQ(baud->property("edit_text").toString(), "1234");
+    // The editable field opens from its caret only.
+    click(baud, {20, 11});
+    EXPECT_EQ(baud->property("popup").value<QObject*>(), nullptr);
+    click(baud, {baud->width() - 8, 11});
+    ASSERT_NE(baud->property("popup").value<QObject*>(), nullptr);
+    ASSERT_TRUE(wait_until([&] { return list_items(baud, "rowText").size() == 2; }));
+    QList<QQuickItem*> rows = list_items(baud, "rowText");
+    ASSERT_EQ(rows.size(), 2);
+    QQuickItem* current_row = rows[0]->property("text").toString() == "115200" ? rows[0] : rows[1];
+    click(current_row);
+    EXPECT_EQ(baud->property("popup").value<QObject*>(), nullptr);
+    EXPECT_EQ(baud->property("edit_text").toString(), "115200");
+    EXPECT_EQ(baud->property("current_index").toInt(), 1);
+    // Picking the current row again still reports it.
+    EXPECT_EQ(window->property("picks").toList(), QVariantList{1});
+
+    // Out of range: "----" in the empty-value colour; switched off: no list at all.
+    QQuickItem* plain = item("plain");
+    QQuickItem* value = plain->findChild<QQuickItem*>("ComboValueText")->property("item").value<QQuickItem*>();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->property("text").toString(), "----");
+    EXPECT_EQ(colour(value), QColor("#868B92"));
+    plain->setProperty("enabled", false);
+    click(plain);
+    EXPECT_EQ(plain->property("popup").value<QObject*>(), nullptr);
+    EXPECT_EQ(colour(value), QColor("#868B92"));
+}
+
+// ---- Text field ----
+
+TEST_F(WidgetsTest, UndoIsSwallowedOnceTheProgramSetTheText)
+{
+    show(R"(
+property string preset: "preset"
+TextField { objectName: "set"; x: 20; y: 20; width: 200; text: preset }
+TextField { objectName: "typed"; x: 20; y: 60; width: 200; placeholder_text: "type here" })");
+    QQuickItem* set = item("set");
+    set->forceActiveFocus();
+    QTest::keyClick(window.get(), Qt::Key_End);
+    QTest::keyClick(window.get(), Qt::Key_X);
+    EXPECT_EQ(set->property("text").toString(), "presetx");
+    for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+        QTest::keyClick(window.get(), Qt::Key_Z, mods);
+        QTest::keyClick(window.get(), Qt::Key_Y, mods);
+    }
+    EXPECT_EQ(set->property("text").toString(), "presetx");
+
+    // Only ever typed: the input's own undo works, and the placeholder comes and goes.
+    QQuickItem* typed = item("typed");
+    QQuickItem* placeholder = typed->findChild<QQuickItem*>("placeholder");
+    EXPECT_TRUE(placeholder->isVisible());
+    typed->forceActiveFocus();
+    QTest::keyClick(window.get(), Qt::Key_A);
+    EXPECT_FALSE(placeholder->isVisible());
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(typed->property("text").toString(), "");
+    EXPECT_TRUE(placeholder->isVisible());
+}
+
+TEST_F(WidgetsTest, TextFieldColoursFollowItsState)
+{
+    show(R"(
+TextField { objectName: "ro"; x: 20; y: 20; width: 200; text: "abc"; read_only: true }
+TextField { objectName: "off"; x: 20; y: 60; width: 200; text: "abc"; enabled: false })");
+    QQuickItem* ro_input = item("ro")->findChild<QQuickItem*>("textInput");
+    QQuickItem* off_input = item("off")->findChild<QQuickItem*>("textInput");
+    EXPECT_EQ(colour(ro_input), QColor("#868B92"));
+    EXPECT_EQ(colour(off_input), QColor("#A7ACB2"));
+    item("ro")->forceActiveFocus();
+    QTest::keyClick(window.get(), Qt::Key_Q);
+    EXPECT_EQ(item("ro")->property("text").toString(), "abc");
+    EXPECT_FALSE(item("ro")->property("editing").toBool());
+}
+
+// ---- Settings dialog ----
+
+class SettingsDialogTest : public WidgetsTest {
+protected:
+    void SetUp() override
+    {
+        state.set_row_count(1100);
+        state.set_log_size(0);
+        install_settings_handler();
+        show(R"(DialogLayer { anchors.fill: parent })");
+    }
+    void open() { state.set_settings_open_counter(state.settings_open_counter() + 1); }
+    QList<QQuickItem*> open_cards() const { return items("settingsCard"); }
+    QQuickItem* card() const { return open_cards().value(0); }
+    void type_row_count(const QString& text)
+    {
+        QQuickItem* field = card()->findChild<QQuickItem*>("rowCountField");
+        field->forceActiveFocus();
+        QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+        for (QChar c : text)
+            QTest::keyClick(window.get(), c.toLatin1());
+    }
+    void press(const char* button) { click(card()->findChild<QQuickItem*>(button)); }
+};
+
+TEST_F(SettingsDialogTest, RefusedRowCountKeepsTheDialogOpenUntilCorrected)
+{
+    open();
+    ASSERT_EQ(open_cards().size(), 1);
+    const double closed_height = card()->height();
+    // Centred across the window, a third of the free height above it.
+    EXPECT_EQ(card()->mapToScene({0, 0}).x(), (800 - 270) / 2.0);
+    EXPECT_NEAR(card()->mapToScene({0, 0}).y(), (600 - closed_height) / 3.0, 1e-9);
+    EXPECT_EQ(card()->findChild<QQuickItem*>("rowCountField")->property("text").toString(), "1100");
+    EXPECT_EQ(item("SettingsNoteText")->property("item").value<QObject*>(), nullptr);
+
+    type_row_count("0");
+    press("okButton");
+    settle();
+    ASSERT_EQ(open_cards().size(), 1);
+    QQuickItem* note = item("SettingsNoteText")->property("item").value<QQuickItem*>();
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->property("text").toString(), "Row Count must be a whole number of at least 1");
+    EXPECT_EQ(colour(note), QColor("#E5322D"));
+    EXPECT_EQ(card()->height(), closed_height + 6 + std::ceil(note->implicitHeight()));
+    EXPECT_EQ(state.row_count(), 1100);
+
+    type_row_count("500");
+    press("okButton");
+    EXPECT_TRUE(open_cards().isEmpty());
+    EXPECT_EQ(state.row_count(), 500);
+}
+
+TEST_F(SettingsDialogTest, TwoOpeningsLeaveOneFreshDialog)
+{
+    open();
+    type_row_count("42");
+    open();
+    ASSERT_EQ(open_cards().size(), 1);
+    EXPECT_EQ(card()->findChild<QQuickItem*>("rowCountField")->property("text").toString(), "1100");
+
+    // Cancel after a refusal: closed, nothing applied, the next opening starts from AppState.
+    type_row_count("x");
+    press("okButton");
+    press("cancelButton");
+    EXPECT_TRUE(open_cards().isEmpty());
+    open();
+    EXPECT_EQ(card()->findChild<QQuickItem*>("rowCountField")->property("text").toString(), "1100");
+    EXPECT_EQ(item("SettingsNoteText")->property("item").value<QObject*>(), nullptr);
+}
+
+TEST_F(SettingsDialogTest, EscapeOrAClickOutsideChangesNothing)
+{
+    open();
+    click(card()->findChild<QQuickItem*>("timestampCheck"));
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(open_cards().isEmpty());
+    open();
+    click_at({5, 5});
+    EXPECT_TRUE(open_cards().isEmpty());
+    EXPECT_EQ(accepted_calls, 0);
+    EXPECT_TRUE(state.show_timestamps());
+}
+
+TEST_F(SettingsDialogTest, NightThemeOpensWithDarkModeOnAndKeepsIt)
+{
+    state.set_day_theme(false);
+    state.set_dark_mode_row_visible(true);
+    open();
+    QQuickItem* row = item("DarkModeRow")->property("item").value<QQuickItem*>();
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->findChild<QQuickItem*>("darkModeCheck")->property("checked").toBool());
+    EXPECT_EQ(colour(card()), QColor("#3E4146"));
+    press("okButton");
+    EXPECT_EQ(accepted_calls, 1);
+    EXPECT_FALSE(state.day_theme());
+
+    // Without the row the dialog has three rows and no Dark Mode part; the Cancel button
+    // never holds a lamp, OK always one.
+    state.set_dark_mode_row_visible(false);
+    open();
+    EXPECT_EQ(item("DarkModeRow")->property("item").value<QObject*>(), nullptr);
+    EXPECT_EQ(card()->findChild<QQuickItem*>("cancelButton")->findChild<QQuickItem*>("lamp")->property("item").value<QObject*>(),
+              nullptr);
+    EXPECT_NE(card()->findChild<QQuickItem*>("okButton")->findChild<QQuickItem*>("lamp")->property("item").value<QObject*>(),
+              nullptr);
+}
+
+TEST_F(SettingsDialogTest, PublishesItsTextsToScreenReaders)
+{
+    open();
+    QStringList names;
+    for (QQuickItem* text : card()->findChildren<QQuickItem*>()) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(text);
+        if (a != nullptr && a->role() == QAccessible::StaticText && !a->text(QAccessible::Name).isEmpty())
+            names << a->text(QAccessible::Name);
+    }
+    for (const char* expected : {"Global Settings", "Row Count:", "Log Size:", "KB", "Timestamp:", "Cancel", "OK"})
+        EXPECT_TRUE(names.contains(QString::fromLatin1(expected))) << expected;
+}
+
+// ---- WARNING popup ----
+
+class ConfirmPopupTest : public WidgetsTest {
+protected:
+    void SetUp() override
+    {
+        state.handlers().abort_monitor = [this] { ++aborts; };
+        show(R"(DialogLayer { anchors.fill: parent })");
+    }
+    void ask() { state.set_close_confirm_counter(state.close_confirm_counter() + 1); }
+    QList<QQuickItem*> panels() const { return items("warningPanel"); }
+    int aborts = 0;
+};
+
+TEST_F(ConfirmPopupTest, OnlyOkAborts)
+{
+    ask();
+    ask();
+    ASSERT_EQ(panels().size(), 1);
+    QQuickItem* panel = panels()[0];
+    EXPECT_EQ(panel->width(), 320);
+    EXPECT_EQ(panel->mapToScene({0, 0}).x(), (800 - 320) / 2.0);
+    EXPECT_NEAR(panel->mapToScene({0, 0}).y(), (600 - panel->height()) / 3.0, 1e-9);
+    EXPECT_EQ(panel->findChild<QQuickItem*>("warningMessage")->property("text").toString(),
+              "Monitor ongoing, please confirm to abort.");
+    // OK keeps the 50 px minimum; both buttons end at the right margin, 6 apart.
+    QQuickItem* ok = panel->findChild<QQuickItem*>("okButton");
+    QQuickItem* cancel = panel->findChild<QQuickItem*>("cancelButton");
+    EXPECT_EQ(ok->width(), 50);
+    EXPECT_EQ(ok->mapToItem(panel, {ok->width(), 0}).x(), 320 - 14);
+    EXPECT_EQ(cancel->mapToItem(panel, {cancel->width() + 6, 0}).x(), ok->mapToItem(panel, {0, 0}).x());
+
+    // A click inside the popup but off the buttons does nothing.
+    click(panel, {5, 5});
+    EXPECT_EQ(panels().size(), 1);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(panels().isEmpty());
+    ask();
+    click_at({5, 5});
+    EXPECT_TRUE(panels().isEmpty());
+    ask();
+    click(panels()[0]->findChild<QQuickItem*>("cancelButton"));
+    EXPECT_TRUE(panels().isEmpty());
+    EXPECT_EQ(aborts, 0);
+
+    ask();
+    click(panels()[0]->findChild<QQuickItem*>("okButton"));
+    EXPECT_TRUE(panels().isEmpty());
+    EXPECT_EQ(aborts, 1);
+}
+
+TEST_F(ConfirmPopupTest, ThemeFlipRecoloursTheOpenPopup)
+{
+    ask();
+    QQuickItem* panel = panels().value(0);
+    ASSERT_NE(panel, nullptr);
+    QQuickItem* title = panel->findChild<QQuickItem*>("warningTitle");
+    EXPECT_EQ(colour(title), QColor("#F29A12"));
+    EXPECT_EQ(colour(panel), QColor("#D5D8DC"));
+    state.set_day_theme(false);
+    EXPECT_EQ(colour(title), QColor("#FFB547"));
+    EXPECT_EQ(colour(panel), QColor("#3E4146"));
+}
+
+} // namespace
+} // namespace kelvo

@@ -1,0 +1,61 @@
+import QtQuick
+import Kelvo.Ui
+
+// One row of a drop-down list: highlighted under the pointer, marked with a short green bar
+// when it is the field's current choice; a click reports the row to the field.
+Item {
+    id: row
+
+    required property int index
+    property QtObject popup: null
+
+    readonly property Item field: popup !== null ? popup.field : null
+    readonly property string row_text: field !== null ? field.row_text(index) : ""
+    readonly property bool current: field !== null && Math.abs(index - field.current_index) < 1e-6
+    readonly property bool hovered: touch.containsMouse
+
+    height: 22
+
+    Rectangle {
+        id: face
+        x: 3
+        width: Math.max(0, row.width - 6)
+        height: 22
+        radius: 2
+        color: row.hovered ? Theme.theme_row_hover_background
+                           : row.current ? Theme.theme_row_selected_background : "transparent"
+
+        Rectangle {
+            objectName: "marker"
+            x: 0
+            y: 4
+            width: 2
+            height: 14
+            visible: row.current
+            color: Theme.theme_row_marker_colour
+        }
+        Text {
+            objectName: "rowText"
+            x: 9
+            width: Math.max(0, row.width - 18)
+            height: 22
+            text: row.row_text
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            verticalAlignment: Text.AlignVCenter
+            font.family: Theme.font_family
+            font.pixelSize: 12
+            font.weight: Theme.font_weight
+            color: row.hovered || row.current ? Theme.theme_row_text_active : Theme.theme_text_colour
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        MouseArea {
+            id: touch
+            width: face.width
+            height: 22
+            hoverEnabled: true
+            onClicked: row.field.choose(row.index)
+        }
+    }
+}

@@ -1,0 +1,134 @@
+import QtQuick
+import Kelvo.Ui
+
+// One-line text entry with a bevelled frame and a placeholder. The host binds `text` to its
+// state and writes the state back from `edited`, which only the user's own edits raise.
+//
+// Undo guard: the input's own undo history does not know about texts the program put in the
+// field, so undoing after such a text would bring back stale text the user never typed.
+// Once the field has shown a text other than the user's last edit, Ctrl+Z and Ctrl+Y do
+// nothing for the rest of the field's life.
+FocusScope {
+    id: field
+
+    property alias text: input.text
+    property string placeholder_text
+    property bool read_only: false
+
+    // Raised after every change the user makes, with the new text.
+    signal edited(string text)
+    // Raised when the user presses Enter.
+    signal accepted()
+    // Every key press that the undo guard let through, before the input edits with it: a
+    // handler that accepts the event keeps it from the input (the CMD line's Ctrl+C).
+    signal key_pressed(var event)
+
+    readonly property bool editable: enabled && !read_only
+    readonly property bool editing: input.activeFocus && editable
+    readonly property bool empty: input.text === ""
+
+    // The text as of the user's last edit, and the latch of the undo guard.
+    property string edit_copy: ""
+    property bool undo_block: false
+
+    // Whether a key press is the undo or redo shortcut that the guard swallows. Key codes, not
+    // the event text, which is a control character while Control is held.
+    function is_undo_key(event) {
+        return (event.modifiers & Qt.ControlModifier) !== 0
+                && (event.key === Qt.Key_Z || event.key === Qt.Key_Y)
+    }
+
+    implicitWidth: Math.ceil(input.contentWidth) + 14
+    implicitHeight: 24
+
+    // The frame: a gradient seen as a one-pixel bevel around the inner face.
+    Rectangle {
+        id: frame
+        anchors.fill: parent
+        radius: 3
+        gradient: Gradient {
+            GradientStop { position: 0; color: Theme.theme_field_frame_gradient_top }
+            GradientStop { position: 1; color: Theme.theme_field_frame_gradient_bottom }
+        }
+
+        Rectangle {
+            id: face
+            x: 1
+            y: 1
+            width: Math.max(0, field.width - 2)
+            height: Math.max(0, field.height - 2)
+            radius: 2
+            border.width: 1
+            color: field.editable ? Theme.theme_field_background : Theme.theme_field_background_inactive
+            border.color: field.editing ? Theme.theme_green_text_colour : Theme.theme_field_border
+
+            // The text never paints over the frame.
+            Item {
+                id: content
+                width: face.width
+                height: face.height
+                clip: true
+
+                TextInput {
+                    id: input
+                    objectName: "textInput"
+                    x: 7
+                    width: Math.max(0, content.width - 14)
+                    height: content.height
+                    focus: true
+                    verticalAlignment: TextInput.AlignVCenter
+                    clip: true
+                    readOnly: field.read_only
+                    selectByMouse: true
+                    font.family: Theme.font_family
+                    font.pixelSize: 12
+                    font.weight: Theme.font_weight
+                    color: !field.enabled ? Theme.theme_field_text_disabled
+                                          : field.read_only ? Theme.theme_field_text_readonly
+                                                            : Theme.theme_text_colour
+                    selectedTextColor: Theme.theme_selection_text
+                    selectionColor: Theme.theme_selection_background
+
+                    Accessible.role: Accessible.EditableText
+                    Accessible.readOnly: field.read_only
+                    Accessible.description: placeholder.text
+
+                    Keys.onPressed: (event) => {
+                        if (input.text !== field.edit_copy)
+                            field.undo_block = true
+                        if (field.undo_block && field.is_undo_key(event)) {
+                            event.accepted = true
+                            return
+                        }
+                        field.key_pressed(event)
+                    }
+                    onTextEdited: {
+                        field.edit_copy = text
+                        field.edited(text)
+                    }
+                    onAccepted: field.accepted()
+                }
+
+                Text {
+                    id: placeholder
+                    objectName: "placeholder"
+                    x: 8
+                    width: Math.max(0, field.width - 14)
+                    height: content.height
+                    visible: field.empty
+                    text: field.placeholder_text
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    verticalAlignment: Text.AlignVCenter
+                    font.family: Theme.font_family
+                    font.pixelSize: 12
+                    font.weight: Theme.font_weight
+                    color: Theme.theme_placeholder_colour
+
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+            }
+        }
+    }
+}
