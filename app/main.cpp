@@ -6,10 +6,11 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/layout/box_layout_item.hpp"
 #include "app/main/command_line.hpp"
 #include "app/main/controller.hpp"
 #include "app/main/qml_desktop.hpp"
-#include "app/main/window_close_filter.hpp"
+#include "app/main/scope_plot.hpp"
 #include "app/state/app_state.hpp"
 
 Q_IMPORT_QML_PLUGIN(Kelvo_UiPlugin)
@@ -44,6 +45,8 @@ int main(int argc, char** argv)
     kelvo::QmlDesktop desktop;
     kelvo::AppState::register_for_qml(&state);
     kelvo::QmlDesktop::register_for_qml(&desktop);
+    kelvo::BoxLayoutItem::register_for_qml();
+    kelvo::ScopePlot::register_for_qml();
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
@@ -60,7 +63,7 @@ int main(int argc, char** argv)
         return 1;
     }
     auto& controller = *std::get<std::unique_ptr<kelvo::Controller>>(started);
-    kelvo::WindowCloseFilter close_filter(*window, [&controller] { return controller.on_close_requested(); });
+    controller.attach_window(*window);
 
     const int result = QGuiApplication::exec();
     controller.shut_down();

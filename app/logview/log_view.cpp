@@ -46,8 +46,13 @@ void LogView::refilter()
 
 LogLine LogView::to_line(LogRow&& row)
 {
-    return LogLine{QString::fromUtf8(row.prefix), QString::fromUtf8(row.text), QString::fromUtf8(row.time_text),
-                   row.channel};
+    // Every row of a channel carries the same prefix: share one copy of its text.
+    CachedPrefix& cached = prefixes_[row.channel & 7U];
+    if (cached.utf8 != row.prefix) {
+        cached.utf8 = row.prefix;
+        cached.text = QString::fromUtf8(row.prefix);
+    }
+    return LogLine{cached.text, QString::fromUtf8(row.text), QString::fromUtf8(row.time_text), row.channel};
 }
 
 LogLine LogView::marker_line(std::uint64_t count)
@@ -78,6 +83,7 @@ bool LogView::take_rows(std::vector<LogRow> rows, std::uint64_t dropped, int row
 
     if (b.following()) {
         const std::size_t n = std::min(b.rows.size(), max_rows_per_tick);
+        taken.reserve(n);
         for (std::size_t i = 0; i < n; ++i)
             taken.push_back(to_line(std::move(b.rows[i])));
         b.rows.erase(b.rows.begin(), b.rows.begin() + static_cast<std::ptrdiff_t>(n));
@@ -113,6 +119,7 @@ bool LogView::take_rows(std::vector<LogRow> rows, std::uint64_t dropped, int row
         return false;
 
     std::vector<LogLine> shown;
+    shown.reserve(taken.size() + 1);
     if (marker > 0) {
         LogLine m = marker_line(marker);
         ring_.push_back(m);

@@ -8,7 +8,9 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <deque>
 #include <vector>
 
@@ -75,7 +77,7 @@ public:
     void clear();
 
 private:
-    static LogLine to_line(LogRow&& row);
+    LogLine to_line(LogRow&& row);
     static LogLine marker_line(std::uint64_t count);
     void trim_ring_front(std::size_t visible_excess);
     void trim_hidden();
@@ -87,6 +89,11 @@ private:
     ChipId chip_ = 0;
     DisplayBacklog backlog_;
     LogPosition anchor_;
+    struct CachedPrefix {
+        std::string utf8;
+        QString text;
+    };
+    std::array<CachedPrefix, 8> prefixes_;
 };
 
 } // namespace kelvo

@@ -1,5 +1,10 @@
 #include "app/main/controller.hpp"
 
+#include "app/auto_ui/script_control.hpp"
+#include "app/dbg/debug_feature.hpp"
+#include "app/efuse_ui/efuse_feature.hpp"
+#include "app/main/scope_monitor.hpp"
+
 #include <QThread>
 
 #include <algorithm>
@@ -128,6 +133,10 @@ std::variant<std::unique_ptr<Controller>, std::string> Controller::start(AppStat
     // The features, created in the order in which every tick calls them (each sets its own
     // start-up state for the initial chip here).
     // (features: register and Wi-Fi debug, eFuse, script runner, scope)
+    c->features_.push_back(std::make_unique<DebugFeature>(c->context_));
+    c->features_.push_back(std::make_unique<EfuseFeature>(c->context_));
+    c->features_.push_back(std::make_unique<ScriptControl>(c->context_));
+    c->features_.push_back(std::make_unique<ScopeMonitor>(c->context_));
     s.set_efuse_available(false);
 
     c->send(command::SetChip{c->chip_});
@@ -166,7 +175,6 @@ void Controller::install_handlers()
     };
     h.toggle_logging = [this] { on_logging_toggle(); };
     h.open_log_dir = [this] { on_open_log_dir(); };
-    h.send_command = [this] { on_send_command(); };
     h.send_ctrl_c = [this] {
         if (send_gate())
             send(command::SendRaw{{0x03}});
@@ -179,6 +187,9 @@ void Controller::install_handlers()
     h.settings_accepted = [this](const QString& row, const QString& size, bool timestamps, bool day) {
         return on_settings_accepted(row, size, timestamps, day);
     };
+    log_selection_.install_handlers();
+    command_entry_.install_handlers();
+    install_window_frame_handlers();
 }
 
 bool Controller::shut_down()
@@ -195,12 +206,6 @@ QString Controller::selected_port_name() const
     const QStringList names = port_list_.stringList();
     const int row = std::max(state_.port_index(), 0);
     return row < names.size() ? names[row] : QString();
-}
-
-bool Controller::on_close_requested()
-{
-    save_current_settings();
-    return true;
 }
 
 } // namespace kelvo

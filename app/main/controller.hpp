@@ -6,8 +6,10 @@
 // channels and the row buffer.
 
 #include <QObject>
+#include <QPointer>
 #include <QStringListModel>
 #include <QTimer>
+#include <QWindow>
 
 #include <chrono>
 #include <filesystem>
@@ -17,11 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "app/logview/log_selection.hpp"
 #include "app/logview/log_view.hpp"
+#include "app/main/command_entry.hpp"
 #include "app/main/command_line.hpp"
 #include "app/main/controller_feature.hpp"
 #include "app/main/desktop.hpp"
 #include "app/main/settings_file.hpp"
+#include "app/main/window_close_filter.hpp"
 #include "app/serial/serial_worker.hpp"
 #include "app/state/app_state.hpp"
 #include "core/serial/port_list.hpp"
@@ -61,6 +66,14 @@ public:
 
     // The window's close request: saves the settings and tells whether the window may close.
     bool on_close_requested();
+
+    // The main window that the title-bar callbacks act on: its close requests go through
+    // on_close_requested, and its resizes keep window_cover_off and frame_margin. Until one is
+    // attached (tests without a window) the title-bar callbacks do nothing.
+    void attach_window(QWindow& window);
+    // Hides the main window, which ends the event loop (the scope's abort after the WARNING
+    // popup's OK). Does nothing once the window is gone.
+    void hide_window();
 
     // What features get from the controller.
     ControllerContext& context() { return context_; }
@@ -102,12 +115,13 @@ private:
     void show_autoscroll_text();
     void on_clear_log();
 
-    // Command entry.
-    void on_send_command();
-
     // Poll loop steps.
     void apply_event(SerialEvent& event);
     void install_handlers();
+
+    // Window frame actions (window_frame.cpp).
+    void install_window_frame_handlers();
+    void on_window_frame_changed();
 
     AppState& state_;
     Desktop& desktop_;
@@ -124,6 +138,11 @@ private:
     SerialWorkerThread worker_;
     bool shut_down_sent_ = false;
     QTimer poll_timer_;
+
+    // The main window, once attached; weak, so the handlers do nothing once it is gone.
+    QPointer<QWindow> window_;
+    bool window_attached_ = false;
+    std::unique_ptr<WindowCloseFilter> window_filter_;
     std::uint32_t tick_ = 0;
 
     ChipId chip_ = 0;
@@ -131,6 +150,9 @@ private:
     std::optional<QString> last_log_path_;
     std::vector<PortEntry> port_cache_;
     LogView log_view_;
+    // The log view's selection and scrolling, and the command field with its history.
+    LogSelection log_selection_{state_, log_view_, desktop_};
+    CommandEntry command_entry_{context_};
 
     // The choice lists the window shows.
     QStringListModel baud_list_, data_bits_list_, parity_list_, stop_bits_list_, encoding_list_, chip_list_,

@@ -1,4 +1,5 @@
-// Chip selection, Clear Log, the log counts and the command line's Enter.
+// Chip selection, Clear Log and the log counts. The log view's selection and scrolling live in
+// LogSelection, the command field and its history in CommandEntry.
 #include "app/main/controller.hpp"
 
 namespace kelvo {
@@ -21,18 +22,9 @@ void Controller::on_chip_selected(int position)
     state_.set_window_title(format_window_title(chip, state_.connected(), selected_port_name()));
 }
 
-void Controller::clear_log_selection()
-{
-    log_view_.anchor() = LogPosition{};
-    state_.set_sel_start_row(-1);
-    state_.set_sel_end_row(-1);
-}
+void Controller::clear_log_selection() { log_selection_.clear_log_selection(); }
 
-void Controller::show_autoscroll_text()
-{
-    state_.set_autoscroll(log_view_.backlog().following());
-    state_.set_autoscroll_text(log_view_.autoscroll_status_text());
-}
+void Controller::show_autoscroll_text() { log_selection_.show_autoscroll_text(); }
 
 void Controller::refresh_log_counts()
 {
@@ -53,16 +45,6 @@ void Controller::on_clear_log()
     state_.set_line_count(0);
     clear_log_selection();
     show_autoscroll_text();
-}
-
-void Controller::on_send_command()
-{
-    if (!send_gate())
-        return;
-    const QString text = state_.command_text();
-    send(command::SendLine{text.toStdString()});
-    if (!text.isEmpty())
-        state_.set_command_text({});
 }
 
 } // namespace kelvo

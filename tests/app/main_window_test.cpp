@@ -109,5 +109,46 @@ TEST_F(MainWindowTest, CmdFieldSendsOnEnterAndForwardsControlKeys)
     EXPECT_EQ(cmd->property("text").toString(), "");
 }
 
+// QML warnings of the window's own files, collected while a test runs.
+QStringList qml_warnings;
+void collect_qml_warnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtDebugMsg && message.contains(QLatin1String("qrc:/Kelvo")))
+        qml_warnings << message;
+}
+
+TEST_F(MainWindowTest, PageTabsOpenAndCloseTheirPages)
+{
+    qml_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collect_qml_warnings);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QQuickItem* side = item("modePanel");
+    ASSERT_NE(side, nullptr);
+    EXPECT_EQ(side->width(), 0);
+
+    click(item("debugTab"));
+    EXPECT_EQ(side->width(), 348);
+    EXPECT_EQ(state.layout_mode(), 0);
+    EXPECT_EQ(state.layout_mode_b(), 2);
+    EXPECT_NE(window->findChild<QQuickItem*>("regAddressField"), nullptr);
+
+    click(item("autoTab"));
+    EXPECT_EQ(state.layout_mode_b(), 1);
+    EXPECT_EQ(side->width(), 348);
+
+    click(item("scopeTab")); // the scope takes the log's place
+    EXPECT_EQ(state.layout_mode(), 1);
+    EXPECT_EQ(side->width(), 0);
+    EXPECT_FALSE(item("historyPanel")->isVisible());
+    EXPECT_TRUE(item("scopeLoader")->property("active").toBool());
+
+    click(item("scopeTab")); // a second click closes the page: the log is back
+    EXPECT_EQ(state.layout_mode(), 0);
+    EXPECT_FALSE(item("scopeLoader")->property("active").toBool());
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(qml_warnings.isEmpty()) << qml_warnings.join('\n').toStdString();
+}
+
 } // namespace
 } // namespace kelvo

@@ -1,37 +1,39 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import Kelvo.Ui
 
-// A captioned drop-down over one of AppState's list models.
+// A captioned drop-down: a field label, then the drop-down field (`field`), which the main
+// window configures. The window binds `current_index` and `edit_text` to AppState and writes
+// AppState back on `picked` and `edit_text_edited`; a pick does not break those bindings.
 Row {
-    id: field
+    id: choice
     property string caption
-    property alias model: box.model
-    // The chosen row, kept by AppState; re-applied whenever the list is (re)filled.
-    property int currentIndex: -1
-    property alias editable: box.editable
-    property alias editText: box.editText
-    property alias box: box
+    property alias field: combo
+    property int current_index: 0
+    property string edit_text: ""
     signal picked(int index)
+    // The editable field's text changed by the user (typing or picking a row).
+    signal edit_text_edited(string text)
     spacing: 6
 
-    Text {
-        width: 70
-        height: box.height
-        verticalAlignment: Text.AlignVCenter
-        horizontalAlignment: Text.AlignRight
-        text: field.caption
-        textFormat: Text.PlainText
-        font.pixelSize: 10
-        font.weight: Font.DemiBold
+    FieldLabel {
+        height: 22
+        text: choice.caption
     }
-    ComboBox {
-        id: box
-        width: 150
-        height: 24
-        textRole: "display"
-        Accessible.name: field.caption
-        onActivated: (index) => field.picked(index)
-        onCountChanged: Qt.callLater(() => box.currentIndex = field.currentIndex)
+    ComboField {
+        id: combo
+        width: 120
+        Accessible.name: choice.caption
+        onPicked: (index) => choice.picked(index)
+        onEdit_textChanged: if (edit_text !== choice.edit_text) choice.edit_text_edited(edit_text)
     }
-    onCurrentIndexChanged: box.currentIndex = currentIndex
+    Binding {
+        target: combo
+        property: "current_index"
+        value: choice.current_index
+    }
+    Binding {
+        target: combo
+        property: "edit_text"
+        value: choice.edit_text
+    }
 }

@@ -1,0 +1,47 @@
+#include "app/logview/log_line_text.hpp"
+
+namespace kelvo {
+namespace {
+
+// UTF-16 offset of character `n`, or the text's length when it has fewer characters.
+qsizetype unit_offset(QStringView text, qsizetype n)
+{
+    qsizetype i = 0;
+    for (; n > 0 && i < text.size(); --n) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        i += pair ? 2 : 1;
+    }
+    return i;
+}
+
+} // namespace
+
+QString log_line_text(const LogLine& line)
+{
+    if (line.time.isEmpty())
+        return line.prefix + line.text;
+    return line.time + QStringLiteral("  ") + line.prefix + line.text;
+}
+
+qsizetype scalar_count(QStringView text)
+{
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++count) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        i += pair ? 2 : 1;
+    }
+    return count;
+}
+
+QStringView scalar_slice(QStringView text, qsizetype from, qsizetype to)
+{
+    if (from < 0)
+        from = 0;
+    if (to <= from)
+        return {};
+    const qsizetype begin = unit_offset(text, from);
+    const qsizetype end = begin + unit_offset(text.mid(begin), to - from);
+    return text.sliced(begin, end - begin);
+}
+
+} // namespace kelvo

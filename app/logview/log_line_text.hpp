@@ -1,0 +1,22 @@
+#pragma once
+// The text of a log row as the user sees and copies it, and the character arithmetic on it.
+// Selection columns count Unicode scalar values, while QString counts UTF-16 units: a
+// character outside the Basic Multilingual Plane is one column but two units.
+
+#include <QString>
+#include <QStringView>
+
+#include "app/logview/log_line.hpp"
+
+namespace kelvo {
+
+// "time  prefix text" when the row has a time, else "prefix text".
+QString log_line_text(const LogLine& line);
+
+// Number of characters (a lone surrogate counts as one).
+qsizetype scalar_count(QStringView text);
+
+// The characters from `from` up to but not including `to` (both clamped to the text).
+QStringView scalar_slice(QStringView text, qsizetype from, qsizetype to);
+
+} // namespace kelvo

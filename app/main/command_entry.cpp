@@ -1,0 +1,150 @@
+#include "app/main/command_entry.hpp"
+
+#include <QFile>
+
+#include <filesystem>
+
+#include "core/cmdhist/history_file.hpp"
+#include "core/files/local_time.hpp"
+
+namespace kelvo {
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+std::filesystem::path to_path(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+} // namespace
+
+CommandEntry::CommandEntry(ControllerContext& context) : context_(context) { sync_history_models(); }
+
+void CommandEntry::install_handlers()
+{
+    AppState::Handlers& h = context_.state.handlers();
+    h.send_command = [this] { on_command_enter(); };
+    h.history_navigate = [this](bool up) { on_history_navigate(up); };
+    h.history_select = [this](int index, bool control, bool shift) { on_history_select(index, control, shift); };
+    h.history_resend = [this](int index) { on_history_resend(index); };
+    h.history_delete_clicked = [this] { on_history_delete(); };
+    h.history_clear_clicked = [this] { on_history_clear(); };
+    h.history_save = [this] { on_history_save(); };
+    h.history_load = [this] { on_history_load(); };
+}
+
+void CommandEntry::on_command_enter()
+{
+    if (!context_.send_gate())
+        return;
+    // Sent exactly as typed; an empty line still goes out (the board sees CR LF alone).
+    const QString text = context_.state.command_text();
+    context_.send(command::SendLine{text.toStdString()});
+    if (text.isEmpty())
+        return;
+    history_add(text);
+    context_.state.set_command_text({});
+}
+
+void CommandEntry::history_add(const QString& text)
+{
+    const std::string utf8 = text.toStdString();
+    recall_.add(utf8);
+    history_.add(utf8);
+    sync_history_models();
+}
+
+void CommandEntry::on_history_navigate(bool up)
+{
+    if (const std::optional<std::string> text = recall_.navigate(up))
+        context_.state.set_command_text(qs(*text));
+}
+
+void CommandEntry::on_history_select(int index, bool control, bool shift)
+{
+    history_.select(index, control, shift);
+    if (const HistoryEntry* first = history_.first_selected())
+        context_.state.set_command_text(qs(first->text));
+    sync_history_models();
+}
+
+void CommandEntry::on_history_resend(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= history_.entries().size())
+        return;
+    const QString text = qs(history_.entries()[static_cast<std::size_t>(index)].text);
+    if (!context_.send_gate()) {
+        context_.state.set_command_text(text); // kept for a later send
+        return;
+    }
+    context_.send(command::SendLine{text.toStdString()});
+    history_add(text);
+    context_.state.set_command_text({});
+}
+
+void CommandEntry::on_history_delete()
+{
+    history_.remove_flagged();
+    sync_history_models();
+}
+
+void CommandEntry::on_history_clear()
+{
+    history_.clear();
+    sync_history_models();
+}
+
+void CommandEntry::sync_history_models()
+{
+    AppState& s = context_.state;
+    if (s.history_rows() != &history_rows_ || s.history_selection() != &history_selection_) {
+        history_rows_.setStringList({});
+        history_selection_.set_values({});
+        s.set_history_rows(&history_rows_);
+        s.set_history_selection(&history_selection_);
+    }
+    QStringList texts;
+    QList<bool> flags;
+    texts.reserve(static_cast<qsizetype>(history_.entries().size()));
+    flags.reserve(static_cast<qsizetype>(history_.entries().size()));
+    for (const HistoryEntry& entry : history_.entries()) {
+        texts << qs(entry.text);
+        flags << entry.selected;
+    }
+    if (history_rows_.stringList() != texts)
+        history_rows_.setStringList(texts);
+    history_selection_.set_values(flags);
+}
+
+void CommandEntry::on_history_save()
+{
+    const QString name = qs(history_file_name(local_time_now()));
+    context_.desktop.save_file({QStringLiteral("txt files (*.txt)")}, name, [this](std::optional<QString> path) {
+        if (!path)
+            return;
+        const std::string content = history_file_text(history_.entries());
+        if (const std::error_code error = write_history_file(to_path(*path), content)) {
+            context_.state.set_status_text(QStringLiteral("History save failed: %1").arg(qs(error.message())));
+            return;
+        }
+        context_.state.set_status_text(QStringLiteral("History saved to %1").arg(*path));
+    });
+}
+
+void CommandEntry::on_history_load()
+{
+    const QStringList filters{QStringLiteral("txt files (*.txt)"), QStringLiteral("All files (*)")};
+    context_.desktop.open_file(filters, [this](std::optional<QString> path) {
+        if (!path)
+            return;
+        std::string bytes;
+        if (const std::error_code error = read_history_file(to_path(*path), bytes)) {
+            context_.state.set_status_text(QStringLiteral("History load failed: %1").arg(qs(error.message())));
+            return;
+        }
+        const std::vector<std::string> commands = parse_history_file(bytes);
+        history_.append(commands);
+        sync_history_models();
+        context_.state.set_status_text(
+            QStringLiteral("Loaded %1 command(s) from %2").arg(commands.size()).arg(*path));
+    });
+}
+
+} // namespace kelvo

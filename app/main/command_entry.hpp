@@ -1,0 +1,49 @@
+#pragma once
+// The command field and the HISTORY panel: Enter sends the typed line, Up and Down walk the
+// recall list, and the HISTORY list can be picked from, re-sent, pruned, saved to a file and
+// loaded from one. Both lists start empty and live as long as the controller.
+
+#include <QStringListModel>
+
+#include "app/main/controller_feature.hpp"
+#include "app/state/bool_list_model.hpp"
+#include "core/cmdhist/history_list.hpp"
+#include "core/cmdhist/recall_list.hpp"
+
+namespace kelvo {
+
+class CommandEntry {
+public:
+    // Installs the (empty) HISTORY models in AppState.
+    explicit CommandEntry(ControllerContext& context);
+
+    // Installs the handlers of the command field's and the HISTORY panel's callbacks.
+    void install_handlers();
+
+    void on_command_enter();
+    void on_history_navigate(bool up);
+    void on_history_select(int index, bool control, bool shift);
+    void on_history_resend(int index);
+    void on_history_delete();
+    void on_history_clear();
+    void on_history_save();
+    void on_history_load();
+
+    // Records a sent command in the recall list and the HISTORY list.
+    void history_add(const QString& text);
+    // Makes `history_rows` and `history_selection` show the HISTORY list, rewriting only
+    // what differs; installs this object's models first when AppState holds others.
+    void sync_history_models();
+
+    const RecallList& recall() const { return recall_; }
+    const HistoryList& history() const { return history_; }
+
+private:
+    ControllerContext& context_;
+    RecallList recall_;
+    HistoryList history_;
+    QStringListModel history_rows_;
+    BoolListModel history_selection_;
+};
+
+} // namespace kelvo

@@ -1,0 +1,190 @@
+#include "app/main/scope_monitor.hpp"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <array>
+#include <string>
+
+#include "core/files/local_time.hpp"
+#include "core/scope/scope_csv.hpp"
+#include "core/scope/scope_setup.hpp"
+
+namespace kelvo {
+namespace {
+
+QString qs(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+std::string_view view_of(const QByteArray& bytes)
+{
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+} // namespace
+
+ScopeMonitor::ScopeMonitor(ControllerContext& context) : context_(context)
+{
+    context_.state.set_scope_series(&series_model_);
+    context_.state.set_scope_time_labels(&time_labels_);
+}
+
+ScopeMonitor::~ScopeMonitor() { csv_.close(); }
+
+void ScopeMonitor::install_handlers()
+{
+    AppState::Handlers& h = context_.state.handlers();
+    h.start_scope = [this] { on_scope_start(); };
+    h.stop_scope = [this] { on_stop_scope(); };
+    h.reset_scope_average = [this] { on_reset_scope_average(); };
+    h.toggle_scope_csv = [this] { on_scope_csv_toggle(); };
+    h.abort_monitor = [this] { on_abort_monitor(); };
+}
+
+void ScopeMonitor::set_hide_window(std::function<void()> hide_window) { hide_window_ = std::move(hide_window); }
+
+void ScopeMonitor::on_scope_start()
+{
+    AppState& s = context_.state;
+    const std::array<QByteArray, scope_row_count> patterns{
+        s.scope_y1_pattern().toUtf8(), s.scope_y2_pattern().toUtf8(), s.scope_y3_pattern().toUtf8(),
+        s.scope_y4_pattern().toUtf8(), s.scope_y5_pattern().toUtf8(), s.scope_y6_pattern().toUtf8()};
+    const std::array<ScopeRowInput, scope_row_count> rows{{
+        {s.scope_y1_enabled(), view_of(patterns[0])},
+        {s.scope_y2_enabled(), view_of(patterns[1])},
+        {s.scope_y3_enabled(), view_of(patterns[2])},
+        {s.scope_y4_enabled(), view_of(patterns[3])},
+        {s.scope_y5_enabled(), view_of(patterns[4])},
+        {s.scope_y6_enabled(), view_of(patterns[5])},
+    }};
+    const QByteArray x = s.scope_x_text().toUtf8();
+    const QByteArray window = s.scope_window_text().toUtf8();
+    auto made = make_scope_setup(rows, view_of(x), view_of(window));
+    if (auto* refusal = std::get_if<std::string>(&made)) {
+        s.set_status_text(qs(*refusal));
+        return;
+    }
+    const ScopeSetup& setup = std::get<ScopeSetup>(made);
+
+    run_.emplace(setup);
+    ++run_number_;
+    // A fresh channel per run: lines the worker queued for an earlier run are dropped with
+    // the old receiver.
+    auto [sender, receiver] = make_channel<TimedLine>();
+    context_.send(command::SetTimedSink{std::move(sender)});
+    lines_ = std::move(receiver);
+    series_model_.clear();
+    s.set_scope_running(true);
+    s.set_status_text(qs(scope_start_status(setup)));
+    context_.save_settings();
+}
+
+void ScopeMonitor::stop()
+{
+    run_.reset();
+    // The worker notices the closed channel at its next send and forgets the sink.
+    lines_.close();
+    csv_.close();
+    context_.state.set_scope_running(false);
+    context_.state.set_scope_csv_logging(false);
+}
+
+void ScopeMonitor::on_stop_scope()
+{
+    stop();
+    // The rows of the last refresh stay, so the plots remain visible until the next RUN.
+    context_.state.set_status_text(QStringLiteral("Scope stopped"));
+}
+
+void ScopeMonitor::on_abort_monitor()
+{
+    stop();
+    if (hide_window_)
+        hide_window_();
+}
+
+void ScopeMonitor::on_reset_scope_average()
+{
+    if (run_)
+        run_->reset_average();
+}
+
+void ScopeMonitor::close_csv()
+{
+    csv_.close();
+    context_.state.set_scope_csv_logging(false);
+}
+
+void ScopeMonitor::on_scope_csv_toggle()
+{
+    AppState& s = context_.state;
+    if (csv_.is_open()) {
+        csv_.close();
+        s.set_scope_csv_logging(false);
+        s.set_status_text(QStringLiteral("Scope logging stopped"));
+        return;
+    }
+    if (!run_) {
+        s.set_status_text(QStringLiteral("Start the scope before logging"));
+        return;
+    }
+    // The header names what this run samples, even if the fields were edited since RUN.
+    std::vector<std::string> patterns;
+    for (const ScopeRun::Series& series : run_->series())
+        patterns.push_back(series.pattern);
+    std::string header = scope_csv_header(run_->x_pattern() ? *run_->x_pattern() : "Time", patterns);
+    const std::size_t columns = patterns.size();
+    const QString proposed = qs(scope_csv_file_name(local_time_now()));
+
+    std::weak_ptr<int> alive = alive_;
+    context_.desktop.save_file(
+        {QStringLiteral("csv (*.csv)")}, proposed,
+        [this, alive, run = run_number_, header = std::move(header), columns](std::optional<QString> path) {
+            if (alive.expired() || !path)
+                return;
+            // The dialog may answer later: by then this run may have ended, or another
+            // START LOGGING may have opened a file.
+            if (!run_ || run_number_ != run || csv_.is_open())
+                return;
+            AppState& st = context_.state;
+            if (auto error = csv_.open(QFile::encodeName(*path).toStdString(), header, columns)) {
+                st.set_status_text(QStringLiteral("Scope log error: %1").arg(qs(*error)));
+                return;
+            }
+            st.set_scope_csv_logging(true);
+            st.set_status_text(QStringLiteral("Scope logging to %1").arg(*path));
+        });
+}
+
+void ScopeMonitor::before_view(std::uint64_t)
+{
+    if (!run_)
+        return;
+    const bool x_axis = run_->x_pattern().has_value();
+    for (std::size_t taken = 0; taken < max_lines_per_tick; ++taken) {
+        std::optional<TimedLine> line = lines_.try_receive();
+        if (!line)
+            break;
+        const std::optional<ScopeSample> sample = run_->take_line(line->time_ms, line->text);
+        if (sample && csv_.is_open())
+            csv_.record(*sample, x_axis);
+    }
+}
+
+void ScopeMonitor::after_tick(std::uint32_t tick)
+{
+    if (run_ && tick % refresh_every_ticks == 0)
+        refresh_view();
+}
+
+void ScopeMonitor::refresh_view()
+{
+    const ScopeRefresh view = run_->refresh(static_cast<double>(QDateTime::currentMSecsSinceEpoch()));
+    series_model_.set_series(view.series);
+    QStringList labels;
+    for (const std::string& label : view.time_labels)
+        labels << qs(label);
+    if (time_labels_.stringList() != labels)
+        time_labels_.setStringList(labels);
+}
+
+} // namespace kelvo

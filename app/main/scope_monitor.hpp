@@ -1,0 +1,74 @@
+#pragma once
+// The scope: RUN, STOP, RESET AVG and the CSV log of the scope page, the sampling of the
+// worker's time-stamped lines on every poll tick and the rebuild of the plotted series on
+// every tenth. Lives on the UI thread; the worker reaches it only through the time-stamped
+// channel that each RUN creates.
+
+#include <QStringListModel>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/main/controller_feature.hpp"
+#include "app/main/scope_series_model.hpp"
+#include "app/serial/channel.hpp"
+#include "core/scope/scope_csv_writer.hpp"
+#include "core/scope/scope_run.hpp"
+
+namespace kelvo {
+
+class ScopeMonitor : public ControllerFeature {
+public:
+    static constexpr std::size_t max_lines_per_tick = 50000;
+    static constexpr std::uint32_t refresh_every_ticks = 10;
+
+    // Installs the (empty) series and time-label models into AppState.
+    explicit ScopeMonitor(ControllerContext& context);
+    ~ScopeMonitor() override;
+
+    ScopeMonitor(const ScopeMonitor&) = delete;
+    ScopeMonitor& operator=(const ScopeMonitor&) = delete;
+
+    // start_scope, stop_scope, reset_scope_average, toggle_scope_csv, abort_monitor.
+    void install_handlers() override;
+    // Samples the lines that arrived since the last tick (at most 50,000) and writes their
+    // CSV rows.
+    void before_view(std::uint64_t now_ms) override;
+    // Rebuilds the series and the time labels on every tenth tick while the scope runs.
+    void after_tick(std::uint32_t tick) override;
+
+    // What abort_monitor runs after it stopped the scope: hiding the main window, which ends
+    // the program. Until one is set the abort only stops the scope.
+    void set_hide_window(std::function<void()> hide_window);
+
+    bool running() const { return run_.has_value(); }
+    // For a close request that is granted while the scope is idle: writes a pending X row,
+    // then closes the CSV file. Nothing happens when no file is open.
+    void close_csv();
+
+private:
+    void on_scope_start();
+    void on_stop_scope();
+    void on_abort_monitor();
+    void on_reset_scope_average();
+    void on_scope_csv_toggle();
+    void stop();
+    void refresh_view();
+
+    ControllerContext& context_;
+    std::optional<ScopeRun> run_;
+    Receiver<TimedLine> lines_;
+    ScopeCsvWriter csv_;
+    ScopeSeriesModel series_model_;
+    QStringListModel time_labels_;
+    std::function<void()> hide_window_;
+    // Counts RUNs, so that a save dialog answered after its run ended opens nothing.
+    std::uint64_t run_number_ = 0;
+    // Tells dialog answers that arrive after the monitor is gone to do nothing.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+} // namespace kelvo

@@ -1,0 +1,57 @@
+#pragma once
+// The `scope_series` model of AppState: one row per scope series, one role per field of the
+// series record (avg_text, path_commands, max_text, min_text, pattern, end_time_text,
+// start_time_text, window_min_text, window_max_text, points, sample_count). A refresh with
+// as many series as rows rewrites each row in place, so the plots are updated rather than
+// rebuilt; a different number of series replaces all rows at once.
+
+#include <QAbstractListModel>
+
+#include <vector>
+
+#include "app/main/scope_series.hpp"
+#include "core/scope/scope_series_view.hpp"
+
+namespace kelvo {
+
+class ScopeSeriesModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    enum Role {
+        AvgTextRole = Qt::UserRole + 1,
+        PathCommandsRole,
+        MaxTextRole,
+        MinTextRole,
+        PatternRole,
+        EndTimeTextRole,
+        StartTimeTextRole,
+        WindowMinTextRole,
+        WindowMaxTextRole,
+        PointsRole,
+        SampleCountRole,
+    };
+
+    explicit ScopeSeriesModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Takes the series of one refresh. Each row gets a new point model; the ones it replaces
+    // are deleted once the event loop has delivered the change.
+    void set_series(const std::vector<ScopeSeriesView>& views);
+    // No rows.
+    void clear();
+
+    int size() const { return static_cast<int>(rows_.size()); }
+    const ScopeSeries& at(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+
+private:
+    ScopeSeries make_row(const ScopeSeriesView& view);
+    static void release_points(ScopeSeries& row);
+
+    std::vector<ScopeSeries> rows_;
+};
+
+} // namespace kelvo

@@ -1,0 +1,171 @@
+// The auto-script page alone in a window, headless: what it shows of AppState and which
+// callbacks its buttons raise.
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStringListModel>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+
+#include "app/state/app_state.hpp"
+
+Q_IMPORT_QML_PLUGIN(Kelvo_UiPlugin)
+
+namespace kelvo {
+namespace {
+
+class AutoPageTest : public ::testing::Test {
+protected:
+    AutoPageTest()
+    {
+        state.set_auto_log(&rows);
+        state.set_script_path(QStringLiteral("/tmp/<i>scripts</i>/example_script.txt"));
+        AppState::register_for_qml(&state);
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        engine.loadData(R"(
+            import QtQuick
+            import QtQuick.Window
+            import Kelvo.Ui
+            Window {
+                width: 334; height: 520
+                AutoPage { objectName: "page"; anchors.fill: parent }
+            })");
+        window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NE(window, nullptr);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+
+    QQuickItem* item(const char* name) { return window->findChild<QQuickItem*>(QString::fromLatin1(name)); }
+
+    void click(const char* name)
+    {
+        QQuickItem* target = item(name);
+        ASSERT_NE(target, nullptr) << name;
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+
+    QStringListModel rows;
+    AppState state;
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
+};
+
+TEST_F(AutoPageTest, RunButtonAndGatesFollowTheRunningFlag)
+{
+    QQuickItem* run = item("runButton");
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->property("text").toString(), "Execute");
+    EXPECT_TRUE(run->property("lit").toBool());
+    QQuickItem* lamp = run->findChild<QQuickItem*>(QStringLiteral("lamp"));
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_TRUE(lamp->property("active").toBool());
+    EXPECT_TRUE(item("browseButton")->isEnabled());
+    EXPECT_TRUE(item("intervalField")->isEnabled());
+
+    state.set_auto_running(true);
+    EXPECT_EQ(run->property("text").toString(), "Stop");
+    EXPECT_FALSE(run->property("lit").toBool());
+    EXPECT_FALSE(lamp->property("active").toBool());
+    EXPECT_FALSE(item("browseButton")->isEnabled());
+    EXPECT_FALSE(item("intervalField")->isEnabled());
+
+    state.set_auto_running(false);
+    EXPECT_EQ(run->property("text").toString(), "Execute");
+}
+
+TEST_F(AutoPageTest, LaysOutThePanelsTheLogAndTheButtons)
+{
+    auto scene_rect = [&](const char* name) {
+        QQuickItem* it = item(name);
+        EXPECT_NE(it, nullptr) << name;
+        return it ? QRectF(it->mapToScene(QPointF(0, 0)), QSizeF(it->width(), it->height())) : QRectF();
+    };
+    const qreal t = item("scriptPathText")->height();
+    ASSERT_GT(t, 0);
+    EXPECT_EQ(scene_rect("settingPanel"), QRectF(0, 0, 334, 60));
+    EXPECT_EQ(scene_rect("intervalField"), QRectF(104, 28, 80, 24));
+    EXPECT_EQ(scene_rect("scriptPanel"), QRectF(0, 66, 334, 96 + t));
+    EXPECT_EQ(scene_rect("scriptPathText"), QRectF(8, 94, 318, t));
+    EXPECT_EQ(scene_rect("templateButton"), QRectF(9, 100 + t, 155, 24));
+    EXPECT_EQ(scene_rect("browseButton"), QRectF(170, 100 + t, 155, 24));
+    EXPECT_EQ(scene_rect("runButton"), QRectF(9, 130 + t, 155, 24));
+    EXPECT_EQ(scene_rect("editButton"), QRectF(170, 130 + t, 155, 24));
+    EXPECT_EQ(scene_rect("autoLogList"), QRectF(1, 169 + t, 332, 320 - t));
+    const QRectF clear = scene_rect("clearAutoLogButton");
+    EXPECT_EQ(clear.right(), 334);
+    EXPECT_EQ(clear.top(), 496);
+}
+
+TEST_F(AutoPageTest, ButtonsRaiseTheirCallbacks)
+{
+    int templates = 0, browses = 0, runs = 0, edits = 0, clears = 0;
+    state.handlers().script_template = [&] { ++templates; };
+    state.handlers().browse_script = [&] { ++browses; };
+    state.handlers().execute_script = [&] { ++runs; };
+    state.handlers().edit_script = [&] { ++edits; };
+    state.handlers().clear_auto_log = [&] { ++clears; };
+    for (const char* name : {"templateButton", "browseButton", "runButton", "editButton", "clearAutoLogButton"})
+        click(name);
+    EXPECT_EQ(templates, 1);
+    EXPECT_EQ(browses, 1);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(clears, 1);
+
+    // While a script runs, Browse is inert; the run button stops the script.
+    state.set_auto_running(true);
+    click("browseButton");
+    click("runButton");
+    EXPECT_EQ(browses, 1);
+    EXPECT_EQ(runs, 2);
+}
+
+TEST_F(AutoPageTest, IntervalFieldIsLinkedBothWays)
+{
+    QQuickItem* field = item("intervalField");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->property("text").toString(), "1000");
+    field->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_End);
+    QTest::keyClick(window, '5');
+    EXPECT_EQ(state.auto_interval_text(), "10005");
+    state.set_auto_interval_text("42");
+    EXPECT_EQ(field->property("text").toString(), "42");
+}
+
+TEST_F(AutoPageTest, ShowsThePathAndTheLogAsPlainText)
+{
+    QQuickItem* path = item("scriptPathText");
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->property("text").toString(), state.script_path());
+    EXPECT_EQ(path->property("textFormat").toInt(), Qt::PlainText);
+
+    QQuickItem* list = item("autoLogList");
+    ASSERT_NE(list, nullptr);
+    rows.setStringList({"12:00:00.000  run <b>x</b>.txt", "12:00:00.001  done"});
+    QTest::qWait(20);
+    EXPECT_EQ(list->property("count").toInt(), 2);
+    QStringList shown;
+    for (QQuickItem* row : list->property("contentItem").value<QQuickItem*>()->childItems()) {
+        if (row->property("textFormat").isValid()) {
+            EXPECT_EQ(row->property("textFormat").toInt(), Qt::PlainText);
+            shown << row->property("text").toString();
+        }
+    }
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"12:00:00.000  run <b>x</b>.txt", "12:00:00.001  done"}));
+
+    rows.setStringList({});
+    QTest::qWait(20);
+    EXPECT_EQ(list->property("count").toInt(), 0);
+}
+
+} // namespace
+} // namespace kelvo

@@ -1,0 +1,266 @@
+// The command field and the HISTORY panel, against a recorded send channel and a desktop that
+// answers the file dialogs.
+#include "app/main/command_entry.hpp"
+
+#include <QAbstractItemModelTester>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "app/main/controller.hpp"
+#include "tests/app/support/fake_desktop.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace kelvo {
+namespace {
+
+class CommandEntryTest : public ::testing::Test {
+protected:
+    CommandEntryTest()
+    {
+        entry.install_handlers();
+        rows_tester.emplace(state.history_rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        flags_tester.emplace(state.history_selection(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    }
+
+    void type_and_send(const QString& text)
+    {
+        state.set_command_text(text);
+        state.send_command();
+    }
+
+    QStringList rows() const
+    {
+        QStringList out;
+        for (int i = 0; i < state.history_rows()->rowCount(); ++i)
+            out << state.history_rows()->index(i, 0).data().toString();
+        return out;
+    }
+
+    QString flags() const
+    {
+        QString out;
+        QAbstractItemModel* m = state.history_selection();
+        for (int i = 0; i < m->rowCount(); ++i)
+            out += m->index(i, 0).data(BoolListModel::ValueRole).toBool() ? 'x' : '.';
+        return out;
+    }
+
+    std::string file_text(const std::string& name) const
+    {
+        std::ifstream in(dir.file(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    QString path(const std::string& name) const { return QString::fromStdString(dir.file(name).string()); }
+
+    TempDir dir;
+    AppState state;
+    FakeDesktop desktop;
+    ControllerEnvironment env;
+    bool gate = true;
+    std::vector<std::string> sent;
+    ControllerContext context{state,
+                              desktop,
+                              env,
+                              [this](SerialCommand c) {
+                                  if (auto* line = std::get_if<command::SendLine>(&c))
+                                      sent.push_back(line->text);
+                              },
+                              [this] { return gate; },
+                              [] { return ChipId{0}; },
+                              [] { return std::uint64_t{0}; },
+                              [] { return QString(); },
+                              [] {}};
+    CommandEntry entry{context};
+    std::optional<QAbstractItemModelTester> rows_tester, flags_tester;
+};
+
+TEST_F(CommandEntryTest, EnterSendsAsTypedAndRecordsNonEmptyLines)
+{
+    type_and_send("  AT+VER  ");
+    EXPECT_EQ(sent, (std::vector<std::string>{"  AT+VER  "}));
+    EXPECT_EQ(state.command_text(), "");
+    EXPECT_EQ(rows(), QStringList{"  AT+VER  "});
+
+    type_and_send(""); // the board gets CR LF alone; nothing is recorded
+    EXPECT_EQ(sent.size(), 2U);
+    EXPECT_EQ(sent.back(), "");
+    EXPECT_EQ(rows().size(), 1);
+    EXPECT_EQ(entry.recall().entries().size(), 1U);
+
+    gate = false; // refused: nothing sent or recorded, the text stays
+    type_and_send("reset");
+    EXPECT_EQ(sent.size(), 2U);
+    EXPECT_EQ(state.command_text(), "reset");
+    EXPECT_EQ(rows().size(), 1);
+}
+
+TEST_F(CommandEntryTest, RepeatsAndManySends)
+{
+    for (const char* c : {"a", "b", "a"})
+        type_and_send(c);
+    EXPECT_EQ(rows(), (QStringList{"b", "a"}));
+    state.history_navigate(true);
+    state.history_navigate(true);
+    state.history_navigate(true);
+    EXPECT_EQ(state.command_text(), "a"); // recall a, b, a: the oldest
+    state.history_navigate(false);
+    EXPECT_EQ(state.command_text(), "b");
+
+    for (int i = 0; i < 25; ++i)
+        type_and_send(QStringLiteral("cmd%1").arg(i));
+    EXPECT_EQ(rows().size(), 27);
+    EXPECT_EQ(entry.recall().entries().size(), 20U);
+    EXPECT_EQ(entry.recall().entries().front(), "cmd5");
+}
+
+TEST_F(CommandEntryTest, UpAndDownInTheField)
+{
+    state.set_command_text("typed");
+    state.history_navigate(true); // nothing sent yet
+    EXPECT_EQ(state.command_text(), "typed");
+    type_and_send("one");
+    type_and_send("two");
+    state.set_command_text("half typed");
+    state.history_navigate(false); // Down right after a send does nothing
+    EXPECT_EQ(state.command_text(), "half typed");
+    state.history_navigate(true);
+    EXPECT_EQ(state.command_text(), "two");
+    // Deleting from the HISTORY list leaves the recall list alone.
+    state.history_clear_clicked();
+    state.history_navigate(true);
+    EXPECT_EQ(state.command_text(), "one");
+}
+
+TEST_F(CommandEntryTest, SelectionFillsTheFieldAndTheHighlight)
+{
+    for (const char* c : {"a", "b", "c", "d"})
+        type_and_send(c);
+    state.history_select(1, false, false);
+    EXPECT_EQ(flags(), ".x..");
+    EXPECT_EQ(state.command_text(), "b");
+    state.history_select(3, false, true);
+    EXPECT_EQ(flags(), ".xxx");
+    state.history_select(0, true, false);
+    EXPECT_EQ(flags(), "xxxx");
+    EXPECT_EQ(state.command_text(), "a");
+    state.history_select(0, true, false);
+    state.history_select(1, true, false);
+    state.history_select(2, true, false);
+    state.history_select(3, true, false);
+    EXPECT_EQ(flags(), "....");
+    EXPECT_EQ(state.command_text(), "d"); // nothing selected: the field keeps its text
+
+    state.history_select(2, false, false);
+    state.history_select(9, false, false); // outside: no change, the models are refreshed
+    EXPECT_EQ(flags(), "..x.");
+
+    state.history_select(0, true, false);
+    state.history_delete_clicked();
+    EXPECT_EQ(rows(), (QStringList{"b", "d"}));
+    EXPECT_EQ(flags(), "..");
+}
+
+TEST_F(CommandEntryTest, ModelsAreWrittenOnlyWhereTheyDiffer)
+{
+    for (const char* c : {"a", "b", "c"})
+        type_and_send(c);
+    QSignalSpy resets(state.history_rows(), &QAbstractItemModel::modelReset);
+    QSignalSpy changed(state.history_selection(), &QAbstractItemModel::dataChanged);
+    state.history_select(1, false, false);
+    state.history_select(2, true, false);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(changed.count(), 2);
+    // A model installed by someone else is replaced by the controller's own.
+    QStringListModel other;
+    state.set_history_rows(&other);
+    entry.sync_history_models();
+    EXPECT_NE(state.history_rows(), &other);
+    EXPECT_EQ(rows(), (QStringList{"a", "b", "c"}));
+}
+
+TEST_F(CommandEntryTest, DoubleClickResendsOrFillsTheField)
+{
+    for (const char* c : {"a", "b", "c"})
+        type_and_send(c);
+    state.history_select(0, false, false);
+    state.history_resend(0);
+    EXPECT_EQ(sent.back(), "a");
+    EXPECT_EQ(rows(), (QStringList{"b", "c", "a"}));
+    EXPECT_EQ(flags(), "...");
+    EXPECT_EQ(state.command_text(), "");
+
+    gate = false;
+    state.history_resend(1);
+    EXPECT_EQ(sent.size(), 4U);
+    EXPECT_EQ(state.command_text(), "c");
+    state.history_resend(3);
+    state.history_resend(-1);
+    EXPECT_EQ(state.command_text(), "c");
+}
+
+TEST_F(CommandEntryTest, SaveThenLoadRoundTrips)
+{
+    for (const char* c : {"AT+VER", "  spaced  ", "\xE2\x82\xAC"})
+        type_and_send(QString::fromUtf8(c));
+    desktop.next_path = path("saved.txt");
+    state.history_save();
+    EXPECT_EQ(desktop.filters_seen, QStringList{"txt files (*.txt)"});
+    EXPECT_TRUE(QRegularExpression("^CmdLog_\\d{4}_\\d{6}\\.txt$").match(desktop.proposed_name_seen).hasMatch())
+        << desktop.proposed_name_seen.toStdString();
+    EXPECT_EQ(file_text("saved.txt"), "AT+VER\r\n  spaced  \r\n\xE2\x82\xAC\r\n");
+    EXPECT_EQ(state.status_text(), "History saved to " + path("saved.txt"));
+
+    state.history_select(0, false, false);
+    desktop.next_path = path("saved.txt");
+    state.history_load();
+    EXPECT_EQ(desktop.filters_seen, (QStringList{"txt files (*.txt)", "All files (*)"}));
+    EXPECT_EQ(rows(), (QStringList{"AT+VER", "  spaced  ", QString::fromUtf8("\xE2\x82\xAC"), "AT+VER", "  spaced  ",
+                                   QString::fromUtf8("\xE2\x82\xAC")}));
+    EXPECT_EQ(flags(), "x.....");
+    EXPECT_EQ(state.status_text(), "Loaded 3 command(s) from " + path("saved.txt"));
+}
+
+TEST_F(CommandEntryTest, LoadsTheMixedLineEndsExample)
+{
+    std::ofstream(dir.file("mixed.txt"), std::ios::binary) << "ver\r\n\r\nreset\n  spaced  \r\r\n";
+    desktop.next_path = path("mixed.txt");
+    state.history_load();
+    EXPECT_EQ(rows(), (QStringList{"ver", "reset", "  spaced  "}));
+    EXPECT_EQ(state.status_text(), "Loaded 3 command(s) from " + path("mixed.txt"));
+    EXPECT_TRUE(entry.recall().entries().empty());
+}
+
+TEST_F(CommandEntryTest, FileErrorsAndCancelsChangeNothing)
+{
+    type_and_send("kept");
+    state.set_status_text("before");
+    desktop.next_path.reset();
+    state.history_save();
+    state.history_load();
+    EXPECT_EQ(state.status_text(), "before");
+    EXPECT_EQ(desktop.dialogs, 2);
+
+    desktop.next_path = path("missing.txt");
+    state.history_load();
+    EXPECT_EQ(state.status_text(), "History load failed: No such file or directory");
+    EXPECT_EQ(rows(), QStringList{"kept"});
+
+    desktop.next_path = path("no/dir/h.txt");
+    state.history_save();
+    EXPECT_EQ(state.status_text(), "History save failed: No such file or directory");
+
+    state.history_clear_clicked(); // an empty history saves as an empty file
+    desktop.next_path = path("empty.txt");
+    state.history_save();
+    EXPECT_EQ(state.status_text(), "History saved to " + path("empty.txt"));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("empty.txt")));
+    EXPECT_EQ(file_text("empty.txt"), "");
+}
+
+} // namespace
+} // namespace kelvo

@@ -1,0 +1,206 @@
+// Register reads, the false-alarm monitor and the eFuse layout through the real controller,
+// against the board stand-in on a pseudo-terminal.
+#include "app/main/controller.hpp"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <thread>
+
+#include "app/state/bool_list_model.hpp"
+#include "tests/app/support/fake_desktop.hpp"
+#include "tests/support/fake_board.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace kelvo {
+namespace {
+
+using namespace std::chrono_literals;
+
+class DebugControllerTest : public ::testing::Test {
+protected:
+    void start(std::vector<const char*> argv = {})
+    {
+        ControllerEnvironment env;
+        env.settings_file = dir.path() / "Setting.json";
+        env.log_dir = dir.path() / "log";
+        env.exe_dir = dir.path();
+        env.list_ports = [this] { return std::vector<PortEntry>{{board.path().string(), "board: Serial Port"}}; };
+        argv.insert(argv.begin(), "kelvo-tool");
+        std::ostringstream out;
+        auto started = Controller::start(state, desktop, run_command_line(static_cast<int>(argv.size()), argv.data(), out), env);
+        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Controller>>(started));
+        controller = std::move(std::get<std::unique_ptr<Controller>>(started));
+        // Every deadline and interval of the tick follows this clock, not the wall clock.
+        controller->context().now_ms = [this] { return clock_ms; };
+    }
+
+    bool tick_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done()) {
+            if (timer.elapsed() > limit.count())
+                return false;
+            controller->poll_worker();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            std::this_thread::sleep_for(5ms);
+        }
+        return true;
+    }
+
+    void open_board()
+    {
+        state.port_open_clicked();
+        ASSERT_TRUE(tick_until([&] { return state.connected(); }));
+    }
+
+    std::vector<bool> shown_bits() const
+    {
+        std::vector<bool> bits;
+        for (int row = 0; row < state.reg_bits()->rowCount(); ++row)
+            bits.push_back(state.reg_bits()->index(row, 0).data(BoolListModel::ValueRole).toBool());
+        return bits;
+    }
+
+    // Starts a MAC read of 0x40 and waits until the board has the command.
+    void read_mac_40()
+    {
+        state.set_reg_type_index(0); // WiFi MAC on the Generic chip
+        state.set_reg_address_text("40");
+        state.read_register();
+        ASSERT_TRUE(board.wait_for_bytes("AT+WLDBG=rmac 0x40\r\n"));
+        EXPECT_TRUE(state.reg_reading());
+    }
+
+    TempDir dir;
+    FakeBoard board;
+    AppState state;
+    FakeDesktop desktop;
+    std::uint64_t clock_ms = 0;
+    std::unique_ptr<Controller> controller;
+};
+
+TEST_F(DebugControllerTest, MacReadShowsTheBoardsReply)
+{
+    start();
+    open_board();
+    read_mac_40();
+    board.send_text_line(0, "MAC_REG(0x40)= 12");
+    ASSERT_TRUE(tick_until([&] { return !state.reg_reading(); }));
+    EXPECT_EQ(state.reg_value_text(), "00000012");
+    std::vector<bool> expected(32, false);
+    expected[27] = expected[30] = true; // bits 4 and 1
+    EXPECT_EQ(shown_bits(), expected);
+}
+
+TEST_F(DebugControllerTest, MacReadWithoutReplyTimesOutAfterTwoSeconds)
+{
+    start();
+    open_board();
+    clock_ms = 10000;
+    read_mac_40();
+    clock_ms = 11999;
+    controller->poll_worker();
+    EXPECT_TRUE(state.reg_reading());
+    clock_ms = 12000;
+    controller->poll_worker();
+    EXPECT_FALSE(state.reg_reading());
+    EXPECT_EQ(state.status_text(), "No reply to WiFi MAC read of 0x40 within 2 s");
+}
+
+TEST_F(DebugControllerTest, NineDigitReplyIsMalformed)
+{
+    start();
+    open_board();
+    read_mac_40();
+    board.send_text_line(1, "mac_reg(0x40)= 123456789");
+    ASSERT_TRUE(tick_until([&] { return !state.reg_reading(); }));
+    EXPECT_EQ(state.status_text(), "Failed to read register: malformed reply: [Core0] mac_reg(0x40)= 123456789");
+    EXPECT_EQ(state.reg_value_text(), "");
+}
+
+TEST_F(DebugControllerTest, DbgAveragesTheCountersOfAnInterval)
+{
+    start();
+    open_board();
+    state.set_dbg_margin_text("ff");
+    state.set_fa_interval_text("1");
+    state.set_dbg_margin();
+    ASSERT_TRUE(board.wait_for_bytes("AT+WLDBG=dbg fw_dbg 0xff\r\n"));
+    EXPECT_TRUE(state.dbg_running());
+    for (const char* line : {"CCK_FA: 10", "CCK_FA: 11", "CCK_FA: 12"})
+        board.send_text_line(0, line);
+    // The worker hands a line to the controller before its log row: once the rows are shown,
+    // the samples are taken.
+    ASSERT_TRUE(tick_until([&] { return state.line_count() == 3; }));
+    EXPECT_EQ(state.cck_fa_text(), "");
+    clock_ms = 1000;
+    controller->poll_worker();
+    EXPECT_EQ(state.cck_fa_text(), "11");
+    EXPECT_EQ(state.ofdm_fa_text(), "-");
+}
+
+TEST_F(DebugControllerTest, EveryRegisterAndDebugCommandNeedsAnOpenPort)
+{
+    start();
+    state.set_reg_address_text("40");
+    state.set_reg_value_text("1");
+    state.set_dig_margin_text("3c");
+    state.set_dbg_margin_text("ff");
+    state.set_fa_interval_text("1");
+    const std::vector<std::pair<const char*, std::function<void()>>> actions{
+        {"read", [&] { state.read_register(); }},
+        {"write", [&] { state.write_register(); }},
+        {"dump", [&] { state.dump_registers(); }},
+        {"dig margin", [&] { state.set_dig_margin(); }},
+        {"edcca", [&] { state.set_edcca(); }},
+        {"power save on", [&] { state.set_power_save(true); }},
+        {"power save off", [&] { state.set_power_save(false); }},
+        {"dbg", [&] { state.set_dbg_margin(); }},
+    };
+    for (const auto& [what, action] : actions) {
+        state.set_status_text("Idle");
+        action();
+        EXPECT_EQ(state.status_text(), "Serial port is not open!") << what;
+    }
+    EXPECT_FALSE(state.dbg_running());
+    EXPECT_FALSE(state.reg_reading());
+    // Nothing went to the worker: it would have answered "Not sent (port not open): ...".
+    for (int i = 0; i < 10; ++i) {
+        std::this_thread::sleep_for(10ms);
+        controller->poll_worker();
+    }
+    EXPECT_EQ(state.status_text(), "Serial port is not open!");
+    open_board();
+    EXPECT_EQ(board.received(), "");
+}
+
+TEST_F(DebugControllerTest, EfuseLayoutFollowsTheChip)
+{
+    start({"--chip", "QZ4410Nx"});
+    EXPECT_EQ(state.efuse_row_labels()->rowCount(), 64);
+    EXPECT_EQ(state.efuse_row_labels()->index(63, 0).data().toString(), "0x3F0");
+    EXPECT_EQ(state.efuse_rows()->rowCount(), 1024);
+    EXPECT_EQ(state.efuse_grid_counter(), 1);
+    EXPECT_FALSE(state.efuse_available());
+    // The register types follow the start chip too.
+    EXPECT_EQ(state.reg_type_list()->index(0, 0).data().toString(), "System");
+    EXPECT_EQ(state.reg_address_label(), "Address:");
+
+    const int qz51xt = static_cast<int>(std::find(chip_display_order.begin(), chip_display_order.end(), 2) -
+                                        chip_display_order.begin());
+    state.chip_selected(qz51xt);
+    EXPECT_EQ(state.efuse_row_labels()->rowCount(), 32);
+    EXPECT_EQ(state.efuse_rows()->rowCount(), 512);
+    EXPECT_EQ(state.efuse_grid_counter(), 2);
+    state.chip_selected(0);
+    EXPECT_EQ(state.efuse_row_labels()->rowCount(), 0);
+    EXPECT_EQ(state.reg_address_label(), "Offset:");
+    EXPECT_EQ(state.reg_type_list()->rowCount(), 3);
+}
+
+} // namespace
+} // namespace kelvo

@@ -1,0 +1,435 @@
+// The register panel, the Wi-Fi debug controls and the eFuse job on the controller side,
+// each alone, with a recording worker and a clock the test moves.
+#include "app/dbg/debug_feature.hpp"
+#include "app/efuse_ui/efuse_feature.hpp"
+#include "app/main/controller.hpp"
+
+#include <QAbstractItemModelTester>
+#include <gtest/gtest.h>
+
+#include "tests/app/support/fake_desktop.hpp"
+
+namespace kelvo {
+namespace {
+
+// A controller context whose worker records the commands and whose clock stands still until
+// the test moves it.
+class FakeContext {
+public:
+    std::vector<std::string> sent_lines() const
+    {
+        std::vector<std::string> lines;
+        for (const SerialCommand& c : commands)
+            if (const auto* line = std::get_if<command::SendLine>(&c))
+                lines.push_back(line->text);
+        return lines;
+    }
+
+    AppState state;
+    FakeDesktop desktop;
+    ControllerEnvironment env;
+    std::vector<SerialCommand> commands;
+    ChipId chip = 4;
+    std::uint64_t now = 1000;
+    ControllerContext context{state,
+                              desktop,
+                              env,
+                              [this](SerialCommand c) { commands.push_back(std::move(c)); },
+                              [this] {
+                                  if (!state.connected())
+                                      return false;
+                                  if (state.port_lost()) {
+                                      state.set_status_text(QStringLiteral("Port lost - reconnecting; not sent"));
+                                      return false;
+                                  }
+                                  return true;
+                              },
+                              [this] { return chip; },
+                              [this] { return now; },
+                              [] { return QString(); },
+                              [] {}};
+};
+
+std::vector<bool> shown_bits(const AppState& state)
+{
+    std::vector<bool> bits;
+    for (int row = 0; row < state.reg_bits()->rowCount(); ++row)
+        bits.push_back(state.reg_bits()->index(row, 0).data(BoolListModel::ValueRole).toBool());
+    return bits;
+}
+
+std::vector<bool> bits_of(std::uint32_t value)
+{
+    std::vector<bool> bits;
+    for (int j = 0; j < 32; ++j)
+        bits.push_back(((value >> (31 - j)) & 1U) != 0);
+    return bits;
+}
+
+QStringList strings(const QAbstractItemModel* model)
+{
+    QStringList out;
+    for (int row = 0; model != nullptr && row < model->rowCount(); ++row)
+        out << model->index(row, 0).data().toString();
+    return out;
+}
+
+class DebugFeatureTest : public ::testing::Test, protected FakeContext {
+protected:
+    DebugFeatureTest()
+    {
+        feature.install_handlers();
+        state.set_connected(true);
+    }
+
+    // One poll tick's share of the feature.
+    void tick(const std::vector<std::string>& lines = {})
+    {
+        for (const std::string& line : lines)
+            feature.on_line(line, now);
+        feature.after_lines(now);
+    }
+
+    DebugFeature feature{context};
+    QAbstractItemModelTester bits_tester{state.reg_bits(), QAbstractItemModelTester::FailureReportingMode::Fatal};
+    QAbstractItemModelTester types_tester{state.reg_type_list(), QAbstractItemModelTester::FailureReportingMode::Fatal};
+};
+
+TEST_F(DebugFeatureTest, StartsWithTheChipsTypesAndAClearBitView)
+{
+    EXPECT_EQ(strings(state.reg_type_list()), (QStringList{"System", "WiFi MAC", "WiFi BB", "WiFi RF"}));
+    EXPECT_EQ(state.reg_address_label(), "Address:");
+    EXPECT_EQ(shown_bits(state), bits_of(0));
+
+    state.set_reg_type_index(2);
+    feature.on_chip_changed(12);
+    EXPECT_EQ(strings(state.reg_type_list()), (QStringList{"WiFi MAC", "WiFi BB", "WiFi RF"}));
+    EXPECT_EQ(state.reg_type_index(), 0);
+    EXPECT_EQ(state.reg_address_label(), "Offset:");
+    feature.on_chip_changed(2);
+    EXPECT_EQ(state.reg_address_label(), "Address:");
+}
+
+TEST_F(DebugFeatureTest, TypeSelectionChangesOnlyTheLabel)
+{
+    state.register_type_selected(1);
+    EXPECT_EQ(state.reg_address_label(), "Offset:");
+    EXPECT_EQ(state.reg_type_index(), 0);
+    state.register_type_selected(0);
+    EXPECT_EQ(state.reg_address_label(), "Address:");
+    for (int row : {-1, 4})
+        state.register_type_selected(row);
+    EXPECT_EQ(state.reg_address_label(), "Offset:");
+}
+
+TEST_F(DebugFeatureTest, SystemReadMatchesBothReplyForms)
+{
+    for (const char* reply : {"[Core0] [40000000] 0xABCD", "40000000: 0000abcd"}) {
+        state.set_reg_value_text("1234");
+        state.set_reg_address_text("40000000");
+        state.read_register();
+        EXPECT_EQ(sent_lines().back(), "DW 40000000");
+        EXPECT_TRUE(state.reg_reading());
+        EXPECT_EQ(state.reg_value_text(), "");
+        tick({"unrelated", reply});
+        EXPECT_FALSE(state.reg_reading()) << reply;
+        EXPECT_EQ(state.reg_value_text(), "0000ABCD") << reply;
+        EXPECT_EQ(shown_bits(state), bits_of(0xABCD));
+        EXPECT_FALSE(feature.pending_read());
+    }
+}
+
+TEST_F(DebugFeatureTest, NewReadReplacesTheOldAndTimesOutAfterTwoSeconds)
+{
+    state.set_reg_type_index(1);
+    state.set_reg_address_text("40");
+    state.read_register();
+    state.set_reg_address_text("0x44");
+    now = 1500;
+    state.read_register();
+    EXPECT_EQ(sent_lines(), (std::vector<std::string>{"AT+WLDBG=rmac 0x40", "AT+WLDBG=rmac 0x44"}));
+    tick({"mac_reg(0x40)= 12"});
+    EXPECT_TRUE(state.reg_reading());
+    EXPECT_EQ(state.reg_value_text(), "");
+    now = 3499;
+    tick();
+    EXPECT_TRUE(state.reg_reading());
+    now = 3500;
+    tick();
+    EXPECT_FALSE(state.reg_reading());
+    EXPECT_EQ(state.status_text(), "No reply to WiFi MAC read of 0x44 within 2 s");
+    tick({"mac_reg(0x44)= 12"});
+    EXPECT_EQ(state.reg_value_text(), "");
+}
+
+TEST_F(DebugFeatureTest, MalformedReplyEndsTheReadAndKeepsTheBlank)
+{
+    state.set_reg_type_index(1);
+    state.set_reg_address_text("40");
+    for (const char* reply : {"mac_reg(0x40)= 123456789", "mac_reg(0x40)=zz"}) {
+        state.read_register();
+        tick({std::string("  ") + reply + " "});
+        EXPECT_FALSE(state.reg_reading());
+        EXPECT_EQ(state.status_text(), QString("Failed to read register: malformed reply: ") + reply);
+        EXPECT_EQ(state.reg_value_text(), "");
+        EXPECT_EQ(shown_bits(state), bits_of(0));
+    }
+}
+
+TEST_F(DebugFeatureTest, ReadRefusals)
+{
+    state.set_reg_address_text("123456789");
+    state.read_register();
+    EXPECT_EQ(state.status_text(), "Failed to read register: address is not a hex number (up to 8 digits)");
+    state.set_port_lost(true);
+    state.set_reg_address_text("40");
+    state.read_register();
+    EXPECT_EQ(state.status_text(), "Port lost - reconnecting; not sent");
+    state.set_port_lost(false);
+    state.set_connected(false);
+    state.set_reg_address_text("not hex");
+    state.read_register();
+    EXPECT_EQ(state.status_text(), "Serial port is not open!");
+    EXPECT_TRUE(commands.empty());
+    EXPECT_FALSE(state.reg_reading());
+}
+
+TEST_F(DebugFeatureTest, WriteSendsAndShowsTheValue)
+{
+    state.set_reg_type_index(2);
+    state.set_reg_address_text("0x40");
+    state.set_reg_value_text("1f");
+    state.write_register();
+    EXPECT_EQ(sent_lines().back(), "AT+WLDBG=wbb 0x40 0x1f");
+    EXPECT_EQ(state.reg_value_text(), "0000001F");
+    EXPECT_EQ(shown_bits(state), bits_of(0x1F));
+
+    state.set_reg_type_index(0);
+    state.set_reg_address_text("40000000");
+    state.set_reg_value_text("1");
+    state.write_register();
+    EXPECT_EQ(sent_lines().back(), "EW 40000000 1");
+
+    const std::size_t sent = commands.size();
+    state.set_reg_value_text("  ");
+    state.write_register();
+    EXPECT_EQ(state.status_text(), "Please input both offset and value!");
+    state.set_reg_value_text("12G");
+    state.write_register();
+    EXPECT_EQ(state.status_text(), "Failed to write register: offset and value must be hex (up to 8 digits)");
+    EXPECT_EQ(commands.size(), sent);
+}
+
+TEST_F(DebugFeatureTest, DumpPerType)
+{
+    state.dump_registers();
+    EXPECT_EQ(state.status_text(), "Only WiFi mac/bb/rf registers are supported to be dumped!");
+    EXPECT_TRUE(commands.empty());
+    state.set_reg_type_index(3);
+    state.dump_registers();
+    state.set_reg_type_index(7);
+    state.dump_registers();
+    EXPECT_EQ(sent_lines(), (std::vector<std::string>{"AT+WLDBG=drf", "AT+WLDBG=dmac"}));
+}
+
+TEST_F(DebugFeatureTest, BitClicksFlipTheShownValue)
+{
+    state.set_reg_value_invalid(true);
+    state.register_bit_clicked(0);
+    EXPECT_EQ(state.reg_value_text(), "80000000");
+    EXPECT_FALSE(state.reg_value_invalid());
+    state.register_bit_clicked(0);
+    state.register_bit_clicked(31);
+    EXPECT_EQ(state.reg_value_text(), "00000001");
+    state.register_bit_clicked(99);
+    state.register_bit_clicked(-4);
+    EXPECT_EQ(state.reg_value_text(), "80000000");
+    EXPECT_EQ(shown_bits(state), bits_of(0x80000000U));
+    EXPECT_TRUE(commands.empty());
+}
+
+TEST_F(DebugFeatureTest, ValueEditsDriveTheBitView)
+{
+    state.register_value_edited("ff");
+    EXPECT_FALSE(state.reg_value_invalid());
+    EXPECT_EQ(shown_bits(state), bits_of(0xFF));
+    state.register_value_edited("12G");
+    EXPECT_TRUE(state.reg_value_invalid());
+    EXPECT_EQ(shown_bits(state), bits_of(0xFF));
+    state.register_value_edited(" ");
+    EXPECT_FALSE(state.reg_value_invalid());
+    // The handler leaves the field's text as typed.
+    EXPECT_EQ(state.reg_value_text(), "");
+}
+
+TEST_F(DebugFeatureTest, WifiControlsSendTheirCommands)
+{
+    state.set_power_save(true);
+    state.set_power_save(false);
+    for (int row : {2, 3, -1}) {
+        state.set_edcca_index(row);
+        state.set_edcca();
+    }
+    state.set_dig_margin_text("0x3C");
+    state.set_dig_margin();
+    EXPECT_EQ(sent_lines(), (std::vector<std::string>{"AT+WLDBG=ps 1", "AT+WLDBG=ps 0", "AT+WLDBG=dbg edcca 9",
+                                                      "AT+WLDBG=dbg edcca 0", "AT+WLDBG=dbg edcca 0",
+                                                      "AT+WLDBG=dbg dig_th 0x3c"}));
+    state.set_dig_margin_text("3d");
+    state.set_dig_margin();
+    EXPECT_EQ(state.status_text(), "DIG margin is not valid, range is 0x00-0x3c");
+    state.set_dig_margin_text("");
+    state.set_dig_margin();
+    EXPECT_EQ(state.status_text(), "Please enter DIG margin in text box");
+    // Without a port the port check wins over the input check.
+    state.set_connected(false);
+    state.set_dig_margin_text("3d");
+    state.set_dig_margin();
+    EXPECT_EQ(state.status_text(), "Serial port is not open!");
+    EXPECT_EQ(sent_lines().size(), 6U);
+}
+
+TEST_F(DebugFeatureTest, DbgChecksItsFieldsBeforeThePort)
+{
+    state.set_connected(false);
+    state.set_dbg_margin_text("100");
+    state.set_dbg_margin();
+    EXPECT_EQ(state.status_text(), "DBG margin is not valid, range is 0x00-0xff");
+    state.set_dbg_margin_text(" ");
+    state.set_dbg_margin();
+    EXPECT_EQ(state.status_text(), "Please enter DBG margin in text box");
+    state.set_dbg_margin_text("ff");
+    for (const char* interval : {"0", "-2", "abc", "inf", "1e400"}) {
+        state.set_status_text({});
+        state.set_fa_interval_text(interval);
+        state.set_dbg_margin();
+        EXPECT_EQ(state.status_text(), "FA interval must be a number of seconds greater than 0") << interval;
+    }
+    state.set_fa_interval_text("0.5");
+    state.set_dbg_margin();
+    EXPECT_EQ(state.status_text(), "Serial port is not open!");
+    EXPECT_FALSE(state.dbg_running());
+    EXPECT_FALSE(feature.fa_monitor());
+    EXPECT_TRUE(commands.empty());
+}
+
+TEST_F(DebugFeatureTest, FalseAlarmMonitorAveragesPerInterval)
+{
+    state.set_cck_fa_text("old");
+    state.set_dbg_margin_text("ff");
+    state.set_fa_interval_text("0.5");
+    state.set_dbg_margin();
+    EXPECT_EQ(sent_lines(), std::vector<std::string>{"AT+WLDBG=dbg fw_dbg 0xff"});
+    EXPECT_TRUE(state.dbg_running());
+    EXPECT_EQ(state.cck_fa_text(), "");
+    ASSERT_TRUE(feature.fa_monitor());
+    EXPECT_EQ(feature.fa_monitor()->interval_ms, 500U);
+
+    tick({"[Core0] CCK_FA: 10", "CCK_FA: 11", "CCK_FA: 12"});
+    EXPECT_EQ(state.cck_fa_text(), "");
+    now = 1500; // the end of the interval is caught in a tick without lines
+    tick();
+    EXPECT_EQ(state.cck_fa_text(), "11");
+    EXPECT_EQ(state.ofdm_fa_text(), "-");
+
+    now = 2100; // an interval without counter lines changes nothing
+    tick({"nothing here"});
+    EXPECT_EQ(state.cck_fa_text(), "11");
+
+    tick({"OFDM_FA: 1"});
+    now = 2600;
+    tick({"OFDM_FA: 2"}); // this line still belongs to the interval that ends with it
+    EXPECT_EQ(state.cck_fa_text(), "11");
+    EXPECT_EQ(state.ofdm_fa_text(), "1");
+
+    // Stopping sends nothing and leaves the texts; starting again clears them.
+    state.set_dbg_margin();
+    EXPECT_FALSE(state.dbg_running());
+    EXPECT_EQ(state.cck_fa_text(), "11");
+    EXPECT_EQ(sent_lines().size(), 1U);
+    state.set_dbg_margin();
+    EXPECT_TRUE(state.dbg_running());
+    EXPECT_EQ(state.cck_fa_text(), "");
+    EXPECT_EQ(state.ofdm_fa_text(), "");
+}
+
+TEST_F(DebugFeatureTest, TinyIntervalIsOneMillisecond)
+{
+    state.set_dbg_margin_text("5");
+    state.set_fa_interval_text("0.0001");
+    state.set_dbg_margin();
+    EXPECT_EQ(sent_lines(), std::vector<std::string>{"AT+WLDBG=dbg fw_dbg 0x5"});
+    ASSERT_TRUE(feature.fa_monitor());
+    EXPECT_EQ(feature.fa_monitor()->interval_ms, 1U);
+}
+
+class EfuseFeatureTest : public ::testing::Test, protected FakeContext {
+protected:
+    // Start-up switches the page off before the feature installs the first layout.
+    bool switched_off = [this] {
+        state.set_efuse_enabled(false);
+        return true;
+    }();
+    EfuseFeature feature{context};
+    QAbstractItemModelTester labels_tester{state.efuse_row_labels(), QAbstractItemModelTester::FailureReportingMode::Fatal};
+    QAbstractItemModelTester cells_tester{state.efuse_rows(), QAbstractItemModelTester::FailureReportingMode::Fatal};
+};
+
+TEST_F(EfuseFeatureTest, LayoutFollowsTheChip)
+{
+    const QStringList labels = strings(state.efuse_row_labels());
+    ASSERT_EQ(labels.size(), 64);
+    EXPECT_EQ(labels.front(), "0x0");
+    EXPECT_EQ(labels.back(), "0x3F0");
+    EXPECT_EQ(strings(state.efuse_rows()), QStringList(1024, QString()));
+    EXPECT_EQ(state.efuse_grid_counter(), 1);
+    EXPECT_FALSE(state.efuse_available());
+
+    feature.on_chip_changed(2);
+    EXPECT_EQ(strings(state.efuse_row_labels()).size(), 32);
+    EXPECT_EQ(strings(state.efuse_row_labels()).back(), "0x1F0");
+    EXPECT_EQ(state.efuse_rows()->rowCount(), 512);
+    feature.on_chip_changed(0);
+    EXPECT_EQ(state.efuse_row_labels()->rowCount(), 0);
+    EXPECT_EQ(state.efuse_rows()->rowCount(), 0);
+    EXPECT_EQ(state.efuse_grid_counter(), 3);
+    EXPECT_EQ(state.status_text(), "");
+}
+
+TEST_F(EfuseFeatureTest, PortEventsAndBatchesChangeNothingWhileIdle)
+{
+    state.set_status_text("kept");
+    feature.on_event(event::Reconnecting{true});
+    feature.on_event(event::Status{"Reconnected", true});
+    feature.on_event(event::Status{"Disconnected", false});
+    feature.on_batch({"OK", "ERROR", "EFUSE[000]: 00 11", std::string("\0SENT:281474976710656", 21)}, 99999);
+    EXPECT_EQ(state.status_text(), "kept");
+    EXPECT_EQ(state.efuse_status_text(), "");
+    EXPECT_EQ(state.efuse_grid_counter(), 1);
+    EXPECT_EQ(state.efuse_rows()->index(0, 0).data().toString(), "");
+    EXPECT_FALSE(state.efuse_busy());
+    EXPECT_TRUE(commands.empty());
+}
+
+TEST_F(EfuseFeatureTest, ARunningProgramReachesTheWorkerAndIsStoppedByAPortLoss)
+{
+    EfuseProgram program;
+    program.wanted = std::vector<std::uint8_t>(1024, 0);
+    program.chunks = {{"AT+OTP=W 0 01", 0}};
+    ASSERT_TRUE(feature.job().start_program(program, now));
+    feature.on_batch({}, now);
+    ASSERT_EQ(commands.size(), 1U);
+    const auto& tracked = std::get<command::SendTracked>(commands[0]);
+    EXPECT_EQ(tracked.text, "AT+OTP=W 0 01");
+    EXPECT_EQ(tracked.id, EfuseJob::first_echo_id);
+    EXPECT_TRUE(state.efuse_busy());
+    feature.on_event(event::Reconnecting{true});
+    const QString stopped = "eFuse Program stopped (port lost): nothing written; 0x000 was sent but not acknowledged";
+    EXPECT_EQ(state.status_text(), stopped);
+    EXPECT_EQ(state.efuse_status_text(), stopped);
+    EXPECT_FALSE(state.efuse_busy());
+    EXPECT_FALSE(state.efuse_programming());
+}
+
+} // namespace
+} // namespace kelvo

@@ -1,0 +1,125 @@
+// The HISTORY panel alone, headless: what a press, a double click and DELETE raise, and the
+// highlight taken from the selection flags.
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStringListModel>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+
+#include "app/state/app_state.hpp"
+#include "app/state/bool_list_model.hpp"
+
+Q_IMPORT_QML_PLUGIN(Kelvo_UiPlugin)
+
+namespace kelvo {
+namespace {
+
+struct Select {
+    int row;
+    bool control, shift;
+    friend bool operator==(const Select&, const Select&) = default;
+};
+
+class HistoryPanelTest : public ::testing::Test {
+protected:
+    HistoryPanelTest()
+    {
+        rows.setStringList({"AT+VER", "<b>reset</b>", "status"});
+        flags.set_values({false, false, false});
+        state.set_history_rows(&rows);
+        state.set_history_selection(&flags);
+        state.handlers().history_select = [this](int row, bool control, bool shift) {
+            selects.push_back({row, control, shift});
+        };
+        state.handlers().history_resend = [this](int row) { resends.push_back(row); };
+        state.handlers().history_delete_clicked = [this] { ++deletes; };
+
+        AppState::register_for_qml(&state);
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        engine.loadData(R"(
+            import QtQuick
+            import Kelvo.Ui
+            Window {
+                width: 240; height: 140; visible: true
+                HistoryPanel { anchors.fill: parent }
+            })");
+        window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    }
+
+    // The delegate of `row` (rows are the history list's content children with a "display").
+    QQuickItem* row_item(int row)
+    {
+        auto* list = window->findChild<QQuickItem*>(QStringLiteral("historyList"));
+        if (!list)
+            return nullptr;
+        auto* content = list->property("contentItem").value<QQuickItem*>();
+        for (QQuickItem* child : content->childItems())
+            if (child->property("index").toInt() == row && child->property("display").isValid())
+                return child;
+        return nullptr;
+    }
+
+    QPoint centre(QQuickItem* item)
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+
+    AppState state;
+    QStringListModel rows;
+    BoolListModel flags;
+    std::vector<Select> selects;
+    std::vector<int> resends;
+    int deletes = 0;
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
+};
+
+TEST_F(HistoryPanelTest, PressesRaiseSelectWithTheModifiers)
+{
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QQuickItem* second = row_item(1);
+    ASSERT_NE(second, nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(second));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::ControlModifier, centre(row_item(2)));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::ShiftModifier, centre(row_item(0)));
+    QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, centre(row_item(0)));
+    EXPECT_EQ(selects, (std::vector<Select>{{1, false, false}, {2, true, false}, {0, false, true}}));
+    EXPECT_TRUE(resends.empty());
+}
+
+TEST_F(HistoryPanelTest, DoubleClickResendsAndDeleteRaisesItsCallback)
+{
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, centre(row_item(2)));
+    EXPECT_EQ(resends, std::vector<int>{2});
+    auto* del = window->findChild<QQuickItem*>(QStringLiteral("historyDeleteButton"));
+    ASSERT_NE(del, nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(del));
+    EXPECT_EQ(deletes, 1);
+}
+
+TEST_F(HistoryPanelTest, HighlightFollowsTheFlagsAndTextsArePlain)
+{
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_FALSE(row_item(1)->property("selected").toBool());
+    flags.set_value(1, true);
+    EXPECT_TRUE(row_item(1)->property("selected").toBool());
+    EXPECT_FALSE(row_item(0)->property("selected").toBool());
+    flags.set_values({true, false});
+    rows.setStringList({"AT+VER", "<b>reset</b>"});
+    EXPECT_TRUE(row_item(0)->property("selected").toBool());
+    EXPECT_FALSE(row_item(1)->property("selected").toBool());
+
+    QQuickItem* text = row_item(1)->childItems().value(0);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->property("text").toString(), "<b>reset</b>");
+    EXPECT_EQ(text->property("textFormat").toInt(), Qt::PlainText);
+}
+
+} // namespace
+} // namespace kelvo

@@ -1,0 +1,425 @@
+// Auto scripts driven as the window drives them: the controller with its script runner,
+// against the board stand-in on a pseudo-terminal, and the runner's controller side alone
+// with a recording worker.
+#include "app/auto_ui/script_control.hpp"
+#include "app/main/controller.hpp"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "tests/app/support/fake_desktop.hpp"
+#include "tests/support/fake_board.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace kelvo {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString missing_file_text =
+    QStringLiteral("Script file doesn't exist! Please push Browse button to select existing file.");
+
+QString qpath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+void write_file(const std::filesystem::path& path, std::string_view text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// The auto log's texts without their time stamps, which must all be "HH:mm:ss.zzz  ".
+QStringList texts_of(const QAbstractItemModel* model)
+{
+    static const QRegularExpression stamp(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d  "));
+    QStringList out;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QString text = model->index(row, 0).data().toString();
+        EXPECT_TRUE(stamp.match(text).hasMatch()) << text.toStdString();
+        out << text.mid(14);
+    }
+    return out;
+}
+
+class ScriptControlTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ControllerEnvironment env;
+        env.settings_file = dir.path() / "Setting.json";
+        env.log_dir = dir.path() / "log";
+        env.exe_dir = dir.path();
+        env.list_ports = [this] { return std::vector<PortEntry>{{board.path().string(), "board: Serial Port"}}; };
+        std::ostringstream out;
+        const char* argv[] = {"kelvo-tool"};
+        auto started = Controller::start(state, desktop, run_command_line(1, argv, out), env);
+        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Controller>>(started));
+        controller = std::move(std::get<std::unique_ptr<Controller>>(started));
+    }
+
+    bool tick_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done()) {
+            if (timer.elapsed() > limit.count())
+                return false;
+            controller->poll_worker();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            std::this_thread::sleep_for(5ms);
+        }
+        return true;
+    }
+
+    void open_board()
+    {
+        state.port_open_clicked();
+        ASSERT_TRUE(tick_until([&] { return state.connected(); }));
+    }
+
+    // Points the script path somewhere else, as Browse does.
+    void browse_to(const std::filesystem::path& path)
+    {
+        desktop.next_path = qpath(path);
+        state.browse_script();
+    }
+
+    // Waits, without ticking, until the worker has queued a row (and so the line as well).
+    bool wait_for_queued_row()
+    {
+        for (int i = 0; i < 1000; ++i) {
+            {
+                std::lock_guard lock(controller->row_buffer()->mutex);
+                if (!controller->row_buffer()->rows.empty())
+                    return true;
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+        return false;
+    }
+
+    void write_script(std::string_view text) { write_file(script, text); }
+    QStringList log() { return texts_of(state.auto_log()); }
+    bool run_ends() { return tick_until([&] { return !state.auto_running(); }, 8s); }
+
+    TempDir dir;
+    std::filesystem::path script = dir.path() / "example_script.txt";
+    FakeBoard board;
+    AppState state;
+    FakeDesktop desktop;
+    std::unique_ptr<Controller> controller;
+};
+
+TEST_F(ScriptControlTest, StartsWithTheExampleScriptAndAnEmptyLog)
+{
+    ASSERT_NE(state.auto_log(), nullptr);
+    EXPECT_EQ(state.auto_log()->rowCount(), 0);
+    EXPECT_FALSE(state.auto_running());
+    state.script_template();
+    EXPECT_EQ(state.status_text(), "Script: " + qpath(script));
+}
+
+TEST_F(ScriptControlTest, RefusalsGoToTheStatusLineOnly)
+{
+    write_script("ATI\n");
+    state.execute_script();
+    EXPECT_EQ(state.status_text(), "Serial port is not open!");
+
+    open_board();
+    std::filesystem::create_directory(dir.path() / "a_directory");
+    write_file(dir.path() / "a_file", "x");
+    write_file(dir.path() / "latin1.txt", "AT\xE9\n");
+    struct Case {
+        const char* interval;
+        std::filesystem::path path;
+        QString status;
+    };
+    const Case cases[] = {
+        {"-1", script, "Time Interval parameter is invalid!"},
+        {"1.5", script, "Time Interval parameter is invalid!"},
+        {"", script, "Time Interval parameter is invalid!"},
+        {"+", script, "Time Interval parameter is invalid!"},
+        {"18446744073709551616", script, "Time Interval parameter is invalid!"},
+        {"1000", dir.path() / "missing.txt", missing_file_text},
+        // Files that exist but cannot be read as a script never run as an empty one.
+        {"1000", dir.path() / "a_directory", missing_file_text},
+        {"1000", dir.path() / "a_file" / "below_a_file.txt", missing_file_text},
+        {"1000", dir.path() / "latin1.txt", missing_file_text},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string() + " @ " + c.interval);
+        state.set_auto_interval_text(c.interval);
+        browse_to(c.path);
+        state.set_status_text("");
+        state.execute_script();
+        EXPECT_EQ(state.status_text(), c.status);
+        EXPECT_FALSE(state.auto_running());
+        EXPECT_EQ(state.auto_log()->rowCount(), 0);
+    }
+    tick_until([] { return false; }, 100ms);
+    EXPECT_EQ(board.received(), "");
+}
+
+TEST_F(ScriptControlTest, EmptyScriptRunsAndEndsInOneClick)
+{
+    open_board();
+    for (const char* interval : {"+5", " 7 ", "0"}) {
+        SCOPED_TRACE(interval);
+        state.set_auto_interval_text(interval);
+        write_script(interval[0] == '0' ? "\n  \n" : "");
+        QSignalSpy running(&state, &AppState::auto_runningChanged);
+        state.clear_auto_log();
+        state.execute_script();
+        EXPECT_EQ(log(), (QStringList{"run example_script.txt", "done"}));
+        EXPECT_FALSE(state.auto_running());
+        EXPECT_EQ(running.count(), 2); // on, then off within the click
+    }
+}
+
+TEST_F(ScriptControlTest, OnlyAnAnswerAfterTheEchoPasses)
+{
+    open_board();
+    board.on_line([](const std::string& line) -> std::optional<std::string> {
+        if (line == "ATI")
+            return "OK";
+        return std::nullopt;
+    });
+    write_script("pass_pattern=OK\nATI\n");
+    state.execute_script();
+    EXPECT_TRUE(state.auto_running());
+    ASSERT_TRUE(run_ends());
+    EXPECT_EQ(log(), (QStringList{"run example_script.txt", "pass", "done"}));
+    EXPECT_EQ(board.received(), "ATI\r\n");
+
+    // The same answer, but queued before the line went out: it does not count.
+    board.on_line({});
+    tick_until([] { return false; }, 100ms); // drain what is left of the first run
+    state.clear_auto_log();
+    ASSERT_TRUE(board.send_text_line(0, "OK"));
+    ASSERT_TRUE(wait_for_queued_row()); // so the answer is on the line sink before the echo
+    write_script("timeout=300\npass_pattern=OK\nATI\n");
+    state.execute_script();
+    ASSERT_TRUE(run_ends());
+    EXPECT_EQ(log(), (QStringList{"run example_script.txt", "timeout", "done"}));
+}
+
+TEST_F(ScriptControlTest, TwoPassLoopLogsTwoResults)
+{
+    open_board();
+    board.on_line([](const std::string& line) -> std::optional<std::string> {
+        if (line == "ATI")
+            return "+OK done";
+        return std::nullopt;
+    });
+    state.set_auto_interval_text("0");
+    write_script("loop=2\nloop_start\nfail_pattern=ERROR\npass_pattern=OK\nATI\nloop_end\nif pass\nBYE\nfi\n");
+    state.execute_script();
+    ASSERT_TRUE(run_ends());
+    // The "if" after the loop sees the script's own result, which no pattern wait set.
+    EXPECT_EQ(log(), (QStringList{"run example_script.txt", "pass", "pass", "done"}));
+    EXPECT_EQ(board.received(), "ATI\r\nATI\r\n");
+}
+
+TEST_F(ScriptControlTest, UnplugStopsTheScript)
+{
+    open_board();
+    write_script("timeout=60000\npass_pattern=NEVER\nATI\nAFTER\n");
+    state.execute_script();
+    ASSERT_TRUE(board.wait_for_line("ATI"));
+    board.hang_up();
+    ASSERT_TRUE(run_ends());
+    EXPECT_EQ(log(), (QStringList{"run example_script.txt", "stopped: serial port lost"}));
+    EXPECT_TRUE(state.port_lost());
+    state.execute_script();
+    EXPECT_EQ(state.status_text(), "Port lost - reconnecting; not sent");
+    EXPECT_FALSE(state.auto_running());
+}
+
+TEST_F(ScriptControlTest, StopByUserAndClosingThePort)
+{
+    open_board();
+    write_script("sleep 60000\nNEVER\n");
+    state.execute_script();
+    EXPECT_TRUE(state.auto_running());
+    state.execute_script();
+    EXPECT_FALSE(state.auto_running());
+    EXPECT_EQ(log(), (QStringList{"run example_script.txt", "stopped by user"}));
+
+    state.execute_script();
+    EXPECT_TRUE(state.auto_running());
+    state.port_close_clicked();
+    ASSERT_TRUE(run_ends());
+    EXPECT_EQ(log().last(), "stopped: serial port closed");
+    EXPECT_EQ(board.received(), "");
+}
+
+TEST_F(ScriptControlTest, ScriptErrorsAndWarningsAreLogged)
+{
+    open_board();
+    write_script("Sleep 5\nloop=x\n");
+    state.execute_script();
+    const QString error = QStringLiteral("line 2: loop count \"x\" is not a whole number");
+    EXPECT_EQ(state.status_text(), "Script error: " + error);
+    EXPECT_EQ(log(), QStringList{"script error: " + error});
+    EXPECT_FALSE(state.auto_running());
+
+    state.clear_auto_log();
+    write_script("break\n");
+    state.execute_script();
+    EXPECT_EQ(log(), (QStringList{"warning: line 1: \"break\" outside a loop ends the script",
+                                  "run example_script.txt", "done"}));
+}
+
+TEST_F(ScriptControlTest, EditCreatesAMissingFileOnlyWhenAskedAndNeverTruncates)
+{
+    desktop.next_answer = false;
+    state.edit_script();
+    EXPECT_TRUE(desktop.opened.empty());
+    EXPECT_FALSE(std::filesystem::exists(script));
+
+    desktop.next_answer = true;
+    state.edit_script();
+    ASSERT_TRUE(std::filesystem::exists(script));
+    EXPECT_EQ(std::filesystem::file_size(script), 0U);
+    EXPECT_EQ(desktop.opened, std::vector<QString>{qpath(script)});
+
+    // An existing file is opened without a question (a "No" would have stopped it).
+    write_script("ATI\n");
+    desktop.next_answer = false;
+    state.edit_script();
+    EXPECT_EQ(desktop.opened.size(), 2U);
+    EXPECT_EQ(std::filesystem::file_size(script), 4U);
+
+    // A file that cannot be created is reported and not opened.
+    write_file(dir.path() / "a_file", "x");
+    const auto impossible = dir.path() / "a_file" / "new.txt";
+    browse_to(impossible);
+    desktop.next_answer = true;
+    state.edit_script();
+    EXPECT_EQ(state.status_text(), "Create " + qpath(impossible) + ": Not a directory");
+    EXPECT_EQ(desktop.opened.size(), 2U);
+}
+
+TEST_F(ScriptControlTest, BrowseTemplateAndScriptFormat)
+{
+    desktop.next_path.reset();
+    state.browse_script();
+    EXPECT_EQ(desktop.filters_seen, (QStringList{"text files (*.txt)", "All files (*)"}));
+    EXPECT_EQ(state.script_path(), qpath(script));
+
+    const auto chosen = dir.path() / "other one.txt";
+    write_file(chosen, "");
+    browse_to(chosen);
+    EXPECT_EQ(state.script_path(), qpath(chosen));
+    state.script_template();
+    EXPECT_EQ(state.status_text(), "Script: " + qpath(chosen));
+    open_board();
+    state.execute_script();
+    EXPECT_EQ(log(), (QStringList{"run other one.txt", "done"}));
+
+    state.open_script_format();
+    EXPECT_EQ(state.status_text(), "Script Format.pdf not found next to the exe");
+    EXPECT_TRUE(desktop.opened.empty());
+    write_file(dir.path() / "Script Format.pdf", "%PDF");
+    state.open_script_format();
+    EXPECT_EQ(desktop.opened, std::vector<QString>{qpath(dir.path() / "Script Format.pdf")});
+}
+
+// The controller side alone: the worker is a recorder, the tick is a call.
+class ScriptControlAloneTest : public ::testing::Test {
+protected:
+    ScriptControlAloneTest()
+    {
+        state.set_connected(true);
+        state.set_auto_interval_text("0");
+        control.install_handlers();
+    }
+
+    std::vector<command::SendTracked> sent_since(std::size_t from) const
+    {
+        return {sent.begin() + static_cast<std::ptrdiff_t>(from), sent.end()};
+    }
+
+    TempDir dir;
+    AppState state;
+    FakeDesktop desktop;
+    ControllerEnvironment env = [this] {
+        ControllerEnvironment e;
+        e.exe_dir = dir.path();
+        return e;
+    }();
+    std::uint64_t now = 0;
+    std::vector<command::SendTracked> sent;
+    ControllerContext context{state,
+                              desktop,
+                              env,
+                              [this](SerialCommand c) {
+                                  if (auto* tracked = std::get_if<command::SendTracked>(&c))
+                                      sent.push_back(*tracked);
+                              },
+                              [] { return true; },
+                              [] { return ChipId{0}; },
+                              [this] { return now; },
+                              [] { return QString(); },
+                              [] {}};
+    ScriptControl control{context};
+};
+
+TEST_F(ScriptControlAloneTest, TrackedIdsCountOnOverRuns)
+{
+    write_file(dir.path() / "example_script.txt", "pass_pattern=OK\nA\nB\n");
+    state.execute_script();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].text, "A");
+    EXPECT_EQ(sent[0].id, 0U);
+    // An echo of another id, and the answer before the right echo, do not count.
+    control.on_batch({std::string("\0SENT:7", 7), "OK", std::string("\0SENT:0", 7)}, now += 33);
+    EXPECT_EQ(sent.size(), 1U);
+    control.on_batch({"OK"}, now += 33);
+    ASSERT_EQ(sent.size(), 2U);
+    EXPECT_EQ(sent[1].id, 1U);
+    state.execute_script(); // stop
+    EXPECT_EQ(texts_of(state.auto_log()), (QStringList{"run example_script.txt", "pass", "stopped by user"}));
+
+    state.execute_script(); // again, with new ids
+    ASSERT_EQ(sent.size(), 3U);
+    EXPECT_EQ(sent[2].id, 2U);
+    EXPECT_EQ(control.next_id(), 3U);
+}
+
+TEST_F(ScriptControlAloneTest, PortEventsAndClosedPortStopTheRun)
+{
+    write_file(dir.path() / "example_script.txt", "sleep 100000\n");
+    state.execute_script();
+    ASSERT_TRUE(state.auto_running());
+    control.on_event(event::Reconnecting{false});
+    control.on_event(event::Info{"x"});
+    EXPECT_TRUE(state.auto_running());
+    control.on_event(event::Reconnecting{true});
+    EXPECT_FALSE(state.auto_running());
+    control.on_event(event::Reconnecting{true}); // nothing more to stop
+    EXPECT_EQ(texts_of(state.auto_log()).last(), "stopped: serial port lost");
+    EXPECT_EQ(state.auto_log()->rowCount(), 2);
+
+    state.execute_script();
+    state.set_port_lost(true);
+    control.on_batch({}, now += 33);
+    EXPECT_EQ(texts_of(state.auto_log()).last(), "stopped: serial port lost");
+    state.set_port_lost(false);
+
+    state.execute_script();
+    state.set_connected(false);
+    control.on_batch({}, now += 33);
+    EXPECT_FALSE(state.auto_running());
+    EXPECT_EQ(texts_of(state.auto_log()).last(), "stopped: serial port closed");
+    EXPECT_TRUE(sent.empty());
+}
+
+} // namespace
+} // namespace kelvo

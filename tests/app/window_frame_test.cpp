@@ -1,0 +1,153 @@
+// The title bar's actions and the close request, with the real controller and window.
+#include <QCloseEvent>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+#include "app/main/controller.hpp"
+#include "app/main/qml_desktop.hpp"
+#include "tests/support/temp_dir.hpp"
+
+Q_IMPORT_QML_PLUGIN(Kelvo_UiPlugin)
+
+namespace kelvo {
+namespace {
+
+class WindowFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AppState::register_for_qml(&state);
+        QmlDesktop::register_for_qml(&desktop);
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        engine.load(QUrl(QStringLiteral("qrc:/Kelvo/Ui/main_window/MainWindow.qml")));
+        window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+        ControllerEnvironment env;
+        env.settings_file = dir.file("Setting.json");
+        env.log_dir = dir.file("log");
+        env.exe_dir = dir.path();
+        env.list_ports = [] { return std::vector<PortEntry>{}; };
+        const char* argv[] = {"kelvo-tool"};
+        std::ostringstream out;
+        auto started = Controller::start(state, desktop, run_command_line(1, argv, out), env);
+        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Controller>>(started));
+        controller = std::move(std::get<std::unique_ptr<Controller>>(started));
+        controller->attach_window(*window);
+    }
+    void TearDown() override
+    {
+        if (controller)
+            controller->shut_down();
+    }
+
+    static bool wait_until(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 200 && !done(); ++i)
+            QTest::qWait(10);
+        return done();
+    }
+    bool settings_saved() const { return std::filesystem::exists(dir.file("Setting.json")); }
+    QQuickItem* warning_ok() const
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QQuickItem* panel = window->findChild<QQuickItem*>(QStringLiteral("warningPanel"));
+        return panel == nullptr ? nullptr : panel->findChild<QQuickItem*>(QStringLiteral("okButton"));
+    }
+    void click(QQuickItem* target)
+    {
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+
+    TempDir dir;
+    AppState state;
+    QmlDesktop desktop;
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
+    std::unique_ptr<Controller> controller;
+};
+
+TEST_F(WindowFrameTest, CloseWhileTheScopeRunsAsksFirst)
+{
+    state.set_scope_running(true);
+    state.close_clicked();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(state.close_confirm_counter(), 1);
+    EXPECT_TRUE(settings_saved());
+    // The window system's own close request takes the same path.
+    QCloseEvent request;
+    QCoreApplication::sendEvent(window, &request);
+    EXPECT_FALSE(request.isAccepted());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(state.close_confirm_counter(), 2);
+    ASSERT_NE(warning_ok(), nullptr);
+
+    // Escape leaves the scope running and the window open.
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_EQ(warning_ok(), nullptr);
+    EXPECT_TRUE(state.scope_running());
+    EXPECT_TRUE(window->isVisible());
+
+    // OK aborts the monitor, which hides the window and so ends the program.
+    state.close_clicked();
+    ASSERT_NE(warning_ok(), nullptr);
+    click(warning_ok());
+    EXPECT_FALSE(state.scope_running());
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(WindowFrameTest, CloseWhileIdleClosesAndSaves)
+{
+    state.close_clicked();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(state.close_confirm_counter(), 0);
+    EXPECT_TRUE(settings_saved());
+}
+
+TEST_F(WindowFrameTest, MaximiseTogglesAndTheOutlineFollows)
+{
+    EXPECT_FALSE(state.window_cover_off());
+    state.maximize_clicked();
+    EXPECT_TRUE(window->windowStates().testFlag(Qt::WindowMaximized));
+    EXPECT_TRUE(wait_until([&] { return state.window_cover_off(); }));
+    EXPECT_FALSE(window->findChild<QQuickItem*>(QStringLiteral("windowOutline"))->isVisible());
+    state.maximize_clicked();
+    EXPECT_FALSE(window->windowStates().testFlag(Qt::WindowMaximized));
+    EXPECT_TRUE(wait_until([&] { return !state.window_cover_off(); }));
+    EXPECT_EQ(state.frame_margin(), 0.0F);
+
+    state.minimize_clicked();
+    EXPECT_TRUE(window->windowStates().testFlag(Qt::WindowMinimized));
+    // Offscreen there is no window system to move the window; the request is ignored.
+    state.title_bar_drag();
+}
+
+TEST_F(WindowFrameTest, TitleBarButtonsRaiseTheCallbacks)
+{
+    int minimised = 0, maximised = 0;
+    state.handlers().minimize_clicked = [&] { ++minimised; };
+    state.handlers().maximize_clicked = [&] { ++maximised; };
+    click(window->findChild<QQuickItem*>(QStringLiteral("minimizeButton")));
+    click(window->findChild<QQuickItem*>(QStringLiteral("maximizeButton")));
+    EXPECT_EQ(minimised, 1);
+    EXPECT_EQ(maximised, 1);
+    state.set_scope_running(true);
+    click(window->findChild<QQuickItem*>(QStringLiteral("closeButton")));
+    EXPECT_EQ(state.close_confirm_counter(), 1);
+    EXPECT_TRUE(window->isVisible());
+}
+
+} // namespace
+} // namespace kelvo
