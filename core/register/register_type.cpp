@@ -24,11 +24,9 @@ std::string_view register_address_label(RegisterType type)
 
 std::vector<RegisterType> register_types_for_chip(ChipId chip)
 {
-    std::vector<RegisterType> types;
     if (chip >= 2 && chip <= 11)
-        types.push_back(RegisterType::System);
-    types.insert(types.end(), {RegisterType::WifiMac, RegisterType::WifiBb, RegisterType::WifiRf});
-    return types;
+        return {RegisterType::System, RegisterType::WifiMac, RegisterType::WifiBb, RegisterType::WifiRf};
+    return {RegisterType::WifiMac, RegisterType::WifiBb, RegisterType::WifiRf};
 }
 
 RegisterType chosen_register_type(std::span<const RegisterType> types, int row)
