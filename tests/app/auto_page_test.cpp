@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/state/app_state.hpp"
+#include "tests/app/support/qml_window.hpp"
 
 Q_IMPORT_QML_PLUGIN(Kelvo_UiPlugin)
 
@@ -22,8 +23,7 @@ protected:
         state.set_auto_log(&rows);
         state.set_script_path(QStringLiteral("/tmp/<i>scripts</i>/example_script.txt"));
         AppState::register_for_qml(&state);
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        engine.loadData(R"(
+        window = load_window_data(engine, R"(
             import QtQuick
             import QtQuick.Window
             import Kelvo.Ui
@@ -31,7 +31,6 @@ protected:
                 width: 334; height: 520
                 AutoPage { objectName: "page"; anchors.fill: parent }
             })");
-        window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     }
 
     void SetUp() override
@@ -47,8 +46,7 @@ protected:
     {
         QQuickItem* target = item(name);
         ASSERT_NE(target, nullptr) << name;
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        click_centre(window, target);
     }
 
     QStringListModel rows;

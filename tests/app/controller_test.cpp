@@ -2,7 +2,6 @@
 // pseudo-terminal.
 #include "app/main/controller.hpp"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <gmock/gmock.h>
@@ -10,14 +9,11 @@
 
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include <pty.h>
 #include <unistd.h>
 
-#include "tests/app/support/fake_desktop.hpp"
-#include "tests/support/fake_board.hpp"
-#include "tests/support/temp_dir.hpp"
+#include "tests/app/support/controller_harness.hpp"
 
 namespace kelvo {
 namespace {
@@ -26,54 +22,8 @@ using namespace std::chrono_literals;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-class ControllerTest : public ::testing::Test {
+class ControllerTest : public ControllerHarness {
 protected:
-    ControllerEnvironment environment()
-    {
-        ControllerEnvironment env;
-        env.settings_file = dir.path() / "Setting.json";
-        env.log_dir = dir.path() / "log";
-        env.exe_dir = dir.path();
-        env.list_ports = [this] {
-            std::vector<PortEntry> ports;
-            for (const std::string& name : ports_present)
-                ports.push_back({name, name + ": Serial Port"});
-            return ports;
-        };
-        return env;
-    }
-
-    void start(std::vector<const char*> argv = {})
-    {
-        argv.insert(argv.begin(), "kelvo-tool");
-        std::ostringstream out;
-        CommandLineStart cli = run_command_line(static_cast<int>(argv.size()), argv.data(), out);
-        auto started = Controller::start(state, desktop, cli, environment());
-        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Controller>>(started));
-        controller = std::move(std::get<std::unique_ptr<Controller>>(started));
-    }
-
-    // Runs poll ticks (and the event loop) until `done` holds or the limit passes.
-    bool tick_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > limit.count())
-                return false;
-            controller->poll_worker();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            std::this_thread::sleep_for(5ms);
-        }
-        return true;
-    }
-
-    void open_board()
-    {
-        state.port_open_clicked();
-        ASSERT_TRUE(tick_until([&] { return state.connected(); }));
-    }
-
     QStringList shown_texts()
     {
         QStringList out;
@@ -81,13 +31,6 @@ protected:
             out << controller->log_view().model()->at(i).prefix + controller->log_view().model()->at(i).text;
         return out;
     }
-
-    TempDir dir;
-    FakeBoard board;
-    std::vector<std::string> ports_present{board.path().string()};
-    AppState state;
-    FakeDesktop desktop;
-    std::unique_ptr<Controller> controller;
 };
 
 TEST_F(ControllerTest, StartsIdleWithTheListsAndDefaultTitle)
@@ -143,14 +86,7 @@ TEST_F(ControllerTest, LinesAppearWithinTwoTicksOfReachingTheRowBuffer)
     open_board();
     board.send_text_line(2, "hello");
     // Wait until the worker has queued the row, then count ticks.
-    for (int i = 0; i < 500; ++i) {
-        {
-            std::lock_guard lock(controller->row_buffer()->mutex);
-            if (!controller->row_buffer()->rows.empty())
-                break;
-        }
-        std::this_thread::sleep_for(2ms);
-    }
+    wait_for_queued_row(500, 2ms);
     controller->poll_worker();
     controller->poll_worker();
     EXPECT_EQ(state.line_count(), 1);
@@ -359,14 +295,7 @@ TEST_F(ControllerTest, ClearLogDropsQueuedRows)
     start();
     open_board();
     board.send_text_line(0, "queued");
-    for (int i = 0; i < 500; ++i) {
-        {
-            std::lock_guard lock(controller->row_buffer()->mutex);
-            if (!controller->row_buffer()->rows.empty())
-                break;
-        }
-        std::this_thread::sleep_for(2ms);
-    }
+    wait_for_queued_row(500, 2ms);
     state.clear_log();
     controller->poll_worker();
     EXPECT_EQ(state.line_count(), 0);

@@ -2,59 +2,28 @@
 // against the board stand-in on a pseudo-terminal.
 #include "app/main/controller.hpp"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <thread>
 
 #include "app/state/bool_list_model.hpp"
-#include "tests/app/support/fake_desktop.hpp"
-#include "tests/support/fake_board.hpp"
-#include "tests/support/temp_dir.hpp"
+#include "tests/app/support/controller_harness.hpp"
 
 namespace kelvo {
 namespace {
 
 using namespace std::chrono_literals;
 
-class DebugControllerTest : public ::testing::Test {
+class DebugControllerTest : public ControllerHarness {
 protected:
+    // clock_ms ends before the harness's members do: end the controller, whose clock reads it, first.
+    ~DebugControllerTest() override { controller.reset(); }
+
     void start(std::vector<const char*> argv = {})
     {
-        ControllerEnvironment env;
-        env.settings_file = dir.path() / "Setting.json";
-        env.log_dir = dir.path() / "log";
-        env.exe_dir = dir.path();
-        env.list_ports = [this] { return std::vector<PortEntry>{{board.path().string(), "board: Serial Port"}}; };
-        argv.insert(argv.begin(), "kelvo-tool");
-        std::ostringstream out;
-        auto started = Controller::start(state, desktop, run_command_line(static_cast<int>(argv.size()), argv.data(), out), env);
-        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Controller>>(started));
-        controller = std::move(std::get<std::unique_ptr<Controller>>(started));
+        ASSERT_NO_FATAL_FAILURE(ControllerHarness::start(std::move(argv)));
         // Every deadline and interval of the tick follows this clock, not the wall clock.
         controller->context().now_ms = [this] { return clock_ms; };
-    }
-
-    bool tick_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > limit.count())
-                return false;
-            controller->poll_worker();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            std::this_thread::sleep_for(5ms);
-        }
-        return true;
-    }
-
-    void open_board()
-    {
-        state.port_open_clicked();
-        ASSERT_TRUE(tick_until([&] { return state.connected(); }));
     }
 
     std::vector<bool> shown_bits() const
@@ -75,12 +44,7 @@ protected:
         EXPECT_TRUE(state.reg_reading());
     }
 
-    TempDir dir;
-    FakeBoard board;
-    AppState state;
-    FakeDesktop desktop;
     std::uint64_t clock_ms = 0;
-    std::unique_ptr<Controller> controller;
 };
 
 TEST_F(DebugControllerTest, MacReadShowsTheBoardsReply)

@@ -1,6 +1,5 @@
 // The DEBUG page alone, headless: what it shows of AppState and which callbacks its clicks
 // and keys raise.
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -11,6 +10,7 @@
 
 #include "app/state/app_state.hpp"
 #include "app/state/bool_list_model.hpp"
+#include "tests/app/support/qml_window.hpp"
 
 Q_IMPORT_QML_PLUGIN(Kelvo_UiPlugin)
 
@@ -29,14 +29,10 @@ protected:
         state.set_edcca_list(&edcca);
         state.set_reg_bits(&bits);
 
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport QtQuick.Window\nimport Kelvo.Ui\n"
-                          "Window { width: 420; height: 640; DebugPage { width: 400 } }",
-                          QUrl(QStringLiteral("qrc:/test/DebugPageHost.qml")));
-        window.reset(qobject_cast<QQuickWindow*>(component.create()));
-        if (!window)
-            ADD_FAILURE() << component.errorString().toStdString();
+        window = create_window(engine,
+                               "import QtQuick\nimport QtQuick.Window\nimport Kelvo.Ui\n"
+                               "Window { width: 420; height: 640; DebugPage { width: 400 } }",
+                               QUrl(QStringLiteral("qrc:/test/DebugPageHost.qml")));
     }
 
     void show()

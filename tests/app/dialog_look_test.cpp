@@ -2,7 +2,6 @@
 // where a face or a field must show its theme colour. The window is rendered by Qt Quick's
 // software renderer, which draws the same pixels on the offscreen platform and on a display.
 #include <QImage>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -14,6 +13,7 @@
 #include <memory>
 
 #include "app/state/app_state.hpp"
+#include "tests/app/support/qml_window.hpp"
 
 Q_IMPORT_QML_PLUGIN(Kelvo_UiPlugin)
 
@@ -38,22 +38,16 @@ class DialogLook : public ::testing::TestWithParam<LookCase> {
 protected:
     static void SetUpTestSuite() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
 
-    DialogLook()
-    {
-        AppState::register_for_qml(&state);
-        engine.addImportPath(QStringLiteral("qrc:/"));
-    }
+    DialogLook() { AppState::register_for_qml(&state); }
 
     QImage render(bool day)
     {
         state.set_day_theme(day);
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport QtQuick.Window\nimport Kelvo.Ui\n"
-                          "Window { width: 640; height: 400; visible: true; color: \"#808080\"\n"
-                          "DialogLayer { anchors.fill: parent } }",
-                          QUrl(QStringLiteral("file:///dialog_look_test.qml")));
-        window.reset(qobject_cast<QQuickWindow*>(component.create()));
-        EXPECT_NE(window, nullptr) << component.errorString().toStdString();
+        window = create_window(engine,
+                               "import QtQuick\nimport QtQuick.Window\nimport Kelvo.Ui\n"
+                               "Window { width: 640; height: 400; visible: true; color: \"#808080\"\n"
+                               "DialogLayer { anchors.fill: parent } }",
+                               QUrl(QStringLiteral("file:///dialog_look_test.qml")));
         if (window == nullptr || !QTest::qWaitForWindowExposed(window.get()))
             return {};
         if (GetParam().settings)

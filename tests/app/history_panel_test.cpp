@@ -10,6 +10,7 @@
 
 #include "app/state/app_state.hpp"
 #include "app/state/bool_list_model.hpp"
+#include "tests/app/support/qml_window.hpp"
 
 Q_IMPORT_QML_PLUGIN(Kelvo_UiPlugin)
 
@@ -37,15 +38,13 @@ protected:
         state.handlers().history_delete_clicked = [this] { ++deletes; };
 
         AppState::register_for_qml(&state);
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        engine.loadData(R"(
+        window = load_window_data(engine, R"(
             import QtQuick
             import Kelvo.Ui
             Window {
                 width: 240; height: 140; visible: true
                 HistoryPanel { anchors.fill: parent }
             })");
-        window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     }
 
     // The delegate of `row` (rows are the history list's content children with a "display").
@@ -59,11 +58,6 @@ protected:
             if (child->property("index").toInt() == row && child->property("display").isValid())
                 return child;
         return nullptr;
-    }
-
-    QPoint centre(QQuickItem* item)
-    {
-        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     }
 
     AppState state;
@@ -82,10 +76,10 @@ TEST_F(HistoryPanelTest, PressesRaiseSelectWithTheModifiers)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     QQuickItem* second = row_item(1);
     ASSERT_NE(second, nullptr);
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(second));
-    QTest::mouseClick(window, Qt::LeftButton, Qt::ControlModifier, centre(row_item(2)));
-    QTest::mouseClick(window, Qt::LeftButton, Qt::ShiftModifier, centre(row_item(0)));
-    QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, centre(row_item(0)));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, scene_centre(second));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::ControlModifier, scene_centre(row_item(2)));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::ShiftModifier, scene_centre(row_item(0)));
+    QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, scene_centre(row_item(0)));
     EXPECT_EQ(selects, (std::vector<Select>{{1, false, false}, {2, true, false}, {0, false, true}}));
     EXPECT_TRUE(resends.empty());
 }
@@ -94,11 +88,11 @@ TEST_F(HistoryPanelTest, DoubleClickResendsAndDeleteRaisesItsCallback)
 {
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, centre(row_item(2)));
+    QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, scene_centre(row_item(2)));
     EXPECT_EQ(resends, std::vector<int>{2});
     auto* del = window->findChild<QQuickItem*>(QStringLiteral("historyDeleteButton"));
     ASSERT_NE(del, nullptr);
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(del));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, scene_centre(del));
     EXPECT_EQ(deletes, 1);
 }
 

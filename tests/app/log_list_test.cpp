@@ -9,6 +9,7 @@
 
 #include "app/logview/log_view.hpp"
 #include "app/state/app_state.hpp"
+#include "tests/app/support/qml_window.hpp"
 
 Q_IMPORT_QML_PLUGIN(Kelvo_UiPlugin)
 
@@ -47,17 +48,15 @@ protected:
         h.resume_autoscroll = [this] { add("resume", {}); };
 
         AppState::register_for_qml(&state);
-        engine.addImportPath(QStringLiteral("qrc:/"));
         // 200 px high: 194 px inside the frame, ten whole rows (190 px) 4 px below its top;
         // the window goes on below it, where a drag may leave the log.
-        engine.loadData(R"(
+        window = load_window_data(engine, R"(
             import QtQuick
             import Kelvo.Ui
             Window {
                 width: 400; height: 300; visible: true
                 LogList { width: 400; height: 200 }
             })");
-        window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     }
 
     void add(std::string name, std::vector<int> args) { reports.push_back({std::move(name), std::move(args)}); }

@@ -8,6 +8,7 @@
 
 #include "app/main/qml_desktop.hpp"
 #include "app/state/app_state.hpp"
+#include "tests/app/support/qml_window.hpp"
 
 Q_IMPORT_QML_PLUGIN(Kelvo_UiPlugin)
 
@@ -20,18 +21,12 @@ protected:
     {
         AppState::register_for_qml(&state);
         QmlDesktop::register_for_qml(&desktop);
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        engine.load(QUrl(QStringLiteral("qrc:/Kelvo/Ui/main_window/MainWindow.qml")));
-        window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        window = load_window(engine, QUrl(QStringLiteral("qrc:/Kelvo/Ui/main_window/MainWindow.qml")));
     }
 
     QQuickItem* item(const char* name) { return window->findChild<QQuickItem*>(QString::fromLatin1(name)); }
 
-    void click(QQuickItem* target)
-    {
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    }
+    void click(QQuickItem* target) { click_centre(window, target); }
 
     AppState state;
     QmlDesktop desktop;

@@ -7,19 +7,15 @@
 #include "app/main/controller.hpp"
 #include "app/main/scope_point_model.hpp"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
+#include "tests/app/support/controller_harness.hpp"
 #include "tests/app/support/fake_desktop.hpp"
-#include "tests/support/fake_board.hpp"
+#include "tests/support/file_contents.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/time_zone_override.hpp"
 
 namespace kelvo {
 namespace {
@@ -28,14 +24,6 @@ using namespace std::chrono_literals;
 
 // 2026-03-03 09:15:02.007 UTC.
 constexpr double morning_ms = 1772529302007.0;
-
-std::string read_file(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 // A desktop whose save dialog answers only when the test says so.
 class HeldDesktop : public FakeDesktop {
@@ -54,8 +42,6 @@ class ScopeMonitorTest : public ::testing::Test {
 protected:
     ScopeMonitorTest()
     {
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
         // Only the rows the test fills take part.
         state.set_scope_y1_enabled(false);
         state.set_scope_y2_enabled(false);
@@ -63,12 +49,6 @@ protected:
         state.set_scope_y4_enabled(false);
         monitor.install_handlers();
     }
-    ~ScopeMonitorTest() override
-    {
-        ::unsetenv("TZ");
-        ::tzset();
-    }
-
     void use_rows(const std::vector<const char*>& patterns)
     {
         const std::array<void (AppState::*)(const QString&), 6> set_pattern{
@@ -119,6 +99,7 @@ protected:
         return out;
     }
 
+    TimeZoneOverride utc;
     TempDir dir;
     AppState state;
     FakeDesktop desktop;
@@ -437,43 +418,13 @@ TEST(ScopeMonitorDialog, AnswerAfterTheRunEndedOpensNothing)
 }
 
 // End to end: the real controller and worker against the board stand-in.
-class ScopeBoardTest : public ::testing::Test {
+class ScopeBoardTest : public ControllerHarness {
 protected:
     void SetUp() override
     {
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
-        ControllerEnvironment env;
-        env.settings_file = dir.path() / "Setting.json";
-        env.log_dir = dir.path() / "log";
-        env.exe_dir = dir.path();
-        env.list_ports = [this] { return std::vector<PortEntry>{{board.path().string(), "Serial Port"}}; };
-        const char* argv[] = {"kelvo-tool"};
-        std::ostringstream out;
-        auto started = Controller::start(state, desktop, run_command_line(1, argv, out), std::move(env));
-        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Controller>>(started));
-        controller = std::move(std::get<std::unique_ptr<Controller>>(started));
-        state.port_open_clicked();
-        ASSERT_TRUE(tick_until([&] { return state.connected(); }));
-    }
-    void TearDown() override
-    {
-        ::unsetenv("TZ");
-        ::tzset();
-    }
-
-    bool tick_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > limit.count())
-                return false;
-            controller->poll_worker();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            std::this_thread::sleep_for(2ms);
-        }
-        return true;
+        tick_pause = 2ms;
+        ASSERT_NO_FATAL_FAILURE(start());
+        open_board();
     }
 
     // Lets the worker take the new time-stamped sink before the board talks.
@@ -487,11 +438,7 @@ protected:
 
     ScopeSeriesModel* series() const { return static_cast<ScopeSeriesModel*>(state.scope_series()); }
 
-    TempDir dir;
-    FakeBoard board;
-    AppState state;
-    FakeDesktop desktop;
-    std::unique_ptr<Controller> controller;
+    TimeZoneOverride utc;
 };
 
 TEST_F(ScopeBoardTest, OneLineWithTwoPatternsFeedsOnlyTheFirstSeries)

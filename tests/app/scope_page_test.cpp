@@ -1,5 +1,4 @@
 // The scope page alone, headless: what it shows of AppState and what its controls raise.
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -13,6 +12,7 @@
 #include "app/main/scope_plot.hpp"
 #include "app/main/scope_series_model.hpp"
 #include "app/state/app_state.hpp"
+#include "tests/app/support/qml_window.hpp"
 
 Q_IMPORT_QML_PLUGIN(Kelvo_UiPlugin)
 
@@ -25,15 +25,11 @@ protected:
     {
         AppState::register_for_qml(&state);
         ScopePlot::register_for_qml();
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport QtQuick.Window\nimport Kelvo.Ui\n"
-                          "Window { width: 1000; height: 600; ScopePage { anchors.fill: parent } }",
-                          QUrl(QStringLiteral("qrc:/scope_page_test.qml")));
-        window.reset(qobject_cast<QQuickWindow*>(component.create()));
-        if (!window)
-            ADD_FAILURE() << component.errorString().toStdString();
-        else {
+        window = create_window(engine,
+                               "import QtQuick\nimport QtQuick.Window\nimport Kelvo.Ui\n"
+                               "Window { width: 1000; height: 600; ScopePage { anchors.fill: parent } }",
+                               QUrl(QStringLiteral("qrc:/scope_page_test.qml")));
+        if (window) {
             window->show();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         }
@@ -55,11 +51,7 @@ protected:
     }
     QString text_of(QQuickItem* target) { return target->property("text").toString(); }
 
-    void click(QQuickItem* target)
-    {
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    }
+    void click(QQuickItem* target) { click_centre(window.get(), target); }
 
     AppState state;
     QQmlEngine engine;

@@ -4,19 +4,13 @@
 #include "app/auto_ui/script_control.hpp"
 #include "app/main/controller.hpp"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
-#include <thread>
 
-#include "tests/app/support/fake_desktop.hpp"
-#include "tests/support/fake_board.hpp"
-#include "tests/support/temp_dir.hpp"
+#include "tests/app/support/controller_harness.hpp"
 
 namespace kelvo {
 namespace {
@@ -47,41 +41,9 @@ QStringList texts_of(const QAbstractItemModel* model)
     return out;
 }
 
-class ScriptControlTest : public ::testing::Test {
+class ScriptControlTest : public ControllerHarness {
 protected:
-    void SetUp() override
-    {
-        ControllerEnvironment env;
-        env.settings_file = dir.path() / "Setting.json";
-        env.log_dir = dir.path() / "log";
-        env.exe_dir = dir.path();
-        env.list_ports = [this] { return std::vector<PortEntry>{{board.path().string(), "board: Serial Port"}}; };
-        std::ostringstream out;
-        const char* argv[] = {"kelvo-tool"};
-        auto started = Controller::start(state, desktop, run_command_line(1, argv, out), env);
-        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Controller>>(started));
-        controller = std::move(std::get<std::unique_ptr<Controller>>(started));
-    }
-
-    bool tick_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > limit.count())
-                return false;
-            controller->poll_worker();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            std::this_thread::sleep_for(5ms);
-        }
-        return true;
-    }
-
-    void open_board()
-    {
-        state.port_open_clicked();
-        ASSERT_TRUE(tick_until([&] { return state.connected(); }));
-    }
+    void SetUp() override { start(); }
 
     // Points the script path somewhere else, as Browse does.
     void browse_to(const std::filesystem::path& path)
@@ -90,30 +52,11 @@ protected:
         state.browse_script();
     }
 
-    // Waits, without ticking, until the worker has queued a row (and so the line as well).
-    bool wait_for_queued_row()
-    {
-        for (int i = 0; i < 1000; ++i) {
-            {
-                std::lock_guard lock(controller->row_buffer()->mutex);
-                if (!controller->row_buffer()->rows.empty())
-                    return true;
-            }
-            std::this_thread::sleep_for(5ms);
-        }
-        return false;
-    }
-
     void write_script(std::string_view text) { write_file(script, text); }
     QStringList log() { return texts_of(state.auto_log()); }
     bool run_ends() { return tick_until([&] { return !state.auto_running(); }, 8s); }
 
-    TempDir dir;
     std::filesystem::path script = dir.path() / "example_script.txt";
-    FakeBoard board;
-    AppState state;
-    FakeDesktop desktop;
-    std::unique_ptr<Controller> controller;
 };
 
 TEST_F(ScriptControlTest, StartsWithTheExampleScriptAndAnEmptyLog)

@@ -1,7 +1,6 @@
 // The reusable widgets and the two dialogs, headless: what they show in either theme and what
 // a click, a key or a counter change does.
 #include <QAccessible>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -14,6 +13,7 @@
 
 #include "app/main/settings_file.hpp"
 #include "app/state/app_state.hpp"
+#include "tests/app/support/qml_window.hpp"
 
 Q_IMPORT_QML_PLUGIN(Kelvo_UiPlugin)
 
@@ -26,19 +26,17 @@ protected:
     {
         AppState::register_for_qml(&state);
         state.set_day_theme(true);
-        engine.addImportPath(QStringLiteral("qrc:/"));
     }
 
     // Shows `body` (the children of an 800 x 600 window) and waits until it is on screen.
     void show(const char* body)
     {
-        QQmlComponent component(&engine);
-        component.setData(QByteArray("import QtQuick\nimport QtQuick.Window\nimport Kelvo\nimport Kelvo.Ui\n"
-                                     "Window { width: 800; height: 600; visible: true; color: \"#808080\"\n") +
-                              body + "\n}",
-                          QUrl(QStringLiteral("file:///widgets_test.qml")));
-        window.reset(qobject_cast<QQuickWindow*>(component.create()));
-        ASSERT_NE(window, nullptr) << component.errorString().toStdString();
+        window = create_window(engine,
+                               QByteArray("import QtQuick\nimport QtQuick.Window\nimport Kelvo\nimport Kelvo.Ui\n"
+                                          "Window { width: 800; height: 600; visible: true; color: \"#808080\"\n") +
+                                   body + "\n}",
+                               QUrl(QStringLiteral("file:///widgets_test.qml")));
+        ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         // Keys reach only the active window (on a display there may be no window manager to
         // activate it).

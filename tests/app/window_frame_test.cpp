@@ -9,10 +9,11 @@
 
 #include <filesystem>
 #include <functional>
-#include <sstream>
 
 #include "app/main/controller.hpp"
 #include "app/main/qml_desktop.hpp"
+#include "tests/app/support/controller_harness.hpp"
+#include "tests/app/support/qml_window.hpp"
 #include "tests/support/temp_dir.hpp"
 
 Q_IMPORT_QML_PLUGIN(Kelvo_UiPlugin)
@@ -26,24 +27,15 @@ protected:
     {
         AppState::register_for_qml(&state);
         QmlDesktop::register_for_qml(&desktop);
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        engine.load(QUrl(QStringLiteral("qrc:/Kelvo/Ui/main_window/MainWindow.qml")));
-        window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        window = load_window(engine, QUrl(QStringLiteral("qrc:/Kelvo/Ui/main_window/MainWindow.qml")));
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         window->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
 
-        ControllerEnvironment env;
-        env.settings_file = dir.file("Setting.json");
-        env.log_dir = dir.file("log");
-        env.exe_dir = dir.path();
+        ControllerEnvironment env = environment_in(dir.path());
         env.list_ports = [] { return std::vector<PortEntry>{}; };
-        const char* argv[] = {"kelvo-tool"};
-        std::ostringstream out;
-        auto started = Controller::start(state, desktop, run_command_line(1, argv, out), env);
-        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Controller>>(started));
-        controller = std::move(std::get<std::unique_ptr<Controller>>(started));
+        ASSERT_NO_FATAL_FAILURE(start_controller(state, desktop, {}, env, controller));
         controller->attach_window(*window);
     }
     void TearDown() override
@@ -65,11 +57,7 @@ protected:
         QQuickItem* panel = window->findChild<QQuickItem*>(QStringLiteral("warningPanel"));
         return panel == nullptr ? nullptr : panel->findChild<QQuickItem*>(QStringLiteral("okButton"));
     }
-    void click(QQuickItem* target)
-    {
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    }
+    void click(QQuickItem* target) { click_centre(window, target); }
 
     TempDir dir;
     AppState state;

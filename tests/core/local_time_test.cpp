@@ -1,9 +1,8 @@
 #include "core/files/local_time.hpp"
 
-#include <cstdlib>
-#include <ctime>
-
 #include <gtest/gtest.h>
+
+#include "tests/support/time_zone_override.hpp"
 
 namespace kelvo {
 namespace {
@@ -12,16 +11,9 @@ using namespace std::chrono;
 
 class LocalTimeTest : public ::testing::Test {
 protected:
-    static void use_zone(const char* tz)
-    {
-        ::setenv("TZ", tz, 1);
-        ::tzset();
-    }
-    void TearDown() override
-    {
-        ::unsetenv("TZ");
-        ::tzset();
-    }
+    void use_zone(const char* tz) { zone.use(tz); }
+
+    TimeZoneOverride zone;
 };
 
 TEST_F(LocalTimeTest, BreaksDownInTheLocalZoneToTheMillisecond)

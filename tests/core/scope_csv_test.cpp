@@ -3,27 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 
+#include "tests/support/file_contents.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/time_zone_override.hpp"
 
 namespace kelvo {
 namespace {
 
 // 2026-03-03 09:15:02.007 UTC.
 constexpr double morning_ms = 1772529302007.0;
-
-std::string read_file(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 TEST(ScopeCsv, FieldsAreQuotedOnlyWhenTheyMustBe)
 {
@@ -56,16 +47,7 @@ TEST(ScopeCsv, LinesEndWithACommaAndCrLf)
 
 class ScopeCsvWriterTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
-    }
-    void TearDown() override
-    {
-        ::unsetenv("TZ");
-        ::tzset();
-    }
+    TimeZoneOverride utc;
     TempDir dir;
     std::filesystem::path path = dir.path() / "data.csv";
     ScopeCsvWriter csv;

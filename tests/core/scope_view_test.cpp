@@ -7,10 +7,10 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
-#include <cstdlib>
-#include <ctime>
 #include <limits>
 #include <random>
+
+#include "tests/support/time_zone_override.hpp"
 
 namespace kelvo {
 namespace {
@@ -20,16 +20,7 @@ constexpr double morning_ms = 1772529302007.0;
 
 class ScopeViewTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
-    }
-    void TearDown() override
-    {
-        ::unsetenv("TZ");
-        ::tzset();
-    }
+    TimeZoneOverride zone;
 };
 
 TEST_F(ScopeViewTest, ClockTextsAreLocalAndEmptyForNoDate)
@@ -37,8 +28,7 @@ TEST_F(ScopeViewTest, ClockTextsAreLocalAndEmptyForNoDate)
     EXPECT_EQ(format_clock_time(morning_ms), "09:15:02");
     EXPECT_EQ(format_csv_time(morning_ms), "09:15:02:007");
     EXPECT_EQ(format_csv_time(-1.0), "23:59:59:999"); // just before 1970
-    ::setenv("TZ", "XYZ-9", 1);
-    ::tzset();
+    zone.use("XYZ-9");
     EXPECT_EQ(format_clock_time(morning_ms), "18:15:02");
     for (double bad : {std::nan(""), std::numeric_limits<double>::infinity(), 1e300, -1e19}) {
         EXPECT_EQ(format_clock_time(bad), "") << bad;

@@ -1,0 +1,69 @@
+#pragma once
+// Windows built from the program's QML for a headless test, and clicks on their items. The
+// module "Kelvo.Ui" is found under qrc:/, where the build puts the window's QML.
+
+#include <QByteArray>
+#include <QPoint>
+#include <QPointF>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QString>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kelvo {
+
+// The first root object of `engine` as a window; nullptr when nothing loaded or it is no window.
+inline QQuickWindow* first_window(QQmlApplicationEngine& engine)
+{
+    return engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+}
+
+// Loads the QML file at `url`, whose root is a Window; the engine owns the window.
+inline QQuickWindow* load_window(QQmlApplicationEngine& engine, const QUrl& url)
+{
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.load(url);
+    return first_window(engine);
+}
+
+// Loads a QML document given as source text, whose root is a Window; the engine owns the window.
+inline QQuickWindow* load_window_data(QQmlApplicationEngine& engine, const QByteArray& qml)
+{
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.loadData(qml);
+    return first_window(engine);
+}
+
+// Creates a window from the QML source `qml`, known by `url` in error texts; the caller owns
+// it. Empty when it did not build, with the engine's reason reported as a test failure.
+inline std::unique_ptr<QQuickWindow> create_window(QQmlEngine& engine, const QByteArray& qml, const QUrl& url)
+{
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine);
+    component.setData(qml, url);
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+    if (!window)
+        ADD_FAILURE() << component.errorString().toStdString();
+    return window;
+}
+
+// The middle of `item` in its window's coordinates.
+inline QPoint scene_centre(const QQuickItem* item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+// A left click in the middle of `target`.
+inline void click_centre(QQuickWindow* window, const QQuickItem* target)
+{
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, scene_centre(target));
+}
+
+} // namespace kelvo
