@@ -120,7 +120,7 @@ void ScriptControl::on_edit_script()
     const std::filesystem::path path = script_path_;
     if (file_status_readable(path))
         return context_.desktop.open_with_desktop(displayed(path));
-    context_.desktop.ask_yes_no(QStringLiteral("Script file doesn't exist! Create a file?"), [this, path](bool yes) {
+    context_.desktop.ask_yes_no(QStringLiteral("Error"), QStringLiteral("Script file doesn't exist! Create a file?"), [this, path](bool yes) {
         if (!yes)
             return;
         if (const auto error = create_script_file(path))
@@ -132,6 +132,7 @@ void ScriptControl::on_edit_script()
 void ScriptControl::on_browse_script()
 {
     context_.desktop.open_file({QStringLiteral("text files (*.txt)"), QStringLiteral("All files (*)")},
+                               QStringLiteral("script.txt"),
                                [this](std::optional<QString> chosen) {
                                    if (!chosen || chosen->isEmpty())
                                        return;

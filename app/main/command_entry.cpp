@@ -131,7 +131,7 @@ void CommandEntry::on_history_save()
 void CommandEntry::on_history_load()
 {
     const QStringList filters{QStringLiteral("txt files (*.txt)"), QStringLiteral("All files (*)")};
-    context_.desktop.open_file(filters, [this](std::optional<QString> path) {
+    context_.desktop.open_file(filters, {}, [this](std::optional<QString> path) {
         if (!path)
             return;
         std::string bytes;

@@ -19,8 +19,8 @@ public:
     // the event loop. Filters are "name (*.ext)" texts; no title, no start directory.
     using PathDone = std::function<void(std::optional<QString>)>;
     virtual void save_file(const QStringList& filters, const QString& proposed_name, PathDone done) = 0;
-    virtual void open_file(const QStringList& filters, PathDone done) = 0;
-    virtual void ask_yes_no(const QString& question, std::function<void(bool)> done) = 0;
+    virtual void open_file(const QStringList& filters, const QString& proposed_name, PathDone done) = 0;
+    virtual void ask_yes_no(const QString& title, const QString& question, std::function<void(bool)> done) = 0;
 
     // Starts "xdg-open" with `target` as its only argument, without waiting; failures are
     // silent.

@@ -15,18 +15,18 @@ void QmlDesktop::save_file(const QStringList& filters, const QString& proposed_n
     Q_EMIT saveFileRequested(request, filters, proposed_name);
 }
 
-void QmlDesktop::open_file(const QStringList& filters, PathDone done)
+void QmlDesktop::open_file(const QStringList& filters, const QString& proposed_name, PathDone done)
 {
     const int request = next_request_++;
     paths_.emplace(request, std::move(done));
-    Q_EMIT openFileRequested(request, filters);
+    Q_EMIT openFileRequested(request, filters, proposed_name);
 }
 
-void QmlDesktop::ask_yes_no(const QString& question, std::function<void(bool)> done)
+void QmlDesktop::ask_yes_no(const QString& title, const QString& question, std::function<void(bool)> done)
 {
     const int request = next_request_++;
     questions_.emplace(request, std::move(done));
-    Q_EMIT questionRequested(request, question);
+    Q_EMIT questionRequested(request, title, question);
 }
 
 void QmlDesktop::answer_path(int request, const QString& url)

@@ -17,8 +17,8 @@ public:
     using QObject::QObject;
 
     void save_file(const QStringList& filters, const QString& proposed_name, PathDone done) override;
-    void open_file(const QStringList& filters, PathDone done) override;
-    void ask_yes_no(const QString& question, std::function<void(bool)> done) override;
+    void open_file(const QStringList& filters, const QString& proposed_name, PathDone done) override;
+    void ask_yes_no(const QString& title, const QString& question, std::function<void(bool)> done) override;
     void open_with_desktop(const QString& target) override;
     std::optional<QString> set_clipboard_text(const QString& text) override;
 
@@ -31,8 +31,8 @@ public:
 
 Q_SIGNALS:
     void saveFileRequested(int request, const QStringList& filters, const QString& proposedName);
-    void openFileRequested(int request, const QStringList& filters);
-    void questionRequested(int request, const QString& question);
+    void openFileRequested(int request, const QStringList& filters, const QString& proposedName);
+    void questionRequested(int request, const QString& title, const QString& question);
 
 private:
     int next_request_ = 1;

@@ -223,6 +223,7 @@ TEST_F(ScriptControlTest, EditCreatesAMissingFileOnlyWhenAskedAndNeverTruncates)
 {
     desktop.next_answer = false;
     state.edit_script();
+    EXPECT_EQ(desktop.questions_seen, QStringList{"Error: Script file doesn't exist! Create a file?"});
     EXPECT_TRUE(desktop.opened.empty());
     EXPECT_FALSE(std::filesystem::exists(script));
 
@@ -254,6 +255,7 @@ TEST_F(ScriptControlTest, BrowseTemplateAndScriptFormat)
     desktop.next_path.reset();
     state.browse_script();
     EXPECT_EQ(desktop.filters_seen, (QStringList{"text files (*.txt)", "All files (*)"}));
+    EXPECT_EQ(desktop.proposed_name_seen, "script.txt");
     EXPECT_EQ(state.script_path(), qpath(script));
 
     const auto chosen = dir.path() / "other one.txt";

@@ -413,8 +413,9 @@ Window {
     }
     Connections {
         target: Desktop
-        function onQuestionRequested(request, question) {
+        function onQuestionRequested(request, title, question) {
             questionDialog.request = request
+            questionDialog.title = title
             questionDialog.text = question
             questionDialog.open()
         }
@@ -424,9 +425,11 @@ Window {
             saveDialog.selectedFile = saveDialog.currentFolder + "/" + proposedName
             saveDialog.open()
         }
-        function onOpenFileRequested(request, filters) {
+        function onOpenFileRequested(request, filters, proposedName) {
             openDialog.request = request
             openDialog.nameFilters = filters
+            if (proposedName.length > 0)
+                openDialog.selectedFile = openDialog.currentFolder + "/" + proposedName
             openDialog.open()
         }
     }

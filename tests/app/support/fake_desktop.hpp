@@ -22,6 +22,7 @@ public:
     QString proposed_name_seen;
     int dialogs = 0;
     std::vector<QString> opened;
+    QStringList questions_seen;
     QString clipboard;
 
     void save_file(const QStringList& filters, const QString& proposed_name, PathDone done) override
@@ -31,13 +32,18 @@ public:
         proposed_name_seen = proposed_name;
         done(next_path);
     }
-    void open_file(const QStringList& filters, PathDone done) override
+    void open_file(const QStringList& filters, const QString& proposed_name, PathDone done) override
     {
+        proposed_name_seen = proposed_name;
         ++dialogs;
         filters_seen = filters;
         done(next_path);
     }
-    void ask_yes_no(const QString&, std::function<void(bool)> done) override { done(next_answer); }
+    void ask_yes_no(const QString& title, const QString& question, std::function<void(bool)> done) override
+    {
+        questions_seen.push_back(title + ": " + question);
+        done(next_answer);
+    }
     void open_with_desktop(const QString& target) override { opened.push_back(target); }
     std::optional<QString> set_clipboard_text(const QString& text) override
     {
