@@ -45,17 +45,12 @@ void ScopeMonitor::set_hide_window(std::function<void()> hide_window) { hide_win
 void ScopeMonitor::on_scope_start()
 {
     AppState& s = context_.state;
-    const std::array<QByteArray, scope_row_count> patterns{
-        s.scope_y1_pattern().toUtf8(), s.scope_y2_pattern().toUtf8(), s.scope_y3_pattern().toUtf8(),
-        s.scope_y4_pattern().toUtf8(), s.scope_y5_pattern().toUtf8(), s.scope_y6_pattern().toUtf8()};
-    const std::array<ScopeRowInput, scope_row_count> rows{{
-        {s.scope_y1_enabled(), view_of(patterns[0])},
-        {s.scope_y2_enabled(), view_of(patterns[1])},
-        {s.scope_y3_enabled(), view_of(patterns[2])},
-        {s.scope_y4_enabled(), view_of(patterns[3])},
-        {s.scope_y5_enabled(), view_of(patterns[4])},
-        {s.scope_y6_enabled(), view_of(patterns[5])},
-    }};
+    std::array<QByteArray, scope_row_count> patterns;
+    std::array<ScopeRowInput, scope_row_count> rows;
+    for (std::size_t i = 0; i < scope_row_count; ++i) {
+        patterns[i] = s.scope_pattern(static_cast<int>(i)).toUtf8();
+        rows[i] = ScopeRowInput{s.scope_enabled(static_cast<int>(i)), view_of(patterns[i])};
+    }
     const QByteArray x = s.scope_x_text().toUtf8();
     const QByteArray window = s.scope_window_text().toUtf8();
     auto made = make_scope_setup(rows, view_of(x), view_of(window));

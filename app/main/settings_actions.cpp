@@ -49,20 +49,12 @@ void Controller::apply_settings(const Settings& settings)
     s.set_show_timestamps(settings.timestamp);
     s.set_day_theme(settings.day_mode);
 
-    auto pattern = [&](std::size_t i) { return i < settings.scope_patterns.size() ? qs(settings.scope_patterns[i]) : QString(); };
-    auto enabled = [&](std::size_t i) { return i < settings.scope_enabled.size() ? bool(settings.scope_enabled[i]) : i < 4; };
-    s.set_scope_y1_pattern(pattern(0));
-    s.set_scope_y2_pattern(pattern(1));
-    s.set_scope_y3_pattern(pattern(2));
-    s.set_scope_y4_pattern(pattern(3));
-    s.set_scope_y5_pattern(pattern(4));
-    s.set_scope_y6_pattern(pattern(5));
-    s.set_scope_y1_enabled(enabled(0));
-    s.set_scope_y2_enabled(enabled(1));
-    s.set_scope_y3_enabled(enabled(2));
-    s.set_scope_y4_enabled(enabled(3));
-    s.set_scope_y5_enabled(enabled(4));
-    s.set_scope_y6_enabled(enabled(5));
+    // Rows the stored lists do not have: an empty pattern, enabled for the first four rows.
+    for (int row = 0; row < AppState::scope_row_count; ++row) {
+        const auto i = static_cast<std::size_t>(row);
+        s.set_scope_pattern(row, i < settings.scope_patterns.size() ? qs(settings.scope_patterns[i]) : QString());
+        s.set_scope_enabled(row, i < settings.scope_enabled.size() ? bool(settings.scope_enabled[i]) : row < 4);
+    }
     if (!settings.scope_window.empty())
         s.set_scope_window_text(qs(settings.scope_window));
     s.set_scope_x_text(qs(settings.scope_x_pattern));
@@ -120,11 +112,12 @@ Settings Controller::collect_settings() const
     out.stop_bits_idx = s.stop_bits_index();
     out.encoding_idx = s.encoding_index();
     out.timestamp = s.show_timestamps();
-    out.scope_patterns = {s.scope_y1_pattern().toStdString(), s.scope_y2_pattern().toStdString(),
-                          s.scope_y3_pattern().toStdString(), s.scope_y4_pattern().toStdString(),
-                          s.scope_y5_pattern().toStdString(), s.scope_y6_pattern().toStdString()};
-    out.scope_enabled = {s.scope_y1_enabled(), s.scope_y2_enabled(), s.scope_y3_enabled(),
-                         s.scope_y4_enabled(), s.scope_y5_enabled(), s.scope_y6_enabled()};
+    out.scope_patterns.clear();
+    out.scope_enabled.clear();
+    for (int row = 0; row < AppState::scope_row_count; ++row) {
+        out.scope_patterns.push_back(s.scope_pattern(row).toStdString());
+        out.scope_enabled.push_back(s.scope_enabled(row));
+    }
     out.scope_window = s.scope_window_text().toStdString();
     out.scope_x_pattern = s.scope_x_text().toStdString();
     out.row_limit = s.row_count();

@@ -1,5 +1,7 @@
 #include "app/state/app_state.hpp"
 
+#include <array>
+
 #include <QQmlEngine>
 
 #include <utility>
@@ -147,5 +149,54 @@ void AppState::close_clicked() { raise(&Handlers::close_clicked); }
 void AppState::title_bar_drag() { raise(&Handlers::title_bar_drag); }
 void AppState::minimize_clicked() { raise(&Handlers::minimize_clicked); }
 void AppState::maximize_clicked() { raise(&Handlers::maximize_clicked); }
+
+namespace {
+
+struct ScopeRowAccess {
+    QString (AppState::*pattern)() const;
+    void (AppState::*set_pattern)(const QString&);
+    bool (AppState::*enabled)() const;
+    void (AppState::*set_enabled)(const bool&);
+};
+
+const std::array<ScopeRowAccess, AppState::scope_row_count> scope_rows{{
+    {&AppState::scope_y1_pattern, &AppState::set_scope_y1_pattern, &AppState::scope_y1_enabled, &AppState::set_scope_y1_enabled},
+    {&AppState::scope_y2_pattern, &AppState::set_scope_y2_pattern, &AppState::scope_y2_enabled, &AppState::set_scope_y2_enabled},
+    {&AppState::scope_y3_pattern, &AppState::set_scope_y3_pattern, &AppState::scope_y3_enabled, &AppState::set_scope_y3_enabled},
+    {&AppState::scope_y4_pattern, &AppState::set_scope_y4_pattern, &AppState::scope_y4_enabled, &AppState::set_scope_y4_enabled},
+    {&AppState::scope_y5_pattern, &AppState::set_scope_y5_pattern, &AppState::scope_y5_enabled, &AppState::set_scope_y5_enabled},
+    {&AppState::scope_y6_pattern, &AppState::set_scope_y6_pattern, &AppState::scope_y6_enabled, &AppState::set_scope_y6_enabled},
+}};
+
+const ScopeRowAccess* scope_row(int row)
+{
+    return row >= 0 && row < AppState::scope_row_count ? &scope_rows[static_cast<std::size_t>(row)] : nullptr;
+}
+
+} // namespace
+
+QString AppState::scope_pattern(int row) const
+{
+    const ScopeRowAccess* r = scope_row(row);
+    return r ? (this->*(r->pattern))() : QString();
+}
+
+bool AppState::scope_enabled(int row) const
+{
+    const ScopeRowAccess* r = scope_row(row);
+    return r && (this->*(r->enabled))();
+}
+
+void AppState::set_scope_pattern(int row, const QString& pattern)
+{
+    if (const ScopeRowAccess* r = scope_row(row))
+        (this->*(r->set_pattern))(pattern);
+}
+
+void AppState::set_scope_enabled(int row, bool enabled)
+{
+    if (const ScopeRowAccess* r = scope_row(row))
+        (this->*(r->set_enabled))(enabled);
+}
 
 } // namespace kelvo

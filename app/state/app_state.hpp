@@ -249,6 +249,14 @@ public:
     // instance stays owned by the caller.
     static void register_for_qml(AppState* instance);
 
+    // The six scope pattern rows by position 0..5 (Y1..Y6); a position outside reads as an
+    // empty, disabled row and is not written.
+    static constexpr int scope_row_count = 6;
+    QString scope_pattern(int row) const;
+    bool scope_enabled(int row) const;
+    void set_scope_pattern(int row, const QString& pattern);
+    void set_scope_enabled(int row, bool enabled);
+
     // Callbacks, raised by the window. Each runs the installed handler synchronously; with no
     // handler, or from inside that same handler, it does nothing and returns the empty value.
     Q_INVOKABLE QString settings_accepted(const QString& row_count_text, const QString& log_size_text,
