@@ -136,7 +136,9 @@ std::variant<std::unique_ptr<Controller>, std::string> Controller::start(AppStat
     c->features_.push_back(std::make_unique<DebugFeature>(c->context_));
     c->features_.push_back(std::make_unique<EfuseFeature>(c->context_));
     c->features_.push_back(std::make_unique<ScriptControl>(c->context_));
-    c->features_.push_back(std::make_unique<ScopeMonitor>(c->context_));
+    auto scope = std::make_unique<ScopeMonitor>(c->context_);
+    c->scope_ = scope.get();
+    c->features_.push_back(std::move(scope));
     s.set_efuse_available(false);
 
     c->send(command::SetChip{c->chip_});

@@ -33,6 +33,8 @@
 
 namespace kelvo {
 
+class ScopeMonitor;
+
 // Where the controller finds the world; tests point these at temporary places and fakes.
 struct ControllerEnvironment {
     std::filesystem::path settings_file = settings_path();
@@ -130,6 +132,8 @@ private:
     std::chrono::steady_clock::time_point origin_ = std::chrono::steady_clock::now();
     // Called at fixed points of the start-up and of every tick, in this order.
     std::vector<std::unique_ptr<ControllerFeature>> features_;
+    // The scope among them: closing the window asks it first.
+    ScopeMonitor* scope_ = nullptr;
 
     Sender<SerialCommand> commands_;
     Receiver<SerialEvent> events_;

@@ -44,9 +44,8 @@ void Controller::install_window_frame_handlers()
     };
 
     // The scope's abort (OK in the WARNING popup) ends the program by hiding the window.
-    for (auto& feature : features_)
-        if (auto* scope = dynamic_cast<ScopeMonitor*>(feature.get()))
-            scope->set_hide_window([this] { hide_window(); });
+    if (scope_ != nullptr)
+        scope_->set_hide_window([this] { hide_window(); });
 }
 
 bool Controller::on_close_requested()
@@ -61,9 +60,8 @@ bool Controller::on_close_requested()
         state_.set_close_confirm_counter(state_.close_confirm_counter() + 1);
         return false;
     }
-    for (auto& feature : features_)
-        if (auto* scope = dynamic_cast<ScopeMonitor*>(feature.get()))
-            scope->close_csv();
+    if (scope_ != nullptr)
+        scope_->close_csv();
     return true;
 }
 
