@@ -44,15 +44,21 @@ void LogView::refilter()
     model_.replace_rows(std::move(shown));
 }
 
+const QString& LogView::SharedText::get(const std::string& source)
+{
+    if (source != utf8) {
+        utf8 = source;
+        text = QString::fromUtf8(source);
+    }
+    return text;
+}
+
 LogLine LogView::to_line(LogRow&& row)
 {
-    // Every row of a channel carries the same prefix: share one copy of its text.
-    CachedPrefix& cached = prefixes_[row.channel & 7U];
-    if (cached.utf8 != row.prefix) {
-        cached.utf8 = row.prefix;
-        cached.text = QString::fromUtf8(row.prefix);
-    }
-    return LogLine{cached.text, QString::fromUtf8(row.text), QString::fromUtf8(row.time_text), row.channel};
+    // Every row of a channel carries the same prefix, and every row of a read batch the same
+    // time: share one copy of each text instead of one per row.
+    const QString& prefix = prefixes_[row.channel & 7U].get(row.prefix);
+    return LogLine{prefix, QString::fromUtf8(row.text), last_time_.get(row.time_text), row.channel};
 }
 
 LogLine LogView::marker_line(std::uint64_t count)

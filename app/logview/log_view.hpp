@@ -89,11 +89,14 @@ private:
     ChipId chip_ = 0;
     DisplayBacklog backlog_;
     LogPosition anchor_;
-    struct CachedPrefix {
+    // The last text converted from UTF-8, reused while the same text comes again.
+    struct SharedText {
         std::string utf8;
         QString text;
+        const QString& get(const std::string& source);
     };
-    std::array<CachedPrefix, 8> prefixes_;
+    std::array<SharedText, 8> prefixes_;
+    SharedText last_time_;
 };
 
 } // namespace kelvo
