@@ -21,6 +21,7 @@ ScriptControl::ScriptControl(ControllerContext& context)
     : context_(context), script_path_(context.env.exe_dir / "example_script.txt")
 {
     context_.state.set_auto_log(auto_log_.model());
+    context_.state.set_script_path(displayed(script_path_));
 }
 
 void ScriptControl::install_handlers()

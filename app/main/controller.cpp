@@ -20,13 +20,6 @@ const QStringList baud_rates{"110",     "300",     "600",     "1200",    "2400",
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-ChipId chip_at_position(int position)
-{
-    return position >= 0 && position < static_cast<int>(chip_count)
-               ? chip_display_order[static_cast<std::size_t>(position)]
-               : ChipId{0};
-}
-
 } // namespace
 
 QString format_window_title(ChipId chip, bool connected, const QString& port)
@@ -102,7 +95,7 @@ std::variant<std::unique_ptr<Controller>, std::string> Controller::start(AppStat
         joined << qs(w);
     s.set_status_text(joined.isEmpty() ? QStringLiteral("Idle") : joined.join(QStringLiteral("; ")));
 
-    c->chip_ = chip_at_position(s.chip_index());
+    c->chip_ = chip_at_display_position(s.chip_index());
     s.set_window_title(format_window_title(c->chip_, false, {}));
 
     // The worker.
@@ -128,7 +121,6 @@ std::variant<std::unique_ptr<Controller>, std::string> Controller::start(AppStat
     // eFuse and script side: the eFuse page stays switched off.
     s.set_efuse_enabled(false);
     s.set_auto_interval_text(QString::number(settings.auto_interval_ms));
-    s.set_script_path(QString::fromStdString((c->env_.exe_dir / "example_script.txt").string()));
 
     // The features, created in the order in which every tick calls them (each sets its own
     // start-up state for the initial chip here).
@@ -139,7 +131,6 @@ std::variant<std::unique_ptr<Controller>, std::string> Controller::start(AppStat
     auto scope = std::make_unique<ScopeMonitor>(c->context_);
     c->scope_ = scope.get();
     c->features_.push_back(std::move(scope));
-    s.set_efuse_available(false);
 
     c->send(command::SetChip{c->chip_});
     c->send(command::SetUtf8{s.encoding_index() != 1});

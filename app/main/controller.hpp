@@ -84,7 +84,6 @@ public:
     LogView& log_view() { return log_view_; }
     const std::shared_ptr<RowBuffer>& row_buffer() const { return rows_; }
     ChipId current_chip() const { return chip_; }
-    bool worker_ended() const { return worker_.has_ended(); }
 
 private:
     Controller(AppState& state, Desktop& desktop, ControllerEnvironment env);
@@ -113,8 +112,6 @@ private:
     // Chip and log view.
     void on_chip_selected(int position);
     void refresh_log_counts();
-    void clear_log_selection();
-    void show_autoscroll_text();
     void on_clear_log();
 
     // Poll loop steps.

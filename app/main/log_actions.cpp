@@ -6,9 +6,7 @@ namespace kelvo {
 
 void Controller::on_chip_selected(int position)
 {
-    const ChipId chip = position >= 0 && position < static_cast<int>(chip_count)
-                            ? chip_display_order[static_cast<std::size_t>(position)]
-                            : ChipId{0};
+    const ChipId chip = chip_at_display_position(position);
     if (chip == chip_)
         return;
     chip_ = chip;
@@ -22,15 +20,11 @@ void Controller::on_chip_selected(int position)
     state_.set_window_title(format_window_title(chip, state_.connected(), selected_port_name()));
 }
 
-void Controller::clear_log_selection() { log_selection_.clear_log_selection(); }
-
-void Controller::show_autoscroll_text() { log_selection_.show_autoscroll_text(); }
-
 void Controller::refresh_log_counts()
 {
-    clear_log_selection();
+    log_selection_.clear_log_selection();
     log_view_.backlog().selection_hold = false;
-    show_autoscroll_text();
+    log_selection_.show_autoscroll_text();
     state_.set_line_count(static_cast<int>(log_view_.model()->size()));
 }
 
@@ -43,8 +37,8 @@ void Controller::on_clear_log()
         rows_->dropped = 0;
     }
     state_.set_line_count(0);
-    clear_log_selection();
-    show_autoscroll_text();
+    log_selection_.clear_log_selection();
+    log_selection_.show_autoscroll_text();
 }
 
 } // namespace kelvo

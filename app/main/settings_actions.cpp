@@ -99,10 +99,7 @@ Settings Controller::collect_settings() const
 {
     const AppState& s = state_;
     Settings out = load_settings(env_.settings_file);
-    const int chip_index = s.chip_index();
-    out.chip = std::string(chip_name(chip_index >= 0 && chip_index < static_cast<int>(chip_count)
-                                         ? chip_display_order[static_cast<std::size_t>(chip_index)]
-                                         : ChipId{0}));
+    out.chip = std::string(chip_name(chip_at_display_position(s.chip_index())));
     out.port = selected_port_name().toStdString();
     const std::string baud = s.baud_text().toStdString();
     if (std::holds_alternative<std::uint32_t>(parse_baud(baud)))

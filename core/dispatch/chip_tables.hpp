@@ -34,6 +34,14 @@ struct ChannelDescriptor {
 // Position in the window's chip list -> chip id.
 inline constexpr std::array<ChipId, chip_count> chip_display_order{0, 4, 7, 6, 8, 9, 10, 11, 5, 1, 2, 3, 12};
 
+// The chip shown at a list position; Generic (0) for a position outside the list.
+constexpr ChipId chip_at_display_position(int position)
+{
+    return position >= 0 && position < static_cast<int>(chip_count)
+               ? chip_display_order[static_cast<std::size_t>(position)]
+               : ChipId{0};
+}
+
 // Display name of a chip id 0..12.
 std::string_view chip_name(ChipId chip);
 
