@@ -6,14 +6,11 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "app/layout/box_layout_item.hpp"
 #include "app/main/command_line.hpp"
+#include "app/desktop/qml_desktop.hpp"
 #include "app/main/controller.hpp"
-#include "app/main/qml_desktop.hpp"
-#include "app/main/scope_plot.hpp"
 #include "app/state/app_state.hpp"
 
-Q_IMPORT_QML_PLUGIN(Kelvo_UiPlugin)
 
 namespace {
 
@@ -43,10 +40,8 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     kelvo::AppState state;
     kelvo::QmlDesktop desktop;
-    kelvo::AppState::register_for_qml(&state);
-    kelvo::QmlDesktop::register_for_qml(&desktop);
-    kelvo::BoxLayoutItem::register_for_qml();
-    kelvo::ScopePlot::register_for_qml();
+    kelvo::AppState::set_qml_instance(&state);
+    kelvo::QmlDesktop::set_qml_instance(&desktop);
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

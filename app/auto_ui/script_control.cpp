@@ -1,7 +1,6 @@
 #include "app/auto_ui/script_control.hpp"
 
 #include "app/auto_ui/script_file.hpp"
-#include "app/main/controller.hpp"
 #include "core/autoscript/script_parser.hpp"
 #include "core/text/whole_number.hpp"
 

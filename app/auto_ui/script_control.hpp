@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/auto_ui/auto_log.hpp"
-#include "app/main/controller_feature.hpp"
+#include "app/feature/controller_feature.hpp"
 #include "core/autoscript/script_runner.hpp"
 
 namespace kelvo {

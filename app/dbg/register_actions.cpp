@@ -2,7 +2,7 @@
 // bit cells.
 #include "app/dbg/debug_feature.hpp"
 
-#include "core/autoscript/white_space.hpp"
+#include "core/text/white_space.hpp"
 #include "core/register/hex_text.hpp"
 #include "core/register/register_bits.hpp"
 #include "core/register/register_commands.hpp"

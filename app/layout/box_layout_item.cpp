@@ -32,15 +32,6 @@ BoxLayoutItem::~BoxLayoutItem()
         disconnect(child, nullptr, this, nullptr);
 }
 
-void BoxLayoutItem::register_for_qml()
-{
-    static const bool registered = [] {
-        qmlRegisterType<BoxLayoutItem>("Kelvo", 1, 0, "BoxLayout");
-        return true;
-    }();
-    Q_UNUSED(registered);
-}
-
 BoxLayoutAttached* BoxLayoutItem::qmlAttachedProperties(QObject* object) { return new BoxLayoutAttached(object); }
 
 SizeConstraint BoxLayoutItem::cell_constraint(QQuickItem* item, Qt::Orientation axis)

@@ -21,7 +21,8 @@ namespace kelvo {
 
 class BoxLayoutItem : public QQuickItem {
     Q_OBJECT
-    QML_ATTACHED(BoxLayoutAttached)
+    QML_NAMED_ELEMENT(BoxLayout)
+    QML_ATTACHED(kelvo::BoxLayoutAttached)
     Q_PROPERTY(Qt::Orientation orientation READ orientation WRITE set_orientation NOTIFY layoutChanged)
     Q_PROPERTY(qreal spacing READ spacing WRITE set_spacing NOTIFY layoutChanged)
     // All four margins at once; reads back the left one.
@@ -46,9 +47,6 @@ public:
     explicit BoxLayoutItem(QQuickItem* parent = nullptr);
     ~BoxLayoutItem() override;
 
-    // Makes the type available as `BoxLayout` of module "Kelvo" 1.0. Call before an engine
-    // first imports the module.
-    static void register_for_qml();
     static BoxLayoutAttached* qmlAttachedProperties(QObject* object);
 
     // What `item` reports as a cell along `axis`.

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "app/logview/log_view.hpp"
-#include "app/main/desktop.hpp"
+#include "app/desktop/desktop.hpp"
 #include "app/state/app_state.hpp"
 
 namespace kelvo {

@@ -5,7 +5,7 @@
 
 #include <QStringListModel>
 
-#include "app/main/controller_feature.hpp"
+#include "app/feature/controller_feature.hpp"
 #include "app/state/bool_list_model.hpp"
 #include "core/cmdhist/history_list.hpp"
 #include "core/cmdhist/recall_list.hpp"

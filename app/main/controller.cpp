@@ -3,7 +3,7 @@
 #include "app/auto_ui/script_control.hpp"
 #include "app/dbg/debug_feature.hpp"
 #include "app/efuse_ui/efuse_feature.hpp"
-#include "app/main/scope_monitor.hpp"
+#include "app/scope/scope_monitor.hpp"
 
 #include <QThread>
 

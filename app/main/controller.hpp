@@ -23,8 +23,9 @@
 #include "app/logview/log_view.hpp"
 #include "app/main/command_entry.hpp"
 #include "app/main/command_line.hpp"
-#include "app/main/controller_feature.hpp"
-#include "app/main/desktop.hpp"
+#include "app/feature/controller_environment.hpp"
+#include "app/feature/controller_feature.hpp"
+#include "app/desktop/desktop.hpp"
 #include "app/main/settings_file.hpp"
 #include "app/main/window_close_filter.hpp"
 #include "app/serial/serial_worker.hpp"
@@ -34,14 +35,6 @@
 namespace kelvo {
 
 class ScopeMonitor;
-
-// Where the controller finds the world; tests point these at temporary places and fakes.
-struct ControllerEnvironment {
-    std::filesystem::path settings_file = settings_path();
-    std::filesystem::path log_dir = default_log_dir();
-    std::filesystem::path exe_dir = kelvo::exe_dir();
-    std::function<std::vector<PortEntry>()> list_ports = kelvo::list_ports;
-};
 
 // "Ovela Kelvo Tool — {chip}" or, while connected to a port, "... — {port} Connected".
 QString format_window_title(ChipId chip, bool connected, const QString& port);

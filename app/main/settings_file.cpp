@@ -14,9 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/autoscript/white_space.hpp"
+#include "core/text/white_space.hpp"
 #include "core/text/whole_number.hpp"
-#include "core/files/exe_paths.hpp"
 
 namespace kelvo {
 namespace {
@@ -250,8 +249,6 @@ std::optional<std::int32_t> parse_i32_text(std::string_view text)
 }
 
 } // namespace
-
-std::filesystem::path settings_path() { return exe_dir() / "Setting.json"; }
 
 std::optional<Settings> parse_settings(std::string_view text)
 {

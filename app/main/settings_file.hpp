@@ -38,9 +38,6 @@ struct Settings {
 
 inline Settings default_settings() { return Settings{}; }
 
-// "Setting.json" in the executable's directory ("." when that cannot be determined).
-std::filesystem::path settings_path();
-
 // The stored record, or the defaults when the file is missing, unreadable or unusable in
 // any way (see parse_settings). Never fails and never reports: a half-good file must not
 // give half a record.

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "app/main/controller.hpp"
-#include "app/main/scope_monitor.hpp"
+#include "app/scope/scope_monitor.hpp"
 
 namespace kelvo {
 

@@ -22,20 +22,15 @@ QPointer<AppState>& qml_instance()
 
 AppState::AppState(QObject* parent) : QObject(parent) {}
 
-void AppState::register_for_qml(AppState* instance)
+void AppState::set_qml_instance(AppState* instance) { qml_instance() = instance; }
+
+AppState* AppStateForeign::create(QQmlEngine*, QJSEngine*)
 {
-    static const bool registered = [] {
-        qmlRegisterSingletonType<AppState>("Kelvo", 1, 0, "AppState", [](QQmlEngine*, QJSEngine*) -> QObject* {
-            AppState* state = qml_instance().data();
-            // Without this the engine would take the object and delete it with itself.
-            if (state != nullptr)
-                QQmlEngine::setObjectOwnership(state, QQmlEngine::CppOwnership);
-            return state;
-        });
-        return true;
-    }();
-    Q_UNUSED(registered);
-    qml_instance() = instance;
+    AppState* state = qml_instance().data();
+    // Without this the engine would take the object and delete it with itself.
+    if (state != nullptr)
+        QQmlEngine::setObjectOwnership(state, QQmlEngine::CppOwnership);
+    return state;
 }
 
 void AppState::install_model(ModelCell& cell, QAbstractItemModel* model, void (AppState::*changed)())

@@ -13,6 +13,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QtQml/qqml.h>
+
+class QQmlEngine;
+class QJSEngine;
 
 #include <functional>
 
@@ -243,11 +247,11 @@ public:
 
     Handlers& handlers() { return handlers_; }
 
-    // Makes `instance` the QML singleton `AppState` of module "Kelvo" 1.0 (`import Kelvo`).
-    // Call before an engine first imports the module; a later call hands the new instance
-    // to engines created afterwards (an engine keeps the instance it got first). The
-    // instance stays owned by the caller.
-    static void register_for_qml(AppState* instance);
+    // Makes `instance` the QML singleton `AppState` of module "Kelvo" (`import Kelvo`). Call
+    // before an engine first uses the singleton; a later call hands the new instance to
+    // engines created afterwards (an engine keeps the instance it got first). The instance
+    // stays owned by the caller.
+    static void set_qml_instance(AppState* instance);
 
     // The six scope pattern rows by position 0..5 (Y1..Y6); a position outside reads as an
     // empty, disabled row and is not written.
@@ -337,5 +341,17 @@ private:
 
 #undef KELVO_STATE_VALUE
 #undef KELVO_STATE_MODEL
+
+// The QML face of AppState: the engine asks `create` for the singleton instead of building
+// one of its own (a default-constructible type would otherwise be constructed by the engine).
+struct AppStateForeign {
+    Q_GADGET
+    QML_FOREIGN(kelvo::AppState)
+    QML_NAMED_ELEMENT(AppState)
+    QML_SINGLETON
+public:
+    // The instance given to AppState::set_qml_instance, or none.
+    static AppState* create(QQmlEngine*, QJSEngine*);
+};
 
 } // namespace kelvo

@@ -2,7 +2,7 @@
 
 #include "core/text/whole_number.hpp"
 
-#include "core/autoscript/white_space.hpp"
+#include "core/text/white_space.hpp"
 
 #include <limits>
 #include <optional>

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <limits>
 
-#include "core/autoscript/white_space.hpp"
+#include "core/text/white_space.hpp"
 #include "core/efuse/efuse_layout.hpp"
 #include "core/efuse/efuse_row.hpp"
 #include "core/register/hex_text.hpp"

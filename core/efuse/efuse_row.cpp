@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "core/autoscript/white_space.hpp"
+#include "core/text/white_space.hpp"
 #include "core/register/hex_text.hpp"
 
 namespace kelvo {

@@ -19,4 +19,6 @@ std::filesystem::path exe_dir()
 
 std::filesystem::path default_log_dir() { return exe_dir() / "log"; }
 
+std::filesystem::path settings_path() { return exe_dir() / "Setting.json"; }
+
 } // namespace kelvo

@@ -13,4 +13,7 @@ std::filesystem::path exe_dir();
 // exe_dir() / "log": the serial logs offered by default and all capture files go there.
 std::filesystem::path default_log_dir();
 
+// exe_dir() / "Setting.json": the settings travel with the program.
+std::filesystem::path settings_path();
+
 } // namespace kelvo

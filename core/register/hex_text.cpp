@@ -3,7 +3,7 @@
 #include <array>
 #include <charconv>
 
-#include "core/autoscript/white_space.hpp"
+#include "core/text/white_space.hpp"
 
 namespace kelvo {
 

@@ -1,6 +1,6 @@
 #include "core/register/register_reply.hpp"
 
-#include "core/autoscript/white_space.hpp"
+#include "core/text/white_space.hpp"
 #include "core/register/hex_text.hpp"
 
 namespace kelvo {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/autoscript/white_space.hpp"
+#include "core/text/white_space.hpp"
 
 namespace kelvo {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/autoscript/white_space.hpp"
+#include "core/text/white_space.hpp"
 #include "core/register/hex_text.hpp"
 
 namespace kelvo {

@@ -2,10 +2,10 @@
 // plotted series, RESET AVG, STOP, the CSV log and the abort of a close request. First with
 // the time-stamped channel fed by hand (exact times), then end to end through the board
 // stand-in and the real controller.
-#include "app/main/scope_monitor.hpp"
+#include "app/scope/scope_monitor.hpp"
 
 #include "app/main/controller.hpp"
-#include "app/main/scope_point_model.hpp"
+#include "app/scope/scope_point_model.hpp"
 
 #include <gtest/gtest.h>
 

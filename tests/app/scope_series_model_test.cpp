@@ -1,4 +1,4 @@
-#include "app/main/scope_series_model.hpp"
+#include "app/scope/scope_series_model.hpp"
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/main/desktop.hpp"
+#include "app/desktop/desktop.hpp"
 
 namespace kelvo {
 

@@ -1,10 +1,7 @@
-// The entry point of the controller and window tests: one GUI application object for the
-// whole run, headless unless a display was asked for.
+// The entry point of the controller tests: one GUI application object for the whole run,
+// headless unless a display was asked for. These tests load no QML.
 #include <QGuiApplication>
 #include <gtest/gtest.h>
-
-#include "app/layout/box_layout_item.hpp"
-#include "app/main/scope_plot.hpp"
 
 int main(int argc, char** argv)
 {
@@ -12,8 +9,5 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    // The window's QML needs the layout type before any engine imports module "Kelvo".
-    kelvo::BoxLayoutItem::register_for_qml();
-    kelvo::ScopePlot::register_for_qml();
     return RUN_ALL_TESTS();
 }

@@ -7,15 +7,13 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "app/state/app_state.hpp"
-#include "tests/app/support/qml_window.hpp"
+#include "tests/ui/support/qml_window.hpp"
 
-Q_IMPORT_QML_PLUGIN(Kelvo_UiPlugin)
 
 namespace kelvo {
 namespace {
@@ -38,7 +36,7 @@ class DialogLook : public ::testing::TestWithParam<LookCase> {
 protected:
     static void SetUpTestSuite() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
 
-    DialogLook() { AppState::register_for_qml(&state); }
+    DialogLook() { AppState::set_qml_instance(&state); }
 
     QImage render(bool day)
     {

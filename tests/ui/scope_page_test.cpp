@@ -4,17 +4,15 @@
 #include <QQuickWindow>
 #include <QStringListModel>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "app/main/scope_plot.hpp"
-#include "app/main/scope_series_model.hpp"
+#include "app/scope/scope_plot.hpp"
+#include "app/scope/scope_series_model.hpp"
 #include "app/state/app_state.hpp"
-#include "tests/app/support/qml_window.hpp"
+#include "tests/ui/support/qml_window.hpp"
 
-Q_IMPORT_QML_PLUGIN(Kelvo_UiPlugin)
 
 namespace kelvo {
 namespace {
@@ -23,8 +21,7 @@ class ScopePageTest : public ::testing::Test {
 protected:
     ScopePageTest()
     {
-        AppState::register_for_qml(&state);
-        ScopePlot::register_for_qml();
+        AppState::set_qml_instance(&state);
         window = create_window(engine,
                                "import QtQuick\nimport QtQuick.Window\nimport Kelvo.Ui\n"
                                "Window { width: 1000; height: 600; ScopePage { anchors.fill: parent } }",

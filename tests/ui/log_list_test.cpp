@@ -4,14 +4,12 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
 #include "app/logview/log_view.hpp"
 #include "app/state/app_state.hpp"
-#include "tests/app/support/qml_window.hpp"
+#include "tests/ui/support/qml_window.hpp"
 
-Q_IMPORT_QML_PLUGIN(Kelvo_UiPlugin)
 
 namespace kelvo {
 namespace {
@@ -47,7 +45,7 @@ protected:
         h.copy_selection = [this] { add("copy", {}); };
         h.resume_autoscroll = [this] { add("resume", {}); };
 
-        AppState::register_for_qml(&state);
+        AppState::set_qml_instance(&state);
         // 200 px high: 194 px inside the frame, ten whole rows (190 px) 4 px below its top;
         // the window goes on below it, where a drag may leave the log.
         window = load_window_data(engine, R"(

@@ -5,14 +5,12 @@
 #include <QQuickWindow>
 #include <QStringListModel>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
 #include "app/state/app_state.hpp"
 #include "app/state/bool_list_model.hpp"
-#include "tests/app/support/qml_window.hpp"
+#include "tests/ui/support/qml_window.hpp"
 
-Q_IMPORT_QML_PLUGIN(Kelvo_UiPlugin)
 
 namespace kelvo {
 namespace {
@@ -37,7 +35,7 @@ protected:
         state.handlers().history_resend = [this](int row) { resends.push_back(row); };
         state.handlers().history_delete_clicked = [this] { ++deletes; };
 
-        AppState::register_for_qml(&state);
+        AppState::set_qml_instance(&state);
         window = load_window_data(engine, R"(
             import QtQuick
             import Kelvo.Ui

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "app/main/scope_point_model.hpp"
+#include "app/scope/scope_point_model.hpp"
 
 namespace kelvo {
 

@@ -5,7 +5,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,9 +12,8 @@
 
 #include "app/main/settings_file.hpp"
 #include "app/state/app_state.hpp"
-#include "tests/app/support/qml_window.hpp"
+#include "tests/ui/support/qml_window.hpp"
 
-Q_IMPORT_QML_PLUGIN(Kelvo_UiPlugin)
 
 namespace kelvo {
 namespace {
@@ -24,7 +22,7 @@ class WidgetsTest : public ::testing::Test {
 protected:
     WidgetsTest()
     {
-        AppState::register_for_qml(&state);
+        AppState::set_qml_instance(&state);
         state.set_day_theme(true);
     }
 

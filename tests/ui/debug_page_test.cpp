@@ -5,14 +5,12 @@
 #include <QQuickWindow>
 #include <QStringListModel>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
 #include "app/state/app_state.hpp"
 #include "app/state/bool_list_model.hpp"
-#include "tests/app/support/qml_window.hpp"
+#include "tests/ui/support/qml_window.hpp"
 
-Q_IMPORT_QML_PLUGIN(Kelvo_UiPlugin)
 
 namespace kelvo {
 namespace {
@@ -21,7 +19,7 @@ class DebugPageTest : public ::testing::Test {
 protected:
     DebugPageTest()
     {
-        AppState::register_for_qml(&state);
+        AppState::set_qml_instance(&state);
         types.setStringList({"WiFi MAC", "WiFi BB", "WiFi RF"});
         edcca.setStringList({"0", "1", "9"});
         bits.set_values(QList<bool>(32, false));

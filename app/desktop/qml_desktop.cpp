@@ -1,10 +1,10 @@
-#include "app/main/qml_desktop.hpp"
+#include "app/desktop/qml_desktop.hpp"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QUrl>
-#include <QtQml/qqml.h>
+#include <QQmlEngine>
 
 namespace kelvo {
 
@@ -66,9 +66,24 @@ std::optional<QString> QmlDesktop::set_clipboard_text(const QString& text)
     return std::nullopt;
 }
 
-void QmlDesktop::register_for_qml(QmlDesktop* desktop)
+namespace {
+
+QPointer<QmlDesktop>& qml_instance()
 {
-    qmlRegisterSingletonInstance("Kelvo", 1, 0, "Desktop", desktop);
+    static QPointer<QmlDesktop> instance;
+    return instance;
+}
+
+} // namespace
+
+void QmlDesktop::set_qml_instance(QmlDesktop* desktop) { qml_instance() = desktop; }
+
+QmlDesktop* QmlDesktopForeign::create(QQmlEngine*, QJSEngine*)
+{
+    QmlDesktop* desktop = qml_instance().data();
+    if (desktop != nullptr)
+        QQmlEngine::setObjectOwnership(desktop, QQmlEngine::CppOwnership);
+    return desktop;
 }
 
 } // namespace kelvo

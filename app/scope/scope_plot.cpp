@@ -1,4 +1,4 @@
-#include "app/main/scope_plot.hpp"
+#include "app/scope/scope_plot.hpp"
 
 #include <QPainter>
 #include <QPolygonF>
@@ -7,15 +7,6 @@
 namespace kelvo {
 
 ScopePlot::ScopePlot(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
-
-void ScopePlot::register_for_qml()
-{
-    static const bool registered = [] {
-        qmlRegisterType<ScopePlot>("Kelvo", 1, 0, "ScopePlot");
-        return true;
-    }();
-    Q_UNUSED(registered);
-}
 
 void ScopePlot::set_points(QAbstractItemModel* model)
 {

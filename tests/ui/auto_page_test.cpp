@@ -5,13 +5,11 @@
 #include <QQuickWindow>
 #include <QStringListModel>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
 #include "app/state/app_state.hpp"
-#include "tests/app/support/qml_window.hpp"
+#include "tests/ui/support/qml_window.hpp"
 
-Q_IMPORT_QML_PLUGIN(Kelvo_UiPlugin)
 
 namespace kelvo {
 namespace {
@@ -22,7 +20,7 @@ protected:
     {
         state.set_auto_log(&rows);
         state.set_script_path(QStringLiteral("/tmp/<i>scripts</i>/example_script.txt"));
-        AppState::register_for_qml(&state);
+        AppState::set_qml_instance(&state);
         window = load_window_data(engine, R"(
             import QtQuick
             import QtQuick.Window

@@ -11,14 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "app/main/desktop.hpp"
+#include "app/desktop/desktop.hpp"
+#include "app/feature/controller_environment.hpp"
 #include "app/serial/serial_types.hpp"
 #include "app/state/app_state.hpp"
 #include "core/dispatch/chip_tables.hpp"
 
 namespace kelvo {
-
-struct ControllerEnvironment;
 
 // Everything a feature may use. The functions stay valid as long as the controller lives.
 struct ControllerContext {

@@ -1,4 +1,4 @@
-#include "app/main/scope_point_model.hpp"
+#include "app/scope/scope_point_model.hpp"
 
 namespace kelvo {
 

@@ -3,14 +3,12 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
-#include "app/main/qml_desktop.hpp"
+#include "app/desktop/qml_desktop.hpp"
 #include "app/state/app_state.hpp"
-#include "tests/app/support/qml_window.hpp"
+#include "tests/ui/support/qml_window.hpp"
 
-Q_IMPORT_QML_PLUGIN(Kelvo_UiPlugin)
 
 namespace kelvo {
 namespace {
@@ -19,8 +17,8 @@ class MainWindowTest : public ::testing::Test {
 protected:
     MainWindowTest()
     {
-        AppState::register_for_qml(&state);
-        QmlDesktop::register_for_qml(&desktop);
+        AppState::set_qml_instance(&state);
+        QmlDesktop::set_qml_instance(&desktop);
         window = load_window(engine, QUrl(QStringLiteral("qrc:/Kelvo/Ui/main_window/MainWindow.qml")));
     }
 

@@ -12,8 +12,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/main/controller_feature.hpp"
-#include "app/main/scope_series_model.hpp"
+#include "app/feature/controller_feature.hpp"
+#include "app/scope/scope_series_model.hpp"
 #include "app/serial/channel.hpp"
 #include "core/scope/scope_csv_writer.hpp"
 #include "core/scope/scope_run.hpp"

@@ -4,10 +4,15 @@
 // argument vector, never through a shell.
 
 #include <QObject>
+#include <QPointer>
+#include <QtQml/qqml.h>
+
+class QQmlEngine;
+class QJSEngine;
 
 #include <map>
 
-#include "app/main/desktop.hpp"
+#include "app/desktop/desktop.hpp"
 
 namespace kelvo {
 
@@ -26,8 +31,9 @@ public:
     Q_INVOKABLE void answer_path(int request, const QString& url);
     Q_INVOKABLE void answer_yes_no(int request, bool yes);
 
-    // Exposes the instance to QML as the singleton `Desktop` of module "Kelvo".
-    static void register_for_qml(QmlDesktop* desktop);
+    // Makes `desktop` the QML singleton `Desktop` of module "Kelvo" for engines that first use
+    // it afterwards; it stays owned by the caller.
+    static void set_qml_instance(QmlDesktop* desktop);
 
 Q_SIGNALS:
     void saveFileRequested(int request, const QStringList& filters, const QString& proposedName);
@@ -38,6 +44,18 @@ private:
     int next_request_ = 1;
     std::map<int, PathDone> paths_;
     std::map<int, std::function<void(bool)>> questions_;
+};
+
+// The QML face of the desktop bridge, the singleton `Desktop`: the engine asks `create` for
+// the instance instead of building one of its own.
+struct QmlDesktopForeign {
+    Q_GADGET
+    QML_FOREIGN(kelvo::QmlDesktop)
+    QML_NAMED_ELEMENT(Desktop)
+    QML_SINGLETON
+public:
+    // The instance given to QmlDesktop::set_qml_instance, or none.
+    static QmlDesktop* create(QQmlEngine*, QJSEngine*);
 };
 
 } // namespace kelvo

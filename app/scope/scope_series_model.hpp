@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "app/main/scope_series.hpp"
+#include "app/scope/scope_series.hpp"
 #include "core/scope/scope_series_view.hpp"
 
 namespace kelvo {

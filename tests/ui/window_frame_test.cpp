@@ -4,19 +4,17 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 
 #include "app/main/controller.hpp"
-#include "app/main/qml_desktop.hpp"
+#include "app/desktop/qml_desktop.hpp"
 #include "tests/app/support/controller_harness.hpp"
-#include "tests/app/support/qml_window.hpp"
+#include "tests/ui/support/qml_window.hpp"
 #include "tests/support/temp_dir.hpp"
 
-Q_IMPORT_QML_PLUGIN(Kelvo_UiPlugin)
 
 namespace kelvo {
 namespace {
@@ -25,8 +23,8 @@ class WindowFrameTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AppState::register_for_qml(&state);
-        QmlDesktop::register_for_qml(&desktop);
+        AppState::set_qml_instance(&state);
+        QmlDesktop::set_qml_instance(&desktop);
         window = load_window(engine, QUrl(QStringLiteral("qrc:/Kelvo/Ui/main_window/MainWindow.qml")));
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));

@@ -3,7 +3,7 @@
 // each. Painted in C++ because custom scene-graph geometry draws nothing on the software
 // renderer the headless tests use.
 //
-// QML type `ScopePlot` of module "Kelvo" 1.0 once register_for_qml() ran:
+// QML type `ScopePlot` of module "Kelvo":
 //   points: a list model whose rows answer the roles "x" and "y" (numbers in the unit square,
 //           x across from the left, y down from the top), e.g. a series row's `points`;
 //   color:  the colour of the line and the dots.
@@ -12,20 +12,18 @@
 #include <QColor>
 #include <QPointer>
 #include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
 
 namespace kelvo {
 
 class ScopePlot : public QQuickPaintedItem {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QAbstractItemModel* points READ points WRITE set_points NOTIFY pointsChanged)
     Q_PROPERTY(QColor color READ color WRITE set_color NOTIFY colorChanged)
 
 public:
     explicit ScopePlot(QQuickItem* parent = nullptr);
-
-    // Registers the type with the QML engine; call before the first engine loads a page that
-    // uses it. Calling again does nothing.
-    static void register_for_qml();
 
     QAbstractItemModel* points() const { return points_.data(); }
     void set_points(QAbstractItemModel* model);

@@ -1,4 +1,4 @@
-#include "app/main/scope_monitor.hpp"
+#include "app/scope/scope_monitor.hpp"
 
 #include <QDateTime>
 #include <QFile>
