@@ -33,6 +33,12 @@ qsizetype scalar_count(QStringView text)
     return count;
 }
 
+qsizetype log_line_length(const LogLine& line)
+{
+    const qsizetype time = line.time.isEmpty() ? 0 : scalar_count(line.time) + 2;
+    return time + scalar_count(line.prefix) + scalar_count(line.text);
+}
+
 QStringView scalar_slice(QStringView text, qsizetype from, qsizetype to)
 {
     if (from < 0)

@@ -16,6 +16,9 @@ QString log_line_text(const LogLine& line);
 // Number of characters (a lone surrogate counts as one).
 qsizetype scalar_count(QStringView text);
 
+// Number of characters of log_line_text(line): the columns a selection of the row can span.
+qsizetype log_line_length(const LogLine& line);
+
 // The characters from `from` up to but not including `to` (both clamped to the text).
 QStringView scalar_slice(QStringView text, qsizetype from, qsizetype to);
 

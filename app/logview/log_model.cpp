@@ -2,6 +2,11 @@
 
 #include <QDebug>
 
+#include <algorithm>
+#include <climits>
+
+#include "app/logview/log_line_text.hpp"
+
 namespace kelvo {
 
 int LogModel::rowCount(const QModelIndex& parent) const
@@ -19,6 +24,7 @@ QVariant LogModel::data(const QModelIndex& index, int role) const
     case TextRole: return line.text;
     case TimeRole: return line.time;
     case ChannelRole: return line.channel;
+    case CharCountRole: return static_cast<int>(std::min<qsizetype>(log_line_length(line), INT_MAX));
     case Qt::DisplayRole: return line.prefix + line.text;
     default: return {};
     }
@@ -32,7 +38,8 @@ bool LogModel::setData(const QModelIndex&, const QVariant&, int)
 
 QHash<int, QByteArray> LogModel::roleNames() const
 {
-    return {{PrefixRole, "prefix"}, {TextRole, "text"}, {TimeRole, "time"}, {ChannelRole, "channel"}};
+    return {{PrefixRole, "prefix"},   {TextRole, "text"},           {TimeRole, "time"},
+            {ChannelRole, "channel"}, {CharCountRole, "char_count"}};
 }
 
 std::size_t LogModel::append_and_trim(std::vector<LogLine> lines, std::size_t row_limit)

@@ -14,7 +14,9 @@ namespace kelvo {
 class LogModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Role { PrefixRole = Qt::UserRole + 1, TextRole, TimeRole, ChannelRole };
+    // `char_count`: the characters of the row as the selection counts them, so the view
+    // needs no rule of its own.
+    enum Role { PrefixRole = Qt::UserRole + 1, TextRole, TimeRole, ChannelRole, CharCountRole };
 
     using QAbstractListModel::QAbstractListModel;
 

@@ -33,13 +33,26 @@ QStringList shown(const LogModel& model)
 
 class LogViewTest : public ::testing::Test {
 protected:
-    LogViewTest() : tester(view.model(), QAbstractItemModelTester::FailureReportingMode::Fatal)
+    LogViewTest()
+        : tester(view.model(), QAbstractItemModelTester::FailureReportingMode::Fatal),
+          tag_tester(view.tag_model(), QAbstractItemModelTester::FailureReportingMode::Fatal)
     {
         view.tag_filter_for_chip(0);
     }
     LogView view;
     QAbstractItemModelTester tester;
+    QAbstractItemModelTester tag_tester;
 };
+
+// The view sizes a row's selection band by the characters the copy would hold: the time,
+// two blanks, the prefix and the text, a character outside the BMP counting once.
+TEST_F(LogViewTest, RowsReportTheirCharacterCount)
+{
+    view.take_rows({row("a\U0001F600b", 1), LogRow{"", "", "plain", 0}}, 0, 1100);
+    const int role = view.model()->roleNames().key("char_count");
+    EXPECT_EQ(view.model()->index(0).data(role).toInt(), 12 + 2 + 8 + 3);
+    EXPECT_EQ(view.model()->index(1).data(role).toInt(), 5);
+}
 
 TEST_F(LogViewTest, TagFilterHidesAndRestoresRowsInOrder)
 {

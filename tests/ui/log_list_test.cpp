@@ -53,7 +53,7 @@ protected:
             import Kelvo.Ui
             Window {
                 width: 400; height: 300; visible: true
-                LogList { width: 400; height: 200 }
+                LogPanel { width: 400; height: 200 }
             })");
     }
 
@@ -78,7 +78,7 @@ protected:
     // A point inside visible row `k` (0 = the top row in view) at column `column`.
     QPoint at_visible_row(int k, int column = 2)
     {
-        const double char_width = log()->property("charWidth").toDouble();
+        const double char_width = log()->property("char_width").toDouble();
         return {3 + 8 + static_cast<int>((column + 0.25) * char_width), 3 + 4 + 19 * k + 9};
     }
     // Lets the list lay out the rows it was told about (it does so before the next frame).
@@ -222,7 +222,7 @@ TEST_F(LogListTest, BandCoversTheSelectedColumns)
     state.set_sel_end_row(1);
     state.set_sel_end_col(99);
     settle();
-    const double w = log()->property("charWidth").toDouble();
+    const double w = log()->property("char_width").toDouble();
     std::map<int, std::pair<double, double>> bands; // row -> x, width
     auto* content = item("logList")->property("contentItem").value<QQuickItem*>();
     for (QQuickItem* row : content->childItems())

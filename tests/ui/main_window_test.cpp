@@ -130,10 +130,11 @@ TEST_F(MainWindowTest, PageTabsOpenAndCloseTheirPages)
     EXPECT_EQ(state.layout_mode_b(), 1);
     EXPECT_EQ(side->width(), 348);
 
-    click(item("scopeTab")); // the scope takes the log's place
+    click(item("scopeTab")); // the scope takes the log's place; the lower panel stays
     EXPECT_EQ(state.layout_mode(), 1);
     EXPECT_EQ(side->width(), 0);
-    EXPECT_FALSE(item("historyPanel")->isVisible());
+    EXPECT_FALSE(item("logView")->isVisible());
+    EXPECT_TRUE(item("historyPanel")->isVisible());
     EXPECT_TRUE(item("scopeLoader")->property("active").toBool());
 
     click(item("scopeTab")); // a second click closes the page: the log is back

@@ -32,7 +32,7 @@ protected:
         }
     }
 
-    QQuickItem* item(const char* name) { return window->findChild<QQuickItem*>(QString::fromLatin1(name)); }
+    QQuickItem* item(const char* name) { return find_item(window->contentItem(), name); }
     // Walks the visual tree: rows made by a repeater are not QObject children of the window.
     QList<QQuickItem*> items(const char* name)
     {

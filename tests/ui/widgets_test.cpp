@@ -279,13 +279,13 @@ protected:
     QQuickItem* card() const { return open_cards().value(0); }
     void type_row_count(const QString& text)
     {
-        QQuickItem* field = card()->findChild<QQuickItem*>("rowCountField");
+        QQuickItem* field = find_item(card(), "rowCountField");
         field->forceActiveFocus();
         QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
         for (QChar c : text)
             QTest::keyClick(window.get(), c.toLatin1());
     }
-    void press(const char* button) { click(card()->findChild<QQuickItem*>(button)); }
+    void press(const char* button) { click(find_item(card(), button)); }
 };
 
 TEST_F(SettingsDialogTest, RefusedRowCountKeepsTheDialogOpenUntilCorrected)
@@ -296,7 +296,7 @@ TEST_F(SettingsDialogTest, RefusedRowCountKeepsTheDialogOpenUntilCorrected)
     // Centred across the window, a third of the free height above it.
     EXPECT_EQ(card()->mapToScene({0, 0}).x(), (800 - 270) / 2.0);
     EXPECT_NEAR(card()->mapToScene({0, 0}).y(), (600 - closed_height) / 3.0, 1e-9);
-    EXPECT_EQ(card()->findChild<QQuickItem*>("rowCountField")->property("text").toString(), "1100");
+    EXPECT_EQ(find_item(card(), "rowCountField")->property("text").toString(), "1100");
     EXPECT_EQ(item("SettingsNoteText")->property("item").value<QObject*>(), nullptr);
 
     type_row_count("0");
@@ -322,7 +322,7 @@ TEST_F(SettingsDialogTest, TwoOpeningsLeaveOneFreshDialog)
     type_row_count("42");
     open();
     ASSERT_EQ(open_cards().size(), 1);
-    EXPECT_EQ(card()->findChild<QQuickItem*>("rowCountField")->property("text").toString(), "1100");
+    EXPECT_EQ(find_item(card(), "rowCountField")->property("text").toString(), "1100");
 
     // Cancel after a refusal: closed, nothing applied, the next opening starts from AppState.
     type_row_count("x");
@@ -330,14 +330,14 @@ TEST_F(SettingsDialogTest, TwoOpeningsLeaveOneFreshDialog)
     press("cancelButton");
     EXPECT_TRUE(open_cards().isEmpty());
     open();
-    EXPECT_EQ(card()->findChild<QQuickItem*>("rowCountField")->property("text").toString(), "1100");
+    EXPECT_EQ(find_item(card(), "rowCountField")->property("text").toString(), "1100");
     EXPECT_EQ(item("SettingsNoteText")->property("item").value<QObject*>(), nullptr);
 }
 
 TEST_F(SettingsDialogTest, EscapeOrAClickOutsideChangesNothing)
 {
     open();
-    click(card()->findChild<QQuickItem*>("timestampCheck"));
+    click(find_item(card(), "timestampCheck"));
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_TRUE(open_cards().isEmpty());
     open();
@@ -365,9 +365,9 @@ TEST_F(SettingsDialogTest, NightThemeOpensWithDarkModeOnAndKeepsIt)
     state.set_dark_mode_row_visible(false);
     open();
     EXPECT_EQ(item("DarkModeRow")->property("item").value<QObject*>(), nullptr);
-    EXPECT_EQ(card()->findChild<QQuickItem*>("cancelButton")->findChild<QQuickItem*>("lamp")->property("item").value<QObject*>(),
+    EXPECT_EQ(find_item(card(), "cancelButton")->findChild<QQuickItem*>("lamp")->property("item").value<QObject*>(),
               nullptr);
-    EXPECT_NE(card()->findChild<QQuickItem*>("okButton")->findChild<QQuickItem*>("lamp")->property("item").value<QObject*>(),
+    EXPECT_NE(find_item(card(), "okButton")->findChild<QQuickItem*>("lamp")->property("item").value<QObject*>(),
               nullptr);
 }
 
@@ -375,7 +375,7 @@ TEST_F(SettingsDialogTest, PublishesItsTextsToScreenReaders)
 {
     open();
     QStringList names;
-    for (QQuickItem* text : card()->findChildren<QQuickItem*>()) {
+    for (QQuickItem* text : visual_descendants(card())) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(text);
         if (a != nullptr && a->role() == QAccessible::StaticText && !a->text(QAccessible::Name).isEmpty())
             names << a->text(QAccessible::Name);
@@ -407,11 +407,11 @@ TEST_F(ConfirmPopupTest, OnlyOkAborts)
     EXPECT_EQ(panel->width(), 320);
     EXPECT_EQ(panel->mapToScene({0, 0}).x(), (800 - 320) / 2.0);
     EXPECT_NEAR(panel->mapToScene({0, 0}).y(), (600 - panel->height()) / 3.0, 1e-9);
-    EXPECT_EQ(panel->findChild<QQuickItem*>("warningMessage")->property("text").toString(),
+    EXPECT_EQ(find_item(panel, "warningMessage")->property("text").toString(),
               "Monitor ongoing, please confirm to abort.");
     // OK keeps the 50 px minimum; both buttons end at the right margin, 6 apart.
-    QQuickItem* ok = panel->findChild<QQuickItem*>("okButton");
-    QQuickItem* cancel = panel->findChild<QQuickItem*>("cancelButton");
+    QQuickItem* ok = find_item(panel, "okButton");
+    QQuickItem* cancel = find_item(panel, "cancelButton");
     EXPECT_EQ(ok->width(), 50);
     EXPECT_EQ(ok->mapToItem(panel, {ok->width(), 0}).x(), 320 - 14);
     EXPECT_EQ(cancel->mapToItem(panel, {cancel->width() + 6, 0}).x(), ok->mapToItem(panel, {0, 0}).x());
@@ -425,12 +425,12 @@ TEST_F(ConfirmPopupTest, OnlyOkAborts)
     click_at({5, 5});
     EXPECT_TRUE(panels().isEmpty());
     ask();
-    click(panels()[0]->findChild<QQuickItem*>("cancelButton"));
+    click(find_item(panels()[0], "cancelButton"));
     EXPECT_TRUE(panels().isEmpty());
     EXPECT_EQ(aborts, 0);
 
     ask();
-    click(panels()[0]->findChild<QQuickItem*>("okButton"));
+    click(find_item(panels()[0], "okButton"));
     EXPECT_TRUE(panels().isEmpty());
     EXPECT_EQ(aborts, 1);
 }
@@ -440,7 +440,7 @@ TEST_F(ConfirmPopupTest, ThemeFlipRecoloursTheOpenPopup)
     ask();
     QQuickItem* panel = panels().value(0);
     ASSERT_NE(panel, nullptr);
-    QQuickItem* title = panel->findChild<QQuickItem*>("warningTitle");
+    QQuickItem* title = find_item(panel, "warningTitle");
     EXPECT_EQ(colour(title), QColor("#F29A12"));
     EXPECT_EQ(colour(panel), QColor("#D5D8DC"));
     state.set_day_theme(false);

@@ -53,7 +53,7 @@ protected:
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QQuickItem* panel = window->findChild<QQuickItem*>(QStringLiteral("warningPanel"));
-        return panel == nullptr ? nullptr : panel->findChild<QQuickItem*>(QStringLiteral("okButton"));
+        return panel == nullptr ? nullptr : find_item(panel, "okButton");
     }
     void click(QQuickItem* target) { click_centre(window, target); }
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kelvo
 import Kelvo.Ui
@@ -11,28 +12,17 @@ Item {
     implicitWidth: 360
     implicitHeight: cards.implicitHeight
 
-    // A framed card with its caption over a column of rows.
-    component GroupCard: Rectangle {
-        id: card
-        default property alias content: body.data
-        property string caption
+    // A card with its caption over a column of rows.
+    component GroupCard: Card {
+        id: group
+        default property alias rows: body.data
         width: page.width
-        height: body.implicitHeight + 30
-        radius: 4
-        color: Theme.theme_field_background_inactive
-        border.color: Theme.theme_frame_colour
-        CaptionLabel {
-            x: 8
-            y: 4
-            width: card.width - 16
-            height: 14
-            text: card.caption
-        }
+        height: body.implicitHeight + 36
         Column {
             id: body
             x: 8
-            y: 22
-            width: card.width - 16
+            y: 28
+            width: group.width - 16
             spacing: 6
         }
     }

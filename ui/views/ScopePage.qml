@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Controls
 import Kelvo
@@ -61,41 +62,19 @@ Item {
         width: 260
         spacing: 6
 
-        PatternRow {
-            name: "scopeY1"; label: "Y1"
-            on: AppState.scope_y1_enabled; pattern: AppState.scope_y1_pattern
-            onSwitched: (on) => AppState.scope_y1_enabled = on
-            onEdited: (text) => AppState.scope_y1_pattern = text
-        }
-        PatternRow {
-            name: "scopeY2"; label: "Y2"
-            on: AppState.scope_y2_enabled; pattern: AppState.scope_y2_pattern
-            onSwitched: (on) => AppState.scope_y2_enabled = on
-            onEdited: (text) => AppState.scope_y2_pattern = text
-        }
-        PatternRow {
-            name: "scopeY3"; label: "Y3"
-            on: AppState.scope_y3_enabled; pattern: AppState.scope_y3_pattern
-            onSwitched: (on) => AppState.scope_y3_enabled = on
-            onEdited: (text) => AppState.scope_y3_pattern = text
-        }
-        PatternRow {
-            name: "scopeY4"; label: "Y4"
-            on: AppState.scope_y4_enabled; pattern: AppState.scope_y4_pattern
-            onSwitched: (on) => AppState.scope_y4_enabled = on
-            onEdited: (text) => AppState.scope_y4_pattern = text
-        }
-        PatternRow {
-            name: "scopeY5"; label: "Y5"
-            on: AppState.scope_y5_enabled; pattern: AppState.scope_y5_pattern
-            onSwitched: (on) => AppState.scope_y5_enabled = on
-            onEdited: (text) => AppState.scope_y5_pattern = text
-        }
-        PatternRow {
-            name: "scopeY6"; label: "Y6"
-            on: AppState.scope_y6_enabled; pattern: AppState.scope_y6_pattern
-            onSwitched: (on) => AppState.scope_y6_enabled = on
-            onEdited: (text) => AppState.scope_y6_pattern = text
+        // Y1 to Y6: one row each, bound to that row's pattern and switch in AppState.
+        Repeater {
+            model: 6
+            delegate: PatternRow {
+                required property int index
+                readonly property string key: "scope_y" + (index + 1)
+                name: "scopeY" + (index + 1)
+                label: "Y" + (index + 1)
+                on: AppState[key + "_enabled"]
+                pattern: AppState[key + "_pattern"]
+                onSwitched: (on) => AppState[key + "_enabled"] = on
+                onEdited: (text) => AppState[key + "_pattern"] = text
+            }
         }
 
         Row {
@@ -187,7 +166,7 @@ Item {
                     required property int sample_count
                     required property string window_min_text
                     required property string window_max_text
-                    required property QtObject points
+                    required property var points
                     spacing: 8
 
                     Rectangle {

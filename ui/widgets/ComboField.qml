@@ -56,7 +56,15 @@ Item {
     function open_list() {
         if (!enabled)
             return
-        const shown = popup_component.createObject(field, { parent: field, field: field })
+        const shown = popup_component.createObject(field, {
+            parent: field,
+            row_count: Qt.binding(() => field.labels_count > 0 ? field.labels_count : field.model_count),
+            source: field,
+            current_index: Qt.binding(() => field.current_index),
+            drop_up: Qt.binding(() => field.drop_up),
+            list_width: Qt.binding(() => field.popup_width > 0 ? field.popup_width : Math.max(field.width, 150))
+        }) as ComboPopup
+        shown.chosen.connect(field.choose)
         const previous = popup
         popup = null
         if (previous)
@@ -140,11 +148,13 @@ Item {
                     right_margin: 6
                     spacing: 4
 
+                    // The loaded parts read the field they stand in.
+                    // qmllint disable unqualified
                     Loader {
                         objectName: "ComboValueText"
                         active: !field.editable
                         BoxLayout.horizontal_stretch: 1
-                        BoxLayout.minimum_width: item ? Math.min(item.implicitWidth, ellipsis.width) : 0
+                        BoxLayout.minimum_width: item ? Math.min((item as Item).implicitWidth, ellipsis.width) : 0
                         BoxLayout.fixed_height: 20
                         sourceComponent: Text {
                             text: field.current_value === "" ? "----" : field.current_value
@@ -212,6 +222,7 @@ Item {
                                 onClicked: field.open_list()
                             }
                         }
+                        // qmllint enable unqualified
                         Canvas {
                             id: caret
                             x: 0.5

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Kelvo.Ui
@@ -7,86 +8,70 @@ import Kelvo.Ui
 // 2 px below the field or, for a drop-up field, 2 px above it. A fresh instance is built for
 // every opening and destroyed when it closes; a click on a row reports the row to the field,
 // which closes the list.
-Popup {
+PopupFrame {
     id: combo_popup
 
-    // The field that opened the list (also the popup's parent).
-    property Item field: null
+    // What the field that opened the list (also the popup's parent) gives it: how many rows,
+    // the text of a row, the current row, where the list opens and how wide it is.
+    property int row_count: 0
+    // The field, asked for the text of each row.
+    property var source: null
+    property int current_index: -1
+    property bool drop_up: false
+    property real list_width: 150
+    // A row was clicked.
+    signal chosen(int row)
 
-    readonly property bool use_labels: field !== null && field.labels_count > 0
-    readonly property int row_count: field === null ? 0 : use_labels ? field.labels_count : field.model_count
+    function row_text(row) { return source ? source.row_text(row) : "" }
+
     readonly property real list_height: Math.min(22 * row_count + 6, 300)
 
     x: 0
-    y: field !== null && field.drop_up ? -2 - list_height : 24
-    width: field === null ? 150 : field.popup_width > 0 ? field.popup_width : Math.max(field.width, 150)
+    y: drop_up ? -2 - list_height : 24
+    width: list_width
     height: list_height
-    padding: 0
-    // Kept inside the window.
-    margins: 0
-    modal: false
-    // Takes the keyboard while open, so that Escape reaches it.
-    focus: true
-    // Any click closes the list: outside by this policy, inside by the touch area below (a
-    // row reports itself first).
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    background: null
+    // Any click closes the list: outside by the frame's policy, inside by the touch area
+    // below (a row reports itself first).
+    panel.objectName: "popupFrame"
+    panel_colour: Theme.theme_popup_background
+    border_colour: Theme.theme_popup_border
+    shadow_colour: Theme.theme_popup_shadow
+    shadow_blur: 10
 
-    onClosed: destroy()
+    MouseArea {
+        anchors.fill: parent
+        onClicked: combo_popup.close()
+    }
 
-    contentItem: Item {
-        SoftShadow {
-            width: parent.width
-            height: parent.height
-            radius: 4
-            offset_y: 3
-            blur: 10
-            colour: Theme.theme_popup_shadow
+    ListView {
+        id: list
+        objectName: "popupList"
+        anchors.fill: parent
+        topMargin: 3
+        bottomMargin: 3
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: combo_popup.row_count
+        delegate: ComboPopupRow {
+            width: list.width
+            row_text: combo_popup.row_text(index)
+            current: Math.abs(index - combo_popup.current_index) < 1e-6
+            onChosen: (row) => combo_popup.chosen(row)
         }
-        Rectangle {
-            id: frame
-            objectName: "popupFrame"
-            width: parent.width
-            height: combo_popup.list_height
-            radius: 4
-            border.width: 1
-            color: Theme.theme_popup_background
-            border.color: Theme.theme_popup_border
-
-            MouseArea {
-                anchors.fill: parent
-                onClicked: combo_popup.close()
+        ScrollBar.vertical: ScrollBar {
+            id: bar
+            objectName: "popupScrollBar"
+            policy: ScrollBar.AsNeeded
+            // Only while the rows do not fit.
+            visible: size < 1.0
+            background: Rectangle {
+                color: bar.hovered || bar.pressed ? Theme.scroll_track_hover : "transparent"
             }
-
-            ListView {
-                id: list
-                objectName: "popupList"
-                anchors.fill: parent
-                topMargin: 3
-                bottomMargin: 3
-                clip: true
-                boundsBehavior: Flickable.StopAtBounds
-                model: combo_popup.row_count
-                delegate: ComboPopupRow {
-                    popup: combo_popup
-                    width: list.width
-                }
-                ScrollBar.vertical: ScrollBar {
-                    id: bar
-                    objectName: "popupScrollBar"
-                    policy: ScrollBar.AsNeeded
-                    // Only while the rows do not fit.
-                    visible: size < 1.0
-                    background: Rectangle {
-                        color: bar.hovered || bar.pressed ? Theme.scroll_track_hover : "transparent"
-                    }
-                    contentItem: Rectangle {
-                        implicitWidth: 6
-                        implicitHeight: 6
-                        radius: 3
-                        color: bar.pressed ? Theme.scroll_thumb_pressed : Theme.scroll_thumb
-                    }
-                }
+            contentItem: Rectangle {
+                implicitWidth: 6
+                implicitHeight: 6
+                radius: 3
+                color: bar.pressed ? Theme.scroll_thumb_pressed : Theme.scroll_thumb
             }
         }
     }

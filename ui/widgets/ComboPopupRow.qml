@@ -2,16 +2,14 @@ import QtQuick
 import Kelvo.Ui
 
 // One row of a drop-down list: highlighted under the pointer, marked with a short green bar
-// when it is the field's current choice; a click reports the row to the field.
+// when it is the field's current choice; a click reports the row.
 Item {
     id: row
 
     required property int index
-    property QtObject popup: null
-
-    readonly property Item field: popup !== null ? popup.field : null
-    readonly property string row_text: field !== null ? field.row_text(index) : ""
-    readonly property bool current: field !== null && Math.abs(index - field.current_index) < 1e-6
+    property string row_text
+    property bool current: false
+    signal chosen(int row)
     readonly property bool hovered: touch.containsMouse
 
     height: 22
@@ -55,7 +53,7 @@ Item {
             width: face.width
             height: 22
             hoverEnabled: true
-            onClicked: row.field.choose(row.index)
+            onClicked: row.chosen(row.index)
         }
     }
 }

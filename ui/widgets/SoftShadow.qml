@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // A blurred drop shadow under a rounded box, drawn as a few stacked rounded rectangles that

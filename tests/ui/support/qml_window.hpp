@@ -54,6 +54,27 @@ inline std::unique_ptr<QQuickWindow> create_window(QQmlEngine& engine, const QBy
     return window;
 }
 
+// The items drawn inside `root` (its visual descendants, depth first), whoever created them:
+// what a popup shows on its panel is declared in the popup, not in the panel.
+inline QList<QQuickItem*> visual_descendants(const QQuickItem* root)
+{
+    QList<QQuickItem*> found;
+    for (QQuickItem* child : root->childItems()) {
+        found << child;
+        found << visual_descendants(child);
+    }
+    return found;
+}
+
+// The first item named `name` drawn inside `root`; nullptr when there is none.
+inline QQuickItem* find_item(const QQuickItem* root, const char* name)
+{
+    for (QQuickItem* item : visual_descendants(root))
+        if (item->objectName() == QLatin1String(name))
+            return item;
+    return nullptr;
+}
+
 // The middle of `item` in its window's coordinates.
 inline QPoint scene_centre(const QQuickItem* item)
 {

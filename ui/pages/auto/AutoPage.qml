@@ -14,54 +14,7 @@ Item {
     readonly property string auto_run_button_text: AppState.auto_running ? "Stop" : "Execute"
     readonly property bool script_idle: !AppState.auto_running
 
-    // A framed panel with its caption; the content goes below the caption.
-    component Panel: Item {
-        id: panel
-        property string caption
-        default property alias content: face.data
-
-        SoftShadow {
-            width: panel.width
-            height: panel.height
-            radius: 5
-            offset_y: 1
-            blur: 4
-            colour: Theme.theme_shadow_light_colour
-        }
-        Rectangle {
-            id: face
-            width: panel.width
-            height: panel.height
-            radius: 5
-            border.width: 1
-            border.color: Theme.theme_frame_colour
-            gradient: Gradient {
-                GradientStop { position: 0; color: Theme.pick("#F3F4F6", "#4A4D52") }
-                GradientStop { position: 1; color: Theme.pick("#DCDFE3", "#36393D") }
-            }
-            Rectangle {
-                x: 1; y: 1
-                width: Math.max(0, face.width - 2)
-                height: Math.max(0, face.height - 2)
-                radius: 4
-                gradient: SheenGradient {}
-            }
-            Rectangle {
-                x: 4; y: 1
-                width: Math.max(0, face.width - 8)
-                height: 1
-                color: Theme.pick("#FFFFFF", "#6C7077")
-            }
-            CaptionLabel {
-                x: 8; y: 8
-                width: Math.max(0, face.width - 16)
-                height: 14
-                text: panel.caption
-            }
-        }
-    }
-
-    Panel {
+    Card {
         id: settingPanel
         objectName: "settingPanel"
         width: page.width
@@ -94,7 +47,7 @@ Item {
         }
     }
 
-    Panel {
+    Card {
         id: scriptPanel
         objectName: "scriptPanel"
         y: settingPanel.height + 6

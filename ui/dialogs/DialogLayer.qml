@@ -32,10 +32,10 @@ Item {
         settings_dialog = null
         if (previous)
             previous.close()
-        dialog.x = (settings_place.width - dialog.width) / 2
-        dialog.y = (settings_place.height - dialog.height) / 3
-        settings_dialog = dialog
-        dialog.open()
+        settings_dialog = dialog as SettingsDialog
+        settings_dialog.x = (settings_place.width - settings_dialog.width) / 2
+        settings_dialog.y = (settings_place.height - settings_dialog.height) / 3
+        settings_dialog.open()
     }
 
     function open_confirm() {
@@ -44,10 +44,10 @@ Item {
         confirm_popup = null
         if (previous)
             previous.close()
-        popup.x = (confirm_place.width - popup.width) / 2
-        popup.y = (confirm_place.height - popup.height) / 3
-        confirm_popup = popup
-        popup.open()
+        confirm_popup = popup as ConfirmAbortPopup
+        confirm_popup.x = (confirm_place.width - confirm_popup.width) / 2
+        confirm_popup.y = (confirm_place.height - confirm_popup.height) / 3
+        confirm_popup.open()
     }
 
     Component.onCompleted: {

@@ -1,0 +1,43 @@
+import QtQuick
+import Kelvo
+import Kelvo.Ui
+
+// The main area: on the left the live log, or the scope while its page is open; on the
+// right the side page (auto script or debug), 348 wide while one of them is open.
+BoxLayout {
+    id: area
+
+    // The window's open page: 0 none, 1 auto script, 2 debug, 3 scope, 4 eFuse.
+    property int active_page: 0
+    readonly property bool side_open: active_page === 1 || active_page === 2 || active_page === 4
+    // The side page's "×".
+    signal page_closed()
+
+    spacing: side_open ? 8 : 0
+
+    Item {
+        id: left
+        BoxLayout.horizontal_stretch: 1
+        BoxLayout.minimum_width: 0
+        BoxLayout.minimum_height: 0
+
+        LogPanel {
+            width: left.width
+            height: left.height
+            visible: AppState.layout_mode === 0
+        }
+        Loader {
+            objectName: "scopeLoader"
+            width: left.width
+            height: left.height
+            active: AppState.layout_mode === 1
+            sourceComponent: ScopePage {}
+        }
+    }
+    SidePage {
+        active_page: area.active_page
+        BoxLayout.fixed_width: area.side_open ? 348 : 0
+        BoxLayout.minimum_height: 0
+        onClose_clicked: area.page_closed()
+    }
+}

@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Kelvo.Ui
+
+// The plate every popup of the window stands on: a rounded panel with a soft shadow, built
+// fresh for each opening and destroyed when it closes. It takes the keyboard while open (so
+// Escape reaches it) and closes on Escape or a press outside; it stays inside the window.
+// What the popup shows goes into the panel.
+Popup {
+    id: frame
+
+    // The panel the content is placed on, for its name and its size checks.
+    readonly property alias panel: panel
+    default property alias content: panel.data
+    property color panel_colour: Theme.pick("#D5D8DC", "#3E4146")
+    property color border_colour: Theme.theme_frame_colour
+    property color shadow_colour: "#40000000"
+    property real shadow_blur: 12
+
+    padding: 0
+    margins: 0
+    modal: false
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+    onClosed: destroy()
+
+    background: SoftShadow {
+        radius: 4
+        offset_y: 3
+        blur: frame.shadow_blur
+        colour: frame.shadow_colour
+    }
+    contentData: Rectangle {
+        id: panel
+        width: frame.width
+        height: frame.height
+        radius: 4
+        border.width: 1
+        color: frame.panel_colour
+        border.color: frame.border_colour
+    }
+}
