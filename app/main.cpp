@@ -64,6 +64,7 @@ int main(int argc, char** argv)
     qInstallMessageHandler(qt_handler);
     kelvo::AppState state;
     kelvo::QmlDesktop desktop;
+    desktop.set_failure_report([&state](const QString& text) { state.set_status_text(text); });
     kelvo::AppState::register_for_qml(&state);
     kelvo::QmlDesktop::register_for_qml(&desktop);
     kelvo::BoxLayoutItem::register_for_qml();

@@ -259,10 +259,17 @@ TEST_F(ScriptControlTest, EditCreatesAMissingFileOnlyWhenAskedAndNeverTruncates)
 
 TEST_F(ScriptControlTest, BrowseTemplateAndScriptFormat)
 {
+    // The dialog opens on the current script, or in its folder while it is missing (an
+    // open dialog does not take a file that is not there).
     desktop.next_path.reset();
     state.browse_script();
     EXPECT_EQ(desktop.filters_seen, (QStringList{"text files (*.txt)", "All files (*)"}));
-    EXPECT_EQ(desktop.proposed_name_seen, "script.txt");
+    EXPECT_EQ(desktop.proposed_name_seen, "");
+    EXPECT_EQ(desktop.folder_seen, qpath(dir.path()));
+    write_script("ATI\n");
+    state.browse_script();
+    EXPECT_EQ(desktop.proposed_name_seen, "example_script.txt");
+    EXPECT_EQ(desktop.folder_seen, qpath(dir.path()));
     EXPECT_EQ(state.script_path(), qpath(script));
 
     const auto chosen = dir.path() / "other one.txt";

@@ -389,16 +389,44 @@ Window {
         z: 200
     }
 
-    // File dialogs asked for by the controller.
+    // File dialogs asked for by the controller. A dialog that cannot be shown (Qt's own
+    // dialogs not installed) is answered as cancelled, and the status line says so.
+    function show_dialog(dialog) {
+        dialog.open()
+        if (!dialog.visible)
+            Desktop.dialog_failed(dialog.request)
+    }
+    // Qt's file dialog crashes when its first opening finds that it cannot be built and no
+    // file is preselected; one with a file preselected only fails to show. So an open dialog
+    // without a preselected file is only opened once such a probe showed that it can be built.
+    property int file_dialog_builds: 0 // 1 yes, -1 no, 0 not known yet
+    Component {
+        id: probeComponent
+        FileDialog { fileMode: FileDialog.SaveFile }
+    }
+    function file_dialog_can_open() {
+        if (file_dialog_builds === 0) {
+            const probe = probeComponent.createObject(window)
+            probe.selectedFile = Desktop.file_in(probe.currentFolder, "probe")
+            probe.open()
+            file_dialog_builds = probe.visible ? 1 : -1
+            probe.close()
+            probe.destroy()
+        }
+        return file_dialog_builds === 1
+    }
     FileDialog {
         id: saveDialog
+        objectName: "saveDialog"
         property int request: 0
         fileMode: FileDialog.SaveFile
+        acceptLabel: "Save"
         onAccepted: Desktop.answer_path(request, selectedFile.toString())
         onRejected: Desktop.answer_path(request, "")
     }
     FileDialog {
         id: openDialog
+        objectName: "openDialog"
         property int request: 0
         fileMode: FileDialog.OpenFile
         onAccepted: Desktop.answer_path(request, selectedFile.toString())
@@ -406,6 +434,7 @@ Window {
     }
     MessageDialog {
         id: questionDialog
+        objectName: "questionDialog"
         property int request: 0
         buttons: MessageDialog.Yes | MessageDialog.No
         onAccepted: Desktop.answer_yes_no(request, true)
@@ -417,20 +446,27 @@ Window {
             questionDialog.request = request
             questionDialog.title = title
             questionDialog.text = question
-            questionDialog.open()
+            window.show_dialog(questionDialog)
         }
-        function onSaveFileRequested(request, filters, proposedName) {
+        function onSaveFileRequested(request, filters, proposedName, folder) {
             saveDialog.request = request
             saveDialog.nameFilters = filters
-            saveDialog.selectedFile = saveDialog.currentFolder + "/" + proposedName
-            saveDialog.open()
+            if (folder.toString().length > 0)
+                saveDialog.currentFolder = folder
+            saveDialog.selectedFile = Desktop.file_in(saveDialog.currentFolder, proposedName)
+            window.show_dialog(saveDialog)
         }
-        function onOpenFileRequested(request, filters, proposedName) {
+        function onOpenFileRequested(request, filters, proposedName, folder) {
             openDialog.request = request
             openDialog.nameFilters = filters
+            if (folder.toString().length > 0)
+                openDialog.currentFolder = folder
+            // The dialog refuses to preselect a file that is not there.
             if (proposedName.length > 0)
-                openDialog.selectedFile = openDialog.currentFolder + "/" + proposedName
-            openDialog.open()
+                openDialog.selectedFile = Desktop.file_in(openDialog.currentFolder, proposedName)
+            if (openDialog.selectedFile.toString().length === 0 && !window.file_dialog_can_open())
+                return Desktop.dialog_failed(request)
+            window.show_dialog(openDialog)
         }
     }
 }
