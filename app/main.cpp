@@ -14,14 +14,33 @@
 
 namespace {
 
-// Qt aborts when no window system can be reached; say so plainly instead.
-bool window_system_reachable()
+constexpr const char* no_window_system = "Error: no window system to show the window on";
+
+// Whether a window system is named at all: Qt aborts when none is, so this is said plainly
+// before Qt starts.
+bool window_system_named()
 {
     const auto set = [](const char* name) {
         const char* v = std::getenv(name);
         return v != nullptr && *v != '\0';
     };
     return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+// A display that is named but cannot be reached (no server, no access) only shows when Qt
+// tries to connect, and Qt then ends the program with a fatal message. While the
+// application object is built, such a message becomes the plain error and exit status 1;
+// Qt's own warnings before it (which display failed and why) still go out.
+QtMessageHandler qt_handler = nullptr;
+
+void fatal_while_starting(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        qt_handler(type, context, message);
+        return;
+    }
+    std::cerr << no_window_system << " (the display cannot be reached)" << std::endl;
+    std::_Exit(1);
 }
 
 } // namespace
@@ -32,14 +51,17 @@ int main(int argc, char** argv)
     kelvo::CommandLineStart command_line = kelvo::run_command_line(argc, argv, std::cout);
     if (command_line.exit_status)
         return *command_line.exit_status;
-    if (!window_system_reachable()) {
-        std::cerr << "Error: no window system to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n";
+    if (!window_system_named()) {
+        std::cerr << no_window_system << " (neither DISPLAY nor WAYLAND_DISPLAY is set)\n";
         return 1;
     }
 
+    qt_handler = qInstallMessageHandler(fatal_while_starting);
     QGuiApplication app(argc, argv);
+    qInstallMessageHandler(qt_handler);
     kelvo::AppState state;
     kelvo::QmlDesktop desktop;
+    desktop.set_failure_report([&state](const QString& text) { state.set_status_text(text); });
     kelvo::AppState::set_qml_instance(&state);
     kelvo::QmlDesktop::set_qml_instance(&desktop);
 

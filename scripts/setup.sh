@@ -12,6 +12,8 @@ packages=(
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtqml-workerscript
   qml6-module-qttest qml6-module-qtquick-dialogs qml6-module-qt-labs-platform
+  # Debian's Qt has no platform file dialog: Qt Quick shows its own, built on this model.
+  qml6-module-qt-labs-folderlistmodel
   libgl-dev libxkbcommon-dev
   fonts-dejavu-core xvfb xauth xdg-utils
 )

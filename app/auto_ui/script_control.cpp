@@ -131,8 +131,13 @@ void ScriptControl::on_edit_script()
 
 void ScriptControl::on_browse_script()
 {
-    context_.desktop.open_file({QStringLiteral("text files (*.txt)"), QStringLiteral("All files (*)")},
-                               QStringLiteral("script.txt"),
+    // The dialog opens on the current script: an open dialog refuses a proposed name that is
+    // not there, so a missing script proposes only its folder.
+    std::error_code ignored;
+    const QString name = std::filesystem::is_regular_file(script_path_, ignored) ? displayed(script_path_.filename())
+                                                                                : QString();
+    context_.desktop.open_file({QStringLiteral("text files (*.txt)"), QStringLiteral("All files (*)")}, name,
+                               displayed(script_path_.parent_path()),
                                [this](std::optional<QString> chosen) {
                                    if (!chosen || chosen->isEmpty())
                                        return;

@@ -32,7 +32,9 @@ private:
 
 bool is_valid_utf8(const std::string& bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    // Stateless: a character cut off at the end of the file is an error, not one held back
+    // for more bytes that never come.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     // decode() is lazy: the text is only converted (and checked) when it becomes a QString.
     const QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     return !decoder.hasError();

@@ -16,10 +16,13 @@ public:
     virtual ~Desktop() = default;
 
     // `done` gets the chosen path, or nothing when the user cancelled. It may run later, from
-    // the event loop. Filters are "name (*.ext)" texts; no title, no start directory.
+    // the event loop. Filters are "name (*.ext)" texts; no title. The dialog opens in
+    // `folder`, or where it chooses itself when that is empty.
     using PathDone = std::function<void(std::optional<QString>)>;
-    virtual void save_file(const QStringList& filters, const QString& proposed_name, PathDone done) = 0;
-    virtual void open_file(const QStringList& filters, const QString& proposed_name, PathDone done) = 0;
+    virtual void save_file(const QStringList& filters, const QString& proposed_name, const QString& folder,
+                           PathDone done) = 0;
+    virtual void open_file(const QStringList& filters, const QString& proposed_name, const QString& folder,
+                           PathDone done) = 0;
     virtual void ask_yes_no(const QString& title, const QString& question, std::function<void(bool)> done) = 0;
 
     // Starts "xdg-open" with `target` as its only argument, without waiting; failures are

@@ -1,6 +1,7 @@
 #include "app/desktop/qml_desktop.hpp"
 
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QUrl>
@@ -8,18 +9,26 @@
 
 namespace kelvo {
 
-void QmlDesktop::save_file(const QStringList& filters, const QString& proposed_name, PathDone done)
+namespace {
+
+QUrl folder_url(const QString& folder) { return folder.isEmpty() ? QUrl() : QUrl::fromLocalFile(folder); }
+
+} // namespace
+
+void QmlDesktop::save_file(const QStringList& filters, const QString& proposed_name, const QString& folder,
+                           PathDone done)
 {
     const int request = next_request_++;
     paths_.emplace(request, std::move(done));
-    Q_EMIT saveFileRequested(request, filters, proposed_name);
+    Q_EMIT saveFileRequested(request, filters, proposed_name, folder_url(folder));
 }
 
-void QmlDesktop::open_file(const QStringList& filters, const QString& proposed_name, PathDone done)
+void QmlDesktop::open_file(const QStringList& filters, const QString& proposed_name, const QString& folder,
+                           PathDone done)
 {
     const int request = next_request_++;
     paths_.emplace(request, std::move(done));
-    Q_EMIT openFileRequested(request, filters, proposed_name);
+    Q_EMIT openFileRequested(request, filters, proposed_name, folder_url(folder));
 }
 
 void QmlDesktop::ask_yes_no(const QString& title, const QString& question, std::function<void(bool)> done)
@@ -50,6 +59,29 @@ void QmlDesktop::answer_yes_no(int request, bool yes)
     auto done = std::move(it->second);
     questions_.erase(it);
     done(yes);
+}
+
+void QmlDesktop::dialog_failed(int request)
+{
+    QString text;
+    if (paths_.count(request) != 0) {
+        answer_path(request, {});
+        text = QStringLiteral("Can't show the file dialog; the program's output says why");
+    } else if (questions_.count(request) != 0) {
+        answer_yes_no(request, false);
+        text = QStringLiteral("Can't show the question dialog; the program's output says why");
+    } else {
+        return;
+    }
+    if (report_)
+        report_(text);
+}
+
+QUrl QmlDesktop::file_in(const QUrl& folder, const QString& name) const
+{
+    if (name.isEmpty() || !folder.isLocalFile())
+        return folder;
+    return QUrl::fromLocalFile(QDir(folder.toLocalFile()).filePath(name));
 }
 
 void QmlDesktop::open_with_desktop(const QString& target)

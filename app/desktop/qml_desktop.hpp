@@ -1,15 +1,18 @@
 #pragma once
 // The real desktop: dialogs are shown by the window (QML), which listens for the requests
-// here and answers through `answer_path` / `answer_yes_no`; the opener runs detached with an
-// argument vector, never through a shell.
+// here and answers through `answer_path` / `answer_yes_no`, or `dialog_failed` when the
+// dialog could not be shown; the opener runs detached with an argument vector, never
+// through a shell.
 
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 #include <QtQml/qqml.h>
 
 class QQmlEngine;
 class QJSEngine;
 
+#include <functional>
 #include <map>
 
 #include "app/desktop/desktop.hpp"
@@ -21,8 +24,10 @@ class QmlDesktop : public QObject, public Desktop {
 public:
     using QObject::QObject;
 
-    void save_file(const QStringList& filters, const QString& proposed_name, PathDone done) override;
-    void open_file(const QStringList& filters, const QString& proposed_name, PathDone done) override;
+    void save_file(const QStringList& filters, const QString& proposed_name, const QString& folder,
+                   PathDone done) override;
+    void open_file(const QStringList& filters, const QString& proposed_name, const QString& folder,
+                   PathDone done) override;
     void ask_yes_no(const QString& title, const QString& question, std::function<void(bool)> done) override;
     void open_with_desktop(const QString& target) override;
     std::optional<QString> set_clipboard_text(const QString& text) override;
@@ -30,20 +35,30 @@ public:
     // The window's answers; `url` empty when the user cancelled.
     Q_INVOKABLE void answer_path(int request, const QString& url);
     Q_INVOKABLE void answer_yes_no(int request, bool yes);
+    // The dialog for `request` could not be shown (Qt says why on the program's output): the
+    // request is answered as cancelled, then the failure text goes to the failure report.
+    Q_INVOKABLE void dialog_failed(int request);
+    // The file `name` in `folder`; `folder` itself when the name is empty.
+    Q_INVOKABLE QUrl file_in(const QUrl& folder, const QString& name) const;
+
+    // Where dialog_failed puts its text (the status line).
+    void set_failure_report(std::function<void(const QString&)> report) { report_ = std::move(report); }
 
     // Makes `desktop` the QML singleton `Desktop` of module "Kelvo" for engines that first use
     // it afterwards; it stays owned by the caller.
     static void set_qml_instance(QmlDesktop* desktop);
 
 Q_SIGNALS:
-    void saveFileRequested(int request, const QStringList& filters, const QString& proposedName);
-    void openFileRequested(int request, const QStringList& filters, const QString& proposedName);
+    // `folder` is empty when the dialog chooses where it opens.
+    void saveFileRequested(int request, const QStringList& filters, const QString& proposedName, const QUrl& folder);
+    void openFileRequested(int request, const QStringList& filters, const QString& proposedName, const QUrl& folder);
     void questionRequested(int request, const QString& title, const QString& question);
 
 private:
     int next_request_ = 1;
     std::map<int, PathDone> paths_;
     std::map<int, std::function<void(bool)>> questions_;
+    std::function<void(const QString&)> report_;
 };
 
 // The QML face of the desktop bridge, the singleton `Desktop`: the engine asks `create` for

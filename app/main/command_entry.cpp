@@ -116,7 +116,7 @@ void CommandEntry::sync_history_models()
 void CommandEntry::on_history_save()
 {
     const QString name = qs(history_file_name(local_time_now()));
-    context_.desktop.save_file({QStringLiteral("txt files (*.txt)")}, name, [this](std::optional<QString> path) {
+    context_.desktop.save_file({QStringLiteral("txt files (*.txt)")}, name, {}, [this](std::optional<QString> path) {
         if (!path)
             return;
         const std::string content = history_file_text(history_.entries());
@@ -131,7 +131,7 @@ void CommandEntry::on_history_save()
 void CommandEntry::on_history_load()
 {
     const QStringList filters{QStringLiteral("txt files (*.txt)"), QStringLiteral("All files (*)")};
-    context_.desktop.open_file(filters, {}, [this](std::optional<QString> path) {
+    context_.desktop.open_file(filters, {}, {}, [this](std::optional<QString> path) {
         if (!path)
             return;
         std::string bytes;

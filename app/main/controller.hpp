@@ -101,6 +101,8 @@ private:
     // Serial logging.
     void on_logging_toggle();
     void on_open_log_dir();
+    // The folder of the last log started, else the default log folder; created if missing.
+    std::filesystem::path log_folder() const;
 
     // Chip and log view.
     void on_chip_selected(int position);

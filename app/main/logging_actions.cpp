@@ -25,7 +25,8 @@ void Controller::on_logging_toggle()
     const QString proposed = QString::fromLatin1(stamp) +
                              QString::fromStdString(sanitize_file_component(port.toStdString())) +
                              QStringLiteral(".txt");
-    desktop_.save_file({QStringLiteral("log (*.txt)")}, proposed, [this, port](std::optional<QString> path) {
+    const QString folder = QString::fromStdString(log_folder().string());
+    desktop_.save_file({QStringLiteral("log (*.txt)")}, proposed, folder, [this, port](std::optional<QString> path) {
         if (!path)
             return;
         last_log_path_ = *path;
@@ -38,16 +39,19 @@ void Controller::on_logging_toggle()
     });
 }
 
-void Controller::on_open_log_dir()
+std::filesystem::path Controller::log_folder() const
 {
     std::filesystem::path dir;
     if (last_log_path_)
         dir = std::filesystem::path(last_log_path_->toStdString()).parent_path();
     if (dir.empty())
         dir = env_.log_dir;
+    // Made here, so that the file manager and the save dialog can open it.
     std::error_code ignored;
     std::filesystem::create_directories(dir, ignored);
-    desktop_.open_with_desktop(QString::fromStdString(dir.string()));
+    return dir;
 }
+
+void Controller::on_open_log_dir() { desktop_.open_with_desktop(QString::fromStdString(log_folder().string())); }
 
 } // namespace kelvo

@@ -70,10 +70,12 @@ void Controller::hide_window()
     if (window_ == nullptr)
         return;
     window_->hide();
-    // Hiding is not closing, so Qt's quit-on-last-window-closed does not see it.
+    // Hiding is not closing, so Qt's quit-on-last-window-closed does not see it. exit(), not
+    // quit(): quit() first sends every window a close request, which would save the
+    // settings once more after the close request that opened the WARNING popup.
     const QWindowList windows = QGuiApplication::topLevelWindows();
     if (std::none_of(windows.begin(), windows.end(), [](const QWindow* w) { return w->isVisible(); }))
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
 }
 
 void Controller::on_window_frame_changed()

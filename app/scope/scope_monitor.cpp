@@ -132,7 +132,7 @@ void ScopeMonitor::on_scope_csv_toggle()
 
     std::weak_ptr<int> alive = alive_;
     context_.desktop.save_file(
-        {QStringLiteral("csv (*.csv)")}, proposed,
+        {QStringLiteral("csv (*.csv)")}, proposed, {},
         [this, alive, run = run_number_, header = std::move(header), columns](std::optional<QString> path) {
             if (alive.expired() || !path)
                 return;

@@ -46,6 +46,8 @@ std::optional<std::string> SerialLogFile::begin(const std::filesystem::path& pat
 
     stop();
     file_ = BufferedFile(fd);
+    // A full disk must not leave half a line at the end of the log.
+    file_.set_record_end('\n');
     dir_ = path.parent_path();
     port_name_ = std::move(port_name);
     bytes_written_ = 0;
@@ -111,6 +113,7 @@ std::optional<std::string> SerialLogFile::switch_file()
     switch (created.status) {
     case NumberedFile::Status::Created:
         file_ = std::move(created.file);
+        file_.set_record_end('\n');
         bytes_written_ = 0;
         return std::nullopt;
     case NumberedFile::Status::AllNamesTaken:

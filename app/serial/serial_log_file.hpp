@@ -32,7 +32,8 @@ public:
     // Writes "{time} {prefix}{text}\n", or "{prefix}{text}\n" when the time text is empty.
     // The line that brings the file to the size limit ends that file whole; the next line
     // goes to a new one. Returns "Logging stopped: {reason}" when the log ended on a write
-    // error or a failed switch. Does nothing while no log is open.
+    // error or a failed switch; the file then ends with its last whole line. Does nothing
+    // while no log is open.
     std::optional<std::string> write_line(std::string_view time_text, std::string_view prefix, std::string_view text);
 
     // Writes out the buffer (once per read batch). Returns "Logging stopped: {reason}" when

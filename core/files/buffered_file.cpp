@@ -16,7 +16,9 @@ BufferedFile::BufferedFile(int fd) : fd_(fd)
 BufferedFile::~BufferedFile() { (void)close(); }
 
 BufferedFile::BufferedFile(BufferedFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), buffer_(std::move(other.buffer_)), used_(std::exchange(other.used_, 0))
+    : fd_(std::exchange(other.fd_, -1)), buffer_(std::move(other.buffer_)), used_(std::exchange(other.used_, 0)),
+      record_end_(std::exchange(other.record_end_, std::nullopt)), offset_(other.offset_),
+      whole_end_(other.whole_end_)
 {
 }
 
@@ -27,8 +29,42 @@ BufferedFile& BufferedFile::operator=(BufferedFile&& other) noexcept
         fd_ = std::exchange(other.fd_, -1);
         buffer_ = std::move(other.buffer_);
         used_ = std::exchange(other.used_, 0);
+        record_end_ = std::exchange(other.record_end_, std::nullopt);
+        offset_ = other.offset_;
+        whole_end_ = other.whole_end_;
     }
     return *this;
+}
+
+void BufferedFile::set_record_end(std::uint8_t end)
+{
+    if (fd_ < 0)
+        return;
+    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    if (at < 0) // not a file that can be cut back (a pipe, a terminal)
+        return;
+    record_end_ = end;
+    offset_ = whole_end_ = static_cast<std::uint64_t>(at);
+}
+
+void BufferedFile::note_written(const std::uint8_t* data, std::size_t size)
+{
+    if (!record_end_ || size == 0)
+        return;
+    offset_ += size;
+    if (const void* last = ::memrchr(data, *record_end_, size))
+        whole_end_ = offset_ - size + static_cast<std::uint64_t>(static_cast<const std::uint8_t*>(last) - data) + 1;
+}
+
+void BufferedFile::cut_torn_record()
+{
+    if (!record_end_ || offset_ == whole_end_)
+        return;
+    // Best effort: a file that cannot be cut keeps its torn tail, the write error is
+    // reported all the same.
+    const auto end = static_cast<off_t>(whole_end_);
+    if (::ftruncate(fd_, end) == 0 && ::lseek(fd_, end, SEEK_SET) == end)
+        offset_ = whole_end_;
 }
 
 std::error_code BufferedFile::write_out(const std::uint8_t* data, std::size_t size)
@@ -38,10 +74,15 @@ std::error_code BufferedFile::write_out(const std::uint8_t* data, std::size_t si
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return {errno, std::generic_category()};
+            const std::error_code ec(errno, std::generic_category());
+            cut_torn_record();
+            return ec;
         }
-        if (n == 0) // no progress and no reason: do not spin
+        if (n == 0) { // no progress and no reason: do not spin
+            cut_torn_record();
             return std::make_error_code(std::errc::io_error);
+        }
+        note_written(data, static_cast<std::size_t>(n));
         data += n;
         size -= static_cast<std::size_t>(n);
     }
@@ -88,6 +129,7 @@ std::error_code BufferedFile::close()
         ec = {errno, std::generic_category()};
     buffer_.reset();
     used_ = 0;
+    record_end_.reset();
     return ec;
 }
 
@@ -98,6 +140,7 @@ void BufferedFile::abort()
     ::close(std::exchange(fd_, -1));
     buffer_.reset();
     used_ = 0;
+    record_end_.reset();
 }
 
 } // namespace kelvo

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <system_error>
@@ -28,6 +29,12 @@ public:
 
     bool is_open() const { return fd_ >= 0; }
 
+    // Makes the file a sequence of records, each ended by `end`: after a failed write the
+    // file is cut back to just after the last `end` byte that reached it, so a record torn
+    // by a full disk does not stay behind, and writing goes on from there. What the file
+    // holds already counts as whole records.
+    void set_record_end(std::uint8_t end);
+
     // Appends through the buffer, writing it out when it fills up. On an error the bytes
     // that could not be written (buffered or new) are dropped, so the file stays usable.
     std::error_code write(std::span<const std::uint8_t> bytes);
@@ -44,10 +51,18 @@ public:
 
 private:
     std::error_code write_out(const std::uint8_t* data, std::size_t size);
+    void note_written(const std::uint8_t* data, std::size_t size);
+    void cut_torn_record();
 
     int fd_ = -1;
     std::unique_ptr<std::uint8_t[]> buffer_;
     std::size_t used_ = 0;
+
+    // With a record end: the file offset after the last byte written, and just after the
+    // last record end written.
+    std::optional<std::uint8_t> record_end_;
+    std::uint64_t offset_ = 0;
+    std::uint64_t whole_end_ = 0;
 };
 
 } // namespace kelvo

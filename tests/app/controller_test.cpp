@@ -228,6 +228,9 @@ TEST_F(ControllerTest, LoggingStartsWithTheChosenFileAndStops)
     state.toggle_logging();
     EXPECT_EQ(desktop.filters_seen, QStringList{"log (*.txt)"});
     EXPECT_THAT(desktop.proposed_name_seen.toStdString(), ::testing::MatchesRegex("[0-9]{4}_[0-9]{2}_[0-9]{2}_[0-9]{6}_.*\\.txt"));
+    // The dialog opens in the log folder, made for it.
+    EXPECT_EQ(desktop.folder_seen, QString::fromStdString((dir.path() / "log").string()));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "log"));
     EXPECT_TRUE(state.logging());
     EXPECT_EQ(state.status_text(), "Logging to " + *desktop.next_path);
     board.send_text_line(1, "logged");
@@ -238,6 +241,10 @@ TEST_F(ControllerTest, LoggingStartsWithTheChosenFileAndStops)
     state.open_log_dir();
     ASSERT_EQ(desktop.opened.size(), 1U);
     EXPECT_EQ(desktop.opened[0], QString::fromStdString(dir.path().string()));
+    // The next START opens where the last log went.
+    desktop.next_path.reset();
+    state.toggle_logging();
+    EXPECT_EQ(desktop.folder_seen, QString::fromStdString(dir.path().string()));
 }
 
 TEST_F(ControllerTest, CancelledLogDialogChangesNothing)

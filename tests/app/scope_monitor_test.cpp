@@ -29,11 +29,10 @@ constexpr double morning_ms = 1772529302007.0;
 class HeldDesktop : public FakeDesktop {
 public:
     PathDone held;
-    void save_file(const QStringList& filters, const QString& proposed_name, PathDone done) override
+    void save_file(const QStringList& filters, const QString& proposed_name, const QString& folder,
+                   PathDone done) override
     {
-        ++dialogs;
-        filters_seen = filters;
-        proposed_name_seen = proposed_name;
+        FakeDesktop::save_file(filters, proposed_name, folder, [](std::optional<QString>) {});
         held = std::move(done);
     }
 };

@@ -78,6 +78,10 @@ TEST_F(ScriptControlTest, RefusalsGoToTheStatusLineOnly)
     std::filesystem::create_directory(dir.path() / "a_directory");
     write_file(dir.path() / "a_file", "x");
     write_file(dir.path() / "latin1.txt", "AT\xE9\n");
+    // Files that end inside a character of two, three and four bytes.
+    write_file(dir.path() / "cut2.txt", "ATI\nAT\xC3");
+    write_file(dir.path() / "cut3.txt", "ATI\nAT\xE2\x82");
+    write_file(dir.path() / "cut4.txt", "ATI\nAT\xF0\x9F\x98");
     struct Case {
         const char* interval;
         std::filesystem::path path;
@@ -94,6 +98,9 @@ TEST_F(ScriptControlTest, RefusalsGoToTheStatusLineOnly)
         {"1000", dir.path() / "a_directory", missing_file_text},
         {"1000", dir.path() / "a_file" / "below_a_file.txt", missing_file_text},
         {"1000", dir.path() / "latin1.txt", missing_file_text},
+        {"1000", dir.path() / "cut2.txt", missing_file_text},
+        {"1000", dir.path() / "cut3.txt", missing_file_text},
+        {"1000", dir.path() / "cut4.txt", missing_file_text},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.string() + " @ " + c.interval);
@@ -252,10 +259,17 @@ TEST_F(ScriptControlTest, EditCreatesAMissingFileOnlyWhenAskedAndNeverTruncates)
 
 TEST_F(ScriptControlTest, BrowseTemplateAndScriptFormat)
 {
+    // The dialog opens on the current script, or in its folder while it is missing (an
+    // open dialog does not take a file that is not there).
     desktop.next_path.reset();
     state.browse_script();
     EXPECT_EQ(desktop.filters_seen, (QStringList{"text files (*.txt)", "All files (*)"}));
-    EXPECT_EQ(desktop.proposed_name_seen, "script.txt");
+    EXPECT_EQ(desktop.proposed_name_seen, "");
+    EXPECT_EQ(desktop.folder_seen, qpath(dir.path()));
+    write_script("ATI\n");
+    state.browse_script();
+    EXPECT_EQ(desktop.proposed_name_seen, "example_script.txt");
+    EXPECT_EQ(desktop.folder_seen, qpath(dir.path()));
     EXPECT_EQ(state.script_path(), qpath(script));
 
     const auto chosen = dir.path() / "other one.txt";

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/file_contents.hpp"
+#include "tests/support/file_size_limit.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace kelvo {
@@ -50,6 +52,36 @@ TEST(BufferedFile, ReportsAFullDiskAndDropsTheLostBytes)
     EXPECT_FALSE(f.write("again"));
     EXPECT_EQ(f.close(), std::errc::no_space_on_device);
     EXPECT_FALSE(f.is_open());
+}
+
+// A disk that fills in the middle of a record: the torn record goes, the file stays a
+// sequence of whole records and takes the next ones from there.
+TEST(BufferedFile, AFailedWriteCutsTheFileBackToItsLastWholeRecord)
+{
+    TempDir tmp;
+    BufferedFile f = open_file(tmp.file("out"));
+    ASSERT_TRUE(f.is_open());
+    f.set_record_end('\n');
+    const FileSizeLimit limit(10000);
+    ASSERT_TRUE(limit.ok());
+
+    std::string whole; // every record that fits the limit
+    std::error_code ec;
+    for (int i = 0; i < 1000 && !ec; ++i) {
+        const std::string record = "12:00:00." + std::to_string(100000 + i) + " [Core0] text\n";
+        ec = f.write(record);
+        if (whole.size() + record.size() <= 10000)
+            whole += record;
+    }
+    EXPECT_EQ(ec, std::errc::file_too_large);
+    EXPECT_LT(whole.size(), 10000U); // the limit falls inside a record
+    const std::string written = read_file(tmp.file("out"));
+    EXPECT_TRUE(written.starts_with(whole));
+    EXPECT_EQ(written.substr(whole.size()), ""); // a torn record would show here
+
+    EXPECT_FALSE(f.write("next\n"));
+    EXPECT_FALSE(f.close());
+    EXPECT_EQ(read_file(tmp.file("out")), whole + "next\n");
 }
 
 } // namespace

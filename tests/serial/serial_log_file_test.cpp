@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/file_contents.hpp"
+#include "tests/support/file_size_limit.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace kelvo {
@@ -207,6 +208,31 @@ TEST_F(SerialLogFileTest, AFullDiskStopsLoggingWithTheSystemText)
     ASSERT_EQ(log.begin("/dev/full", "p", 1), std::nullopt);
     EXPECT_EQ(log.write_line("", "", body(1024)), full);
     EXPECT_FALSE(log.is_open());
+}
+
+// A disk that fills in the middle of a line stops the log, and the file keeps only whole
+// lines: no torn "16:15:54.136 [Co" at its end.
+TEST_F(SerialLogFileTest, AFullDiskLeavesOnlyWholeLines)
+{
+    const fs::path path = tmp.file("log.txt");
+    ASSERT_EQ(log.begin(path, "p", 0), std::nullopt);
+    const FileSizeLimit limit(20000);
+    ASSERT_TRUE(limit.ok());
+    std::string whole;
+    std::optional<std::string> result;
+    for (int i = 0; i < 2000 && !result; ++i) {
+        const std::string text = "line " + std::to_string(i);
+        result = log.write_line("16:15:54.136", "[Core0] ", text);
+        const std::string line = "16:15:54.136 [Core0] " + text + "\n";
+        if (whole.size() + line.size() <= 20000)
+            whole += line;
+    }
+    EXPECT_EQ(result, "Logging stopped: can't write the log file: File too large");
+    EXPECT_FALSE(log.is_open());
+    EXPECT_LT(whole.size(), 20000U); // the limit falls inside a line
+    const std::string written = read_file(path);
+    EXPECT_TRUE(written.starts_with(whole));
+    EXPECT_EQ(written.substr(whole.size()), ""); // a torn line would show here
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "app/desktop/qml_desktop.hpp"
 #include "tests/app/support/controller_harness.hpp"
 #include "tests/ui/support/qml_window.hpp"
+#include "tests/support/file_contents.hpp"
 #include "tests/support/temp_dir.hpp"
 
 
@@ -92,6 +94,31 @@ TEST_F(WindowFrameTest, CloseWhileTheScopeRunsAsksFirst)
     click(warning_ok());
     EXPECT_FALSE(state.scope_running());
     EXPECT_FALSE(window->isVisible());
+}
+
+// OK ends the program as the real event loop runs it: no further close request, so the
+// settings stay as the close request that asked wrote them.
+TEST_F(WindowFrameTest, OkInTheWarningEndsTheProgramWithoutSavingAgain)
+{
+    state.set_scope_running(true);
+    state.close_clicked();
+    ASSERT_TRUE(settings_saved());
+    const std::string written = read_file(dir.file("Setting.json"));
+    // What one more save would write.
+    state.set_baud_text(state.baud_text() == "9600" ? "19200" : "9600");
+    ASSERT_NE(warning_ok(), nullptr);
+
+    QTimer::singleShot(0, window, [this] { click(warning_ok()); });
+    // Only a guard against a loop that never ends.
+    QTimer::singleShot(60000, window, [] { QCoreApplication::exit(2); });
+    EXPECT_EQ(QGuiApplication::exec(), 0);
+    EXPECT_FALSE(state.scope_running());
+    EXPECT_FALSE(window->isVisible());
+    // Then the program's end: the worker stops and the window goes.
+    controller->shut_down();
+    delete window;
+    window = nullptr;
+    EXPECT_EQ(read_file(dir.file("Setting.json")), written);
 }
 
 TEST_F(WindowFrameTest, CloseWhileIdleClosesAndSaves)

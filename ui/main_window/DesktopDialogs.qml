@@ -3,17 +3,49 @@ import QtQuick.Dialogs
 import Kelvo
 
 // The file dialogs and the yes-or-no question that the controller asks for through the
-// desktop bridge; every answer, a cancel included, goes back to it.
+// desktop bridge; every answer, a cancel included, goes back to it. A dialog that cannot be
+// shown (Qt's own dialogs not installed) is answered as cancelled, and the status line says so.
 Item {
+    id: dialogs
+
+    function show_dialog(dialog: var, request: int) {
+        dialog.open()
+        if (!dialog.visible)
+            Desktop.dialog_failed(request)
+    }
+
+    // Qt's file dialog crashes when its first opening finds that it cannot be built and no
+    // file is preselected; one with a file preselected only fails to show. So an open dialog
+    // without a preselected file is only opened once such a probe showed that it can be built.
+    property int file_dialog_builds: 0 // 1 yes, -1 no, 0 not known yet
+    Component {
+        id: probeComponent
+        FileDialog { fileMode: FileDialog.SaveFile }
+    }
+    function file_dialog_can_open() {
+        if (file_dialog_builds === 0) {
+            const probe = probeComponent.createObject(dialogs) as FileDialog
+            probe.selectedFile = Desktop.file_in(probe.currentFolder, "probe")
+            probe.open()
+            file_dialog_builds = probe.visible ? 1 : -1
+            probe.close()
+            probe.destroy()
+        }
+        return file_dialog_builds === 1
+    }
+
     FileDialog {
         id: saveDialog
+        objectName: "saveDialog"
         property int request: 0
         fileMode: FileDialog.SaveFile
+        acceptLabel: "Save"
         onAccepted: Desktop.answer_path(request, String(selectedFile))
         onRejected: Desktop.answer_path(request, "")
     }
     FileDialog {
         id: openDialog
+        objectName: "openDialog"
         property int request: 0
         fileMode: FileDialog.OpenFile
         onAccepted: Desktop.answer_path(request, String(selectedFile))
@@ -21,6 +53,7 @@ Item {
     }
     MessageDialog {
         id: questionDialog
+        objectName: "questionDialog"
         property int request: 0
         // The button flags live in a helper type that the QML tools do not see.
         // qmllint disable
@@ -31,24 +64,33 @@ Item {
     }
     Connections {
         target: Desktop
-        function onQuestionRequested(request, title, question) {
+        function onQuestionRequested(request: int, title: string, question: string) {
             questionDialog.request = request
             questionDialog.title = title
             questionDialog.text = question
-            questionDialog.open()
+            dialogs.show_dialog(questionDialog, request)
         }
-        function onSaveFileRequested(request, filters, proposedName) {
+        function onSaveFileRequested(request: int, filters: list<string>, proposedName: string, folder: url) {
             saveDialog.request = request
             saveDialog.nameFilters = filters
-            saveDialog.selectedFile = saveDialog.currentFolder + "/" + proposedName
-            saveDialog.open()
+            if (String(folder).length > 0)
+                saveDialog.currentFolder = folder
+            saveDialog.selectedFile = Desktop.file_in(saveDialog.currentFolder, proposedName)
+            dialogs.show_dialog(saveDialog, request)
         }
-        function onOpenFileRequested(request, filters, proposedName) {
+        function onOpenFileRequested(request: int, filters: list<string>, proposedName: string, folder: url) {
             openDialog.request = request
             openDialog.nameFilters = filters
+            if (String(folder).length > 0)
+                openDialog.currentFolder = folder
+            // The dialog refuses to preselect a file that is not there.
             if (proposedName.length > 0)
-                openDialog.selectedFile = openDialog.currentFolder + "/" + proposedName
-            openDialog.open()
+                openDialog.selectedFile = Desktop.file_in(openDialog.currentFolder, proposedName)
+            if (String(openDialog.selectedFile).length === 0 && !dialogs.file_dialog_can_open()) {
+                Desktop.dialog_failed(request)
+                return
+            }
+            dialogs.show_dialog(openDialog, request)
         }
     }
 }

@@ -20,23 +20,24 @@ public:
 
     QStringList filters_seen;
     QString proposed_name_seen;
+    QString folder_seen;
     int dialogs = 0;
     std::vector<QString> opened;
     QStringList questions_seen;
     QString clipboard;
 
-    void save_file(const QStringList& filters, const QString& proposed_name, PathDone done) override
+    void save_file(const QStringList& filters, const QString& proposed_name, const QString& folder,
+                   PathDone done) override
     {
-        ++dialogs;
-        filters_seen = filters;
-        proposed_name_seen = proposed_name;
-        done(next_path);
+        open_file(filters, proposed_name, folder, std::move(done));
     }
-    void open_file(const QStringList& filters, const QString& proposed_name, PathDone done) override
+    void open_file(const QStringList& filters, const QString& proposed_name, const QString& folder,
+                   PathDone done) override
     {
-        proposed_name_seen = proposed_name;
         ++dialogs;
         filters_seen = filters;
+        proposed_name_seen = proposed_name;
+        folder_seen = folder;
         done(next_path);
     }
     void ask_yes_no(const QString& title, const QString& question, std::function<void(bool)> done) override

@@ -1,0 +1,228 @@
+// The window's real file dialogs and question dialog. Debian's Qt has no platform dialog, so
+// Qt Quick shows its own: they must load with what the setup installs, open where the
+// controller asks, show the texts it gives and carry the user's answer back. A dialog that
+// cannot be built says so on the status line.
+#include <QDir>
+#include <QQmlAbstractUrlInterceptor>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <optional>
+
+#include "app/desktop/qml_desktop.hpp"
+#include "app/state/app_state.hpp"
+#include "tests/ui/support/qml_window.hpp"
+#include "tests/support/temp_dir.hpp"
+
+
+namespace kelvo {
+namespace {
+
+QString local(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+// Every item below `item`, depth first.
+void collect_items(QQuickItem* item, QList<QQuickItem*>& out)
+{
+    for (QQuickItem* child : item->childItems()) {
+        out.append(child);
+        collect_items(child, out);
+    }
+}
+
+class FileDialogsTest : public ::testing::Test {
+protected:
+    FileDialogsTest()
+    {
+        AppState::set_qml_instance(&state);
+        QmlDesktop::set_qml_instance(&desktop);
+        desktop.set_failure_report([this](const QString& text) { state.set_status_text(text); });
+    }
+
+    void load()
+    {
+        window = load_window(engine, QUrl(QStringLiteral("qrc:/Kelvo/Ui/main_window/MainWindow.qml")));
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+
+    // The items of the dialog popup shown over the window whose implementation inherits
+    // `impl_class`; empty when none is shown.
+    QList<QQuickItem*> shown_dialog(const char* impl_class) const
+    {
+        QList<QQuickItem*> items;
+        for (QQuickItem* candidate : window->contentItem()->window()->findChildren<QQuickItem*>()) {
+            if (qstrcmp(candidate->metaObject()->className(), "QQuickOverlay") != 0)
+                continue;
+            for (QQuickItem* popup_item : candidate->childItems())
+                if (popup_item->isVisible() && popup_item->parent() && popup_item->parent()->inherits(impl_class))
+                    collect_items(popup_item, items);
+        }
+        return items;
+    }
+    // The visible item of the shown dialog whose text is `text`.
+    static QQuickItem* with_text(const QList<QQuickItem*>& items, const QString& text)
+    {
+        for (QQuickItem* item : items)
+            if (item->isVisible() && item->property("text").toString() == text)
+                return item;
+        return nullptr;
+    }
+    static QQuickItem* named(const QList<QQuickItem*>& items, const QString& name)
+    {
+        for (QQuickItem* item : items)
+            if (item->objectName() == name)
+                return item;
+        return nullptr;
+    }
+    QObject* dialog(const char* name) const { return window->findChild<QObject*>(QString::fromLatin1(name)); }
+
+    // Clicks the button captioned `caption` in the dialog shown and waits for the answer.
+    template <typename Answer>
+    void answer(const char* impl_class, const char* caption, const std::optional<Answer>& answered)
+    {
+        // The dialog lays its buttons out when the window polishes, after it opened.
+        ASSERT_TRUE(QQuickTest::qWaitForPolish(window));
+        QQuickItem* button = with_text(shown_dialog(impl_class), QString::fromLatin1(caption));
+        ASSERT_NE(button, nullptr) << caption;
+        ASSERT_TRUE(button->isEnabled()) << caption;
+        click_centre(window, button);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answered.has_value(); }));
+    }
+
+    TempDir dir;
+    AppState state;
+    QmlDesktop desktop;
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
+};
+
+TEST_F(FileDialogsTest, SaveDialogOpensInTheFolderGivenAndSaysSave)
+{
+    ASSERT_NO_FATAL_FAILURE(load());
+    const QString name = QStringLiteral("2026_03_03_090507_.txt");
+    std::optional<std::optional<QString>> answered;
+    desktop.save_file({QStringLiteral("log (*.txt)")}, name, local(dir.path()),
+                      [&](std::optional<QString> path) { answered = path; });
+    ASSERT_TRUE(dialog("saveDialog")->property("visible").toBool());
+    const QList<QQuickItem*> shown = shown_dialog("QQuickFileDialogImpl");
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(dialog("saveDialog")->property("currentFolder").toUrl(), QUrl::fromLocalFile(local(dir.path())));
+    ASSERT_NE(named(shown, QStringLiteral("fileNameTextField")), nullptr);
+    EXPECT_EQ(named(shown, QStringLiteral("fileNameTextField"))->property("text").toString(), name);
+    EXPECT_NE(with_text(shown, QStringLiteral("Save")), nullptr);
+    EXPECT_EQ(with_text(shown, QStringLiteral("Open")), nullptr);
+    EXPECT_TRUE(state.status_text().isEmpty());
+
+    answer("QQuickFileDialogImpl", "Save", answered);
+    ASSERT_TRUE(answered.has_value());
+    EXPECT_EQ(*answered, local(dir.path() / name.toStdString()));
+
+    // Cancel answers nothing chosen.
+    answered.reset();
+    desktop.save_file({QStringLiteral("csv (*.csv)")}, QStringLiteral("x.csv"), {},
+                      [&](std::optional<QString> path) { answered = path; });
+    answer("QQuickFileDialogImpl", "Cancel", answered);
+    ASSERT_TRUE(answered.has_value());
+    EXPECT_EQ(*answered, std::nullopt);
+}
+
+TEST_F(FileDialogsTest, OpenDialogOpensOnTheProposedFile)
+{
+    ASSERT_NO_FATAL_FAILURE(load());
+    std::ofstream(dir.file("example_script.txt")) << "ATI\n";
+    std::optional<std::optional<QString>> answered;
+    desktop.open_file({QStringLiteral("text files (*.txt)"), QStringLiteral("All files (*)")},
+                      QStringLiteral("example_script.txt"), local(dir.path()),
+                      [&](std::optional<QString> path) { answered = path; });
+    ASSERT_TRUE(dialog("openDialog")->property("visible").toBool());
+    EXPECT_EQ(dialog("openDialog")->property("currentFolder").toUrl(), QUrl::fromLocalFile(local(dir.path())));
+    EXPECT_NE(with_text(shown_dialog("QQuickFileDialogImpl"), QStringLiteral("Open")), nullptr);
+
+    answer("QQuickFileDialogImpl", "Open", answered);
+    ASSERT_TRUE(answered.has_value());
+    EXPECT_EQ(*answered, local(dir.file("example_script.txt")));
+}
+
+TEST_F(FileDialogsTest, QuestionDialogShowsTheQuestionAndAnswersYesOrNo)
+{
+    ASSERT_NO_FATAL_FAILURE(load());
+    for (const bool yes : {true, false}) {
+        std::optional<bool> answered;
+        desktop.ask_yes_no(QStringLiteral("Error"), QStringLiteral("Script file doesn't exist! Create a file?"),
+                           [&](bool answer) { answered = answer; });
+        ASSERT_TRUE(dialog("questionDialog")->property("visible").toBool());
+        const QList<QQuickItem*> shown = shown_dialog("QQuickMessageDialogImpl");
+        EXPECT_NE(with_text(shown, QStringLiteral("Error")), nullptr);
+        EXPECT_NE(with_text(shown, QStringLiteral("Script file doesn't exist! Create a file?")), nullptr);
+        answer("QQuickMessageDialogImpl", yes ? "Yes" : "No", answered);
+        EXPECT_EQ(answered, yes);
+    }
+}
+
+// Stands a broken file in for Qt's own dialog implementations, as on a machine where what
+// they import is not installed.
+class BrokenDialogs : public QQmlAbstractUrlInterceptor {
+public:
+    explicit BrokenDialogs(QUrl broken) : broken_(std::move(broken)) {}
+    QUrl intercept(const QUrl& url, DataType) override
+    {
+        const QString path = url.path();
+        if (path.contains(QLatin1String("/Dialogs/quickimpl/qml/")) &&
+            (path.endsWith(QLatin1String("FileDialog.qml")) || path.endsWith(QLatin1String("MessageDialog.qml"))))
+            return broken_;
+        return url;
+    }
+
+private:
+    QUrl broken_;
+};
+
+TEST_F(FileDialogsTest, ADialogThatCannotBeBuiltSaysSoAndAnswersNothing)
+{
+    std::ofstream(dir.file("Broken.qml")) << "import Qt.labs.not_installed\nimport QtQuick\nItem {}\n";
+    BrokenDialogs broken(QUrl::fromLocalFile(local(dir.file("Broken.qml"))));
+    engine.addUrlInterceptor(&broken);
+    ASSERT_NO_FATAL_FAILURE(load());
+
+    const QString failed = QStringLiteral("Can't show the file dialog; the program's output says why");
+    std::optional<std::optional<QString>> chosen;
+    const auto choose = [&](std::optional<QString> path) { chosen = path; };
+    std::ofstream(dir.file("script.txt")) << "ATI\n";
+    // Each dialog twice: the first opening tries to build it, the second finds it failed.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        // First an open dialog with no file to preselect, then one with a file, then a save.
+        const std::function<void()> requests[] = {
+            [&] { desktop.open_file({QStringLiteral("All files (*)")}, {}, {}, choose); },
+            [&] {
+                desktop.open_file({QStringLiteral("All files (*)")}, QStringLiteral("script.txt"), local(dir.path()),
+                                  choose);
+            },
+            [&] { desktop.save_file({QStringLiteral("log (*.txt)")}, QStringLiteral("log.txt"), local(dir.path()), choose); },
+        };
+        for (const auto& request : requests) {
+            state.set_status_text({});
+            chosen.reset();
+            request();
+            ASSERT_TRUE(chosen.has_value());
+            EXPECT_EQ(*chosen, std::nullopt);
+            EXPECT_EQ(state.status_text(), failed);
+        }
+
+        std::optional<bool> answered;
+        state.set_status_text({});
+        desktop.ask_yes_no(QStringLiteral("Error"), QStringLiteral("Create?"), [&](bool yes) { answered = yes; });
+        EXPECT_EQ(answered, false);
+        EXPECT_EQ(state.status_text(), "Can't show the question dialog; the program's output says why");
+    }
+    engine.removeUrlInterceptor(&broken);
+}
+
+} // namespace
+} // namespace kelvo
