@@ -58,7 +58,7 @@ TEST_F(AutoPageTest, RunButtonAndGatesFollowTheRunningFlag)
     QQuickItem* run = item("runButton");
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(run->property("text").toString(), "Execute");
-    EXPECT_TRUE(run->property("lit").toBool());
+    EXPECT_TRUE(run->property("accent").toBool());
     QQuickItem* lamp = run->findChild<QQuickItem*>(QStringLiteral("lamp"));
     ASSERT_NE(lamp, nullptr);
     EXPECT_TRUE(lamp->property("active").toBool());
@@ -67,7 +67,7 @@ TEST_F(AutoPageTest, RunButtonAndGatesFollowTheRunningFlag)
 
     state.set_auto_running(true);
     EXPECT_EQ(run->property("text").toString(), "Stop");
-    EXPECT_FALSE(run->property("lit").toBool());
+    EXPECT_FALSE(run->property("accent").toBool());
     EXPECT_FALSE(lamp->property("active").toBool());
     EXPECT_FALSE(item("browseButton")->isEnabled());
     EXPECT_FALSE(item("intervalField")->isEnabled());

@@ -63,7 +63,7 @@ PopupFrame {
             PanelButton {
                 objectName: "okButton"
                 text: "OK"
-                lit: true
+                accent: true
                 lamp: true
                 onClicked: popup.confirm()
             }

@@ -150,7 +150,7 @@ PopupFrame {
             PanelButton {
                 objectName: "okButton"
                 text: "OK"
-                lit: true
+                accent: true
                 lamp: true
                 onClicked: dialog.accept()
             }

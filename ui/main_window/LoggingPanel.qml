@@ -19,7 +19,8 @@ BoxLayout {
             objectName: "loggingButton"
             BoxLayout.fixed_height: 50
             text: AppState.logging ? "STOP" : "START"
-            lit: AppState.logging
+            lamp: true
+            lamp_colour: AppState.logging ? Theme.lamp_red : Theme.lamp_green
             onClicked: AppState.toggle_logging()
         }
         PanelButton {

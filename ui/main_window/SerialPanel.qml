@@ -120,7 +120,8 @@ BoxLayout {
                 objectName: "openButton"
                 BoxLayout.fixed_height: 50
                 text: AppState.connected ? "CLOSE" : "OPEN"
-                lit: AppState.connected
+                lamp: true
+                lamp_colour: AppState.connected ? Theme.lamp_red : Theme.lamp_green
                 onClicked: AppState.connected ? AppState.port_close_clicked() : AppState.port_open_clicked()
             }
             CheckBox {

@@ -36,21 +36,29 @@ BoxLayout {
     PanelButton {
         objectName: "autoTab"
         text: "AUTO SCRIPT"
-        lit: toolbar.active_page === 1 || AppState.auto_running
+        active: toolbar.active_page === 1
+        lamp: true
+        lamp_lit: toolbar.active_page === 1 || AppState.auto_running
+        lamp_colour: toolbar.active_page !== 1 && AppState.auto_running ? Theme.lamp_amber : Theme.lamp_green
         BoxLayout.fixed_height: 24
         onClicked: toolbar.page_selected(1)
     }
     PanelButton {
         objectName: "debugTab"
         text: "DEBUG"
-        lit: toolbar.active_page === 2
+        active: toolbar.active_page === 2
+        lamp: true
+        lamp_lit: toolbar.active_page === 2
         BoxLayout.fixed_height: 24
         onClicked: toolbar.page_selected(2)
     }
     PanelButton {
         objectName: "scopeTab"
         text: "SCOPE"
-        lit: toolbar.active_page === 3 || AppState.scope_running
+        active: toolbar.active_page === 3
+        lamp: true
+        lamp_lit: toolbar.active_page === 3 || AppState.scope_running
+        lamp_colour: toolbar.active_page !== 3 && AppState.scope_running ? Theme.lamp_amber : Theme.lamp_green
         BoxLayout.fixed_height: 24
         onClicked: toolbar.page_selected(3)
     }

@@ -110,9 +110,9 @@ Item {
                     width: 80
                     text: "Read"
                     enabled: !AppState.reg_reading
-                    // Armed while no read is pending.
-                    lit: !AppState.reg_reading
-                    lamp: !AppState.reg_reading
+                    // Lit while no read is pending.
+                    lamp: true
+                    lamp_lit: !AppState.reg_reading
                     onClicked: AppState.read_register()
                 }
                 PanelButton {
@@ -231,7 +231,6 @@ Item {
                 PanelButton {
                     objectName: "dbgButton"
                     text: AppState.dbg_running ? "DBG (on)" : "DBG"
-                    lit: AppState.dbg_running
                     lamp: AppState.dbg_running
                     onClicked: AppState.set_dbg_margin()
                 }

@@ -121,7 +121,8 @@ Item {
             PanelButton {
                 objectName: "scopeRunButton"
                 text: AppState.scope_running ? "STOP" : "RUN"
-                lit: AppState.scope_running
+                lamp: true
+                lamp_colour: AppState.scope_running ? Theme.lamp_red : Theme.lamp_green
                 onClicked: AppState.scope_running ? AppState.stop_scope() : AppState.start_scope()
             }
             PanelButton {
@@ -133,7 +134,9 @@ Item {
         PanelButton {
             objectName: "scopeLoggingButton"
             text: AppState.scope_csv_logging ? "STOP LOGGING" : "START LOGGING"
-            lit: AppState.scope_csv_logging
+            lamp: true
+            lamp_lit: AppState.scope_running && AppState.scope_csv_logging
+            lamp_colour: Theme.lamp_red
             onClicked: AppState.toggle_scope_csv()
         }
     }

@@ -3,19 +3,24 @@ import Kelvo
 import Kelvo.Ui
 
 // The window's raised push button, built from plain items so that screen readers get the
-// caption as a text. `lit` gives it the green border and halo of the button that matters now
-// (OPEN while connected, the dialogs' OK); `lamp` puts a lit lamp before the caption.
+// caption as a text. `accent` gives it the green border and halo of the button that matters
+// now; `active` keeps it pressed in (the tab of the open page); `lamp` puts an indicator lamp
+// before the caption, lit or dark in `lamp_colour`. A click counts on release inside the
+// button while it is enabled.
 Item {
     id: button
 
     property string text
-    property bool lit: false
+    property bool accent: false
+    property bool active: false
     property bool lamp: false
+    property bool lamp_lit: true
+    property color lamp_colour: Theme.lamp_green
     signal clicked()
 
-    readonly property bool down: area.pressed && enabled
+    readonly property bool down: (area.pressed || active) && enabled
     readonly property bool hovered: area.containsMouse
-    readonly property bool accent: lit && enabled
+    readonly property bool accented: accent && enabled
     // The look, decided in this order: pressed, under the pointer, enabled, disabled.
     readonly property int look: down ? 0 : enabled && hovered ? 1 : enabled ? 2 : 3
 
@@ -27,8 +32,8 @@ Item {
         height: button.height
         radius: 4
         offset_y: 1
-        blur: button.accent ? 6 : button.down ? 0 : 2
-        colour: button.accent ? Theme.pick("#551FBF55", "#6639FF7A") : Theme.theme_shadow_colour
+        blur: button.accented ? 6 : button.down ? 0 : 2
+        colour: button.accented ? Theme.pick("#551FBF55", "#6639FF7A") : Theme.theme_shadow_colour
     }
     Rectangle {
         id: face
@@ -37,7 +42,7 @@ Item {
         height: button.height
         radius: 4
         border.width: 1
-        border.color: button.accent ? Theme.theme_green_text_colour : Theme.theme_frame_colour
+        border.color: button.accented ? Theme.theme_green_text_colour : Theme.theme_frame_colour
         gradient: Gradient {
             GradientStop {
                 position: 0
@@ -63,7 +68,7 @@ Item {
         BoxLayout {
             id: caption_row
             width: face.width
-            height: 24
+            height: face.height
             left_margin: 9
             right_margin: 9
             spacing: 6
@@ -74,12 +79,17 @@ Item {
                 active: button.lamp
                 BoxLayout.fixed_width: 7
                 BoxLayout.horizontal_stretch: 1
-                sourceComponent: ButtonLamp {}
+                // The loaded lamp reads the button it stands in.
+                // qmllint disable unqualified
+                sourceComponent: IndicatorLed {
+                    lit: button.lamp_lit
+                    colour: button.lamp_colour
+                }
+                // qmllint enable unqualified
             }
             Text {
                 id: caption
                 objectName: "caption"
-                BoxLayout.fixed_height: 24
                 text: button.text
                 textFormat: Text.PlainText
                 verticalAlignment: Text.AlignVCenter

@@ -70,6 +70,10 @@ QtObject {
     readonly property color theme_shadow_light_colour: day ? "#30000000" : "#88000000"
     readonly property color theme_muted_colour: day ? "#565C64" : "#A9ADB3"
     readonly property color theme_led_red_colour: day ? "#E5322D" : "#FF4B4B"
+    // The three colours of the indicator lamps.
+    readonly property color lamp_green: day ? "#14C45A" : "#39FF7A"
+    readonly property color lamp_red: day ? "#E5322D" : "#FF4B4B"
+    readonly property color lamp_amber: day ? "#F29A12" : "#FFB547"
 
     // Not a pair: the highlight spot of an indicator lamp, lit and unlit.
     readonly property color led_highlight_lit: "#B0FFFFFF"

@@ -97,7 +97,7 @@ Item {
                 objectName: "runButton"
                 width: scriptPanel.button_width
                 text: page.auto_run_button_text
-                lit: page.script_idle
+                accent: page.script_idle
                 lamp: page.script_idle
                 onClicked: AppState.execute_script()
             }
