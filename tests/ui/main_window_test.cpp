@@ -42,8 +42,8 @@ TEST_F(MainWindowTest, ShowsTheStateItIsGiven)
     state.set_status_text("<b>not bold</b>");
     EXPECT_EQ(item("statusText")->property("text").toString(), "<b>not bold</b>");
     EXPECT_EQ(item("statusText")->property("textFormat").toInt(), Qt::PlainText);
-    EXPECT_EQ(item("connectionText")->property("text").toString(), "Serial Unconnected");
-    EXPECT_EQ(item("lineCount")->property("text").toString(), "0 / 1100");
+    EXPECT_EQ(item("connectionText")->property("text").toString(), "DISCONNECTED");
+    EXPECT_EQ(item("lineCount")->property("text").toString(), "LINES 0/1100");
 }
 
 TEST_F(MainWindowTest, OpenButtonFollowsTheConnection)

@@ -2,18 +2,21 @@ import QtQuick
 import Kelvo
 import Kelvo.Ui
 
-// The lower panel: HISTORY, LOGGING, SERIAL and TAG FILTER side by side on one plate. The
-// history takes what the three fixed sections leave.
-Rectangle {
+// The lower panel: HISTORY, LOGGING, SERIAL and TAG FILTER side by side on one plate with a
+// screw in each corner. The history takes what the three fixed sections leave.
+Card {
     id: panel
     objectName: "lowerPanel"
-    radius: 4
-    color: Theme.pick("#E9ECEF", "#303236")
-    border.color: Theme.theme_frame_colour
+
+    ScrewHead { objectName: "screwTopLeft"; x: 5; y: 5 }
+    ScrewHead { objectName: "screwTopRight"; x: panel.width - 12; y: 5 }
+    ScrewHead { objectName: "screwBottomLeft"; x: 5; y: 108 }
+    ScrewHead { objectName: "screwBottomRight"; x: panel.width - 12; y: 108 }
 
     BoxLayout {
         objectName: "sectionRow"
-        anchors.fill: parent
+        width: panel.width
+        height: panel.height
         left_margin: 18
         right_margin: 18
         top_margin: 10
@@ -21,7 +24,6 @@ Rectangle {
         spacing: 16
 
         HistoryPanel {
-            objectName: "historyPanel"
             BoxLayout.minimum_width: 200
             BoxLayout.horizontal_stretch: 1
         }

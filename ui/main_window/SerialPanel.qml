@@ -1,10 +1,11 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kelvo
 import Kelvo.Ui
 
 // SERIAL: the port and its line settings on a grid of three rows, OPEN / CLOSE, and whether
-// the port is given up when the board starts a flash download.
+// the port is given up when the board starts a flash download. While a port is open the
+// five line settings are locked (they take effect at the next open); the encoding only
+// changes how received bytes are decoded, so it stays free and applies at once.
 BoxLayout {
     id: serial
     objectName: "serialPanel"
@@ -14,13 +15,15 @@ BoxLayout {
     component GridLabel: CaptionLabel {
         width: 62
         height: 22
+        horizontalAlignment: Text.AlignRight
     }
-    // A drop-down of the grid. The state's index and text are bound with Binding elements,
-    // which a pick does not break; the handlers write the state back.
+    // A drop-down of the grid, opening upwards. The state's index and text are bound with
+    // Binding elements, which a pick does not break; the handlers write the state back.
     component GridField: ComboField {
         id: grid_field
         property int state_index: 0
         property string state_text: ""
+        drop_up: true
         Binding {
             target: grid_field
             property: "current_index"
@@ -35,10 +38,12 @@ BoxLayout {
     }
 
     CaptionLabel {
+        objectName: "serialCaption"
         BoxLayout.fixed_height: 18
-        text: "SERIAL"
+        text: AppState.connected ? "SERIAL  \u2014  LOCKED WHILE OPEN" : "SERIAL"
     }
     BoxLayout {
+        objectName: "serialBody"
         spacing: 10
         Grid {
             objectName: "serialGrid"
@@ -46,73 +51,67 @@ BoxLayout {
             columnSpacing: 6
             rowSpacing: 6
 
-            GridLabel { text: "PORT" }
+            GridLabel { objectName: "portLabel"; text: "PORT" }
             GridField {
                 objectName: "portField"
                 width: 120
+                enabled: !AppState.connected
                 model: AppState.port_list
                 labels: AppState.port_labels
-                drop_up: true
                 popup_width: 320
                 state_index: AppState.port_index
-                Accessible.name: "PORT"
                 onPicked: (index) => AppState.port_index = index
             }
-            GridLabel { text: "BAUD" }
+            GridLabel { objectName: "baudLabel"; text: "BAUD" }
             GridField {
                 objectName: "baudField"
                 width: 100
+                enabled: !AppState.connected
                 model: AppState.baud_list
                 editable: true
-                drop_up: true
                 state_index: AppState.baud_index
                 state_text: AppState.baud_text
-                Accessible.name: "BAUD"
                 onPicked: (index) => AppState.baud_index = index
                 onEdit_textChanged: if (edit_text !== AppState.baud_text) AppState.baud_text = edit_text
             }
-            GridLabel { text: "DATA BITS" }
+            GridLabel { objectName: "dataBitsLabel"; text: "DATA BITS" }
             GridField {
                 objectName: "dataBitsField"
                 width: 120
+                enabled: !AppState.connected
                 model: AppState.data_bits_list
-                drop_up: true
                 state_index: AppState.data_bits_index
-                Accessible.name: "DATA BITS"
                 onPicked: (index) => AppState.data_bits_index = index
             }
-            GridLabel { text: "PARITY" }
+            GridLabel { objectName: "parityLabel"; text: "PARITY" }
             GridField {
                 objectName: "parityField"
                 width: 100
+                enabled: !AppState.connected
                 model: AppState.parity_list
-                drop_up: true
                 state_index: AppState.parity_index
-                Accessible.name: "PARITY"
                 onPicked: (index) => AppState.parity_index = index
             }
-            GridLabel { text: "STOP BITS" }
+            GridLabel { objectName: "stopBitsLabel"; text: "STOP BITS" }
             GridField {
                 objectName: "stopBitsField"
                 width: 120
+                enabled: !AppState.connected
                 model: AppState.stop_bits_list
-                drop_up: true
                 state_index: AppState.stop_bits_index
-                Accessible.name: "STOP BITS"
                 onPicked: (index) => AppState.stop_bits_index = index
             }
-            GridLabel { text: "ENCODING" }
+            GridLabel { objectName: "encodingLabel"; text: "ENCODING" }
             GridField {
                 objectName: "encodingField"
                 width: 100
                 model: AppState.encoding_list
-                drop_up: true
                 state_index: AppState.encoding_index
-                Accessible.name: "ENCODING"
                 onPicked: (index) => { AppState.encoding_index = index; AppState.encoding_selected(index) }
             }
         }
         BoxLayout {
+            objectName: "portColumn"
             orientation: Qt.Vertical
             spacing: 6
             BoxLayout.fixed_width: 156
@@ -124,16 +123,38 @@ BoxLayout {
                 lamp_colour: AppState.connected ? Theme.lamp_red : Theme.lamp_green
                 onClicked: AppState.connected ? AppState.port_close_clicked() : AppState.port_open_clicked()
             }
-            CheckBox {
-                objectName: "closeOnDownloadCheck"
+            // CLOSE ON DOWNLOAD: one click anywhere on the row, label included, flips the flag
+            // and reports the new value once.
+            Item {
+                objectName: "closeOnDownloadRow"
                 BoxLayout.fixed_height: 22
-                text: "CLOSE ON DOWNLOAD"
-                font.pixelSize: 10
-                padding: 0
-                checked: AppState.close_on_download
-                onClicked: {
-                    AppState.close_on_download = !AppState.close_on_download
-                    AppState.close_on_download_changed(AppState.close_on_download)
+                BoxLayout {
+                    width: parent.width
+                    height: 22
+                    left_margin: 1
+                    right_margin: 4
+                    spacing: 6
+                    alignment: BoxLayout.Start
+                    Item {
+                        BoxLayout.fixed_width: 14
+                        TickBox {
+                            objectName: "closeOnDownloadBox"
+                            y: 4
+                            checked: AppState.close_on_download
+                        }
+                    }
+                    CaptionLabel {
+                        objectName: "closeOnDownloadLabel"
+                        text: "CLOSE ON DOWNLOAD"
+                    }
+                }
+                MouseArea {
+                    objectName: "closeOnDownloadArea"
+                    anchors.fill: parent
+                    onClicked: {
+                        AppState.close_on_download = !AppState.close_on_download
+                        AppState.close_on_download_changed(AppState.close_on_download)
+                    }
                 }
             }
         }

@@ -42,6 +42,8 @@ Item {
             color: Theme.pick("#FFFFFF", "#6C7077")
         }
         CaptionLabel {
+            // A card without a caption has no caption text at all, also for screen readers.
+            visible: card.caption !== ""
             x: 8; y: 8
             width: Math.max(0, face.width - 16)
             height: 14

@@ -26,46 +26,9 @@ Item {
         Item {
             BoxLayout.fixed_width: 14
             BoxLayout.fixed_height: 20
-
-            SoftShadow {
+            TickBox {
                 y: 3
-                width: 14
-                height: 14
-                radius: 2
-                blur: check.checked ? 4 : 0
-                colour: check.checked ? Theme.pick("#441FBF55", "#5539FF7A") : "transparent"
-            }
-            Rectangle {
-                objectName: "checkFace"
-                y: 3
-                width: 14
-                height: 14
-                radius: 2
-                color: Theme.theme_field_background
-                border.width: 1
-                border.color: check.checked ? Theme.theme_green_text_colour : Theme.theme_frame_colour
-
-                Canvas {
-                    objectName: "tick"
-                    x: 2
-                    y: 3
-                    width: 10
-                    height: 8
-                    visible: check.checked
-                    readonly property color stroke: Theme.theme_text_colour
-                    onStrokeChanged: requestPaint()
-                    onPaint: {
-                        const ctx = getContext("2d")
-                        ctx.reset()
-                        ctx.strokeStyle = stroke
-                        ctx.lineWidth = 1.6
-                        ctx.beginPath()
-                        ctx.moveTo(0, 4)
-                        ctx.lineTo(3.5, 7)
-                        ctx.lineTo(10, 0)
-                        ctx.stroke()
-                    }
-                }
+                checked: check.checked
             }
         }
         Text {

@@ -1,8 +1,10 @@
 import QtQuick
 import Kelvo.Ui
 
-// A sunken screen for a list: a bevel light at the bottom and dark at the top, a dark ring
-// and the screen itself, which clips what it holds.
+// A sunken screen for a list: a bevel dark at the top and light at the bottom, a dark ring
+// 1 px inside it and, 2 px inside the ring, the screen itself: a radial glow from its centre
+// to its corners, which clips what it holds (to its rectangle; the 2 px corner rounding of
+// the screen is left to the ring drawn around it).
 Rectangle {
     id: frame
 
@@ -16,21 +18,46 @@ Rectangle {
         GradientStop { position: 1; color: Theme.pick("#FFFFFF", "#6B6F76") }
     }
     Rectangle {
+        objectName: "frameRing"
         x: 1
         y: 1
         width: Math.max(frame.width - 2, 0)
         height: Math.max(frame.height - 2, 0)
         radius: 3
         color: Theme.pick("#7D8A82", "#020403")
-        Rectangle {
+        Item {
             id: screen
+            objectName: "frameScreen"
             x: 2
             y: 2
             width: Math.max(parent.width - 4, 0)
             height: Math.max(parent.height - 4, 0)
-            radius: 2
-            color: Theme.pick("#F7FAF7", "#081710")
             clip: true
+
+            Canvas {
+                id: glow
+                width: screen.width
+                height: screen.height
+                readonly property color centre: Theme.pick("#FFFFFF", "#0B1F15")
+                readonly property color edge: Theme.pick("#EEF3EF", "#040A07")
+                onCentreChanged: requestPaint()
+                onEdgeChanged: requestPaint()
+                onWidthChanged: requestPaint()
+                onHeightChanged: requestPaint()
+                onPaint: {
+                    const ctx = getContext("2d")
+                    ctx.reset()
+                    const cx = width / 2
+                    const cy = height / 2
+                    const g = ctx.createRadialGradient(cx, cy, 0, cx, cy, Math.max(1, Math.hypot(cx, cy)))
+                    g.addColorStop(0, centre)
+                    g.addColorStop(1, edge)
+                    ctx.fillStyle = g
+                    ctx.beginPath()
+                    ctx.roundedRect(0, 0, width, height, 2, 2)
+                    ctx.fill()
+                }
+            }
         }
     }
 }

@@ -1,0 +1,145 @@
+// The window's lower half with the real controller against the board stand-in: what opening
+// the port locks, what the command row sends, the line counter and the auto-scroll switch.
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/desktop/qml_desktop.hpp"
+#include "tests/app/support/controller_harness.hpp"
+#include "tests/ui/support/qml_window.hpp"
+
+namespace kelvo {
+namespace {
+
+class LowerPanelBoardTest : public ControllerHarness {
+protected:
+    void SetUp() override
+    {
+        AppState::set_qml_instance(&state);
+        QmlDesktop::set_qml_instance(&window_desktop);
+        window = load_window(engine, QUrl(QStringLiteral("qrc:/Kelvo/Ui/main_window/MainWindow.qml")));
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_NO_FATAL_FAILURE(start());
+        controller->attach_window(*window);
+        ASSERT_TRUE(tick_until([&] { return state.port_list() != nullptr && state.port_list()->rowCount() == 1; }));
+    }
+    void TearDown() override
+    {
+        if (controller)
+            controller->shut_down();
+    }
+
+    QQuickItem* item(const char* name) const
+    {
+        QQuickItem* found = find_item(window->contentItem(), name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    void click(const char* name) { click_centre(window, item(name)); }
+    QString text_of(const char* name) const { return item(name)->property("text").toString(); }
+    // Whether a drop-down field showed its list for the last click; closes it again.
+    bool opened_list(const char* name)
+    {
+        click(name);
+        QCoreApplication::processEvents();
+        auto* popup = item(name)->property("popup").value<QObject*>();
+        if (popup == nullptr)
+            return false;
+        QTest::keyClick(window, Qt::Key_Escape);
+        return true;
+    }
+
+    QmlDesktop window_desktop;
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
+};
+
+TEST_F(LowerPanelBoardTest, OpeningThePortLocksTheLineSettingsButNotTheEncoding)
+{
+    EXPECT_EQ(text_of("serialCaption"), "SERIAL");
+    EXPECT_TRUE(opened_list("portField"));
+
+    click("openButton");
+    ASSERT_TRUE(tick_until([&] { return state.connected(); }));
+    EXPECT_EQ(text_of("serialCaption"), QStringLiteral("SERIAL  \u2014  LOCKED WHILE OPEN"));
+    EXPECT_EQ(text_of("openButton"), "CLOSE");
+    EXPECT_EQ(text_of("connectionText"), "CONNECTED");
+    for (const char* locked : {"portField", "baudField", "dataBitsField", "parityField", "stopBitsField"}) {
+        EXPECT_FALSE(item(locked)->isEnabled()) << locked;
+        EXPECT_FALSE(opened_list(locked)) << locked;
+    }
+    // BAUD cannot be typed into either.
+    const QString baud = state.baud_text();
+    click_centre(window, find_item(item("baudField"), "ComboValueInput"));
+    QTest::keyClick(window, Qt::Key_5);
+    EXPECT_EQ(state.baud_text(), baud);
+
+    // ENCODING still opens; a pick switches the decoding at once, the port stays open.
+    click("encodingField");
+    ASSERT_NE(item("encodingField")->property("popup").value<QObject*>(), nullptr);
+    QQuickItem* ascii = nullptr;
+    for (QQuickItem* row : visual_descendants(item("popupFrame")))
+        if (row->property("row_text").toString() == "ASCII")
+            ascii = row;
+    ASSERT_NE(ascii, nullptr);
+    click_centre(window, ascii);
+    EXPECT_EQ(state.encoding_index(), 1);
+    EXPECT_TRUE(state.connected());
+
+    click("openButton");
+    ASSERT_TRUE(tick_until([&] { return !state.connected(); }));
+    EXPECT_EQ(text_of("serialCaption"), "SERIAL");
+    EXPECT_TRUE(item("dataBitsField")->isEnabled());
+    EXPECT_EQ(text_of("connectionText"), "DISCONNECTED");
+}
+
+TEST_F(LowerPanelBoardTest, CtrlShiftCSendsNothingWhileCtrlCInterrupts)
+{
+    click("openButton");
+    ASSERT_TRUE(tick_until([&] { return state.connected(); }));
+    item("cmdField")->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    for (char c : {'A', 'T'})
+        QTest::keyClick(window, c);
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(board.wait_for_line("AT"));
+    EXPECT_EQ(board.received(), "AT\r\n"); // nothing went out before the line
+    QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(board.wait_for_bytes("AT\r\n\x03"));
+    // An empty line is sent too.
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_TRUE(board.wait_for_bytes("AT\r\n\x03\r\n"));
+}
+
+TEST_F(LowerPanelBoardTest, LineCounterAndAutoScrollFollowTheLog)
+{
+    state.set_row_count(3); // a small view, so that paused lines are held back
+    click("openButton");
+    ASSERT_TRUE(tick_until([&] { return state.connected(); }));
+    for (const char* line : {"boot", "ready"})
+        ASSERT_TRUE(board.send_text_line(0, line));
+    ASSERT_TRUE(tick_until([&] { return state.line_count() == 2; }));
+    EXPECT_EQ(text_of("lineCount"), "LINES 2/3");
+
+    QQuickItem* caption = find_item(item("autoscrollButton"), "caption");
+    ASSERT_NE(caption, nullptr);
+    const auto shown = [&] { return caption->property("text").toString().toStdString(); };
+    EXPECT_EQ(shown(), "Auto-scroll: ON");
+    click("autoscrollButton");
+    EXPECT_EQ(shown(), "Auto-scroll: paused (click to resume)");
+    for (const char* line : {"idle", "late"})
+        ASSERT_TRUE(board.send_text_line(0, line));
+    ASSERT_TRUE(tick_until([&] { return shown() == "Auto-scroll: paused, 1 new line (click to show)"; }));
+    EXPECT_EQ(text_of("lineCount"), "LINES 3/3");
+    click("autoscrollButton");
+    EXPECT_EQ(shown(), "Auto-scroll: ON");
+    ASSERT_TRUE(tick_until([&] { return state.line_count() == 3 && text_of("lineCount") == "LINES 3/3"; }));
+}
+
+} // namespace
+} // namespace kelvo
