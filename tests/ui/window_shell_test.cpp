@@ -9,9 +9,13 @@
 #include <QStringListModel>
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <cstdlib>
+#include <ostream>
 #include <set>
+#include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "app/desktop/window_chrome.hpp"
 #include "tests/ui/support/main_window_fixture.hpp"
@@ -56,6 +60,13 @@ protected:
     {
         QTest::mouseRelease(window, button, Qt::NoModifier, at);
     }
+    // A press at `from`, a move by `by` and the release there.
+    void drag(QPoint from, QPoint by, Qt::MouseButton button = Qt::LeftButton)
+    {
+        press(from, button);
+        move(from + by);
+        release(from + by, button);
+    }
 
     int drags = 0;
     int maximises = 0;
@@ -67,6 +78,7 @@ struct WindowSize {
     int width;
     int height;
 };
+void PrintTo(const WindowSize& size, std::ostream* out) { *out << size.width << "x" << size.height; }
 
 class RegionGeometryTest : public WindowShellTest, public ::testing::WithParamInterface<WindowSize> {};
 
@@ -215,6 +227,7 @@ struct ThemeLook {
     bool day;
     QRgb header_top, header_bottom, rule_dark, rule_light, background, outline, icon_idle, icon_hover, lamp_red;
 };
+void PrintTo(const ThemeLook& look, std::ostream* out) { *out << (look.day ? "day" : "night"); }
 
 class ThemePixelTest : public WindowShellTest, public ::testing::WithParamInterface<ThemeLook> {};
 
@@ -450,9 +463,7 @@ TEST_F(WindowShellTest, DragStartsTheMoveOnlyAfterFourPixels)
     };
     for (const Drag& d : drags_table) {
         drags = 0;
-        press(start);
-        move(start + d.by);
-        release(start + d.by);
+        drag(start, d.by);
         EXPECT_EQ(drags, d.moves) << d.by.x() << "," << d.by.y();
     }
 
@@ -478,9 +489,7 @@ TEST_F(WindowShellTest, OnlyALeftDragOnTheTitleAreaMovesTheWindow)
     ASSERT_NO_FATAL_FAILURE(show_window());
     count_title_bar_callbacks();
     const QPoint on_title = centre_of("productTitle");
-    press(on_title, Qt::RightButton);
-    move(on_title + QPoint(20, 5));
-    release(on_title + QPoint(20, 5), Qt::RightButton);
+    drag(on_title, {20, 5}, Qt::RightButton);
     EXPECT_EQ(drags, 0);
 
     // A press on a window button followed by a move never moves the window, and a release
@@ -488,22 +497,14 @@ TEST_F(WindowShellTest, OnlyALeftDragOnTheTitleAreaMovesTheWindow)
     int minimised = 0, closed = 0;
     state.handlers().minimize_clicked = [&] { ++minimised; };
     state.handlers().close_clicked = [&] { ++closed; };
-    for (const char* button : {"minimizeButton", "maximizeButton", "closeButton"}) {
-        const QPoint at = centre_of(button);
-        press(at);
-        move(at + QPoint(-10, 0));
-        move(at + QPoint(-10, 40));
-        release(at + QPoint(-10, 40));
-    }
+    for (const char* button : {"minimizeButton", "maximizeButton", "closeButton"})
+        drag(centre_of(button), {-10, 40});
     EXPECT_EQ(drags, 0);
     EXPECT_EQ(std::make_tuple(minimised, maximises, closed), std::make_tuple(0, 0, 0));
 
     // The logo and the empty stretch of the bar are title area too.
-    for (const QPoint at : {centre_of("logo"), QPoint(700, 17), QPoint(300, 33)}) {
-        press(at);
-        move(at + QPoint(0, 6));
-        release(at + QPoint(0, 6));
-    }
+    for (const QPoint at : {centre_of("logo"), QPoint(700, 17), QPoint(300, 33)})
+        drag(at, {0, 6});
     EXPECT_EQ(drags, 3);
 }
 
