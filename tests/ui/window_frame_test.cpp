@@ -58,6 +58,7 @@ protected:
         return panel == nullptr ? nullptr : find_item(panel, "okButton");
     }
     void click(QQuickItem* target) { click_centre(window, target); }
+    QQuickItem* outline() const { return find_item(window->contentItem(), "windowOutline"); }
 
     TempDir dir;
     AppState state;
@@ -135,16 +136,32 @@ TEST_F(WindowFrameTest, MaximiseTogglesAndTheOutlineFollows)
     state.maximize_clicked();
     EXPECT_TRUE(window->windowStates().testFlag(Qt::WindowMaximized));
     EXPECT_TRUE(wait_until([&] { return state.window_cover_off(); }));
-    EXPECT_FALSE(window->findChild<QQuickItem*>(QStringLiteral("windowOutline"))->isVisible());
+    EXPECT_TRUE(wait_until([&] { return outline() == nullptr; }));
     state.maximize_clicked();
     EXPECT_FALSE(window->windowStates().testFlag(Qt::WindowMaximized));
     EXPECT_TRUE(wait_until([&] { return !state.window_cover_off(); }));
+    EXPECT_NE(outline(), nullptr);
     EXPECT_EQ(state.frame_margin(), 0.0F);
 
     state.minimize_clicked();
     EXPECT_TRUE(window->windowStates().testFlag(Qt::WindowMinimized));
     // Offscreen there is no window system to move the window; the request is ignored.
     state.title_bar_drag();
+}
+
+// The move waits for the pointer to travel, so a double click on the title bar arrives and
+// maximises the window; another one restores it.
+TEST_F(WindowFrameTest, DoubleClickOnTheTitleBarMaximisesAndRestores)
+{
+    const auto double_click_title = [&] {
+        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, scene_centre(find_item(window->contentItem(), "productTitle")));
+    };
+    double_click_title();
+    EXPECT_TRUE(window->windowStates().testFlag(Qt::WindowMaximized));
+    EXPECT_TRUE(wait_until([&] { return state.window_cover_off(); }));
+    double_click_title();
+    EXPECT_FALSE(window->windowStates().testFlag(Qt::WindowMaximized));
+    EXPECT_TRUE(wait_until([&] { return !state.window_cover_off(); }));
 }
 
 TEST_F(WindowFrameTest, TitleBarButtonsRaiseTheCallbacks)

@@ -17,6 +17,7 @@ BoxLayout {
 
     Item {
         id: left
+        objectName: "leftArea"
         BoxLayout.horizontal_stretch: 1
         BoxLayout.minimum_width: 0
         BoxLayout.minimum_height: 0

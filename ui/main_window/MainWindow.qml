@@ -5,8 +5,9 @@ import Kelvo.Ui
 
 // The main window. It only composes: the header bar over the body, whose column holds the
 // toolbar, the main area, the command row, the lower panel and the status line; the page
-// selection; the port list's refresh; and the dialogs over everything. It draws its own
-// title bar (in the header), whose buttons the controller carries out.
+// selection; the port list's refresh; and the dialogs over everything. It has no frame from
+// the window system: the header is its title bar, whose buttons the controller carries out,
+// and a 6 px border along its edges resizes it.
 Window {
     id: window
     width: 1200
@@ -18,7 +19,26 @@ Window {
     title: AppState.window_title
     color: Theme.pick("#D9DCE0", "#2B2D30")
 
+    // First of the window's children, so that every text made after it starts from the
+    // default font.
+    WindowChrome {
+        id: chrome
+        objectName: "windowChrome"
+        window: window
+        icon: "../images/logo.png"
+        default_font.family: "Segoe UI"
+        default_font.pixelSize: 12
+    }
+
     Component.onCompleted: AppState.dark_mode_row_visible = true
+
+    // What the window's change handlers watch.
+    readonly property int close_confirm_binding: AppState.close_confirm_counter
+    readonly property bool day_theme_binding: AppState.day_theme
+    // The advance of one character of the log's font, by which a pointer position becomes a
+    // column of the log.
+    readonly property real log_char_width: charProbe.implicitWidth / 2
+    readonly property real main_area_height: mainArea.height
 
     // The page that is open: 0 none, 1 auto script, 2 debug, 3 scope, 4 eFuse. A second
     // selection of the open page closes it; the eFuse page opens only while it is enabled.
@@ -39,6 +59,17 @@ Window {
         onTriggered: AppState.refresh_ports()
     }
 
+    // "00" in the log's font, measured and never shown.
+    Text {
+        id: charProbe
+        objectName: "charProbe"
+        visible: false
+        text: "00"
+        font.family: Theme.log_family
+        font.pixelSize: 14
+        font.weight: AppState.day_theme ? 400 : 600
+    }
+
     BoxLayout {
         objectName: "outerColumn"
         width: window.width
@@ -50,7 +81,7 @@ Window {
             BoxLayout.fixed_height: 34
         }
         BoxLayout {
-            objectName: "body"
+            objectName: "bodyColumn"
             orientation: Qt.Vertical
             margins: 10
             spacing: 8
@@ -63,6 +94,7 @@ Window {
                 onPage_selected: (page) => window.select_page(page)
             }
             MainArea {
+                id: mainArea
                 active_page: window.active_page
                 BoxLayout.vertical_stretch: 1
                 BoxLayout.minimum_height: 0
@@ -80,15 +112,24 @@ Window {
         }
     }
 
-    // The window's outline, drawn only while the window is not maximised.
-    Rectangle {
-        objectName: "windowOutline"
+    // The window's edge, a 1 px line over everything, while the window is not maximised.
+    Loader {
+        objectName: "windowOutlineSlot"
         anchors.fill: parent
-        z: 100
-        visible: !AppState.window_cover_off
-        color: "transparent"
-        border.width: 1
-        border.color: Theme.theme_frame_colour
+        active: !AppState.window_cover_off
+        sourceComponent: Rectangle {
+            objectName: "windowOutline"
+            color: "transparent"
+            border.width: 1
+            border.color: Theme.pick("#AAB0B6", "#0C0D0E")
+        }
+    }
+
+    ResizeBorder {
+        objectName: "resizeBorder"
+        anchors.fill: parent
+        chrome: chrome
+        enabled: window.visibility === Window.Windowed
     }
 
     // "Global Settings" and the WARNING popup, opened by their AppState counters.

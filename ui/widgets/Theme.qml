@@ -87,11 +87,10 @@ QtObject {
         { colour: "#00FFFFFF", position: 1.0 }
     ]
 
-    // The desktop's own light or dark scheme, which only the scroll bars follow. Qt 6.4
-    // reports no scheme, so it is read from the lightness of the desktop's window colour.
-    readonly property SystemPalette desktop_palette: SystemPalette { colorGroup: SystemPalette.Active }
-    readonly property bool desktop_dark: desktop_palette.window.hslLightness < 0.5
-    readonly property color scroll_track_hover: desktop_dark ? "#2C2C2C" : "#F0F0F0"
-    readonly property color scroll_thumb: desktop_dark ? "#14FFFFFF" : "#73000000"
-    readonly property color scroll_thumb_pressed: desktop_dark ? "#C9FFFFFF" : "#99000000"
+    // The stock scroll bars' light or dark scheme. It follows the window's theme, whatever
+    // scheme the desktop has, so that they match the window around them.
+    readonly property bool scroll_dark: !day
+    readonly property color scroll_track_hover: scroll_dark ? "#2C2C2C" : "#F0F0F0"
+    readonly property color scroll_thumb: scroll_dark ? "#14FFFFFF" : "#73000000"
+    readonly property color scroll_thumb_pressed: scroll_dark ? "#C9FFFFFF" : "#99000000"
 }
