@@ -287,6 +287,16 @@ TEST_F(ToolbarTest, MenusCloseWithoutActingAndNeverStack)
     EXPECT_EQ(menu_panel(), nullptr);
     EXPECT_EQ(cleared, 0);
 
+    // Opened from the left end of its title, which the menu would cover at the window's
+    // corner, no entry keeps a hover look once the pointer leaves.
+    click_at({window_rect(item("editMenuButton")).x() + 3, 50});
+    ASSERT_NE(menu_panel(), nullptr);
+    QTest::mouseMove(window, {600, 400});
+    settle();
+    for (QQuickItem* entry : visual_descendants(menu_panel()))
+        EXPECT_FALSE(entry->property("hovered").toBool()) << entry->property("text").toString().toStdString();
+    QTest::keyClick(window, Qt::Key_Escape);
+
     // A second click on a title, or a click on another title, leaves one menu.
     open_menu("editMenuButton");
     open_menu("editMenuButton");
@@ -398,6 +408,19 @@ TEST_F(ToolbarTest, ChipListChoosesAndReportsTheChip)
     EXPECT_EQ(state.chip_index(), 2);
     EXPECT_EQ(item("chipValue")->property("text").toString(), "QZ4400Z");
     EXPECT_EQ(chip_list_panel(), nullptr);
+
+    // Opened from a point that the list's rows would cover at the window's corner, the list
+    // still shows the hover look only under the pointer.
+    click_at({150, 46});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chip_row("QZ51XT") != nullptr; }));
+    QTest::mouseMove(window, window_rect(chip_row("QZ51XT")).center().toPoint());
+    settle();
+    QStringList hovered;
+    for (const QString& name : chip_names)
+        if (chip_row(name)->parentItem()->parentItem()->property("hovered").toBool())
+            hovered << name;
+    EXPECT_EQ(hovered, QStringList{"QZ51XT"});
+    QTest::keyClick(window, Qt::Key_Escape);
 
     // The current chip again still reports; an index outside the list shows nothing.
     click(item("chipSelector"));

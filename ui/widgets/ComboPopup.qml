@@ -47,6 +47,10 @@ PopupFrame {
         id: list
         objectName: "popupList"
         anchors.fill: parent
+        // The rows take the pointer only once the list stands in its place: while it is being
+        // shown it briefly lies at the window's corner, and a row that saw the pointer there
+        // would keep its hover look.
+        enabled: combo_popup.opened
         topMargin: 3
         bottomMargin: 3
         clip: true

@@ -32,5 +32,9 @@ PopupFrame {
         height: implicitHeight
         orientation: Qt.Vertical
         margins: 3
+        // The entries take the pointer only once the menu stands in its place: while it is
+        // being shown it briefly lies at the window's corner, and an entry that saw the
+        // pointer there would keep its hover look.
+        enabled: menu.opened
     }
 }
