@@ -11,8 +11,8 @@ import Kelvo.Ui
 Item {
     id: selector
 
-
-    // The chip names in display order, and the one shown.
+    // The shown chip's index (linked with AppState.chip_index), how many chips there are and
+    // the shown chip's name.
     readonly property int current_index: AppState.chip_index
     readonly property int row_count: names.count
     readonly property string current_value: row_text(current_index)
