@@ -1,14 +1,17 @@
 // The reusable widgets and the two dialogs, headless: what they show in either theme and what
 // a click, a key or a counter change does.
 #include <QAccessible>
+#include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/main/settings_file.hpp"
 #include "app/state/app_state.hpp"
@@ -215,6 +218,142 @@ ComboField { objectName: "plain"; x: 300; y: 20; width: 100; model: ["x"]; curre
     click(plain);
     EXPECT_EQ(plain->property("popup").value<QObject*>(), nullptr);
     EXPECT_EQ(colour(value), QColor("#868B92"));
+}
+
+// ---- Panel button and indicator lamp ----
+
+// Colour distance per channel, for gradients whose sampled rows fall between their stops.
+bool near(QColor a, QColor b, int tolerance)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+QColor mix(QColor top, QColor bottom, double at)
+{
+    auto channel = [at](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * at)); };
+    return {channel(top.red(), bottom.red()), channel(top.green(), bottom.green()), channel(top.blue(), bottom.blue())};
+}
+
+TEST_F(WidgetsTest, PanelButtonLooksByStateInBothThemes)
+{
+    show(R"(
+PanelButton { objectName: "normal"; x: 20; y: 20; width: 100; height: 24; text: "Write" }
+PanelButton { objectName: "hovered"; x: 20; y: 60; width: 100; height: 24; text: "Write" }
+PanelButton { objectName: "down"; x: 20; y: 100; width: 100; height: 24; text: "Write"; active: true }
+PanelButton { objectName: "disabled"; x: 20; y: 140; width: 100; height: 24; text: "Dump"; enabled: false }
+PanelButton { objectName: "accented"; x: 20; y: 180; width: 100; height: 24; text: "Read"; accent: true; active: true })");
+    struct Look {
+        const char* button;
+        bool day;
+        const char* top;
+        const char* bottom;
+        const char* highlight;
+        const char* caption;
+        const char* border;
+        double blur;
+    };
+    const std::vector<Look> looks{
+        {"normal", true, "#F8F9FA", "#D5D8DC", "#FFFFFF", "#2A2D31", "#9AA0A7", 2},
+        {"hovered", true, "#FFFFFF", "#E6E8EB", "#FFFFFF", "#2A2D31", "#9AA0A7", 2},
+        {"down", true, "#C4C8CD", "#D8DBDF", "#B9BDC2", "#1F2226", "#9AA0A7", 0},
+        {"disabled", true, "#E6E8EB", "#E2E4E7", "#F0F1F3", "#9AA0A7", "#9AA0A7", 2},
+        {"accented", true, "#C4C8CD", "#D8DBDF", "#B9BDC2", "#1F2226", "#008000", 6},
+        {"normal", false, "#5A5E64", "#3E4146", "#7A7E85", "#E4E6E9", "#1C1D20", 2},
+        {"hovered", false, "#666A71", "#46494E", "#7A7E85", "#E4E6E9", "#1C1D20", 2},
+        {"down", false, "#2F3236", "#42454A", "#26282B", "#F2F4F6", "#1C1D20", 0},
+        {"disabled", false, "#46494E", "#393B3F", "#5A5D62", "#8A8E95", "#1C1D20", 2},
+        {"accented", false, "#2F3236", "#42454A", "#26282B", "#F2F4F6", "#3FBF78", 6},
+    };
+    for (const Look& look : looks) {
+        SCOPED_TRACE(std::string(look.button) + (look.day ? " day" : " night"));
+        state.set_day_theme(look.day);
+        QQuickItem* button = item(look.button);
+        QTest::mouseMove(window.get(), button->mapToScene({50, 12}).toPoint());
+        if (qstrcmp(look.button, "hovered") != 0)
+            QTest::mouseMove(window.get(), {700, 500});
+        ASSERT_TRUE(wait_until([&] { return button->property("hovered").toBool() == (qstrcmp(look.button, "hovered") == 0); }));
+        const QImage shot = window->grabWindow();
+        const QPoint at = button->mapToScene({0, 0}).toPoint();
+        // Row 1 is the highlight line, inset 3 px; row 12 lies halfway down the gradient.
+        EXPECT_EQ(shot.pixelColor(at + QPoint(50, 1)), QColor(look.highlight));
+        EXPECT_NE(shot.pixelColor(at + QPoint(2, 1)), QColor(look.highlight)) << "the highlight starts 3 px in";
+        EXPECT_TRUE(near(shot.pixelColor(at + QPoint(6, 12)), mix(QColor(look.top), QColor(look.bottom), 12.5 / 24), 3))
+            << shot.pixelColor(at + QPoint(6, 12)).name().toStdString();
+        EXPECT_EQ(shot.pixelColor(at + QPoint(0, 12)), QColor(look.border));
+        QQuickItem* caption = find_item(button, "caption");
+        EXPECT_EQ(colour(caption), QColor(look.caption));
+        EXPECT_EQ(caption->property("font").value<QFont>().family(), look.day ? "Segoe UI" : "Segoe UI Semibold");
+        EXPECT_EQ(button->childItems().value(0)->property("blur").toDouble(), look.blur);
+    }
+}
+
+TEST_F(WidgetsTest, PanelButtonClicksOnReleaseInsideWhileEnabled)
+{
+    show(R"(
+property int clicks: 0
+PanelButton { objectName: "button"; x: 20; y: 20; width: 100; height: 24; text: "Write"; onClicked: clicks++ })");
+    QQuickItem* button = item("button");
+    const QPoint inside = button->mapToScene({50, 12}).toPoint();
+    QTest::mousePress(window.get(), Qt::LeftButton, Qt::NoModifier, inside);
+    EXPECT_TRUE(button->property("down").toBool());
+    QTest::mouseMove(window.get(), {400, 300});
+    QTest::mouseRelease(window.get(), Qt::LeftButton, Qt::NoModifier, {400, 300});
+    EXPECT_EQ(window->property("clicks").toInt(), 0);
+    EXPECT_FALSE(button->property("down").toBool());
+    click(button);
+    EXPECT_EQ(window->property("clicks").toInt(), 1);
+    // Switched off it neither clicks nor looks pressed.
+    button->setProperty("enabled", false);
+    QTest::mousePress(window.get(), Qt::LeftButton, Qt::NoModifier, inside);
+    EXPECT_FALSE(button->property("down").toBool());
+    QTest::mouseRelease(window.get(), Qt::LeftButton, Qt::NoModifier, inside);
+    EXPECT_EQ(window->property("clicks").toInt(), 1);
+}
+
+TEST_F(WidgetsTest, LampAndCaptionStayCentredInTheirRow)
+{
+    show(R"(
+PanelButton { objectName: "tab"; x: 20; y: 20; width: 120; height: 26; text: "AUTO"; lamp: true; lamp_lit: false }
+PanelButton { objectName: "port"; x: 20; y: 60; width: 156; height: 50; text: "OPEN"; lamp: true; lamp_colour: Theme.lamp_red; lamp_lit: false }
+PanelButton { objectName: "plain"; x: 20; y: 120; width: 100; height: 24; text: "Write" }
+PanelButton { objectName: "natural"; x: 20; y: 160; text: "A LONGER CAPTION"; lamp: true })");
+    struct Case {
+        const char* button;
+        double height;
+        bool lamp;
+    };
+    for (const Case& c : {Case{"tab", 26, true}, Case{"port", 50, true}, Case{"plain", 24, false}}) {
+        SCOPED_TRACE(c.button);
+        QQuickItem* button = item(c.button);
+        QQuickItem* caption = find_item(button, "caption");
+        const double caption_width = std::ceil(caption->implicitWidth());
+        const double group = caption_width + (c.lamp ? 13 : 0);
+        const double start = (button->width() - group) / 2;
+        EXPECT_EQ(caption->mapToItem(button, {0, 0}).x(), start + (c.lamp ? 13 : 0));
+        EXPECT_EQ(caption->height(), c.height);
+        QQuickItem* body = find_item(button, "body");
+        if (!c.lamp) {
+            EXPECT_EQ(body, nullptr);
+            continue;
+        }
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->mapRectToItem(button, {0, 0, 7, 7}), QRectF(start, (c.height - 7) / 2, 7, 7));
+    }
+    // The natural width: 9 free on either side, the lamp 7 and 6 apart from the caption.
+    QQuickItem* natural = item("natural");
+    EXPECT_EQ(natural->implicitWidth(), std::ceil(find_item(natural, "caption")->implicitWidth()) + 31);
+
+    // An unlit red lamp shows red at value / 1.7, by day and by night.
+    for (const auto& [day, dark] : {std::pair{true, "#871D1A"}, std::pair{false, "#962C2C"}}) {
+        state.set_day_theme(day);
+        QQuickItem* body = find_item(item("port"), "body");
+        const QImage shot = window->grabWindow();
+        // The renderer puts the disc on whole pixels; (4, 4) is clear of its rim and its spot.
+        const QPointF at = body->mapToScene({0, 0});
+        EXPECT_EQ(shot.pixelColor(qRound(at.x()) + 4, qRound(at.y()) + 4), QColor(dark)) << day;
+        EXPECT_EQ(body->property("border").value<QObject*>()->property("color").value<QColor>(),
+                  QColor(day ? "#5A5F66" : "#111214"));
+    }
 }
 
 // ---- Text field ----

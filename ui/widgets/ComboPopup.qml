@@ -47,6 +47,10 @@ PopupFrame {
         id: list
         objectName: "popupList"
         anchors.fill: parent
+        // The rows take the pointer only once the list stands in its place: while it is being
+        // shown it briefly lies at the window's corner, and a row that saw the pointer there
+        // would keep its hover look.
+        enabled: combo_popup.opened
         topMargin: 3
         bottomMargin: 3
         clip: true
@@ -58,20 +62,88 @@ PopupFrame {
             current: Math.abs(index - combo_popup.current_index) < 1e-6
             onChosen: (row) => combo_popup.chosen(row)
         }
+        // A thin bar along the right edge, only while the rows do not fit: a 2 px thumb that
+        // widens to 6 px under the pointer, with an arrow at either end that moves the list by
+        // 10 px, shown while the pointer is over the bar.
         ScrollBar.vertical: ScrollBar {
             id: bar
             objectName: "popupScrollBar"
             policy: ScrollBar.AsNeeded
-            // Only while the rows do not fit.
             visible: size < 1.0
+            width: 14
+            padding: 0
+            topPadding: 16
+            bottomPadding: 16
+            // The thumb is never shorter than 16 px (or the whole bar when that is shorter).
+            minimumSize: height > 32 ? Math.min(1, 16 / (height - 32)) : 1
+            readonly property real thickness: hovered || pressed ? 6 : 2
+
+            function step(by: real) {
+                const range = list.contentHeight + list.topMargin + list.bottomMargin - list.height
+                const top = list.originY - list.topMargin
+                list.contentY = Math.max(top, Math.min(top + range, list.contentY + by))
+            }
+
             background: Rectangle {
+                radius: 7
                 color: bar.hovered || bar.pressed ? Theme.scroll_track_hover : "transparent"
             }
-            contentItem: Rectangle {
-                implicitWidth: 6
-                implicitHeight: 6
-                radius: 3
-                color: bar.pressed ? Theme.scroll_thumb_pressed : Theme.scroll_thumb
+            Repeater {
+                model: [-1, 1]
+                MouseArea {
+                    id: arrow
+                    required property int modelData
+                    x: 3
+                    y: modelData < 0 ? 4 : bar.height - 10
+                    width: 8
+                    height: 6
+                    visible: bar.hovered || bar.pressed
+                    hoverEnabled: true
+                    onClicked: bar.step(10 * modelData)
+
+                    Canvas {
+                        readonly property color fill: arrow.containsMouse && !arrow.pressed
+                                                      ? Theme.scroll_thumb_pressed : Theme.scroll_thumb
+                        readonly property bool up: arrow.modelData < 0
+                        anchors.centerIn: parent
+                        width: arrow.pressed ? 6 : 8
+                        height: arrow.pressed ? 4.5 : 6
+                        onFillChanged: requestPaint()
+                        onWidthChanged: requestPaint()
+                        onPaint: {
+                            const ctx = getContext("2d")
+                            ctx.reset()
+                            ctx.fillStyle = fill
+                            ctx.beginPath()
+                            ctx.moveTo(0, up ? height : 0)
+                            ctx.lineTo(width, up ? height : 0)
+                            ctx.lineTo(width / 2, up ? 0 : height)
+                            ctx.closePath()
+                            ctx.fill()
+                        }
+                    }
+                }
+            }
+            contentItem: Item {
+                implicitWidth: 14
+                implicitHeight: 16
+
+                Rectangle {
+                    objectName: "popupScrollThumb"
+                    x: 10 - width
+                    width: bar.thickness
+                    height: parent.height
+                    radius: width / 2
+                    color: Theme.scroll_thumb
+
+                    Behavior on width {
+                        NumberAnimation {
+                            duration: 150
+                            easing.type: Easing.Bezier
+                            easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+                        }
+                    }
+                }
             }
         }
     }

@@ -18,11 +18,14 @@ Item {
     property color lamp_colour: Theme.lamp_green
     signal clicked()
 
-    readonly property bool down: (area.pressed || active) && enabled
+    // Pressed in by the pointer (only while enabled) or held in by `active`.
+    readonly property bool down: (area.pressed && enabled) || active
     readonly property bool hovered: area.containsMouse
-    readonly property bool accented: accent && enabled
-    // The look, decided in this order: pressed, under the pointer, enabled, disabled.
-    readonly property int look: down ? 0 : enabled && hovered ? 1 : enabled ? 2 : 3
+    // The accent does not depend on the state: an accented button keeps its green frame and
+    // halo while pressed in or switched off.
+    readonly property bool accented: accent
+    // The look, decided in this order: switched off, pressed in, under the pointer, normal.
+    readonly property int look: !enabled ? 3 : down ? 0 : hovered ? 1 : 2
 
     implicitWidth: Math.max(50, caption_row.implicitWidth)
     implicitHeight: 24

@@ -1,0 +1,70 @@
+import QtQuick
+import Kelvo
+import Kelvo.Ui
+
+// The page tabs at the end of the toolbar: "AUTO", "DBG", "SCOPE" and, only while the eFuse
+// feature is switched on, "EFUSE", packed against the right end 8 px apart. A tab stays
+// pressed in while its page is open; its lamp is green while the page is open, amber while the
+// page's job runs with the page closed, and dark otherwise. A click asks for the tab's page,
+// which closes it when it is already open.
+BoxLayout {
+    id: tabs
+
+    // The window's open page.
+    property int active_page: 0
+    signal page_selected(int page)
+
+    spacing: 8
+    alignment: BoxLayout.End
+
+    PanelButton {
+        objectName: "autoTab"
+        text: "AUTO"
+        active: tabs.active_page === 1
+        lamp: true
+        lamp_lit: tabs.active_page === 1 || AppState.auto_running
+        lamp_colour: tabs.active_page !== 1 && AppState.auto_running ? Theme.lamp_amber : Theme.lamp_green
+        BoxLayout.minimum_width: 86
+        BoxLayout.fixed_height: 26
+        onClicked: tabs.page_selected(1)
+    }
+    PanelButton {
+        objectName: "debugTab"
+        text: "DBG"
+        active: tabs.active_page === 2
+        lamp: true
+        lamp_lit: tabs.active_page === 2
+        BoxLayout.minimum_width: 86
+        BoxLayout.fixed_height: 26
+        onClicked: tabs.page_selected(2)
+    }
+    PanelButton {
+        objectName: "scopeTab"
+        text: "SCOPE"
+        active: tabs.active_page === 3
+        lamp: true
+        lamp_lit: tabs.active_page === 3 || AppState.scope_running
+        lamp_colour: tabs.active_page !== 3 && AppState.scope_running ? Theme.lamp_amber : Theme.lamp_green
+        BoxLayout.minimum_width: 86
+        BoxLayout.fixed_height: 26
+        onClicked: tabs.page_selected(3)
+    }
+    // The eFuse tab exists only while the feature is switched on, which start-up never does.
+    Loader {
+        objectName: "efuseTabLoader"
+        active: AppState.efuse_enabled
+        BoxLayout.minimum_width: 86
+        BoxLayout.fixed_height: 26
+        // The loaded tab reads the strip it stands in.
+        // qmllint disable unqualified
+        sourceComponent: PanelButton {
+            objectName: "efuseTab"
+            text: "EFUSE"
+            active: tabs.active_page === 4
+            lamp: true
+            lamp_lit: tabs.active_page === 4
+            onClicked: tabs.page_selected(4)
+        }
+        // qmllint enable unqualified
+    }
+}
