@@ -409,6 +409,14 @@ TEST_F(LogListTest, VerticalBarPagesDragsAndTakesTheWheel)
     EXPECT_DOUBLE_EQ(offset(), 855 + 57);
     EXPECT_EQ(take(), (std::vector<Report>{{"scroll_a", {0, 0, 1}}}));
 
+    // Under the pointer the thumb widens from 6 to 8 px, still centred; it thins again after.
+    QQuickItem* thumb = find_item(item("logVerticalBar"), "thumb");
+    QTest::mouseMove(window, on_track("logVerticalBar", 100));
+    QTRY_COMPARE_WITH_TIMEOUT(thumb->width(), 8.0, 2000);
+    EXPECT_EQ(thumb->x(), 2);
+    QTest::mouseMove(window, at_visible_row(3));
+    QTRY_COMPARE_WITH_TIMEOUT(thumb->width(), 6.0, 2000);
+
     // On a track no longer than its thumb a drag moves nothing.
     panel()->setSize(QSizeF(400, 20));
     settle();
@@ -554,6 +562,21 @@ TEST_F(LogListTest, WideRowShowsItsTipAfterTheDelay)
     fire(); // once shown, the delay stops
     EXPECT_FALSE(delay->property("running").toBool());
 
+    // New rows below leave it; a trim that shifts the rows under it hides it.
+    view.take_rows({LogRow{"", "", "new", 0}}, 0, 1100);
+    settle();
+    EXPECT_TRUE(tip->isVisible());
+    view.take_rows({LogRow{"", "", "newer", 0}}, 0, 3);
+    settle();
+    EXPECT_FALSE(tip->isVisible());
+    view.clear();
+    view.take_rows({LogRow{"[Core0] ", "12:00:00.000", long_text, 1}, LogRow{"", "", "fits", 0}}, 0, 1100);
+    settle();
+    hover(1);
+    hover(0);
+    fire();
+    EXPECT_TRUE(tip->isVisible());
+
     hover(1); // a row that fits: the tip goes and nothing waits
     EXPECT_FALSE(tip->isVisible());
     EXPECT_FALSE(delay->property("running").toBool());
@@ -611,7 +634,8 @@ TEST_F(LogListTest, ContextMenuOpensInsideTheRowsAndRaisesEachCallbackOnce)
     for (QQuickItem* i : visual_descendants(window->contentItem()))
         menus += i->objectName() == QLatin1String("logMenuCopy") ? 1 : 0;
     EXPECT_EQ(menus, 1);
-    EXPECT_TRUE(std::none_of(reports.begin(), reports.end(), [](const Report& r) { return r.name == "pressed"; }));
+    // Each right press selected nothing; each release still reported the view's position.
+    EXPECT_EQ(take(), std::vector<Report>(3, Report{"viewport", {1, 0}}));
 
     click_centre(window, item("logMenuClear"));
     settle();
