@@ -6,6 +6,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,19 +43,26 @@ protected:
         return list->property("contentY").toDouble() - list->property("originY").toDouble();
     }
     int row_count() { return state.log_rows() == nullptr ? 0 : state.log_rows()->rowCount(); }
+    // Shows the window over a log of a hundred rows, row i being row_of(i).
+    void show_hundred_rows(const std::function<LogRow(int)>& row_of)
+    {
+        view.tag_filter_for_chip(0);
+        state.set_log_rows(view.model());
+        std::vector<LogRow> rows;
+        for (int i = 0; i < 100; ++i)
+            rows.push_back(row_of(i));
+        view.take_rows(std::move(rows), 0, 1100);
+        show_window();
+    }
+
+    LogView view;
 };
 
 // Where the panel, its rows and its bar lie at the window's two sizes, with a hundred rows.
 TEST_F(LogPanelTest, RowsAreaAndBarAtBothWindowSizes)
 {
-    LogView view;
-    view.tag_filter_for_chip(0);
-    state.set_log_rows(view.model());
-    std::vector<LogRow> rows;
-    for (int i = 0; i < 100; ++i)
-        rows.push_back(LogRow{"", "12:00:00.000", "line " + std::to_string(i), 0});
-    view.take_rows(std::move(rows), 0, 1100);
-    ASSERT_NO_FATAL_FAILURE(show_window());
+    ASSERT_NO_FATAL_FAILURE(
+        show_hundred_rows([](int i) { return LogRow{"", "12:00:00.000", "line " + std::to_string(i), 0}; }));
 
     struct Case {
         int width, height;
@@ -82,14 +90,8 @@ TEST_F(LogPanelTest, RowsAreaAndBarAtBothWindowSizes)
 // themes (the thumb is the same blue in both).
 TEST_F(LogPanelTest, FrameAndThumbColoursInBothThemes)
 {
-    LogView view;
-    view.tag_filter_for_chip(0);
-    state.set_log_rows(view.model());
-    std::vector<LogRow> rows;
-    for (int i = 0; i < 100; ++i)
-        rows.push_back(LogRow{"", "", "x", 0}); // a column wide: the screen's middle stays clear
-    view.take_rows(std::move(rows), 0, 1100);
-    ASSERT_NO_FATAL_FAILURE(show_window());
+    // Rows a column wide: the screen's middle stays clear.
+    ASSERT_NO_FATAL_FAILURE(show_hundred_rows([](int) { return LogRow{"", "", "x", 0}; }));
     QTRY_COMPARE_WITH_TIMEOUT(offset(), 1900 - 456, 2000);
 
     struct Look {
