@@ -500,7 +500,7 @@ TEST_F(LogListTest, LongRowsDrawOnlyTheColumnsInView)
     const QString shown = line->property("text").toString();
     EXPECT_LE(shown.size(), most_drawn);
     EXPECT_TRUE(shown.endsWith(QString::fromLatin1(flood.substr(flood.size() - 10))));
-    EXPECT_NEAR(line->x() + shown.size() * w, 8 + (22 + 65536) * w, 0.01);
+    EXPECT_NEAR(line->x() + static_cast<double>(shown.size()) * w, 8 + (22 + 65536) * w, 0.01);
     EXPECT_EQ(drawn(0, "timeText")->property("text").toString(), QString());
     EXPECT_EQ(drawn(1, "lineText")->property("text").toString(), QString()); // "short" is far left
 
