@@ -50,4 +50,16 @@ QStringView scalar_slice(QStringView text, qsizetype from, qsizetype to)
     return text.sliced(begin, end - begin);
 }
 
+QString log_display_text(QStringView text)
+{
+    QString shown = text.toString();
+    for (QChar& c : shown) {
+        if (c == QLatin1Char('\t'))
+            c = QLatin1Char(' ');
+        else if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0))
+            c = QChar(QChar::ReplacementCharacter);
+    }
+    return shown;
+}
+
 } // namespace kelvo

@@ -22,4 +22,10 @@ qsizetype log_line_length(const LogLine& line);
 // The characters from `from` up to but not including `to` (both clamped to the text).
 QStringView scalar_slice(QStringView text, qsizetype from, qsizetype to);
 
+// `text` as a row of the log draws it, one column per character: a tab is one blank and any
+// other control character (C0, DEL, C1) is U+FFFD. Drawn as they are, a tab would jump to the next tab stop
+// and a control character would take whatever width a fallback font gives it, so the columns
+// after them would no longer be where the selection and the pointer count them.
+QString log_display_text(QStringView text);
+
 } // namespace kelvo

@@ -18,13 +18,14 @@ QVariant LogModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() < 0 || static_cast<std::size_t>(index.row()) >= rows_.size())
         return {};
-    const LogLine& line = rows_[static_cast<std::size_t>(index.row())];
+    const auto row = static_cast<std::size_t>(index.row());
+    const LogLine& line = rows_[row];
     switch (role) {
     case PrefixRole: return line.prefix;
     case TextRole: return line.text;
     case TimeRole: return line.time;
     case ChannelRole: return line.channel;
-    case CharCountRole: return static_cast<int>(std::min<qsizetype>(log_line_length(line), INT_MAX));
+    case CharCountRole: return row_columns(row);
     case Qt::DisplayRole: return line.prefix + line.text;
     default: return {};
     }
@@ -53,6 +54,7 @@ std::size_t LogModel::append_and_trim(std::vector<LogLine> lines, std::size_t ro
         beginInsertRows({}, static_cast<int>(before), static_cast<int>(after_append - 1));
         for (LogLine& line : lines)
             rows_.push_back(std::move(line));
+        columns_.resize(rows_.size(), -1);
         endInsertRows();
         return 0;
     }
@@ -61,7 +63,9 @@ std::size_t LogModel::append_and_trim(std::vector<LogLine> lines, std::size_t ro
         beginResetModel();
     for (LogLine& line : lines)
         rows_.push_back(std::move(line));
+    columns_.resize(rows_.size(), -1);
     rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(excess));
+    columns_.erase(columns_.begin(), columns_.begin() + static_cast<std::ptrdiff_t>(excess));
     if (same_count) {
         if (!rows_.empty())
             emit dataChanged(index(0), index(static_cast<int>(rows_.size()) - 1));
@@ -75,7 +79,46 @@ void LogModel::replace_rows(std::deque<LogLine> rows)
 {
     beginResetModel();
     rows_ = std::move(rows);
+    columns_.assign(rows_.size(), -1);
     endResetModel();
+}
+
+int LogModel::row_columns(std::size_t row) const
+{
+    int& cached = columns_[row];
+    if (cached < 0)
+        cached = static_cast<int>(std::min<qsizetype>(log_line_length(rows_[row]), INT_MAX));
+    return cached;
+}
+
+QString LogModel::visible_part(const QString& text, int from, int to) const
+{
+    return log_display_text(scalar_slice(text, from, to));
+}
+
+int LogModel::columns(const QString& text) const
+{
+    return static_cast<int>(std::min<qsizetype>(scalar_count(text), INT_MAX));
+}
+
+int LogModel::widest_row(int first, int last) const
+{
+    if (rows_.empty() || last < 0)
+        return 0;
+    const auto begin = static_cast<std::size_t>(std::max(first, 0));
+    const std::size_t end = std::min(static_cast<std::size_t>(last) + 1, rows_.size());
+    int widest = 0;
+    for (std::size_t row = begin; row < end; ++row)
+        widest = std::max(widest, row_columns(row));
+    return widest;
+}
+
+bool LogModel::holds(int row, const QString& time, const QString& prefix, const QString& text, int channel) const
+{
+    if (row < 0 || static_cast<std::size_t>(row) >= rows_.size())
+        return time.isEmpty() && prefix.isEmpty() && text.isEmpty() && channel == 0;
+    const LogLine& line = rows_[static_cast<std::size_t>(row)];
+    return line.time == time && line.prefix == prefix && line.text == text && line.channel == channel;
 }
 
 } // namespace kelvo

@@ -1,8 +1,13 @@
 #pragma once
 // The rows the log view shows, oldest first. Read-only for the view; the controller appends,
 // trims, and replaces rows, telling the view only what changed.
+//
+// A row can be a whole 64 KiB read without a line feed. The view never lays such a row out
+// whole: the log font is monospace, so a row's width is its column count times the width of
+// one column, and each row draws only the columns in view (visible_part).
 
 #include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
 
 #include <deque>
 #include <vector>
@@ -13,6 +18,8 @@ namespace kelvo {
 
 class LogModel : public QAbstractListModel {
     Q_OBJECT
+    QML_NAMED_ELEMENT(LogModel)
+    QML_UNCREATABLE("The controller owns the log's rows")
 public:
     // `char_count`: the characters of the row as the selection counts them, so the view
     // needs no rule of its own.
@@ -36,8 +43,25 @@ public:
     // Replaces every row at once (one reset).
     void replace_rows(std::deque<LogLine> rows);
 
+    // The columns `from` up to but not including `to` of one text of a row, as the row draws
+    // them (see log_display_text); empty when the range holds none of the text.
+    Q_INVOKABLE QString visible_part(const QString& text, int from, int to) const;
+    // The columns one text of a row takes.
+    Q_INVOKABLE int columns(const QString& text) const;
+    // The most columns any row from `first` to `last` takes (rows outside the log are
+    // skipped); 0 when there is none. The view's content width follows it.
+    Q_INVOKABLE int widest_row(int first, int last) const;
+    // Whether row `row` holds exactly this line; a row past the end counts as an empty line.
+    Q_INVOKABLE bool holds(int row, const QString& time, const QString& prefix, const QString& text,
+                           int channel) const;
+
 private:
+    int row_columns(std::size_t row) const;
+
     std::deque<LogLine> rows_;
+    // Column count of each row, -1 until the view asks: counting every row as it arrives
+    // would cost the poll tick what only the rows in view need.
+    mutable std::deque<int> columns_;
 };
 
 } // namespace kelvo

@@ -54,6 +54,40 @@ TEST_F(LogViewTest, RowsReportTheirCharacterCount)
     EXPECT_EQ(view.model()->index(1).data(role).toInt(), 5);
 }
 
+// The view draws a row a slice at a time. Slices count characters as the selection does;
+// a tab takes one column and any other control character shows as U+FFFD, so that no
+// character moves the ones after it off their column.
+TEST_F(LogViewTest, RowsGiveTheColumnsInViewAndTheWidestRow)
+{
+    const LogModel& model = *view.model();
+    const QString text = QString::fromUtf16(u"a\U0001F600b\tc\u0001\u007f\u0085");
+    EXPECT_EQ(model.columns(text), 8);
+    struct Case {
+        int from, to;
+        const char16_t* shown;
+    };
+    for (const Case& c : {Case{1, 5, u"\U0001F600b c"}, Case{4, 99, u"c\uFFFD\uFFFD\uFFFD"}, Case{-5, 2, u"a\U0001F600"},
+                          Case{3, 3, u""}, Case{9, 12, u""}})
+        EXPECT_EQ(model.visible_part(text, c.from, c.to), QString::fromUtf16(c.shown)) << c.from << ".." << c.to;
+
+    // A 64 KiB read without a line feed: only what is asked for comes back.
+    const std::string flood(65536, 'x');
+    view.take_rows({row("short"), LogRow{"", "", flood, 0}, row("mid " + std::string(40, 'y'))}, 0, 1100);
+    EXPECT_EQ(model.visible_part(model.at(1).text, 65500, 65600).size(), 36);
+    EXPECT_EQ(model.widest_row(0, 2), 65536);
+    EXPECT_EQ(model.widest_row(2, 99), 12 + 2 + 44);
+    EXPECT_EQ(model.widest_row(-4, 0), 12 + 2 + 5);
+    EXPECT_EQ(model.widest_row(2, 1), 0);
+    EXPECT_EQ(model.widest_row(5, 9), 0);
+
+    EXPECT_TRUE(model.holds(0, "12:00:00.000", "", "short", 0));
+    EXPECT_FALSE(model.holds(0, "12:00:00.000", "", "short", 1));
+    EXPECT_FALSE(model.holds(0, "12:00:00.001", "", "short", 0));
+    // Past the end a row holds an empty line.
+    EXPECT_TRUE(model.holds(3, "", "", "", 0));
+    EXPECT_FALSE(model.holds(3, "", "", "short", 0));
+}
+
 TEST_F(LogViewTest, TagFilterHidesAndRestoresRowsInOrder)
 {
     view.take_rows({row("a", 1), row("b", 0), row("c", 2), row("d", 1)}, 0, 1100);

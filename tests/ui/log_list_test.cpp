@@ -6,6 +6,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
 #include "app/logview/log_view.hpp"
 #include "app/state/app_state.hpp"
 #include "tests/ui/support/qml_window.hpp"
@@ -67,8 +73,43 @@ protected:
         view.take_rows(std::move(rows), 0, 1100);
     }
 
-    QQuickItem* item(const char* name) { return window->findChild<QQuickItem*>(QString::fromLatin1(name)); }
+    QQuickItem* item(const char* name) { return find_item(window->contentItem(), name); }
     QQuickItem* log() { return item("logView"); }
+    QQuickItem* panel() { return item("logPanel"); }
+    double char_width() { return log()->property("char_width").toDouble(); }
+    // `target`'s rectangle in the panel's coordinates.
+    QRectF in_panel(const QQuickItem* target)
+    {
+        return target->mapRectToItem(panel(), QRectF(0, 0, target->width(), target->height()));
+    }
+    // The rows in view, by model index.
+    std::map<int, QQuickItem*> rows_in_view()
+    {
+        std::map<int, QQuickItem*> rows;
+        auto* content = item("logList")->property("contentItem").value<QQuickItem*>();
+        for (QQuickItem* row : content->childItems())
+            if (row->isVisible() && row->property("index").isValid())
+                rows[row->property("index").toInt()] = row;
+        return rows;
+    }
+    double h_offset()
+    {
+        QQuickItem* list = item("logList");
+        return list->property("contentX").toDouble() - list->property("originX").toDouble();
+    }
+    void wheel(QPointF at, QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWheelEvent event(at, window->mapToGlobal(at), QPoint(), angle, Qt::NoButton, modifiers, Qt::NoScrollPhase,
+                          false);
+        QCoreApplication::sendEvent(window, &event);
+    }
+    // The middle of the point `along` pixels down (or along) a bar's track, in the window.
+    QPoint on_track(const char* bar, double along)
+    {
+        QQuickItem* track = item(bar);
+        const bool vertical = track->property("vertical").toBool();
+        return track->mapToScene(vertical ? QPointF(6, along) : QPointF(along, 6)).toPoint();
+    }
     // Pixels scrolled from the first row.
     double offset()
     {
@@ -81,8 +122,16 @@ protected:
         const double char_width = log()->property("char_width").toDouble();
         return {3 + 8 + static_cast<int>((column + 0.25) * char_width), 3 + 4 + 19 * k + 9};
     }
-    // Lets the list lay out the rows it was told about (it does so before the next frame).
-    void settle() { QTest::qWait(50); }
+    // Lets the view take in what it was told: the deferred moves run, and a frame lays the
+    // list out (as it does before the next frame on screen).
+    void settle()
+    {
+        for (int pass = 0; pass < 3; ++pass) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+            window->grabWindow();
+        }
+    }
     bool offset_becomes(double want)
     {
         return QTest::qWaitFor([&] { return std::abs(offset() - want) < 1e-6; }, 2000);
@@ -235,6 +284,400 @@ TEST_F(LogListTest, BandCoversTheSelectedColumns)
     EXPECT_DOUBLE_EQ(bands[0].second, 7 * w);
     EXPECT_DOUBLE_EQ(bands[1].first, 8);
     EXPECT_DOUBLE_EQ(bands[1].second, 3 * w);
+}
+
+// The rows area in whole 19 px rows, bottom-aligned, and the vertical bar's track and thumb
+// (in the panel's coordinates), for panels of a few heights and logs of a few lengths, the
+// view following the end.
+TEST_F(LogListTest, RowsAreaAndVerticalBarFollowThePanelAndTheRows)
+{
+    ASSERT_NE(window, nullptr);
+    struct Case {
+        double height;
+        int rows;
+        QRectF list;
+        bool bar;
+        double thumb_length, thumb_position; // along the track
+    };
+    const Case cases[] = {
+        {200, 0, {3, 7, 380, 190}, false, 0, 0},     // 194 px: ten rows, 4 px spare above
+        {106, 0, {3, 8, 380, 95}, false, 0, 0},      // 100 px: five rows, 5 px above
+        {16, 0, {3, -6, 380, 19}, false, 0, 0},      // 10 px: still one row, its top cut off
+        {200, 10, {3, 7, 380, 190}, false, 0, 0},    // rows that fit: no bar
+        {200, 11, {3, 7, 380, 190}, true, 172.7, 17.3}, // one row more: 190 × 190 / 209
+        {472, 48, {3, 13, 380, 456}, true, 231, 231}, // 462 × 456 / 912
+        {200, 1000, {3, 7, 380, 190}, true, 24, 166}, // never shorter than 24
+        {20, 1000, {3, -2, 380, 19}, true, 10, 0},   // unless the track is
+    };
+    int rows = 0;
+    for (const Case& c : cases) { // the rows only grow
+        SCOPED_TRACE(testing::Message() << c.height << " px, " << c.rows << " rows");
+        add_rows(rows, c.rows);
+        rows = c.rows;
+        panel()->setSize(QSizeF(400, c.height));
+        settle();
+        EXPECT_EQ(in_panel(item("logList")), c.list);
+        QQuickItem* bar = item("logVerticalBar");
+        ASSERT_EQ(bar->isVisible(), c.bar);
+        if (!c.bar)
+            continue;
+        EXPECT_EQ(in_panel(bar), QRectF(384, 5, 12, c.height - 10));
+        QQuickItem* thumb = find_item(bar, "thumb");
+        EXPECT_NEAR(thumb->height(), c.thumb_length - 2, 0.05);
+        EXPECT_NEAR(thumb->y(), c.thumb_position + 1, 0.05);
+        EXPECT_EQ(thumb->x(), 3); // 6 px thin, centred in the 12 px track
+        EXPECT_EQ(thumb->width(), 6);
+    }
+}
+
+// Following the end puts the last row at the bottom (100 rows in ten: 1710 px down), or
+// leaves a log that fits at its top; the moves are not the user's, so nothing is reported.
+TEST_F(LogListTest, FollowingTheEndScrollsToTheLastRow)
+{
+    ASSERT_NE(window, nullptr);
+    struct Case {
+        double height;
+        int rows;
+        double offset;
+    };
+    int rows = 0;
+    for (const Case& c : {Case{200, 5, 0}, Case{200, 100, 1710}, Case{106, 100, 1805}, Case{472, 100, 1444}}) {
+        add_rows(rows, c.rows);
+        rows = c.rows;
+        panel()->setSize(QSizeF(400, c.height));
+        EXPECT_TRUE(offset_becomes(c.offset)) << c.height << " px, " << c.rows << " rows: " << offset();
+    }
+    // Turning auto-scroll off leaves the view where it is.
+    state.set_autoscroll(false);
+    panel()->setSize(QSizeF(400, 200));
+    settle();
+    EXPECT_DOUBLE_EQ(offset(), 1444);
+    state.set_autoscroll(true);
+    EXPECT_TRUE(offset_becomes(1710)) << offset();
+    EXPECT_TRUE(take().empty());
+}
+
+// While the view does not follow, the thumb shows where it is; while it follows, the thumb
+// stays at the end even before the view has caught up with new rows.
+TEST_F(LogListTest, ThumbShowsTheOffsetWhilePaused)
+{
+    ASSERT_NE(window, nullptr);
+    add_rows(0, 100);
+    ASSERT_TRUE(offset_becomes(1710));
+    QQuickItem* thumb = find_item(item("logVerticalBar"), "thumb");
+    EXPECT_DOUBLE_EQ(thumb->y(), 190 - 24 + 1);
+    state.set_autoscroll(false);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at_visible_row(0));
+    QTest::keyClick(window, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(thumb->y(), 1);
+    for (int i = 0; i < 45; ++i) // 45 rows of the 90 there are to scroll
+        QTest::keyClick(window, Qt::Key_Down);
+    EXPECT_DOUBLE_EQ(offset(), 855);
+    EXPECT_DOUBLE_EQ(thumb->y(), (190 - 24) * 0.5 + 1);
+    state.set_autoscroll(true);
+    EXPECT_DOUBLE_EQ(thumb->y(), 190 - 24 + 1);
+}
+
+// A press beside the thumb pages by a view and a drag moves on from there; the moves are
+// reported like any scroll, so moving up pauses auto-scroll. The vertical bar takes only the
+// vertical wheel.
+TEST_F(LogListTest, VerticalBarPagesDragsAndTakesTheWheel)
+{
+    ASSERT_NE(window, nullptr);
+    add_rows(0, 100); // track 190, thumb 24, range 1710
+    ASSERT_TRUE(offset_becomes(1710));
+    state.set_autoscroll(false);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at_visible_row(0));
+    QTest::keyClick(window, Qt::Key_Home, Qt::ControlModifier);
+    take();
+
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, on_track("logVerticalBar", 150));
+    EXPECT_DOUBLE_EQ(offset(), 190);
+    QTest::mouseMove(window, on_track("logVerticalBar", 150 + 83)); // half of the thumb's travel of 166
+    EXPECT_DOUBLE_EQ(offset(), 190 + 855);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, on_track("logVerticalBar", 150 + 83));
+    EXPECT_EQ(take(), (std::vector<Report>{{"scroll_a", {0, 0, 1}}, {"scroll_a", {0, 0, 1}}}));
+
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, on_track("logVerticalBar", 5));
+    EXPECT_DOUBLE_EQ(offset(), 190 + 855 - 190);
+    EXPECT_EQ(take(), (std::vector<Report>{{"scroll_a", {1, 0, 1}}}));
+
+    const QPointF over_bar = on_track("logVerticalBar", 180);
+    wheel(over_bar, QPoint(-120, 0)); // sideways: not the vertical bar's
+    EXPECT_DOUBLE_EQ(offset(), 855);
+    wheel(over_bar, QPoint(0, -120)); // one notch down: three rows
+    EXPECT_DOUBLE_EQ(offset(), 855 + 57);
+    EXPECT_EQ(take(), (std::vector<Report>{{"scroll_a", {0, 0, 1}}}));
+
+    // Under the pointer the thumb widens from 6 to 8 px, still centred; it thins again after.
+    QQuickItem* thumb = find_item(item("logVerticalBar"), "thumb");
+    QTest::mouseMove(window, on_track("logVerticalBar", 100));
+    QTRY_COMPARE_WITH_TIMEOUT(thumb->width(), 8.0, 2000);
+    EXPECT_EQ(thumb->x(), 2);
+    QTest::mouseMove(window, at_visible_row(3));
+    QTRY_COMPARE_WITH_TIMEOUT(thumb->width(), 6.0, 2000);
+
+    // On a track no longer than its thumb a drag moves nothing.
+    panel()->setSize(QSizeF(400, 20));
+    settle();
+    const double before = offset();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, on_track("logVerticalBar", 5));
+    QTest::mouseMove(window, on_track("logVerticalBar", 9));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, on_track("logVerticalBar", 9));
+    EXPECT_DOUBLE_EQ(offset(), before);
+}
+
+// A row wider than the view brings the horizontal bar, whose strip costs the rows area 14 px
+// (here a row). With that row at the top of the log the bar must stay: the rows the width is
+// taken from are those the view would show without the bar, which still hold it.
+TEST_F(LogListTest, HorizontalBarStaysForTheWideRowItPushedOut)
+{
+    ASSERT_NE(window, nullptr);
+    std::vector<LogRow> rows{LogRow{"", "", std::string(100, 'w'), 0}};
+    for (int i = 1; i < 10; ++i)
+        rows.push_back(LogRow{"", "", "row " + std::to_string(i), 0});
+    view.take_rows(std::move(rows), 0, 1100);
+    settle();
+    QQuickItem* bar = item("logHorizontalBar");
+    int shown_or_hidden = 0;
+    QObject::connect(bar, &QQuickItem::visibleChanged, [&] { ++shown_or_hidden; });
+    settle();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(shown_or_hidden, 0);
+    EXPECT_EQ(in_panel(item("logList")), QRectF(3, 3 + 9, 380, 171)); // 180 px: nine rows
+    EXPECT_EQ(in_panel(bar), QRectF(5, 3 + 181, 376, 12));
+    EXPECT_DOUBLE_EQ(offset(), 19); // the wide row is just above the view
+    const double range = 8 + 100 * char_width() - 380;
+    EXPECT_NEAR(find_item(bar, "thumb")->width(), 376 * 380 / (range + 380) - 2, 0.01);
+
+    // A vertical wheel over the horizontal bar scrolls sideways; the left end is the limit.
+    wheel(on_track("logHorizontalBar", 100), QPoint(0, -120));
+    EXPECT_DOUBLE_EQ(h_offset(), std::min(57.0, range));
+    wheel(on_track("logHorizontalBar", 100), QPoint(0, 1200));
+    EXPECT_DOUBLE_EQ(h_offset(), 0);
+    // A press right of the thumb pages by the view's width, up to the end.
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, on_track("logHorizontalBar", 370));
+    EXPECT_DOUBLE_EQ(h_offset(), std::min(380.0, range));
+
+    // The content shrinks under the offset: it is clamped back, the bar goes and the strip
+    // returns to the rows.
+    view.clear();
+    view.take_rows({LogRow{"", "", "short", 0}}, 0, 1100);
+    settle();
+    EXPECT_DOUBLE_EQ(h_offset(), 0);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(in_panel(item("logList")), QRectF(3, 7, 380, 190));
+}
+
+// A board on the wrong baud rate sends 64 KiB without a line feed. The row draws only the
+// columns in view (at most a view's width and a margin each side), placed where they belong,
+// while scrolling sideways, selecting and the band still reach every column.
+TEST_F(LogListTest, LongRowsDrawOnlyTheColumnsInView)
+{
+    ASSERT_NE(window, nullptr);
+    std::string flood(65536, ' ');
+    for (std::size_t i = 0; i < flood.size(); ++i)
+        flood[i] = static_cast<char>('a' + i % 26);
+    view.take_rows({LogRow{"[Core0] ", "12:00:00.000", flood, 1}, LogRow{"", "", "short", 0}}, 0, 1100);
+    settle();
+    const double w = char_width();
+    const auto most_drawn = static_cast<qsizetype>(380 / w) + 2 * 16 + 16;
+    auto drawn = [&](int index, const char* name) { return find_item(rows_in_view().at(index), name); };
+
+    QQuickItem* line = drawn(0, "lineText");
+    ASSERT_NE(line, nullptr);
+    EXPECT_LE(line->property("text").toString().size(), most_drawn);
+    EXPECT_EQ(line->property("text").toString().left(10), QString::fromLatin1(flood.substr(0, 10)));
+    EXPECT_DOUBLE_EQ(line->x(), 8 + 22 * w); // after "12:00:00.000  [Core0] "
+
+    // Sideways to the end: the last columns, at their own place.
+    const double range = 8 + (22 + 65536) * w - 380;
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at_visible_row(0)); // focus
+    wheel(at_visible_row(0), QPoint(0, -120 * 10000), Qt::ShiftModifier);
+    settle();
+    EXPECT_DOUBLE_EQ(h_offset(), range);
+    line = drawn(0, "lineText");
+    const QString shown = line->property("text").toString();
+    EXPECT_LE(shown.size(), most_drawn);
+    EXPECT_TRUE(shown.endsWith(QString::fromLatin1(flood.substr(flood.size() - 10))));
+    EXPECT_NEAR(line->x() + static_cast<double>(shown.size()) * w, 8 + (22 + 65536) * w, 0.01);
+    EXPECT_EQ(drawn(0, "timeText")->property("text").toString(), QString());
+    EXPECT_EQ(drawn(1, "lineText")->property("text").toString(), QString()); // "short" is far left
+
+    // A press there is a press on the row's true column.
+    take();
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at_visible_row(0, 3));
+    const std::vector<Report> seen = take();
+    ASSERT_FALSE(seen.empty());
+    const double column = (3 + 0.25) * w + range; // the pointer's x in the row, less the margin
+    EXPECT_EQ(seen.front(), (Report{"pressed", {0, static_cast<int>(std::lround(column / w)), 0}}));
+
+    // The band of a selection at the end of the row lies under those columns.
+    state.set_sel_start_row(0);
+    state.set_sel_start_col(65500);
+    state.set_sel_end_row(0);
+    state.set_sel_end_col(65558);
+    settle();
+    QQuickItem* band = drawn(0, "selectionBand");
+    EXPECT_TRUE(band->isVisible());
+    EXPECT_DOUBLE_EQ(band->x(), 8 + 65500 * w);
+    EXPECT_DOUBLE_EQ(band->width(), 58 * w);
+}
+
+// A row wider than the view shows its whole line in a tip 600 ms after the pointer came onto
+// it. Leaving the row, a key, a press or a scroll hides it; a row that fits shows none.
+TEST_F(LogListTest, WideRowShowsItsTipAfterTheDelay)
+{
+    ASSERT_NE(window, nullptr);
+    const std::string long_text(120, 'L');
+    view.take_rows({LogRow{"[Core0] ", "12:00:00.000", long_text, 1}, LogRow{"", "", "fits", 0}}, 0, 1100);
+    settle();
+    QObject* delay = log()->findChild<QObject*>(QStringLiteral("logTipDelay"));
+    ASSERT_NE(delay, nullptr);
+    EXPECT_EQ(delay->property("interval").toInt(), 600);
+    QQuickItem* tip = item("logRowTip");
+    auto fire = [&] { QMetaObject::invokeMethod(delay, "triggered"); };
+    auto hover = [&](int k, int x = 40) {
+        QTest::mouseMove(window, QPoint(x, at_visible_row(k).y()));
+        settle();
+    };
+
+    log()->forceActiveFocus();
+    // The wide row brings the horizontal bar: nine rows, 9 px below the screen's top, so the
+    // pointer is at (37, 4) in the rows area.
+    hover(0);
+    EXPECT_TRUE(delay->property("running").toBool());
+    EXPECT_FALSE(tip->isVisible());
+    fire();
+    ASSERT_TRUE(tip->isVisible());
+    QQuickItem* frame = find_item(tip, "logRowTipFrame");
+    // 12 + 1 + 8 + 120 columns do not fit in 380 - 8: the tip is 372 wide, wrapped, below the
+    // anchor and moved left to end at the right edge.
+    EXPECT_DOUBLE_EQ(frame->width(), 372);
+    EXPECT_DOUBLE_EQ(frame->x(), 380 - 372);
+    EXPECT_DOUBLE_EQ(frame->y(), 4 + 20);
+    QQuickItem* text = find_item(tip, "logRowTipText");
+    EXPECT_EQ(text->property("text").toString(), QString::fromLatin1("12:00:00.000 [Core0] " + long_text));
+    EXPECT_GT(frame->height(), 19 * 2);
+    fire(); // once shown, the delay stops
+    EXPECT_FALSE(delay->property("running").toBool());
+
+    // New rows below leave it; a trim that shifts the rows under it hides it.
+    view.take_rows({LogRow{"", "", "new", 0}}, 0, 1100);
+    settle();
+    EXPECT_TRUE(tip->isVisible());
+    view.take_rows({LogRow{"", "", "newer", 0}}, 0, 3);
+    settle();
+    EXPECT_FALSE(tip->isVisible());
+    view.clear();
+    view.take_rows({LogRow{"[Core0] ", "12:00:00.000", long_text, 1}, LogRow{"", "", "fits", 0}}, 0, 1100);
+    settle();
+    hover(1);
+    hover(0);
+    fire();
+    EXPECT_TRUE(tip->isVisible());
+
+    hover(1); // a row that fits: the tip goes and nothing waits
+    EXPECT_FALSE(tip->isVisible());
+    EXPECT_FALSE(delay->property("running").toBool());
+
+    hover(0);
+    fire();
+    EXPECT_TRUE(tip->isVisible());
+    QTest::keyClick(window, Qt::Key_Shift);
+    EXPECT_FALSE(tip->isVisible());
+
+    hover(1);
+    hover(0);
+    fire();
+    EXPECT_TRUE(tip->isVisible());
+    wheel(at_visible_row(0), QPoint(0, -120), Qt::ShiftModifier); // sideways
+    settle();
+    EXPECT_FALSE(tip->isVisible());
+
+    hover(1);
+    hover(0, 60);
+    fire();
+    EXPECT_TRUE(tip->isVisible());
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, QPoint(60, at_visible_row(0).y()));
+    EXPECT_FALSE(tip->isVisible());
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, QPoint(60, at_visible_row(0).y()));
+}
+
+// A right press opens the menu with its corner 3 px up and left of the pointer, kept inside
+// the rows; each entry closes it and raises its callback once; a second right press leaves
+// one menu, at the new place. The right press selects nothing.
+TEST_F(LogListTest, ContextMenuOpensInsideTheRowsAndRaisesEachCallbackOnce)
+{
+    ASSERT_NE(window, nullptr);
+    add_rows(0, 5);
+    settle();
+    int copies = 0, clears = 0;
+    state.handlers().copy_selection = [&] { ++copies; };
+    state.handlers().clear_log = [&] { ++clears; };
+    auto menu = [&] { return item("logMenuCopy") == nullptr ? nullptr : item("logMenuCopy")->parentItem(); };
+    struct Case {
+        QPoint press; // in the rows area
+        QPointF corner; // in the panel
+    };
+    // Rows area at (3, 7) of the panel, 380 × 190: x ≤ 380 - 160, y ≤ 4 + 190 - 64.
+    for (const Case& c : {Case{{50, 30}, {50, 34}}, Case{{370, 30}, {220, 34}}, Case{{50, 185}, {50, 130}}}) {
+        const QPoint at = c.press + QPoint(3, 7);
+        QTest::mousePress(window, Qt::RightButton, Qt::NoModifier, at);
+        QTest::mouseRelease(window, Qt::RightButton, Qt::NoModifier, at);
+        settle();
+        ASSERT_NE(menu(), nullptr);
+        EXPECT_EQ(in_panel(menu()).topLeft(), c.corner) << c.press.x() << ", " << c.press.y();
+        EXPECT_EQ(in_panel(menu()).size(), QSizeF(160, 54));
+    }
+    int menus = 0;
+    for (QQuickItem* i : visual_descendants(window->contentItem()))
+        menus += i->objectName() == QLatin1String("logMenuCopy") ? 1 : 0;
+    EXPECT_EQ(menus, 1);
+    // Each right press selected nothing; each release still reported the view's position.
+    EXPECT_EQ(take(), std::vector<Report>(3, Report{"viewport", {1, 0}}));
+
+    click_centre(window, item("logMenuClear"));
+    settle();
+    EXPECT_EQ(menu(), nullptr);
+    EXPECT_EQ(clears, 1);
+    QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, QPoint(60, 40));
+    settle();
+    ASSERT_NE(item("logMenuCopy"), nullptr);
+    EXPECT_EQ(item("logMenuCopy")->y(), 3);
+    EXPECT_EQ(item("logMenuClear")->y(), 27);
+    click_centre(window, item("logMenuCopy"));
+    settle();
+    EXPECT_EQ(menu(), nullptr);
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(clears, 1);
+}
+
+// A screen reader finds the log as a list whose rows read as their whole line, and each of
+// a row's texts as all of its part, however little of it is drawn.
+TEST_F(LogListTest, ScreenReadersGetAListOfWholeRows)
+{
+    ASSERT_NE(window, nullptr);
+    const std::string long_text(500, 'z');
+    view.take_rows({LogRow{"[Core0] ", "12:00:00.000", long_text, 1}, LogRow{"", "", "plain", 0}}, 0, 1100);
+    settle();
+    auto role = [](QQuickItem* target) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(target);
+        return a == nullptr ? QAccessible::NoRole : a->role();
+    };
+    auto name = [](QQuickItem* target) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(target);
+        return a == nullptr ? QString() : a->text(QAccessible::Name);
+    };
+    EXPECT_EQ(role(item("logList")), QAccessible::List);
+    const std::map<int, QQuickItem*> rows = rows_in_view();
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(role(rows.at(0)), QAccessible::ListItem);
+    EXPECT_EQ(name(rows.at(0)), QString::fromLatin1("12:00:00.000  [Core0] " + long_text));
+    EXPECT_EQ(name(rows.at(1)), QStringLiteral("plain"));
+    EXPECT_EQ(role(find_item(rows.at(0), "lineText")), QAccessible::StaticText);
+    EXPECT_EQ(name(find_item(rows.at(0), "lineText")), QString::fromLatin1(long_text));
+    EXPECT_EQ(name(find_item(rows.at(0), "prefixText")), QStringLiteral("[Core0] "));
 }
 
 } // namespace

@@ -1,17 +1,14 @@
 import QtQuick
 import Kelvo.Ui
 
-// The log panel: the live log of the board's output on its screen.
-Rectangle {
+// The log panel: the live log of the board's output on a sunken screen, with the log's own
+// scroll bars, the tip of a row too wide for it and its context menu.
+FramedPanel {
     id: panel
-    radius: 2
-    color: Theme.pick("#FFFFFF", "#06120B")
-    border.color: Theme.pick("#9AA0A7", "#2C5A40")
+    objectName: "logPanel"
 
     LogList {
-        x: 3
-        y: 3
-        width: Math.max(panel.width - 6, 0)
-        height: Math.max(panel.height - 6, 0)
+        width: panel.screen.width
+        height: panel.screen.height
     }
 }

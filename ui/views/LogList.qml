@@ -1,11 +1,17 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Kelvo
+import Kelvo.Ui
 
-// The live log's rows: one 19 px row per line (time, coloured core prefix, text) over
-// AppState.log_rows. The view never decides the selection or the auto-scroll state: it
-// reports rows, columns and scroll positions through AppState's callbacks, draws the band
-// the controller wrote back, and keeps to the end while AppState.autoscroll is on.
+// The live log on the panel's screen: one 19 px row per line (time, coloured core prefix,
+// text) over AppState.log_rows, two slim scroll bars of our own, the tip of a row too wide
+// for the view and the context menu. The view never decides the selection or the auto-scroll
+// state: it reports rows, columns and scroll positions through AppState's callbacks, draws
+// the band the controller wrote back, and keeps to the end while AppState.autoscroll is on.
+//
+// The item is the screen inside the panel's frame. The rows take its width less 14 (the
+// vertical bar's column) and its height in whole rows, bottom-aligned, less 14 more while
+// some row is wider than the view (the horizontal bar's strip).
 FocusScope {
     id: log
     objectName: "logView"
@@ -13,96 +19,179 @@ FocusScope {
 
     readonly property bool day: AppState.day_theme
     readonly property int row_height: 19
-    // The log must be monospace: the band and the hit test assume one width for every column.
+    readonly property LogModel rows_model: AppState.log_rows as LogModel
+    // The log must be monospace: the band, the hit test and the rows' widths assume one width
+    // for every column.
     readonly property string log_font_family: Array.from(Qt.fontFamilies()).indexOf("Cascadia Mono") >= 0 ? "Cascadia Mono"
                                                                                           : "DejaVu Sans Mono"
     readonly property real char_width: Math.max(charPair.advanceWidth / 2, 1)
+
+    // The rows area: the view's width, the height left for rows, whole rows of it, and the
+    // spare pixels above them.
+    readonly property real view_width: Math.max(width - 14, 0)
+    readonly property real area_height: height - (horizontal_range > 0 ? 14 : 0)
+    readonly property real view_height: whole_rows(area_height)
+    readonly property real view_top: area_height - view_height
+    readonly property real content_height: list.count * row_height
+    readonly property real content_width: Math.max(view_width, 8 + widest_columns * char_width)
+    readonly property real vertical_range: content_height - view_height
+    readonly property real horizontal_range: content_width - view_width
+    // Pixels scrolled from the first row and from the left edge.
+    readonly property real offset_y: list.contentY - list.originY
+    readonly property real offset_x: list.contentX - list.originX
+
+    // The widest row among the rows the view would show without the horizontal bar at this
+    // offset. Those always include the rows shown with it, and they do not depend on whether
+    // the bar shows, so the bar cannot take away the very row that made it appear and come
+    // back with it, over and over.
+    property int rows_revision: 0
+    readonly property real full_rows_height: whole_rows(height)
+    readonly property real unbarred_offset: Math.max(0, Math.min(offset_y, content_height - full_rows_height))
+    readonly property int widest_columns: {
+        rows_revision
+        if (rows_model === null || list.count === 0)
+            return 0
+        return rows_model.widest_row(Math.floor(unbarred_offset / row_height),
+                                     Math.ceil((unbarred_offset + full_rows_height) / row_height) - 1)
+    }
+    // The columns the rows draw: those in view, widened to steps of 16 so that scrolling
+    // sideways lays the texts out again only every 16 columns.
+    readonly property int first_column: Math.max(0, Math.floor((offset_x - 8) / char_width / 16) * 16)
+    readonly property int last_column: Math.ceil((offset_x + view_width - 8) / char_width / 16 + 1) * 16
 
     // The press that a drag extends (-1: no press), and the pointer inside the list.
     property int press_row: -1
     property int press_column: 0
     property real pointer_x: 0
     property real pointer_y: 0
-    // Scroll offset (pixels from the first row) at the last report; moves made by following
-    // the end or by keys set it without a report.
+    // Scroll offset at the last report; moves made by following the end or by keys set it
+    // without a report.
     property real last_offset: 0
-    // The offset the user left the view at while it does not follow, kept across resets.
+    // The offset the view was left at, kept across a reset of the rows (which puts the list
+    // back at its top) until the view has caught up with the new rows.
     property real kept_offset: 0
-    property real widest_row: 0
+    property bool holding_offset: false
     // While the left button is held beyond the top (negative) or bottom edge of the list.
     readonly property real drag_speed: press_row < 0 ? 0
                                                    : pointer_y < 0 ? pointer_y
-                                                                  : pointer_y > list.height ? pointer_y - list.height : 0
+                                                                  : pointer_y > view_height ? pointer_y - view_height : 0
+    // The context menu open now, if any.
+    property LogContextMenu menu: null
 
     TextMetrics {
         id: charPair
         font.family: log.log_font_family
         font.pixelSize: 14
+        font.weight: log.day ? Font.Normal : Font.DemiBold
         text: "00"
     }
 
-    function clamp_int(v) {
+    function whole_rows(h: real): real { return Math.max(Math.floor(h / row_height) * row_height, row_height) }
+    function clamp_int(v: real): int {
         if (isNaN(v))
             return 0
         return Math.max(-2147483648, Math.min(2147483647, v))
     }
-    function rows_height() { return list.count * row_height }
-    function vertical_range() { return Math.max(rows_height() - list.height, 0) }
-    function horizontal_range() { return Math.max(list.contentWidth - list.width, 0) }
-    function offset() { return list.contentY - list.originY }
-    function h_offset() { return list.contentX - list.originX }
-    function at_end() { return offset() + row_height >= vertical_range() }
-    function scrollable() { return rows_height() > list.height }
+    function scroll_range(): real { return Math.max(vertical_range, 0) }
+    function at_end(): bool { return offset_y + row_height >= scroll_range() }
+    function scrollable(): bool { return content_height > view_height }
     // Every move of the view is clamped to the content, also after the content shrank.
-    function set_offset(o) {
-        list.contentY = list.originY + Math.max(0, Math.min(o, vertical_range()))
-        kept_offset = offset()
+    function set_offset(o: real) {
+        list.contentY = list.originY + Math.max(0, Math.min(isNaN(o) ? scroll_range() : o, scroll_range()))
     }
-    function set_h_offset(o) { list.contentX = list.originX + Math.max(0, Math.min(o, horizontal_range())) }
-    function row_at(y) { return clamp_int(Math.floor((y + offset()) / row_height)) }
-    function column_at(x) {
-        const c = (x + h_offset() - 8) / char_width
+    function set_h_offset(o: real) {
+        const range = Math.max(horizontal_range, 0)
+        list.contentX = list.originX + Math.max(0, Math.min(isNaN(o) ? range : o, range))
+    }
+    // What the scroll bars and the wheel ask for: the vertical move is reported, the
+    // horizontal one is not.
+    function scroll_to(o: real) {
+        set_offset(o)
+        report_scroll()
+    }
+    function row_at(y: real): int { return clamp_int(Math.floor((y + offset_y) / row_height)) }
+    function column_at(x: real): int {
+        const c = (x + offset_x - 8) / char_width
         return clamp_int(c < 0 ? -Math.round(-c) : Math.round(c))
     }
     function report_scroll() {
-        const o = offset()
+        const o = offset_y
         if (Math.abs(o - last_offset) < 1e-6)
             return
         AppState.log_scroll_event_a(o < last_offset, at_end(), scrollable())
         last_offset = o
     }
     function follow_end() {
-        set_offset(vertical_range())
-        last_offset = offset()
+        set_offset(scroll_range())
+        last_offset = offset_y
     }
+    // After the rows or the view's height changed: to the end while following, else back
+    // where the user left the view (clamped, for the content may have shrunk). Run once for
+    // all the changes of one pass of the event loop, after them.
     function content_moved() {
         // The list lays out lazily; its bounds must know the new rows before the view moves.
         list.forceLayout()
-        if (list.count === 0)
-            widest_row = 0
-        set_h_offset(h_offset())
+        set_h_offset(offset_x)
         if (AppState.autoscroll) {
             follow_end()
         } else {
             set_offset(kept_offset)
-            last_offset = offset()
+            last_offset = offset_y
         }
+        holding_offset = false
+        kept_offset = offset_y
     }
+    // Qt.callLater runs the function once after the pending changes, however many asked.
+    // qmllint disable type
+    function schedule_content_moved() { Qt.callLater(log.content_moved) }
+    // qmllint enable type
     function drag_step() {
-        const step = Math.max(Math.min(Math.abs(drag_speed) * 0.5, list.height), row_height)
-        const before = offset()
+        const step = Math.max(Math.min(Math.abs(drag_speed) * 0.5, view_height), row_height)
+        const before = offset_y
         set_offset(drag_speed < 0 ? before - step : before + step)
-        if (Math.abs(offset() - before) >= 1e-6)
+        if (Math.abs(offset_y - before) >= 1e-6)
             report_scroll()
         if (press_row >= 0)
             AppState.log_pointer_moved(press_row, press_column, row_at(pointer_y), column_at(pointer_x))
     }
-    function is_navigation_key(key) {
+    function is_navigation_key(key: int): bool {
         return key === Qt.Key_Up || key === Qt.Key_Down || key === Qt.Key_PageUp || key === Qt.Key_PageDown
             || key === Qt.Key_Home || key === Qt.Key_End
     }
+    // The pointer came onto a row or left it: a row too wide for the view gets its tip.
+    function row_hover_changed(row: LogRow) {
+        if (row.hovered) {
+            const wide = row.natural_width > view_width
+            if (row.index === tip.row && tip.shown && tip.line_time === row.time && tip.line_prefix === row.prefix
+                && tip.line_text === row.text && tip.line_channel === row.channel)
+                return
+            tip.shown = false
+            tip.row = wide ? row.index : -1
+            tip.line_time = row.time
+            tip.line_prefix = row.prefix
+            tip.line_text = row.text
+            tip.line_channel = row.channel
+            tip.anchor_x = pointer.mouseX
+            tip.anchor_y = pointer.mouseY
+            if (wide)
+                tip.restart_delay()
+        } else if (row.index === tip.row) {
+            tip.hide()
+        }
+    }
+    function open_menu(x: real, y: real) {
+        if (menu !== null)
+            menu.close()
+        // The menu's corner sits 3 px left of and above the pointer (the frame's inset), kept
+        // inside the rows.
+        const menu_x = Math.min(x, view_width - 160) - 3
+        const menu_y = Math.min(y + view_top, view_top + view_height - 64) - 3
+        menu = menuComponent.createObject(log, {x: menu_x, y: menu_y}) as LogContextMenu
+        menu.open()
+    }
 
     Keys.onPressed: (event) => {
+        tip.hide()
         const control = (event.modifiers & Qt.ControlModifier) !== 0
         if (event.key === Qt.Key_C && control) {
             AppState.copy_selection()
@@ -118,18 +207,18 @@ FocusScope {
             event.accepted = false
             return
         }
-        const page = Math.max(list.height - row_height, row_height)
-        let o = offset()
+        const page = Math.max(view_height - row_height, row_height)
+        let o = offset_y
         switch (event.key) {
         case Qt.Key_Up: o -= row_height; break
         case Qt.Key_Down: o += row_height; break
         case Qt.Key_PageUp: o -= page; break
         case Qt.Key_PageDown: o += page; break
         case Qt.Key_Home: if (control) o = 0; break
-        case Qt.Key_End: if (control) o = vertical_range(); break
+        case Qt.Key_End: if (control) o = scroll_range(); break
         }
         set_offset(o)
-        last_offset = offset()
+        last_offset = offset_y
         if (event.key === Qt.Key_Up || event.key === Qt.Key_PageUp || (event.key === Qt.Key_Home && control))
             AppState.log_scroll_event_b(true, false, scrollable())
         event.accepted = true
@@ -145,8 +234,28 @@ FocusScope {
 
     Connections {
         target: AppState
-        function onAutoscrollChanged() { if (AppState.autoscroll) log.follow_end() }
+        function onAutoscrollChanged() { log.schedule_content_moved() }
     }
+    onOffset_yChanged: if (!holding_offset) kept_offset = offset_y
+    Connections {
+        target: log.rows_model
+        function onModelAboutToBeReset() { log.holding_offset = true }
+        function onModelReset() {
+            log.rows_revision++
+            log.schedule_content_moved()
+        }
+        // Catch up in the same pass as the rows came, not only once the list has laid out.
+        function onRowsInserted() {
+            log.rows_revision++
+            log.schedule_content_moved()
+        }
+        function onRowsRemoved() {
+            log.rows_revision++
+            log.schedule_content_moved()
+        }
+        function onDataChanged() { log.rows_revision++ }
+    }
+    onHorizontal_rangeChanged: set_h_offset(offset_x)
 
     Timer {
         objectName: "dragScrollTimer"
@@ -156,181 +265,155 @@ FocusScope {
         onTriggered: log.drag_step()
     }
 
-    Item {
-        id: area
-        width: log.width
-        height: log.height
+    Component {
+        id: menuComponent
+        LogContextMenu {
+            font_family: log.log_font_family
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: "logList"
+        y: log.view_top
+        width: log.view_width
+        height: log.view_height
         clip: true
+        model: AppState.log_rows
+        interactive: false
+        boundsBehavior: Flickable.StopAtBounds
+        flickableDirection: Flickable.HorizontalAndVerticalFlick
+        contentWidth: log.content_width
+        reuseItems: true
+        Accessible.role: Accessible.List
+        Accessible.name: "Log"
 
-        ListView {
-            id: list
-            objectName: "logList"
-            // Whole rows only, at least one; the spare pixels stay above the list.
-            height: Math.max(Math.floor(area.height / log.row_height) * log.row_height, log.row_height)
-            width: area.width
-            y: area.height - height
-            model: AppState.log_rows
-            interactive: false
-            boundsBehavior: Flickable.StopAtBounds
-            flickableDirection: Flickable.HorizontalAndVerticalFlick
-            contentWidth: Math.max(width, log.widest_row)
-            reuseItems: true
+        onCountChanged: log.schedule_content_moved()
+        onHeightChanged: log.schedule_content_moved()
+        onContentHeightChanged: log.schedule_content_moved()
 
-            onCountChanged: log.content_moved()
-            onHeightChanged: log.content_moved()
-            onContentHeightChanged: log.content_moved()
+        delegate: LogRow {
+            id: row
+            width: log.content_width
+            rows_model: log.rows_model
+            char_width: log.char_width
+            font_family: log.log_font_family
+            first_column: log.first_column
+            last_column: log.last_column
+            hovered: index === pointer.hover_row
+            onHoveredChanged: log.row_hover_changed(row)
+        }
+    }
 
-            delegate: Item {
-                id: row
-                required property int index
-                required property string time
-                required property string prefix
-                required property string text
-                required property int channel
-                required property int char_count
-
-                readonly property real natural_width: 8 + timeText.implicitWidth + spacer.width
-                                                     + prefixText.implicitWidth + lineText.implicitWidth
-                readonly property bool in_selection: AppState.sel_start_row >= 0
-                                                    && index >= AppState.sel_start_row && index <= AppState.sel_end_row
-                readonly property int band_start: in_selection && index === AppState.sel_start_row ? AppState.sel_start_col : 0
-                readonly property int band_end: !in_selection ? 0
-                    : index === AppState.sel_end_row ? Math.min(AppState.sel_end_col, char_count) : char_count
-                readonly property int weight: log.day ? Font.Normal : Font.DemiBold
-
-                width: Math.max(list.width, natural_width)
-                height: log.row_height
-                onNatural_widthChanged: if (natural_width > log.widest_row) log.widest_row = natural_width
-
-                Rectangle {
-                    anchors.fill: parent
-                    visible: row.index === pointer.hover_row
-                    color: log.day ? "#e3f1e7" : "#0f2a1c"
-                }
-                Rectangle {
-                    objectName: "selectionBand"
-                    visible: row.in_selection && row.band_end > row.band_start
-                    x: 8 + row.band_start * log.char_width
-                    width: Math.max(row.band_end - row.band_start, 0) * log.char_width
-                    height: log.row_height
-                    color: log.day ? "#a9d8ba" : "#1d5a3a"
-                }
-                Row {
-                    x: 8
-                    height: log.row_height
-                    Text {
-                        id: timeText
-                        height: log.row_height
-                        verticalAlignment: Text.AlignVCenter
-                        text: row.time
-                        textFormat: Text.PlainText
-                        font.family: log.log_font_family
-                        font.pixelSize: 14
-                        font.weight: row.weight
-                        color: log.day ? "#008000" : "#3fbf78"
-                    }
-                    Item {
-                        id: spacer
-                        width: row.time.length > 0 ? 2 * log.char_width : 0
-                        height: 1
-                    }
-                    Text {
-                        id: prefixText
-                        height: log.row_height
-                        verticalAlignment: Text.AlignVCenter
-                        text: row.prefix
-                        textFormat: Text.PlainText
-                        font.family: log.log_font_family
-                        font.pixelSize: 14
-                        font.weight: row.weight
-                        color: {
-                            switch (row.channel) {
-                            case 0: return log.day ? "#808080" : (row.in_selection ? "#9fdcb8" : "#4c8a66")
-                            case 1: return log.day ? "#800080" : "#c3a6ff"
-                            case 2: return log.day ? "#008080" : "#6ff3ff"
-                            case 4: return log.day ? "#808000" : "#d4c24a"
-                            default: return log.day ? "#000000" : "#5ccc8c"
-                            }
-                        }
-                    }
-                    Text {
-                        id: lineText
-                        height: log.row_height
-                        verticalAlignment: Text.AlignVCenter
-                        text: row.text
-                        textFormat: Text.PlainText
-                        font.family: log.log_font_family
-                        font.pixelSize: 14
-                        font.weight: row.weight
-                        color: log.day ? "#000000" : "#5ccc8c"
-                    }
-                }
-            }
+    MouseArea {
+        id: pointer
+        objectName: "logPointer"
+        x: list.x
+        y: list.y
+        width: list.width
+        height: list.height
+        acceptedButtons: Qt.AllButtons
+        hoverEnabled: true
+        readonly property int hover_row: {
+            if (!containsMouse || mouseY < 0 || mouseY >= height)
+                return -1
+            const r = log.row_at(mouseY)
+            return r >= 0 && r < list.count ? r : -1
         }
 
-        MouseArea {
-            id: pointer
-            objectName: "logPointer"
-            x: list.x
-            y: list.y
-            width: list.width
-            height: list.height
-            acceptedButtons: Qt.AllButtons
-            hoverEnabled: true
-            readonly property int hover_row: {
-                if (!containsMouse)
-                    return -1
-                const r = log.row_at(mouseY)
-                return r >= 0 && r < list.count ? r : -1
-            }
-
-            onPressed: (mouse) => {
-                log.pointer_x = mouse.x
-                log.pointer_y = mouse.y
-                if (mouse.button === Qt.LeftButton) {
-                    const r = log.row_at(mouse.y)
-                    if (r >= 0 && r < list.count) {
-                        const c = log.column_at(mouse.x)
-                        AppState.log_pointer_pressed(r, c, (mouse.modifiers & Qt.ShiftModifier) !== 0)
-                        log.press_row = r
-                        log.press_column = c
-                    }
+        onPressed: (mouse) => {
+            tip.hide()
+            log.pointer_x = mouse.x
+            log.pointer_y = mouse.y
+            if (mouse.button === Qt.LeftButton) {
+                const r = log.row_at(mouse.y)
+                if (r >= 0 && r < list.count) {
+                    const c = log.column_at(mouse.x)
+                    AppState.log_pointer_pressed(r, c, (mouse.modifiers & Qt.ShiftModifier) !== 0)
+                    log.press_row = r
+                    log.press_column = c
                 }
-                log.forceActiveFocus()
+            } else if (mouse.button === Qt.RightButton) {
+                log.open_menu(mouse.x, mouse.y)
             }
-            onPositionChanged: (mouse) => {
-                log.pointer_x = mouse.x
-                log.pointer_y = mouse.y
-                if (log.press_row >= 0)
-                    AppState.log_pointer_moved(log.press_row, log.press_column, log.row_at(mouse.y), log.column_at(mouse.x))
-            }
-            onReleased: {
-                log.press_row = -1
-                AppState.log_viewport_changed(log.at_end(), log.scrollable())
-            }
-            // A grab taken away ends the press, so the drag-scroll cannot run on.
-            onCanceled: log.press_row = -1
-            onWheel: (wheel) => {
-                // Pixels when the device gives them, else three rows a notch.
-                const px = wheel.pixelDelta
-                const dx = px.x !== 0 || px.y !== 0 ? px.x : wheel.angleDelta.x / 120 * 3 * log.row_height
-                const dy = px.x !== 0 || px.y !== 0 ? px.y : wheel.angleDelta.y / 120 * 3 * log.row_height
-                const shift = (wheel.modifiers & Qt.ShiftModifier) !== 0
-                let horizontal = 0
-                let vertical = 0
-                if (Math.abs(dx) < 1e-6) {
-                    if (shift) horizontal = dy; else vertical = dy
-                } else {
-                    if (shift) horizontal = dx; else vertical = dy
-                }
-                if (Math.abs(horizontal) >= 1e-6)
-                    log.set_h_offset(log.h_offset() - horizontal)
-                if (Math.abs(vertical) >= 1e-6) {
-                    log.set_offset(log.offset() - vertical)
-                    log.report_scroll()
-                }
-                wheel.accepted = true
-            }
+            log.forceActiveFocus()
         }
+        onPositionChanged: (mouse) => {
+            log.pointer_x = mouse.x
+            log.pointer_y = mouse.y
+            if (log.press_row >= 0)
+                AppState.log_pointer_moved(log.press_row, log.press_column, log.row_at(mouse.y), log.column_at(mouse.x))
+        }
+        onReleased: {
+            log.press_row = -1
+            AppState.log_viewport_changed(log.at_end(), log.scrollable())
+        }
+        // A grab taken away ends the press, so the drag-scroll cannot run on.
+        onCanceled: log.press_row = -1
+        onWheel: (wheel) => {
+            // Pixels when the device gives them, else three rows a notch.
+            const px = wheel.pixelDelta
+            const dx = px.x !== 0 || px.y !== 0 ? px.x : wheel.angleDelta.x / 120 * 3 * log.row_height
+            const dy = px.x !== 0 || px.y !== 0 ? px.y : wheel.angleDelta.y / 120 * 3 * log.row_height
+            const shift = (wheel.modifiers & Qt.ShiftModifier) !== 0
+            let horizontal = 0
+            let vertical = 0
+            if (Math.abs(dx) < 1e-6) {
+                if (shift) horizontal = dy; else vertical = dy
+            } else {
+                if (shift) horizontal = dx; else vertical = dy
+            }
+            if (Math.abs(horizontal) >= 1e-6)
+                log.set_h_offset(log.offset_x - horizontal)
+            if (Math.abs(vertical) >= 1e-6)
+                log.scroll_to(log.offset_y - vertical)
+            wheel.accepted = true
+        }
+    }
+
+    LogRowTip {
+        id: tip
+        y: log.view_top
+        width: log.view_width
+        height: log.view_height
+        rows_model: log.rows_model
+        char_width: log.char_width
+        scroll_x: log.offset_x
+        scroll_y: log.offset_y
+        font_family: log.log_font_family
+        font_size: 14
+        border_colour: log.day ? "#868B92" : "#4C8A66"
+        text_colour: log.day ? "#000000" : "#5CCC8C"
+        background_colour: log.day ? "#FBFDFB" : "#06120B"
+    }
+
+    ThinScrollBar {
+        objectName: "logVerticalBar"
+        x: log.width - 13
+        y: 2
+        width: 12
+        height: Math.max(log.area_height - 4, 0)
+        visible: log.vertical_range > 0
+        vertical: true
+        range: log.vertical_range
+        page: log.view_height
+        offset: log.offset_y
+        pinned_to_end: AppState.autoscroll
+        wheel_step: 3 * log.row_height
+        onScroll_requested: (o) => log.scroll_to(o)
+    }
+    ThinScrollBar {
+        objectName: "logHorizontalBar"
+        x: 2
+        y: log.area_height + 1
+        width: Math.max(log.width - 18, 0)
+        height: 12
+        visible: log.horizontal_range > 0
+        vertical: false
+        range: log.horizontal_range
+        page: log.view_width
+        offset: log.offset_x
+        wheel_step: 3 * log.row_height
+        onScroll_requested: (o) => log.set_h_offset(o)
     }
 }

@@ -1,0 +1,232 @@
+// The log panel in the real main window: its frame, rows area and scroll bars where a user
+// sees them, in both themes, and then with the real controller reading the board stand-in:
+// the thumb of a hundred lines, scrolling that pauses and resumes auto-scroll, the context
+// menu's "Clear Log" and the tip of a long line.
+#include <QQuickItem>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/logview/log_view.hpp"
+#include "app/main/controller.hpp"
+#include "tests/app/support/controller_harness.hpp"
+#include "tests/support/fake_board.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "tests/ui/support/main_window_fixture.hpp"
+
+namespace kelvo {
+namespace {
+
+// Distance between two colours, the largest of the channel differences.
+int distance(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+// The colour `t` of the way from `a` to `b`.
+QRgb mix(QRgb a, QRgb b, double t)
+{
+    auto channel = [t](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * t)); };
+    return qRgb(channel(qRed(a), qRed(b)), channel(qGreen(a), qGreen(b)), channel(qBlue(a), qBlue(b)));
+}
+
+class LogPanelTest : public MainWindowFixture {
+protected:
+    QRectF rect(const char* name) { return window_rect(item(name)); }
+    QQuickItem* thumb() { return find_item(item("logVerticalBar"), "thumb"); }
+    double offset()
+    {
+        QQuickItem* list = item("logList");
+        return list->property("contentY").toDouble() - list->property("originY").toDouble();
+    }
+    int row_count() { return state.log_rows() == nullptr ? 0 : state.log_rows()->rowCount(); }
+    // Shows the window over a log of a hundred rows, row i being row_of(i).
+    void show_hundred_rows(const std::function<LogRow(int)>& row_of)
+    {
+        view.tag_filter_for_chip(0);
+        state.set_log_rows(view.model());
+        std::vector<LogRow> rows;
+        for (int i = 0; i < 100; ++i)
+            rows.push_back(row_of(i));
+        view.take_rows(std::move(rows), 0, 1100);
+        show_window();
+    }
+
+    LogView view;
+};
+
+// Where the panel, its rows and its bar lie at the window's two sizes, with a hundred rows.
+TEST_F(LogPanelTest, RowsAreaAndBarAtBothWindowSizes)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        show_hundred_rows([](int i) { return LogRow{"", "12:00:00.000", "line " + std::to_string(i), 0}; }));
+
+    struct Case {
+        int width, height;
+        QRectF panel;
+        double rows_height, rows_top; // whole rows, bottom-aligned in the screen
+    };
+    // The main area's left part: 1180 (1152) × 472 (326) at (10, 80). Inside its 3 px frame
+    // 466 (320) px are left: 24 (16) rows of 19.
+    for (const Case& c : {Case{1200, 760, {10, 80, 1180, 472}, 456, 10}, Case{1172, 614, {10, 80, 1152, 326}, 304, 16}}) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        resize(c.width, c.height);
+        QTRY_COMPARE_WITH_TIMEOUT(offset(), 1900 - c.rows_height, 2000);
+        EXPECT_EQ(rect("logPanel"), c.panel);
+        const double area = c.panel.height() - 6;
+        EXPECT_EQ(rect("logList"), QRectF(13, 83 + c.rows_top, c.panel.width() - 20, c.rows_height));
+        EXPECT_EQ(rect("logVerticalBar"), QRectF(10 + c.panel.width() - 16, 85, 12, area - 4));
+        EXPECT_FALSE(item("logHorizontalBar")->isVisible());
+        const double track = area - 4;
+        EXPECT_NEAR(thumb()->height(), track * c.rows_height / 1900 - 2, 1e-9);
+        EXPECT_NEAR(thumb()->y(), track - track * c.rows_height / 1900 + 1, 1e-9);
+    }
+}
+
+// The frame's bevel, ring and glowing screen, the bar's track and the blue thumb, in both
+// themes (the thumb is the same blue in both).
+TEST_F(LogPanelTest, FrameAndThumbColoursInBothThemes)
+{
+    // Rows a column wide: the screen's middle stays clear.
+    ASSERT_NO_FATAL_FAILURE(show_hundred_rows([](int) { return LogRow{"", "", "x", 0}; }));
+    QTRY_COMPARE_WITH_TIMEOUT(offset(), 1900 - 456, 2000);
+
+    struct Look {
+        bool day;
+        QRgb bevel_top, bevel_bottom, ring, centre, edge, track;
+    };
+    const QRectF panel = rect("logPanel");
+    const QRectF bar = rect("logVerticalBar");
+    const QRectF grip = window_rect(thumb());
+    for (const Look& look : {Look{true, 0xFF9A9FA6, 0xFFFFFFFF, 0xFF7D8A82, 0xFFFFFFFF, 0xFFEEF3EF, 0xFFE4E8EB},
+                             Look{false, 0xFF17181A, 0xFF6B6F76, 0xFF020403, 0xFF0B1F15, 0xFF040A07, 0xFF050A07}}) {
+        SCOPED_TRACE(look.day ? "day" : "night");
+        set_day(look.day);
+        const QImage frame = grab();
+        auto at = [&](double x, double y) { return frame.pixel(static_cast<int>(x), static_cast<int>(y)); };
+        const double mid_x = panel.x() + panel.width() / 2;
+        const double mid_y = panel.y() + panel.height() / 2;
+        EXPECT_LE(distance(at(mid_x, panel.top()), look.bevel_top), 2);
+        EXPECT_LE(distance(at(mid_x, panel.bottom() - 1), look.bevel_bottom), 2);
+        EXPECT_LE(distance(at(panel.x() + 1, mid_y), look.ring), 1);
+        EXPECT_LE(distance(at(panel.x() + 2, mid_y), look.ring), 1);
+        EXPECT_LE(distance(at(mid_x, mid_y), look.centre), 1);
+        // Near the screen's corner: almost all the way out to the edge colour.
+        EXPECT_LE(distance(at(panel.x() + 4, panel.y() + 4), look.edge), 2);
+        // The track above the thumb (nearly opaque over the screen), and the thumb's middle:
+        // halfway across its left-to-right gradient.
+        EXPECT_LE(distance(at(bar.center().x(), bar.top() + 20), look.track), 3);
+        EXPECT_LE(distance(at(grip.center().x(), grip.center().y()), mix(0xFF3A75C4, 0xFF1B5198, 0.5)), 24);
+        EXPECT_LE(distance(at(grip.left() + 1.5, grip.center().y()), 0xFF3A75C4), 24);
+        EXPECT_GT(qBlue(at(grip.left() + 1.5, grip.center().y())), qBlue(at(grip.right() - 1.5, grip.center().y())));
+    }
+}
+
+// The real controller with the board stand-in on the other end of the port.
+class LogPanelWithBoardTest : public LogPanelTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(show_window());
+        ControllerEnvironment env = environment_in(dir.path());
+        env.list_ports = [this] { return std::vector<PortEntry>{{board.path().string(), "Serial Port"}}; };
+        ASSERT_NO_FATAL_FAILURE(start_controller(state, desktop, {}, env, controller));
+        controller->attach_window(*window);
+        state.port_open_clicked();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return state.connected(); }, 5000));
+    }
+    void TearDown() override
+    {
+        if (controller)
+            controller->shut_down();
+    }
+    // Sends lines "line <from>" ... and waits until the log shows them.
+    void send_lines(int from, int to)
+    {
+        std::string text;
+        for (int i = from; i < to; ++i)
+            text += "line " + std::to_string(i) + "\r\n";
+        ASSERT_TRUE(board.send_plain(text));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return row_count() == to; }, 5000)) << row_count();
+        settle();
+    }
+    QPoint thumb_centre() { return scene_centre(thumb()); }
+
+    TempDir dir;
+    FakeBoard board;
+    std::unique_ptr<Controller> controller;
+};
+
+TEST_F(LogPanelWithBoardTest, HundredLinesGiveAThumbThatScrollsAndPausesAutoScroll)
+{
+    send_lines(0, 100);
+    QTRY_VERIFY_WITH_TIMEOUT(item("logVerticalBar")->isVisible(), 2000);
+    // Track 462 px for 456 of 1900 px shown.
+    EXPECT_NEAR(thumb()->height(), 462.0 * 456 / 1900 - 2, 1e-9);
+    QTRY_COMPARE_WITH_TIMEOUT(offset(), 1900.0 - 456, 2000);
+    EXPECT_TRUE(state.autoscroll());
+
+    // Dragging the thumb up scrolls up, and the controller pauses auto-scroll.
+    const QPoint grab_at = thumb_centre();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, grab_at);
+    QTest::mouseMove(window, grab_at - QPoint(0, 100));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, grab_at - QPoint(0, 100));
+    const double range = 1900 - 456;
+    const double travel = 462 - 462.0 * 456 / 1900;
+    EXPECT_NEAR(offset(), range - 100 * range / travel, 1e-6);
+    EXPECT_FALSE(state.autoscroll());
+    EXPECT_EQ(state.autoscroll_text(), "Auto-scroll: paused (click to resume)");
+
+    // Paused, new lines wait below; the view stays where the user left it (the list keeps
+    // to whole pixels).
+    const double left_at = offset();
+    send_lines(100, 110);
+    EXPECT_NEAR(offset(), left_at, 0.5);
+
+    // Back to the end with the wheel: auto-scroll resumes and the view follows again.
+    const QPointF over_rows = window_rect(item("logList")).center();
+    QWheelEvent down(over_rows, window->mapToGlobal(over_rows), QPoint(), QPoint(0, -120 * 40), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window, &down);
+    EXPECT_TRUE(state.autoscroll());
+    EXPECT_EQ(state.autoscroll_text(), "Auto-scroll: ON");
+    send_lines(110, 120);
+    QTRY_COMPARE_WITH_TIMEOUT(offset(), 120 * 19.0 - 456, 2000);
+}
+
+TEST_F(LogPanelWithBoardTest, ClearLogInTheContextMenuEmptiesTheView)
+{
+    send_lines(0, 30);
+    const QPoint at = window_rect(item("logList")).center().toPoint();
+    QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, at);
+    settle();
+    ASSERT_NE(item("logMenuClear"), nullptr);
+    click(item("logMenuClear"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row_count() == 0; }, 5000));
+    settle();
+    EXPECT_EQ(item("logMenuClear"), nullptr);
+    EXPECT_EQ(item("logList")->property("count").toInt(), 0);
+    EXPECT_FALSE(item("logVerticalBar")->isVisible());
+}
+
+TEST_F(LogPanelWithBoardTest, LongLineShowsItsTip)
+{
+    const std::string long_line = "wifi: " + std::string(300, '=') + " end";
+    ASSERT_TRUE(board.send_plain(long_line + "\r\nshort\r\n"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row_count() == 2; }, 5000));
+    QTRY_VERIFY_WITH_TIMEOUT(item("logHorizontalBar")->isVisible(), 2000);
+    // The pointer on the long row, the first of the two at the top of the rows.
+    const QRectF rows = rect("logList");
+    QTest::mouseMove(window, QPoint(200, static_cast<int>(rows.top()) + 9));
+    QQuickItem* tip = item("logRowTip");
+    EXPECT_FALSE(tip->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip->isVisible(); }, 5000));
+    const QString shown = find_item(tip, "logRowTipText")->property("text").toString();
+    EXPECT_TRUE(shown.endsWith(QString::fromStdString(long_line))) << shown.toStdString();
+}
+
+} // namespace
+} // namespace kelvo

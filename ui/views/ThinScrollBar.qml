@@ -1,0 +1,109 @@
+import QtQuick
+import Kelvo.Ui
+
+// A slim scroll bar laid over the edge of a view: a 12 px track with a blue handle that
+// widens from 6 to 8 px under the pointer. A press beside the handle pages by one view, a drag
+// of the handle follows the pointer from where it was grabbed, and the wheel scrolls. The bar
+// never moves the view itself: it asks through scroll_requested, and the view clamps.
+// The host places the track and shows the bar only while there is something to scroll.
+Rectangle {
+    id: bar
+
+    property bool vertical: true
+    // How far the view can scroll, how much of it one view shows, and where it is now.
+    property real range: 0
+    property real page: 0
+    property real offset: 0
+    // Keeps the handle at the end whatever the offset (the view follows new rows).
+    property bool pinned_to_end: false
+    // Pixels a wheel notch scrolls when the device gives no pixel distance.
+    property real wheel_step: 57
+
+    signal scroll_requested(real offset)
+
+    readonly property real track: vertical ? height : width
+    readonly property real handle_length: range <= 0 ? track
+                                                      : Math.max(track * page / (range + page), Math.min(track, 24))
+    readonly property real handle_position: range <= 0 ? 0
+        : (track - handle_length) * (pinned_to_end ? 1 : Math.max(0, Math.min(offset / range, 1)))
+    readonly property bool hot: touch.containsMouse || touch.pressed
+    readonly property bool pressed: touch.pressed
+    property real thickness: hot ? 8 : 6
+    Behavior on thickness {
+        NumberAnimation { duration: 120; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+    }
+
+    radius: 3
+    border.width: 1
+    color: Theme.pick("#E0E4E8EB", "#E0050A07")
+    border.color: Theme.pick("#B8BEC4", "#12261A")
+
+    // The handle's place on the track: across it centred, along it from position + 1.
+    readonly property real across: (12 - thickness) / 2
+    readonly property real along: handle_position + 1
+    readonly property real along_length: Math.max(handle_length - 2, 0)
+
+    SoftShadow {
+        x: bar.vertical ? bar.across : bar.along
+        y: bar.vertical ? bar.along : bar.across
+        width: bar.vertical ? bar.thickness : bar.along_length
+        height: bar.vertical ? bar.along_length : bar.thickness
+        radius: bar.thickness / 2
+        blur: bar.hot ? 6 : 3
+        colour: bar.hot ? "#AA3A75C4" : "#661B5198"
+    }
+    Rectangle {
+        objectName: "thumb"
+        x: bar.vertical ? bar.across : bar.along
+        y: bar.vertical ? bar.along : bar.across
+        width: bar.vertical ? bar.thickness : bar.along_length
+        height: bar.vertical ? bar.along_length : bar.thickness
+        radius: bar.thickness / 2
+        border.width: 1
+        border.color: touch.pressed ? "#8FB6EA" : (bar.hot ? "#5B8FD6" : "#3A75C4")
+        // Across the bar: left to right on a vertical handle, top to bottom on a horizontal one.
+        gradient: Gradient {
+            orientation: bar.vertical ? Gradient.Horizontal : Gradient.Vertical
+            GradientStop { position: 0; color: touch.pressed ? "#6A9EE6" : (bar.hot ? "#4D86D4" : "#3A75C4") }
+            GradientStop { position: 1; color: touch.pressed ? "#3A75C4" : "#1B5198" }
+        }
+    }
+
+    MouseArea {
+        id: touch
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.LeftButton
+        // The pointer and the offset when the press began; a drag moves on from them.
+        property real press_at: 0
+        property real drag_start: 0
+
+        function along_of(mouse: MouseEvent): real { return bar.vertical ? mouse.y : mouse.x }
+
+        onPressed: (mouse) => {
+            press_at = along_of(mouse)
+            if (press_at < bar.handle_position)
+                bar.scroll_requested(bar.offset - bar.page)
+            else if (press_at > bar.handle_position + bar.handle_length)
+                bar.scroll_requested(bar.offset + bar.page)
+            drag_start = bar.offset
+        }
+        onPositionChanged: (mouse) => {
+            if (pressed && bar.track > bar.handle_length)
+                bar.scroll_requested(drag_start + bar.range * (along_of(mouse) - press_at) / (bar.track - bar.handle_length))
+        }
+        onWheel: (wheel) => {
+            const pixels = wheel.pixelDelta.x !== 0 || wheel.pixelDelta.y !== 0
+            const dx = pixels ? wheel.pixelDelta.x : wheel.angleDelta.x / 120 * bar.wheel_step
+            const dy = pixels ? wheel.pixelDelta.y : wheel.angleDelta.y / 120 * bar.wheel_step
+            // A vertical bar takes only the vertical wheel; a horizontal one either.
+            const delta = bar.vertical ? dy : (Math.abs(dx) < 1e-6 ? dy : dx)
+            if (Math.abs(delta) < 1e-6) {
+                wheel.accepted = false
+                return
+            }
+            bar.scroll_requested(bar.offset - delta)
+            wheel.accepted = true
+        }
+    }
+}
