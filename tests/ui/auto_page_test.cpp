@@ -27,7 +27,7 @@ protected:
             import Kelvo.Ui
             Window {
                 width: 334; height: 520
-                AutoPage { objectName: "page"; anchors.fill: parent }
+                AutoPage { objectName: "page"; anchors.fill: parent; button_width: 155 }
             })");
     }
 
@@ -93,7 +93,7 @@ TEST_F(AutoPageTest, LaysOutThePanelsTheLogAndTheButtons)
     EXPECT_EQ(scene_rect("browseButton"), QRectF(170, 100 + t, 155, 24));
     EXPECT_EQ(scene_rect("runButton"), QRectF(9, 130 + t, 155, 24));
     EXPECT_EQ(scene_rect("editButton"), QRectF(170, 130 + t, 155, 24));
-    EXPECT_EQ(scene_rect("autoLogList"), QRectF(1, 169 + t, 332, 320 - t));
+    EXPECT_EQ(scene_rect("autoLogList"), QRectF(0, 168 + t, 334, 322 - t));
     const QRectF clear = scene_rect("clearAutoLogButton");
     EXPECT_EQ(clear.right(), 334);
     EXPECT_EQ(clear.top(), 496);
