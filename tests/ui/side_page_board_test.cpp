@@ -2,7 +2,6 @@
 // stand-in, driven by clicks and keys as a user drives them.
 #include <QQuickItem>
 #include <QTest>
-#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include "tests/support/fake_board.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/ui/support/main_window_fixture.hpp"
+#include "tests/ui/support/scroll_view.hpp"
 
 namespace kelvo {
 namespace {
@@ -56,17 +56,7 @@ protected:
     void press(QQuickItem* target)
     {
         ASSERT_NE(target, nullptr);
-        QQuickItem* view = item("sidePageView");
-        for (int i = 0; i < 40 && !window_rect(view).contains(window_rect(target)); ++i) {
-            const QRectF shown = window_rect(view);
-            const QPointF at(shown.left() + 1, shown.center().y());
-            const int notch = window_rect(target).top() < shown.top() ? 120 : -120;
-            QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, notch), Qt::NoButton,
-                              Qt::NoModifier, Qt::NoScrollPhase, false);
-            QCoreApplication::sendEvent(window, &event);
-            settle();
-        }
-        ASSERT_TRUE(window_rect(view).contains(window_rect(target)));
+        ASSERT_TRUE(wheel_into_view(window, item("sidePageView"), target));
         click(target);
         settle();
     }

@@ -4,7 +4,6 @@
 #include <QAccessible>
 #include <QQuickItem>
 #include <QStringListModel>
-#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +11,7 @@
 
 #include "app/state/bool_list_model.hpp"
 #include "tests/ui/support/main_window_fixture.hpp"
+#include "tests/ui/support/scroll_view.hpp"
 
 // Rectangles in failure messages as x, y, width and height.
 void PrintTo(const QRectF& r, std::ostream* out)
@@ -61,25 +61,27 @@ protected:
     QQuickItem* bit_box(int bit) const { return find_item(item(cell_name(bit).constData()), "bitBox"); }
     static QByteArray cell_name(int bit) { return "bitCell" + QByteArray::number(31 - bit); }
 
-    // One wheel notch over the view's left margin, where no page takes the wheel itself.
+    // Wheel turns over the view's left margin, where no page takes the wheel itself.
     void wheel(int notches)
     {
         const QRectF shown = window_rect(view());
-        const QPointF at(shown.left() + 1, shown.center().y());
-        QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(window, &event);
+        wheel_at(window, QPointF(shown.left() + 1, shown.center().y()), notches);
         settle();
     }
-    // Scrolls the side page with the wheel until `target` lies wholly in view.
-    bool reveal(const QQuickItem* target)
+    bool reveal(const QQuickItem* target) { return wheel_into_view(window, view(), target); }
+
+    // Whether a screen reader walking down from the window reaches `target`: each interface
+    // on the way up is listed as a child of the next, up to the window's.
+    bool on_tree(QQuickItem* target) const
     {
-        for (int i = 0; i < 40; ++i) {
-            const QRectF shown = window_rect(view());
-            const QRectF at = window_rect(target);
-            if (shown.contains(at))
+        QAccessibleInterface* at = QAccessible::queryAccessibleInterface(target);
+        for (int depth = 0; at != nullptr && depth < 100; ++depth) {
+            if (at->object() == window)
                 return true;
-            wheel(at.top() < shown.top() ? 1 : -1);
+            QAccessibleInterface* parent = at->parent();
+            if (parent == nullptr || parent->indexOfChild(at) < 0)
+                return false;
+            at = parent;
         }
         return false;
     }
@@ -147,6 +149,16 @@ TEST_F(SidePageTest, PagesLieWhereTheyBelongAt1200x760)
         const QRectF box(914 + 26 * column, bit_card_y + 28 + row * (group + 6) + label + 1, 24, 22);
         EXPECT_EQ(window_rect(bit_box(bit)), box) << "bit " << bit;
     }
+    // "not hex" takes its own width from the value field only while it shows.
+    state.set_reg_value_invalid(true);
+    settle();
+    const qreal hint = std::ceil(item("regValueWarning")->implicitWidth());
+    ASSERT_GT(hint, 0);
+    EXPECT_EQ(window_rect(item("regValueField")), QRectF(928, 230, 244 - hint, 24));
+    EXPECT_EQ(window_rect(item("regValueWarning")), QRectF(1176 - hint, 230, hint, 24));
+    state.set_reg_value_invalid(false);
+    settle();
+    EXPECT_EQ(window_rect(item("regValueField")), QRectF(928, 230, 244, 24));
     // The page is taller than the view, which scrolls; it is never wider.
     EXPECT_GT(view()->property("contentHeight").toReal(), 431);
     EXPECT_EQ(view()->property("contentWidth").toReal(), 338);
@@ -303,6 +315,7 @@ TEST_F(SidePageTest, ScreenReadersGetEveryFieldCellAndButton)
         ASSERT_NE(it, nullptr) << name.toStdString();
         EXPECT_EQ(role_of(it), QAccessible::StaticText) << name.toStdString();
         EXPECT_EQ(name_of(it), name);
+        EXPECT_TRUE(on_tree(it)) << name.toStdString();
     };
     auto caption_of = [&](const char* button) { return find_item(item(button), "caption"); };
     const std::vector<std::pair<const char*, const char*>> buttons{
@@ -326,6 +339,7 @@ TEST_F(SidePageTest, ScreenReadersGetEveryFieldCellAndButton)
         QQuickItem* input = find_item(item(field), "textInput");
         ASSERT_NE(input, nullptr) << field;
         EXPECT_EQ(role_of(input), QAccessible::EditableText) << field;
+        EXPECT_TRUE(on_tree(input)) << field;
     }
     for (int bit = 31; bit >= 0; --bit) {
         QQuickItem* cell = item(cell_name(bit).constData());
