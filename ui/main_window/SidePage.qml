@@ -24,7 +24,7 @@ Item {
         view.contentY = 0
     }
 
-    Card {
+    PagePanel {
         objectName: "sidePageFrame"
         width: side.width
         height: side.height
@@ -95,7 +95,7 @@ Item {
             radius: 4
             border.width: 1
             border.color: Theme.theme_frame_colour
-            color: Theme.theme_page_area_background
+            color: Theme.pick("#D0D4D8", "#242629")
 
             Flickable {
                 id: view

@@ -5,7 +5,7 @@ import Kelvo.Ui
 
 // The "Bit Value" card: the 32 bits of the register value in four rows of eight, bit 31 at
 // the top left. A click on a bit asks the controller to flip it in the value.
-Card {
+PagePanel {
     id: panel
     caption: "Bit Value"
 

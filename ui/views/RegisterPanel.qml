@@ -5,7 +5,7 @@ import Kelvo.Ui
 // The "Register Process" card: the register type, the RF path, the address (or offset) and
 // the value, then Read, Write and Dump. The fields write their texts to AppState as the user
 // types; the controller reads them when a button asks.
-Card {
+PagePanel {
     id: panel
     caption: "Register Process"
 

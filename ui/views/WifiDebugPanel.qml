@@ -6,7 +6,7 @@ import Kelvo.Ui
 // margin with the button that starts and stops the false-alarm monitor and its interval,
 // the two false-alarm read-outs, and power save. Choosing an EDCCA mode sends nothing; its
 // button does. While the monitor runs, its margin and interval cannot be edited.
-Card {
+PagePanel {
     caption: "WiFi Debug"
 
     BoxLayout {

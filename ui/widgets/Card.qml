@@ -1,23 +1,13 @@
 import QtQuick
-import Kelvo
 import Kelvo.Ui
 
-// A raised card: a soft shadow, a face brushed from top to bottom with a faint sheen over it,
-// and a light line along the top edge. What it holds stands in its column (a box of
-// `padding` on every side and `spacing` between cells), under its caption when it has one.
-// The card reports its column's size, so a box that holds it gives it the room it needs.
+// A raised card with its caption at the top left: soft shadow, brushed face, a highlight
+// along the top edge. What it holds goes onto the face; the caption takes the first 22 px.
 Item {
     id: card
 
     property string caption
-    property real padding: 8
-    property real spacing: 6
-    default property alias content: column.data
-
-    implicitWidth: column.implicitWidth
-    implicitHeight: column.implicitHeight
-    BoxLayout.minimum_width: column.minimum_width
-    BoxLayout.minimum_height: column.minimum_height
+    default property alias content: face.data
 
     SoftShadow {
         width: card.width
@@ -29,52 +19,33 @@ Item {
     }
     Rectangle {
         id: face
-        objectName: "cardFace"
         width: card.width
         height: card.height
         radius: 5
         border.width: 1
         border.color: Theme.theme_frame_colour
         gradient: Gradient {
-            GradientStop { position: 0; color: Theme.theme_card_top }
-            GradientStop { position: 1; color: Theme.theme_card_bottom }
+            GradientStop { position: 0; color: Theme.pick("#F3F4F6", "#4A4D52") }
+            GradientStop { position: 1; color: Theme.pick("#DCDFE3", "#36393D") }
         }
         Rectangle {
-            x: 1
-            y: 1
+            x: 1; y: 1
             width: Math.max(0, face.width - 2)
             height: Math.max(0, face.height - 2)
             radius: 4
             gradient: SheenGradient {}
         }
         Rectangle {
-            objectName: "cardTopLine"
-            x: 4
-            y: 1
+            x: 4; y: 1
             width: Math.max(0, face.width - 8)
             height: 1
             color: Theme.pick("#FFFFFF", "#6C7077")
         }
-    }
-    BoxLayout {
-        id: column
-        width: card.width
-        height: card.height
-        orientation: Qt.Vertical
-        margins: card.padding
-        spacing: card.spacing
-
-        // The caption's cell exists only while there is a caption.
-        Loader {
-            active: card.caption !== ""
-            BoxLayout.fixed_height: 14
-            // The caption reads the card it stands in.
-            // qmllint disable unqualified
-            sourceComponent: CaptionLabel {
-                objectName: "cardCaption"
-                text: card.caption
-            }
-            // qmllint enable unqualified
+        CaptionLabel {
+            x: 8; y: 8
+            width: Math.max(0, face.width - 16)
+            height: 14
+            text: card.caption
         }
     }
 }

@@ -94,12 +94,4 @@ QtObject {
     readonly property color scroll_track_hover: desktop_dark ? "#2C2C2C" : "#F0F0F0"
     readonly property color scroll_thumb: desktop_dark ? "#14FFFFFF" : "#73000000"
     readonly property color scroll_thumb_pressed: desktop_dark ? "#C9FFFFFF" : "#99000000"
-
-    // The raised cards (top and bottom of the face), the sunken area that holds the side
-    // pages, and a set bit of the register view with its digit.
-    readonly property color theme_card_top: day ? "#F3F4F6" : "#4A4D52"
-    readonly property color theme_card_bottom: day ? "#DCDFE3" : "#36393D"
-    readonly property color theme_page_area_background: day ? "#D0D4D8" : "#242629"
-    readonly property color theme_bit_set_background: day ? "#BFE3CC" : "#1D5A3A"
-    readonly property color theme_bit_set_text: day ? "#000000" : "#EAFFF1"
 }

@@ -22,7 +22,7 @@ BoxLayout {
     orientation: Qt.Vertical
     spacing: 6
 
-    Card {
+    PagePanel {
         objectName: "settingPanel"
         caption: "Setting"
 
@@ -54,7 +54,7 @@ BoxLayout {
         }
     }
 
-    Card {
+    PagePanel {
         objectName: "scriptPanel"
         caption: "Script"
 
