@@ -27,7 +27,7 @@ protected:
             import Kelvo.Ui
             Window {
                 width: 334; height: 520
-                AutoPage { objectName: "page"; anchors.fill: parent }
+                AutoPage { objectName: "page"; anchors.fill: parent; button_width: 155 }
             })");
     }
 
@@ -93,7 +93,7 @@ TEST_F(AutoPageTest, LaysOutThePanelsTheLogAndTheButtons)
     EXPECT_EQ(scene_rect("browseButton"), QRectF(170, 100 + t, 155, 24));
     EXPECT_EQ(scene_rect("runButton"), QRectF(9, 130 + t, 155, 24));
     EXPECT_EQ(scene_rect("editButton"), QRectF(170, 130 + t, 155, 24));
-    EXPECT_EQ(scene_rect("autoLogList"), QRectF(1, 169 + t, 332, 320 - t));
+    EXPECT_EQ(scene_rect("autoLogList"), QRectF(0, 168 + t, 334, 322 - t));
     const QRectF clear = scene_rect("clearAutoLogButton");
     EXPECT_EQ(clear.right(), 334);
     EXPECT_EQ(clear.top(), 496);
@@ -161,6 +161,43 @@ TEST_F(AutoPageTest, ShowsThePathAndTheLogAsPlainText)
     rows.setStringList({});
     QTest::qWait(20);
     EXPECT_EQ(list->property("count").toInt(), 0);
+}
+
+TEST_F(AutoPageTest, LogScrollsOnlyWhenItMustAndClearingReturnsToTheTop)
+{
+    QQuickItem* list = item("autoLogList");
+    ASSERT_NE(list, nullptr);
+    QQuickItem* down = find_item(list, "autoLogVerticalBar");
+    QQuickItem* across = find_item(list, "autoLogHorizontalBar");
+    ASSERT_NE(down, nullptr);
+    ASSERT_NE(across, nullptr);
+    EXPECT_FALSE(down->isVisible());
+    EXPECT_FALSE(across->isVisible());
+
+    QStringList lines;
+    for (int i = 0; i < 40; ++i)
+        lines << QStringLiteral("12:00:00.000  line %1").arg(i);
+    rows.setStringList(lines);
+    QTRY_COMPARE(list->property("count").toInt(), 40);
+    EXPECT_EQ(list->property("contentHeight").toReal(), 40 * 17);
+    EXPECT_TRUE(down->isVisible());
+    EXPECT_FALSE(across->isVisible());
+    EXPECT_EQ(list->property("contentWidth").toReal(), list->width());
+
+    // A new line, however long, leaves the view where it is; the long one can be scrolled to.
+    rows.insertRows(40, 1);
+    rows.setData(rows.index(40), QString(300, QLatin1Char('x')));
+    QTRY_COMPARE(list->property("count").toInt(), 41);
+    EXPECT_EQ(list->property("contentY").toReal(), 0);
+    list->setProperty("contentY", 41 * 17 - list->height());
+    QTRY_VERIFY(across->isVisible());
+    EXPECT_GT(list->property("contentWidth").toReal(), list->width());
+
+    rows.setStringList({});
+    QTRY_COMPARE(list->property("count").toInt(), 0);
+    EXPECT_EQ(list->property("contentY").toReal(), 0);
+    EXPECT_EQ(list->property("contentX").toReal(), 0);
+    EXPECT_FALSE(down->isVisible());
 }
 
 } // namespace

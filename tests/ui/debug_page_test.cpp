@@ -29,7 +29,7 @@ protected:
 
         window = create_window(engine,
                                "import QtQuick\nimport QtQuick.Window\nimport Kelvo.Ui\n"
-                               "Window { width: 420; height: 640; DebugPage { width: 400 } }",
+                               "Window { width: 420; height: 640; DebugPage { width: 400; height: implicitHeight } }",
                                QUrl(QStringLiteral("qrc:/test/DebugPageHost.qml")));
     }
 
@@ -116,9 +116,9 @@ TEST_F(DebugPageTest, BitCellClickRaisesItsIndexAndCellsFollowTheModel)
         click(target, QPointF(target->width() / 2, target->height() - 6)); // on the box, under its number
     }
     EXPECT_EQ(clicked, (std::vector<int>{0, 5, 31}));
-    EXPECT_FALSE(item("bitCell5")->property("value").toBool());
+    EXPECT_FALSE(item("bitCell5")->property("is_set").toBool());
     bits.set_value(5, true);
-    EXPECT_TRUE(item("bitCell5")->property("value").toBool());
+    EXPECT_TRUE(item("bitCell5")->property("is_set").toBool());
 }
 
 TEST_F(DebugPageTest, FieldsWriteTheirTextAndEnterReads)
@@ -151,14 +151,16 @@ TEST_F(DebugPageTest, FieldsWriteTheirTextAndEnterReads)
     EXPECT_EQ(item("regValueField")->property("placeholder_text").toString(), "reading...");
 }
 
-TEST_F(DebugPageTest, ShowsTheCountersAndTheAddressLabelAsPlainText)
+TEST_F(DebugPageTest, ShowsTheCountersReadOnlyAndTheAddressLabel)
 {
     ASSERT_TRUE(window);
     state.set_cck_fa_text("11");
     state.set_ofdm_fa_text("-");
     EXPECT_EQ(item("cckFaText")->property("text").toString(), "11");
     EXPECT_EQ(item("ofdmFaText")->property("text").toString(), "-");
-    EXPECT_EQ(item("cckFaText")->property("textFormat").toInt(), Qt::PlainText);
+    // The read-outs are fields the user cannot edit.
+    EXPECT_TRUE(item("cckFaText")->property("read_only").toBool());
+    EXPECT_TRUE(item("ofdmFaText")->property("read_only").toBool());
     state.set_reg_address_label("Offset:");
     EXPECT_EQ(item("regAddressLabel")->property("text").toString(), "Offset:");
 }

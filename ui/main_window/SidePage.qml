@@ -3,9 +3,10 @@ import QtQuick.Controls.Basic
 import Kelvo
 import Kelvo.Ui
 
-// The side page beside the log: the open page's title with the "×" that closes it, over the
-// page itself (auto script or debug) in a view that scrolls when the page needs more room
-// than the window gives it. 0 wide, and so invisible, while no such page is open.
+// The side page beside the log: a raised card with the open page's title and the "×" that
+// closes it, over a sunken area whose view scrolls when the page needs more room than the
+// window gives it. The pages are built once and kept; a closed page takes no room and draws
+// nothing, and the whole side page is 0 wide and hidden while none of its pages is open.
 Item {
     id: side
     objectName: "modePanel"
@@ -13,44 +14,65 @@ Item {
     // The window's open page: 1 auto script, 2 debug, 4 eFuse open this page.
     property int active_page: 0
     readonly property bool open: active_page === 1 || active_page === 2 || active_page === 4
-    readonly property string title: active_page === 1 ? "AUTO SCRIPT" : active_page === 2 ? "DEBUG"
-                                                                                      : active_page === 4 ? "EFUSE" : ""
+    readonly property string title: active_page === 1 ? "AUTO SCRIPT" : active_page === 2 ? "DEBUG" : "EFUSE"
     signal close_clicked()
 
     visible: open
-    clip: true
-
-    Rectangle {
-        anchors.fill: parent
-        radius: 4
-        color: Theme.pick("#E9ECEF", "#303236")
-        border.color: Theme.theme_frame_colour
+    // A page opens at its top.
+    onActive_pageChanged: {
+        view.contentX = 0
+        view.contentY = 0
     }
 
-    BoxLayout {
-        objectName: "sideColumn"
-        anchors.fill: parent
-        orientation: Qt.Vertical
-        margins: 4
+    PagePanel {
+        objectName: "sidePageFrame"
+        width: side.width
+        height: side.height
+        padding: 4
         spacing: 5
 
         BoxLayout {
-            objectName: "sideHeader"
+            objectName: "sidePageHeader"
             BoxLayout.fixed_height: 26
             left_margin: 6
             spacing: 6
-            Rectangle {
+
+            // An always-lit green lamp before the title.
+            Item {
+                objectName: "sidePageLamp"
                 BoxLayout.fixed_width: 8
-                BoxLayout.fixed_height: 8
-                radius: 4
-                color: Theme.theme_led_on_colour
+                BoxLayout.horizontal_stretch: 1
+                SoftShadow {
+                    y: 9
+                    width: 8
+                    height: 8
+                    radius: 4
+                    blur: 7
+                    colour: Theme.lamp_green
+                }
+                Rectangle {
+                    y: 9
+                    width: 8
+                    height: 8
+                    radius: 4
+                    color: Theme.lamp_green
+                    border.width: 1
+                    border.color: Theme.theme_led_off_colour
+                    Rectangle {
+                        x: 1.76
+                        y: 1.44
+                        width: 2.56
+                        height: 2.56
+                        radius: 1.28
+                        color: Theme.led_highlight_lit
+                    }
+                }
             }
             CaptionLabel {
                 objectName: "sidePageTitle"
                 BoxLayout.horizontal_stretch: 1
-                BoxLayout.minimum_width: 0
                 text: side.title
-                font.pixelSize: 12
+                font.pixelSize: 11
             }
             PanelButton {
                 objectName: "sidePageCloseButton"
@@ -60,46 +82,83 @@ Item {
                 onClicked: side.close_clicked()
             }
         }
+
+        // The sunken area of the pages.
         Rectangle {
             id: pageFrame
+            objectName: "sidePageArea"
             BoxLayout.vertical_stretch: 1
             BoxLayout.minimum_height: 0
-            color: "transparent"
+            BoxLayout.preferred_height: 0
+            BoxLayout.minimum_width: 0
+            BoxLayout.preferred_width: 0
+            radius: 4
+            border.width: 1
             border.color: Theme.theme_frame_colour
-            radius: 2
+            color: Theme.pick("#D0D4D8", "#242629")
 
             Flickable {
                 id: view
                 objectName: "sidePageView"
                 x: 1
                 y: 1
-                width: Math.max(pageFrame.width - 2, 0)
-                height: Math.max(pageFrame.height - 2, 0)
+                width: Math.max(0, pageFrame.width - 2)
+                height: Math.max(0, pageFrame.height - 2)
                 clip: true
-                boundsBehavior: Flickable.StopAtBounds
-                contentWidth: width
-                contentHeight: Math.max(height, page.item ? (page.item as Item).implicitHeight + 8 : 0)
-                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                // The wheel and the scroll bars move the view; the pointer does not drag it.
+                interactive: false
+                // As large as the view, or as the open page needs where that is larger.
+                contentWidth: Math.max(width, pages.minimum_width)
+                contentHeight: Math.max(height, pages.minimum_height)
+                ScrollBar.vertical: ViewScrollBar { objectName: "sidePageVerticalBar" }
+                ScrollBar.horizontal: ViewScrollBar { objectName: "sidePageHorizontalBar" }
 
-                Loader {
-                    id: page
-                    x: 3
-                    y: 4
-                    width: Math.max(view.width - 4, 0)
-                    height: Math.max(view.contentHeight - 8, 0)
-                    active: side.active_page === 1 || side.active_page === 2
-                    sourceComponent: side.active_page === 1 ? autoPage : debugPage
+                WheelScroller {
+                    view: view
+                }
+
+                // Never scrolled past an end, also when the page or the window shrinks.
+                function clamp_offsets() {
+                    contentX = Math.max(0, Math.min(contentX, contentWidth - width))
+                    contentY = Math.max(0, Math.min(contentY, contentHeight - height))
+                }
+                onContentWidthChanged: clamp_offsets()
+                onContentHeightChanged: clamp_offsets()
+                onWidthChanged: clamp_offsets()
+                onHeightChanged: clamp_offsets()
+
+                // One page under the other; only the open one has a height.
+                BoxLayout {
+                    id: pages
+                    objectName: "sidePageColumn"
+                    width: view.contentWidth
+                    height: view.contentHeight
+                    orientation: Qt.Vertical
+                    top_margin: 4
+                    bottom_margin: 4
+                    left_margin: 3
+                    right_margin: 1
+                    alignment: BoxLayout.Start
+
+                    DebugPage {
+                        objectName: "debugPage"
+                        visible: side.active_page === 2
+                        BoxLayout.fixed_height: visible ? preferred_height : 0
+                    }
+                    // The eFuse page (page 4) goes here, between the two.
+                    Item {
+                        objectName: "efusePageSlot"
+                        BoxLayout.fixed_height: 0
+                    }
+                    AutoPage {
+                        objectName: "autoPage"
+                        visible: side.active_page === 1
+                        button_width: 155
+                        button_gap: 6
+                        BoxLayout.fixed_height: visible ? Math.max(preferred_height, 520) : 0
+                    }
                 }
             }
         }
-    }
-
-    Component {
-        id: autoPage
-        AutoPage {}
-    }
-    Component {
-        id: debugPage
-        DebugPage {}
     }
 }

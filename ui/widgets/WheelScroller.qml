@@ -1,0 +1,32 @@
+import QtQuick
+
+// Lets the wheel and the touchpad scroll `view`, a flickable the pointer does not drag:
+// the device's pixels when it gives them, else three steps a notch; Shift scrolls sideways.
+// The view never moves past either end.
+WheelHandler {
+    id: scroller
+
+    property Flickable view: null
+    property real step: 20
+
+    function clamp(value, range) { return Math.max(0, Math.min(value, Math.max(0, range))) }
+
+    target: null
+    // A view with nothing to scroll leaves the wheel to the view around it.
+    enabled: view !== null && (view.contentWidth > view.width || view.contentHeight > view.height)
+    acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+    onWheel: (event) => {
+        if (view === null)
+            return
+        const px = event.pixelDelta
+        const pixels = px.x !== 0 || px.y !== 0
+        let dx = pixels ? px.x : event.angleDelta.x / 120 * 3 * step
+        let dy = pixels ? px.y : event.angleDelta.y / 120 * 3 * step
+        if ((event.modifiers & Qt.ShiftModifier) !== 0 && Math.abs(dx) < 1e-6) {
+            dx = dy
+            dy = 0
+        }
+        view.contentX = clamp(view.contentX - dx, view.contentWidth - view.width)
+        view.contentY = clamp(view.contentY - dy, view.contentHeight - view.height)
+    }
+}
