@@ -14,7 +14,7 @@ Item {
     // The window's open page: 1 auto script, 2 debug, 4 eFuse open this page.
     property int active_page: 0
     readonly property bool open: active_page === 1 || active_page === 2 || active_page === 4
-    readonly property string title: active_page === 1 ? "AUTO SCRIPT" : active_page === 2 ? "DEBUG" : "EFUSE"
+    readonly property string title: active_page === 1 ? "AUTO SCRIPT" : active_page === 2 ? "DEBUG" : active_page === 4 ? "EFUSE" : ""
     signal close_clicked()
 
     visible: open
