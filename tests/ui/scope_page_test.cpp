@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QStringListModel>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -160,16 +161,29 @@ TEST_F(ScopePageTest, GeometryAtTheWindowsTwoSizes)
         EXPECT_EQ(window_rect(item("scopeWindowCaption")).x(), 462 + w1 + 106);
         EXPECT_EQ(window_rect(item("scopeWindowField")), QRectF(462 + w1 + w2 + 114, 90, 64, 24));
 
-        // The buttons: their own widths, at least 76, 86 and 130, 6 apart.
+        // The buttons: their own widths but at least 76, 86 and 130, 6 apart; where the
+        // fonts make them wider than the 310 of the row, they give way down to those minima.
         const QRectF run = window_rect(item("scopeRunButton"));
         const QRectF reset = window_rect(item("scopeResetButton"));
         const QRectF logging = window_rect(item("scopeLoggingButton"));
+        const auto own_width = [this](const char* name, double minimum) {
+            return std::max(minimum, std::ceil(item(name)->implicitWidth()));
+        };
+        const double wanted[] = {own_width("scopeRunButton", 76), own_width("scopeResetButton", 86),
+                                 own_width("scopeLoggingButton", 130)};
         EXPECT_EQ(run.topLeft(), QPointF(462, 120));
-        EXPECT_GE(run.width(), 76);
         EXPECT_EQ(reset.x(), run.right() + 6);
-        EXPECT_GE(reset.width(), 86);
         EXPECT_EQ(logging.x(), reset.right() + 6);
-        EXPECT_GE(logging.width(), 130);
+        if (wanted[0] + wanted[1] + wanted[2] + 12 <= 310) {
+            EXPECT_EQ(run.width(), wanted[0]);
+            EXPECT_EQ(reset.width(), wanted[1]);
+            EXPECT_EQ(logging.width(), wanted[2]);
+        } else {
+            EXPECT_EQ(logging.right(), 462 + 310);
+            EXPECT_GE(run.width(), 76);
+            EXPECT_GE(reset.width(), 86);
+            EXPECT_GE(logging.width(), 130);
+        }
         for (const QRectF& r : {run, reset, logging})
             EXPECT_EQ(r.height(), 24);
 
@@ -199,6 +213,41 @@ TEST_F(ScopePageTest, GeometryAtTheWindowsTwoSizes)
         EXPECT_EQ(window_rect(in(card, "windowMaxLabel")).topLeft(), QPointF(30, 240));
         EXPECT_EQ(window_rect(in(card, "windowMinLabel")).topLeft(), QPointF(30, 354));
     }
+}
+
+TEST_F(ScopePageTest, CardsScrollByTheWheelAndTheBarOnlyWhenTheyNeedMoreRoom)
+{
+    ASSERT_NO_FATAL_FAILURE(open_scope());
+    show_series({flat_series("sine=")});
+    auto* view = item("scopeSeriesView");
+    EXPECT_FALSE(item("scopeVerticalBar")->isVisible());
+    EXPECT_FALSE(item("scopeHorizontalBar")->isVisible());
+
+    show_series(std::vector<ScopeSeriesView>(6, flat_series("sine=")));
+    // Six cards and their gaps need 1182 px; 350 show.
+    EXPECT_EQ(view->property("contentHeight").toDouble(), 12 + 6 * 190 + 5 * 6);
+    EXPECT_TRUE(item("scopeVerticalBar")->isVisible());
+    EXPECT_FALSE(item("scopeHorizontalBar")->isVisible());
+
+    // Dragging the content does not move it; the wheel does, down to the last card's end.
+    const QPoint middle = scene_centre(item("scopePlotArea"));
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, middle);
+    for (int dy = 10; dy <= 100; dy += 10)
+        QTest::mouseMove(window, middle - QPoint(0, dy));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, middle - QPoint(0, 100));
+    EXPECT_EQ(view->property("contentY").toDouble(), 0);
+    const auto wheel = [&](int notches) {
+        QWheelEvent event(middle, window->mapToGlobal(middle), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window, &event);
+        settle();
+    };
+    wheel(1);
+    EXPECT_GT(view->property("contentY").toDouble(), 0);
+    wheel(100);
+    EXPECT_EQ(view->property("contentY").toDouble(), 1182 - view->height());
+    wheel(-100);
+    EXPECT_EQ(view->property("contentY").toDouble(), 0);
 }
 
 TEST_F(ScopePageTest, TimeLabelsStandOnTheQuarterMarksAndStayInside)
@@ -504,22 +553,34 @@ TEST_F(ScopePageTest, ScreenReaderReadsEveryText)
     EXPECT_EQ(role_of(in(in(item("scopeY1"), "patternField"), "textInput")), QAccessible::EditableText);
 }
 
-// The plot item alone, at the size of a 320-px card: where the graticule stands.
-TEST(ScopePlot, GraticuleStandsOnTheDivisionsOfTheScreen)
-{
-    ScopePlot plot;
-    plot.setSize(QSizeF(300, 132));
-    plot.set_major_colour(Qt::red);
-    plot.set_centre_colour(Qt::blue);
-    plot.set_minor_colour(Qt::green);
-    plot.set_screen_centre_colour(Qt::white);
-    plot.set_screen_edge_colour(Qt::white);
-    QImage image(300, 132, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+// A plot item alone on a white face, its graticule in the given colours.
+struct LonePlot {
+    explicit LonePlot(QSizeF size, QColor major = Qt::white, QColor centre = Qt::white, QColor minor = Qt::white)
     {
+        plot.setSize(size);
+        plot.set_screen_centre_colour(Qt::white);
+        plot.set_screen_edge_colour(Qt::white);
+        plot.set_major_colour(major);
+        plot.set_centre_colour(centre);
+        plot.set_minor_colour(minor);
+    }
+    // What it paints, as the software renderer has it paint: onto a cleared image of its size.
+    QImage painted()
+    {
+        QImage image(plot.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
         QPainter painter(&image);
         plot.paint(&painter);
+        return image;
     }
+    ScopePlot plot;
+};
+
+// At the size of a 320-px card: where the graticule stands.
+TEST(ScopePlot, GraticuleStandsOnTheDivisionsOfTheScreen)
+{
+    LonePlot lone(QSizeF(300, 132), Qt::red, Qt::blue, Qt::green);
+    const QImage image = lone.painted();
     // Vertical lines at 29.5, 59.5, … 269.5, the centre one at 149.5; each covers one pixel.
     for (int i = 0; i < 9; ++i) {
         const int x = 30 * (i + 1);
@@ -563,23 +624,20 @@ TEST(ScopePlot, PathCommandsAreReadUpToTheFirstFault)
 
 TEST(ScopePlot, ALonePointDrawsNoLine)
 {
-    ScopePlot plot;
-    plot.setSize(QSizeF(100, 100));
-    plot.set_screen_centre_colour(Qt::white);
-    plot.set_screen_edge_colour(Qt::white);
-    plot.set_major_colour(Qt::white);
-    plot.set_centre_colour(Qt::white);
-    plot.set_minor_colour(Qt::white);
-    plot.set_path_commands("M 500.0 500.0 ");
-    QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        plot.paint(&painter);
-    }
+    LonePlot lone(QSizeF(100, 100));
+    lone.plot.set_path_commands("M 500.0 500.0 ");
+    const QImage image = lone.painted();
     for (int y = 45; y < 55; ++y)
         for (int x = 45; x < 55; ++x)
             ASSERT_EQ(image.pixelColor(x, y), QColor(Qt::white)) << x << "," << y;
+    // A second point makes it a line, 2 px wide.
+    lone.plot.set_curve_colour(Qt::black);
+    lone.plot.set_path_commands("M 500.0 500.0 L 1000.0 500.0");
+    const QImage line = lone.painted();
+    EXPECT_EQ(line.pixelColor(75, 49), QColor(Qt::black));
+    EXPECT_EQ(line.pixelColor(75, 50), QColor(Qt::black));
+    EXPECT_EQ(line.pixelColor(75, 52), QColor(Qt::white));
+    EXPECT_EQ(line.pixelColor(25, 50), QColor(Qt::white));
 }
 
 } // namespace

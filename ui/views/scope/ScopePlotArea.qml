@@ -18,14 +18,19 @@ Rectangle {
     implicitWidth: rows.minimum_width
     implicitHeight: 50
 
+    // Cards scrolled half out of view are cut inside the frame's border, not over it.
     Item {
         objectName: "scopePlotClip"
-        width: area.width
-        height: area.height
+        x: 1
+        y: 1
+        width: Math.max(0, area.width - 2)
+        height: Math.max(0, area.height - 2)
         clip: true
 
         Loader {
             objectName: "scopeEmptyHint"
+            x: -1
+            y: -1
             width: area.width
             height: area.height
             active: cards.count === 0
@@ -35,6 +40,8 @@ Rectangle {
         Flickable {
             id: list
             objectName: "scopeSeriesView"
+            x: -1
+            y: -1
             width: area.width
             height: area.height
             interactive: false
@@ -76,6 +83,8 @@ Rectangle {
 
         // The wheel scrolls the list (the content itself does not follow the pointer).
         MouseArea {
+            x: -1
+            y: -1
             width: area.width
             height: area.height
             acceptedButtons: Qt.NoButton

@@ -74,7 +74,7 @@ Item {
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
-                font.family: "Segoe UI"
+                font.family: Theme.fixed_family
                 font.pixelSize: 10
                 font.weight: Theme.day ? 600 : 700
                 color: Theme.pick("#FFFFFF", "#1C1D20")
