@@ -368,7 +368,9 @@ TEST_F(ScopePageTest, ButtonsRaiseTheirActionsAndLightTheirLamps)
     EXPECT_EQ(text_of(logging), "START LOGGING");
     EXPECT_EQ(logging->property("look").toInt(), 3);
     EXPECT_EQ(colour_of(in(logging, "caption")), QColor("#9AA0A7"));
-    click(logging);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, scene_centre(logging));
+    EXPECT_EQ(logging->property("look").toInt(), 3); // not lowered either
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, scene_centre(logging));
     EXPECT_EQ(toggles, 0);
     EXPECT_FALSE(lamp_of(logging)->property("lit").toBool());
     EXPECT_EQ(colour_of(lamp_of(logging), "colour"), QColor("#E5322D"));
@@ -501,6 +503,7 @@ TEST_F(ScopePageTest, PlotPixelsInBothThemes)
         {false, QColor("#1F5A3C"), QColor("#2C7A52"), QColor("#FFE600"), QColor("#FFFFFF"), QColor("#242629"),
          QColor("#3FBF78"), QColor("#A9ADB3")},
     };
+    QQuickItem* card = items("scopeSeriesCard")[0];
     for (const Look& look : looks) {
         SCOPED_TRACE(look.day ? "day" : "night");
         set_day(look.day);
@@ -521,7 +524,9 @@ TEST_F(ScopePageTest, PlotPixelsInBothThemes)
         // The screen's face near its centre.
         const QColor face = look.day ? QColor("#FFFFFF") : QColor("#0B1F15");
         EXPECT_TRUE(near(at(image, wc / 2 + 40, hc / 2 - 6), face)) << at(image, wc / 2 + 40, hc / 2 - 6).name().toStdString();
-        EXPECT_EQ(colour_of(in(items("scopeSeriesCard")[0], "windowMaxLabel")), look.value_label);
+        EXPECT_EQ(colour_of(in(card, "windowMaxLabel")), look.value_label);
+        // Recoloured in place, not rebuilt.
+        EXPECT_EQ(items("scopeSeriesCard")[0], card);
     }
     // The hint's text follows the theme too.
     state.set_scope_series(nullptr);
