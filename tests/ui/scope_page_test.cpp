@@ -277,12 +277,12 @@ TEST_F(ScopePageTest, PatternRowsShowAndWriteAppState)
     EXPECT_EQ(text_of(in(y1, "rowCaption")), "Y1");
     EXPECT_EQ(text_of(in(y5, "rowCaption")), "Y5");
     // Y1 starts ticked, Y5 not: the tick, its border and the caption's amber show it.
-    EXPECT_TRUE(in(y1, "tickMark")->isVisible());
-    EXPECT_FALSE(in(y5, "tickMark")->isVisible());
+    EXPECT_TRUE(in(y1, "tick")->isVisible());
+    EXPECT_FALSE(in(y5, "tick")->isVisible());
     EXPECT_EQ(colour_of(in(y1, "rowCaption")), QColor("#D98A00"));
     EXPECT_EQ(colour_of(in(y5, "rowCaption")), QColor("#565C64"));
-    EXPECT_EQ(border_of(in(y1, "tickBox")), QColor("#008000"));
-    EXPECT_EQ(border_of(in(y5, "tickBox")), QColor("#9AA0A7"));
+    EXPECT_EQ(border_of(in(y1, "checkFace")), QColor("#008000"));
+    EXPECT_EQ(border_of(in(y5, "checkFace")), QColor("#9AA0A7"));
     // An empty pattern shows its placeholder.
     EXPECT_TRUE(in(y5, "placeholder")->isVisible());
     EXPECT_EQ(text_of(in(y5, "placeholder")), "pattern");
@@ -291,11 +291,11 @@ TEST_F(ScopePageTest, PatternRowsShowAndWriteAppState)
     const QPointF corner = in(y5, "tickArea")->mapToScene(QPointF(15, 22));
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, corner.toPoint());
     EXPECT_TRUE(state.scope_y5_enabled());
-    EXPECT_TRUE(in(y5, "tickMark")->isVisible());
+    EXPECT_TRUE(in(y5, "tick")->isVisible());
     EXPECT_EQ(colour_of(in(y5, "rowCaption")), QColor("#D98A00"));
     // The row keeps following AppState after the user's click.
     state.set_scope_y5_enabled(false);
-    EXPECT_FALSE(in(y5, "tickMark")->isVisible());
+    EXPECT_FALSE(in(y5, "tick")->isVisible());
 
     // Typing reaches AppState at once; what the controller writes shows.
     in(y1, "patternField")->forceActiveFocus();

@@ -32,49 +32,11 @@ Item {
             BoxLayout.fixed_width: 16
             BoxLayout.fixed_height: 24
 
-            SoftShadow {
-                x: 1
-                y: 5
-                width: 14
-                height: 14
-                radius: 2
-                blur: row.checked ? 4 : 0
-                colour: row.checked ? Theme.pick("#441FBF55", "#5539FF7A") : "transparent"
-            }
-            Rectangle {
+            TickBox {
                 objectName: "tickBox"
                 x: 1
                 y: 5
-                width: 14
-                height: 14
-                radius: 2
-                border.width: 1
-                color: Theme.pick("#F4F9F5", "#0E1A12")
-                border.color: row.checked ? Theme.pick("#008000", "#3FBF78") : Theme.theme_frame_colour
-
-                // The tick: an open polyline (0, 4) → (3.5, 7) → (10, 0), shown while ticked.
-                Canvas {
-                    id: mark
-                    objectName: "tickMark"
-                    x: 2
-                    y: 3
-                    width: 10
-                    height: 8
-                    visible: row.checked
-                    readonly property color stroke: Theme.pick("#000000", "#5CCC8C")
-                    onStrokeChanged: requestPaint()
-                    onPaint: {
-                        const ctx = getContext("2d")
-                        ctx.reset()
-                        ctx.lineWidth = 1.6
-                        ctx.strokeStyle = stroke
-                        ctx.beginPath()
-                        ctx.moveTo(0, 4)
-                        ctx.lineTo(3.5, 7)
-                        ctx.lineTo(10, 0)
-                        ctx.stroke()
-                    }
-                }
+                checked: row.checked
             }
             // The tick box's label slot: no text of its own, but a node a screen reader finds.
             Text {
