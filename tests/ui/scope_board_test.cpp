@@ -46,12 +46,7 @@ protected:
     }
 
     // Lets the event loop (and with it the controller's poll timer) run until `done` holds.
-    static bool wait_for(const std::function<bool()>& done)
-    {
-        for (int i = 0; i < 1000 && !done(); ++i)
-            QTest::qWait(5);
-        return done();
-    }
+    static bool wait_for(const std::function<bool()>& done) { return QTest::qWaitFor(done, 5000); }
 
     QString text_of(const char* name) const { return item(name)->property("text").toString(); }
     QString hint() const
