@@ -4,12 +4,20 @@
 // each should stay well under 5 ms.
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <string>
+#include <memory>
 #include <vector>
 
+#include "app/scope/scope_plot.hpp"
+#include "app/scope/scope_point_model.hpp"
 #include "app/serial/channel.hpp"
 #include "app/serial/serial_types.hpp"
 #include "core/scope/scope_csv.hpp"
@@ -124,6 +132,85 @@ void BM_RefreshSixSeriesOf10000(benchmark::State& state)
     benchmark::DoNotOptimize(bytes);
 }
 BENCHMARK(BM_RefreshSixSeriesOf10000)->Unit(benchmark::kMillisecond);
+
+// Painting the plots of one frame: six cards as wide as the window at 1200 px gives them
+// (screens 1148 x 132), each with a full window of 10,000 samples and 250 dots, drawn the way
+// the software renderer draws them: into a cleared image of the item's size. The first frame
+// draws the face and graticule, later ones copy them. Stays under 8 ms a frame.
+struct PaintedPlots {
+    static constexpr int plots = 6;
+    static constexpr int samples = 10000;
+
+    PaintedPlots()
+    {
+        if (QGuiApplication::instance() == nullptr) {
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            static int argc = 1;
+            static char name[] = "bench_scope";
+            static char* argv[] = {name, nullptr};
+            static QGuiApplication app(argc, argv);
+        }
+        for (int k = 0; k < plots; ++k) {
+            std::vector<kelvo::ScopePoint> dots;
+            QString& commands = curves.emplace_back();
+            commands.reserve(samples * 16);
+            for (int i = 0; i < samples; ++i) {
+                const double x = i * 1000.0 / (samples - 1);
+                const double y = 500 - 460 * std::sin(i * 0.01 * (k + 1)) * std::cos(i * 0.0007);
+                commands += QStringLiteral("%1 %2 %3").arg(i == 0 ? u'M' : u'L').arg(x, 0, 'f', 1).arg(y, 0, 'f', 1);
+                if (i % 40 == 0 && dots.size() < 250)
+                    dots.push_back({static_cast<float>(x / 1000), static_cast<float>(y / 1000)});
+            }
+            models.push_back(std::make_unique<kelvo::ScopePointModel>(std::move(dots)));
+            auto plot = std::make_unique<kelvo::ScopePlot>();
+            plot->setSize(QSizeF(1148, 132));
+            plot->set_radius(2);
+            plot->set_path_commands(commands);
+            plot->set_points(models.back().get());
+            items.push_back(std::move(plot));
+        }
+        target = QImage(1148, 132, QImage::Format_ARGB32_Premultiplied);
+    }
+
+    void paint_frame()
+    {
+        for (const auto& plot : items) {
+            target.fill(Qt::transparent);
+            QPainter painter(&target);
+            plot->paint(&painter);
+        }
+    }
+
+    std::vector<QString> curves;
+    std::vector<std::unique_ptr<kelvo::ScopePointModel>> models;
+    std::vector<std::unique_ptr<kelvo::ScopePlot>> items;
+    QImage target;
+};
+
+void BM_PaintSixFullPlots(benchmark::State& state)
+{
+    PaintedPlots plots;
+    for (auto _ : state) {
+        plots.paint_frame();
+        benchmark::DoNotOptimize(plots.target.constBits());
+    }
+}
+BENCHMARK(BM_PaintSixFullPlots)->Unit(benchmark::kMillisecond);
+
+// The frame after a view refresh: every plot takes new path commands (read anew) first.
+void BM_RefreshAndPaintSixFullPlots(benchmark::State& state)
+{
+    PaintedPlots plots;
+    std::size_t shift = 0;
+    for (auto _ : state) {
+        ++shift;
+        for (std::size_t k = 0; k < plots.items.size(); ++k)
+            plots.items[k]->set_path_commands(plots.curves[(k + shift) % plots.curves.size()]);
+        plots.paint_frame();
+        benchmark::DoNotOptimize(plots.target.constBits());
+    }
+}
+BENCHMARK(BM_RefreshAndPaintSixFullPlots)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

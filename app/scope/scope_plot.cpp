@@ -1,12 +1,94 @@
 #include "app/scope/scope_plot.hpp"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygonF>
-#include <QtQml/qqml.h>
+#include <QQuickWindow>
+#include <QRadialGradient>
+#include <QtMath>
+
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+#include "app/scope/scope_point_model.hpp"
 
 namespace kelvo {
+namespace {
 
-ScopePlot::ScopePlot(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
+// The graticule: 10 x 8 major divisions, each cut into five by ticks on the centre lines.
+constexpr int major_columns = 10;
+constexpr int major_rows = 8;
+constexpr int minor_per_major = 5;
+constexpr double box = 1000.0; // the curve's command box, both axes
+constexpr double curve_width = 2.0;
+constexpr double dot_size = 4.0;
+
+bool is_blank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u','; }
+
+// Reads one number at `at` (blanks before it skipped); false when there is none.
+bool read_number(QStringView text, qsizetype& at, double& out)
+{
+    while (at < text.size() && is_blank(text[at].unicode()))
+        ++at;
+    char digits[40] = {};
+    std::size_t n = 0;
+    while (at < text.size() && n < sizeof digits) {
+        const char16_t c = text[at].unicode();
+        if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'+' || c == u'e' || c == u'E'))
+            break;
+        digits[n++] = static_cast<char>(c);
+        ++at;
+    }
+    if (n == 0)
+        return false;
+    const auto [end, error] = std::from_chars(digits, digits + n, out);
+    return error == std::errc() && end == digits + n;
+}
+
+} // namespace
+
+ScopeCurve parse_scope_path(QStringView commands)
+{
+    ScopeCurve curve;
+    qsizetype at = 0;
+    while (true) {
+        while (at < commands.size() && is_blank(commands[at].unicode()))
+            ++at;
+        if (at >= commands.size())
+            break;
+        const char16_t command = commands[at].unicode();
+        if (command != u'M' && command != u'L')
+            break;
+        ++at;
+        double x = 0;
+        double y = 0;
+        if (!read_number(commands, at, x) || !read_number(commands, at, y))
+            break;
+        // A line without a point to start from starts the curve there.
+        if (command == u'M' || curve.points.empty())
+            curve.starts.push_back(curve.points.size());
+        curve.points.emplace_back(x, y);
+    }
+    return curve;
+}
+
+ScopePlot::ScopePlot(QQuickItem* parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+    connect(this, &QQuickItem::widthChanged, this, [this] { background_stale_ = true; });
+    connect(this, &QQuickItem::heightChanged, this, [this] { background_stale_ = true; });
+}
+
+void ScopePlot::set_path_commands(const QString& commands)
+{
+    if (path_commands_ == commands)
+        return;
+    path_commands_ = commands;
+    curve_ = parse_scope_path(path_commands_);
+    Q_EMIT pathCommandsChanged();
+    update();
+}
 
 void ScopePlot::set_points(QAbstractItemModel* model)
 {
@@ -30,40 +112,142 @@ void ScopePlot::set_points(QAbstractItemModel* model)
     update();
 }
 
-void ScopePlot::set_color(const QColor& color)
+void ScopePlot::set_radius(qreal radius)
 {
-    if (color_ == color)
+    if (radius_ == radius)
         return;
-    color_ = color;
-    Q_EMIT colorChanged();
+    radius_ = radius;
+    background_stale_ = true;
+    Q_EMIT lookChanged();
     update();
 }
 
-void ScopePlot::paint(QPainter* painter)
+void ScopePlot::set_look(QColor& cell, const QColor& value, bool background)
+{
+    if (cell == value)
+        return;
+    cell = value;
+    if (background)
+        background_stale_ = true;
+    Q_EMIT lookChanged();
+    update();
+}
+
+const QImage& ScopePlot::background(const QSize& size)
+{
+    const qreal ratio = window() != nullptr ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize pixels = size * ratio;
+    if (!background_stale_ && background_.size() == pixels)
+        return background_;
+    background_stale_ = false;
+    background_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    background_.setDevicePixelRatio(ratio);
+    background_.fill(Qt::transparent);
+
+    const double w = width();
+    const double h = height();
+    QPainter p(&background_);
+    QPainterPath face;
+    face.addRoundedRect(QRectF(0, 0, w, h), radius_, radius_);
+    QRadialGradient glow(0.5, 0.5, 0.5);
+    glow.setCoordinateMode(QGradient::ObjectBoundingMode);
+    glow.setColorAt(0, screen_centre_);
+    glow.setColorAt(1, screen_edge_);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(face, glow);
+
+    // Lines and ticks are filled rectangles on whole pixels, as the window's other lines are.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setClipPath(face);
+    for (int i = 0; i < major_columns - 1; ++i)
+        p.fillRect(QRectF((i + 1) * w / major_columns - 0.5, 0, 1, h), i == major_columns / 2 - 1 ? centre_ : major_);
+    for (int i = 0; i < major_rows - 1; ++i)
+        p.fillRect(QRectF(0, (i + 1) * h / major_rows - 0.5, w, 1), i == major_rows / 2 - 1 ? centre_ : major_);
+    const int minor_columns = major_columns * minor_per_major;
+    const int minor_rows = major_rows * minor_per_major;
+    for (int i = 0; i < minor_columns - 1; ++i)
+        p.fillRect(QRectF((i + 1) * w / minor_columns - 0.5, h / 2 - 2, 1, 4), minor_);
+    for (int i = 0; i < minor_rows - 1; ++i)
+        p.fillRect(QRectF(w / 2 - 2, (i + 1) * h / minor_rows - 0.5, 4, 1), minor_);
+    return background_;
+}
+
+void ScopePlot::paint_curve(QPainter* painter, double width, double height) const
+{
+    const std::vector<QPointF>& points = curve_.points;
+    if (points.size() < 2)
+        return;
+    const double sx = width / box;
+    const double sy = height / box;
+    QPolygonF line;
+    for (std::size_t s = 0; s < curve_.starts.size(); ++s) {
+        const std::size_t from = curve_.starts[s];
+        const std::size_t to = s + 1 < curve_.starts.size() ? curve_.starts[s + 1] : points.size();
+        // A lone point ("M" alone) draws nothing.
+        if (to - from < 2)
+            continue;
+        line.resize(static_cast<qsizetype>(to - from));
+        for (std::size_t i = from; i < to; ++i)
+            line[static_cast<qsizetype>(i - from)] = QPointF(points[i].x() * sx, points[i].y() * sy);
+        painter->drawPolyline(line);
+    }
+}
+
+void ScopePlot::paint_dots(QPainter* painter, double width, double height) const
 {
     QAbstractItemModel* model = points_.data();
     if (model == nullptr)
         return;
+    // A dot is a small round polygon: as round as a circle at this size, and filled without
+    // turning curves into lines for every one of up to 250 dots a plot.
+    static const QPolygonF round = [] {
+        constexpr int corners = 16;
+        QPolygonF ring;
+        for (int i = 0; i < corners; ++i) {
+            const double angle = 2 * std::numbers::pi * i / corners;
+            ring << QPointF(dot_size / 2 * std::cos(angle), dot_size / 2 * std::sin(angle));
+        }
+        return ring;
+    }();
+    QPolygonF placed(round.size());
+    const auto dot = [&](double x, double y) {
+        const QPointF centre(x * width, y * height);
+        for (qsizetype i = 0; i < round.size(); ++i)
+            placed[i] = round[i] + centre;
+        painter->drawConvexPolygon(placed);
+    };
+    if (auto* own = qobject_cast<ScopePointModel*>(model)) {
+        for (const ScopePoint& p : own->points())
+            dot(p.x, p.y);
+        return;
+    }
     const QHash<int, QByteArray> roles = model->roleNames();
     const int x_role = roles.key(QByteArrayLiteral("x"), -1);
     const int y_role = roles.key(QByteArrayLiteral("y"), -1);
     if (x_role < 0 || y_role < 0)
         return;
-
-    const int rows = model->rowCount();
-    QPolygonF line;
-    line.reserve(rows);
-    for (int row = 0; row < rows; ++row) {
+    for (int row = 0; row < model->rowCount(); ++row) {
         const QModelIndex at = model->index(row, 0);
-        line << QPointF(at.data(x_role).toDouble() * width(), at.data(y_role).toDouble() * height());
+        dot(at.data(x_role).toDouble(), at.data(y_role).toDouble());
     }
+}
+
+void ScopePlot::paint(QPainter* painter)
+{
+    const QSize size(qCeil(width()), qCeil(height()));
+    if (size.isEmpty())
+        return;
+    painter->drawImage(QPointF(0, 0), background(size));
+
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(color_, 1.5));
-    painter->drawPolyline(line);
+    QPen pen(curve_colour_, curve_width);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    paint_curve(painter, width(), height());
+
     painter->setPen(Qt::NoPen);
-    painter->setBrush(color_);
-    for (const QPointF& p : line)
-        painter->drawEllipse(p, 2.0, 2.0);
+    painter->setBrush(dot_);
+    paint_dots(painter, width(), height());
 }
 
 } // namespace kelvo

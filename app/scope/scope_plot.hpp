@@ -1,45 +1,104 @@
 #pragma once
-// The curve of one scope series, painted: a line through the series' points and a dot on
-// each. Painted in C++ because custom scene-graph geometry draws nothing on the software
-// renderer the headless tests use.
+// The screen of one scope card, painted: the round-cornered screen face with its radial
+// glow, the graticule (10 x 8 major divisions, the centre lines stronger, minor ticks along
+// the two centre lines), the curve of the series and a dot on every plotted sample. Painted
+// in C++ because custom scene-graph geometry, shapes and radial gradients draw nothing on the
+// software renderer the headless tests use. The value and time labels are QML texts over and
+// under it, so that a screen reader finds them.
 //
 // QML type `ScopePlot` of module "Kelvo":
-//   points: a list model whose rows answer the roles "x" and "y" (numbers in the unit square,
-//           x across from the left, y down from the top), e.g. a series row's `points`;
-//   color:  the colour of the line and the dots.
+//   path_commands: the curve as "M x y" / "L x y" commands in a 1000 x 1000 box, stretched to
+//                  the item (the two axes scale apart; the stroke stays 2 px wide);
+//   points:        a list model whose rows answer the roles "x" and "y" (the unit square, x
+//                  from the left, y down from the top): one dot each;
+//   radius:        the screen's corner radius;
+//   screen_centre_colour, screen_edge_colour: the face's radial gradient, centre outwards;
+//   major_colour, centre_colour, minor_colour: the graticule's lines and ticks;
+//   curve_colour, dot_colour.
 
 #include <QAbstractItemModel>
 #include <QColor>
+#include <QImage>
+#include <QPointF>
 #include <QPointer>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
+#include <vector>
+
 namespace kelvo {
+
+// The commands of a curve, parsed: its points in the 1000 x 1000 box and where each
+// sub-path starts. Parsing stops at the first thing that is not a command with two numbers,
+// keeping what came before it.
+struct ScopeCurve {
+    std::vector<QPointF> points;
+    std::vector<std::size_t> starts; // indices into points where an "M" began a sub-path
+};
+ScopeCurve parse_scope_path(QStringView commands);
 
 class ScopePlot : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(QString path_commands READ path_commands WRITE set_path_commands NOTIFY pathCommandsChanged)
     Q_PROPERTY(QAbstractItemModel* points READ points WRITE set_points NOTIFY pointsChanged)
-    Q_PROPERTY(QColor color READ color WRITE set_color NOTIFY colorChanged)
+    Q_PROPERTY(qreal radius READ radius WRITE set_radius NOTIFY lookChanged)
+    Q_PROPERTY(QColor screen_centre_colour MEMBER screen_centre_ WRITE set_screen_centre_colour NOTIFY lookChanged)
+    Q_PROPERTY(QColor screen_edge_colour MEMBER screen_edge_ WRITE set_screen_edge_colour NOTIFY lookChanged)
+    Q_PROPERTY(QColor major_colour MEMBER major_ WRITE set_major_colour NOTIFY lookChanged)
+    Q_PROPERTY(QColor centre_colour MEMBER centre_ WRITE set_centre_colour NOTIFY lookChanged)
+    Q_PROPERTY(QColor minor_colour MEMBER minor_ WRITE set_minor_colour NOTIFY lookChanged)
+    Q_PROPERTY(QColor curve_colour MEMBER curve_colour_ WRITE set_curve_colour NOTIFY lookChanged)
+    Q_PROPERTY(QColor dot_colour MEMBER dot_ WRITE set_dot_colour NOTIFY lookChanged)
 
 public:
     explicit ScopePlot(QQuickItem* parent = nullptr);
 
+    QString path_commands() const { return path_commands_; }
+    void set_path_commands(const QString& commands);
     QAbstractItemModel* points() const { return points_.data(); }
     void set_points(QAbstractItemModel* model);
-    QColor color() const { return color_; }
-    void set_color(const QColor& color);
+    qreal radius() const { return radius_; }
+    void set_radius(qreal radius);
+    void set_screen_centre_colour(const QColor& c) { set_look(screen_centre_, c, true); }
+    void set_screen_edge_colour(const QColor& c) { set_look(screen_edge_, c, true); }
+    void set_major_colour(const QColor& c) { set_look(major_, c, true); }
+    void set_centre_colour(const QColor& c) { set_look(centre_, c, true); }
+    void set_minor_colour(const QColor& c) { set_look(minor_, c, true); }
+    void set_curve_colour(const QColor& c) { set_look(curve_colour_, c, false); }
+    void set_dot_colour(const QColor& c) { set_look(dot_, c, false); }
+
+    // The parsed curve (for tests).
+    const ScopeCurve& curve() const { return curve_; }
 
     void paint(QPainter* painter) override;
 
 Q_SIGNALS:
+    void pathCommandsChanged();
     void pointsChanged();
-    void colorChanged();
+    void lookChanged();
 
 private:
+    void set_look(QColor& cell, const QColor& value, bool background);
+    // The face and graticule, drawn once per size and look and then copied.
+    const QImage& background(const QSize& size);
+    void paint_curve(QPainter* painter, double width, double height) const;
+    void paint_dots(QPainter* painter, double width, double height) const;
+
+    QString path_commands_;
+    ScopeCurve curve_;
     QPointer<QAbstractItemModel> points_;
     QList<QMetaObject::Connection> watching_;
-    QColor color_{0xd9, 0x8a, 0x00};
+    qreal radius_ = 0;
+    QColor screen_centre_{0xff, 0xff, 0xff};
+    QColor screen_edge_{0xee, 0xf3, 0xef};
+    QColor major_{0xd3, 0xe3, 0xd8};
+    QColor centre_{0x9f, 0xc2, 0xab};
+    QColor minor_{0x9f, 0xc2, 0xab};
+    QColor curve_colour_{0xd9, 0x8a, 0x00};
+    QColor dot_{0x26, 0x33, 0x2b};
+    QImage background_;
+    bool background_stale_ = true;
 };
 
 } // namespace kelvo

@@ -1,0 +1,99 @@
+import QtQuick
+import QtQuick.Controls.Basic as Controls
+import Kelvo
+import Kelvo.Ui
+
+// The scope's plot area: a framed, scrolling list of one card per series of
+// AppState.scope_series, or, while there is none, the hint of what to do. The list scrolls by
+// the wheel and its standard bars only when the cards need more room than it shows; dragging
+// the content with the pointer does nothing.
+Rectangle {
+    id: area
+
+    radius: 5
+    border.width: 1
+    border.color: Theme.theme_frame_colour
+    color: Theme.pick("#D0D4D8", "#242629")
+    // The list's own narrowest and lowest size, which the page's column reports.
+    implicitWidth: rows.minimum_width
+    implicitHeight: 50
+
+    // Cards scrolled half out of view are cut inside the frame's border, not over it.
+    Item {
+        objectName: "scopePlotClip"
+        x: 1
+        y: 1
+        width: Math.max(0, area.width - 2)
+        height: Math.max(0, area.height - 2)
+        clip: true
+
+        Loader {
+            objectName: "scopeEmptyHint"
+            x: -1
+            y: -1
+            width: area.width
+            height: area.height
+            active: cards.count === 0
+            sourceComponent: ScopeEmptyHint {}
+        }
+
+        Flickable {
+            id: list
+            objectName: "scopeSeriesView"
+            x: -1
+            y: -1
+            width: area.width
+            height: area.height
+            interactive: false
+            boundsBehavior: Flickable.StopAtBounds
+            // Never smaller than what shows; larger where the cards need it, then it scrolls.
+            contentWidth: Math.max(width, rows.minimum_width)
+            contentHeight: Math.max(height, rows.minimum_height)
+            // Each bar shows for as long as the cards need more room than shows that way.
+            Controls.ScrollBar.vertical: Controls.ScrollBar {
+                objectName: "scopeVerticalBar"
+                policy: list.contentHeight > list.height ? Controls.ScrollBar.AlwaysOn : Controls.ScrollBar.AlwaysOff
+            }
+            Controls.ScrollBar.horizontal: Controls.ScrollBar {
+                objectName: "scopeHorizontalBar"
+                policy: list.contentWidth > list.width ? Controls.ScrollBar.AlwaysOn : Controls.ScrollBar.AlwaysOff
+            }
+
+            BoxLayout {
+                id: rows
+                objectName: "scopeSeriesColumn"
+                width: list.contentWidth
+                height: list.contentHeight
+                orientation: Qt.Vertical
+                margins: 6
+                spacing: 6
+                alignment: BoxLayout.Start
+
+                Repeater {
+                    id: cards
+                    model: AppState.scope_series
+                    delegate: ScopeSeriesCard {
+                        objectName: "scopeSeriesCard"
+                        time_labels: AppState.scope_time_labels
+                        BoxLayout.fixed_height: 190
+                    }
+                }
+            }
+        }
+
+        // The wheel scrolls the list (the content itself does not follow the pointer).
+        MouseArea {
+            x: -1
+            y: -1
+            width: area.width
+            height: area.height
+            acceptedButtons: Qt.NoButton
+            onWheel: (wheel) => {
+                const dx = wheel.pixelDelta.x !== 0 ? wheel.pixelDelta.x : wheel.angleDelta.x / 2
+                const dy = wheel.pixelDelta.y !== 0 ? wheel.pixelDelta.y : wheel.angleDelta.y / 2
+                list.contentX = Math.max(0, Math.min(list.contentWidth - list.width, list.contentX - dx))
+                list.contentY = Math.max(0, Math.min(list.contentHeight - list.height, list.contentY - dy))
+            }
+        }
+    }
+}

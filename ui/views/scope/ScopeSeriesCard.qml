@@ -1,0 +1,234 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Kelvo
+import Kelvo.Ui
+
+// One series of the scope, as a card 190 high: a header with the "CH" badge, the pattern and
+// the MIN, MAX, AVG and N statistics, the plot screen (graticule, curve, sample dots, the
+// window's largest and smallest value), and the five time labels under it. A delegate of the
+// `scope_series` rows: the row's fields arrive as the required properties. It only shows
+// them; all series share one colour.
+Item {
+    id: card
+
+    required property string pattern
+    required property string min_text
+    required property string max_text
+    required property string avg_text
+    required property int sample_count
+    required property string window_min_text
+    required property string window_max_text
+    required property string path_commands
+    required property var points
+    // The texts under the plot: the window's start, its quarters and its end.
+    property var time_labels: null
+
+    readonly property color series_colour: Theme.pick("#D98A00", "#FFE600")
+    // The screen: the card less 20 across, 132 high; the time line the card less 14.
+    readonly property real screen_width: Math.max(0, width - 20)
+    readonly property real screen_height: 132
+
+    // The narrowest card that still shows every statistic whole.
+    implicitWidth: header.minimum_width + 14
+    implicitHeight: 190
+
+    Rectangle {
+        objectName: "cardFrame"
+        width: card.width
+        height: card.height
+        radius: 5
+        border.width: 1
+        border.color: Theme.theme_frame_colour
+        gradient: Gradient {
+            GradientStop { position: 0; color: Theme.pick("#EEF0F2", "#43464B") }
+            GradientStop { position: 1; color: Theme.pick("#DADDE1", "#34373B") }
+        }
+    }
+    Rectangle {
+        x: 4
+        y: 1
+        width: Math.max(0, card.width - 8)
+        height: 1
+        color: Theme.pick("#FFFFFF", "#6C7077")
+    }
+
+    // Statistics stand together at the right end; the pattern takes what is left and elides.
+    BoxLayout {
+        id: header
+        objectName: "cardHeader"
+        x: 7
+        y: 7
+        width: Math.max(0, card.width - 14)
+        height: 16
+        spacing: 14
+
+        Rectangle {
+            objectName: "seriesBadge"
+            BoxLayout.fixed_width: 30
+            radius: 2
+            color: card.series_colour
+            Text {
+                width: 30
+                height: 16
+                text: "CH"
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                font.family: Theme.fixed_family
+                font.pixelSize: 10
+                font.weight: Theme.day ? 600 : 700
+                color: Theme.pick("#FFFFFF", "#1C1D20")
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+        }
+        Text {
+            objectName: "seriesName"
+            BoxLayout.horizontal_stretch: 1
+            BoxLayout.minimum_width: Math.ceil(ellipsis.advanceWidth)
+            text: card.pattern
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            verticalAlignment: Text.AlignVCenter
+            font.family: Theme.mono_family
+            font.pixelSize: 12
+            font.weight: Theme.day ? 600 : 700
+            color: card.series_colour
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+
+            TextMetrics {
+                id: ellipsis
+                text: "…"
+                font.family: Theme.mono_family
+                font.pixelSize: 12
+                font.weight: Theme.day ? 600 : 700
+            }
+        }
+        StatText {
+            objectName: "seriesMin"
+            text: "MIN " + card.min_text
+        }
+        StatText {
+            objectName: "seriesMax"
+            text: "MAX " + card.max_text
+        }
+        StatText {
+            objectName: "seriesAvg"
+            text: "AVG " + card.avg_text
+            font.weight: Theme.day ? 600 : 700
+            color: Theme.pick("#12A150", "#5CCC8C")
+        }
+        StatText {
+            objectName: "seriesCount"
+            text: "N " + card.sample_count
+            color: Theme.theme_muted_colour
+        }
+    }
+
+    component StatText: Text {
+        textFormat: Text.PlainText
+        verticalAlignment: Text.AlignVCenter
+        font.family: Theme.mono_family
+        font.pixelSize: 11
+        color: Theme.theme_label_colour
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+    component ValueLabel: Text {
+        x: 4
+        textFormat: Text.PlainText
+        font.family: Theme.mono_family
+        font.pixelSize: 10
+        color: Theme.theme_green_text_colour
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
+    // The plot frame, its dark bezel, and the screen inside.
+    Rectangle {
+        objectName: "plotFrame"
+        x: 7
+        y: 28
+        width: Math.max(0, card.width - 14)
+        height: 138
+        radius: 4
+        gradient: Gradient {
+            GradientStop { position: 0; color: Theme.pick("#9A9FA6", "#17181A") }
+            GradientStop { position: 1; color: Theme.pick("#FFFFFF", "#6B6F76") }
+        }
+        Rectangle {
+            objectName: "plotBezel"
+            x: 1
+            y: 1
+            width: Math.max(0, card.width - 16)
+            height: 136
+            radius: 3
+            color: Theme.pick("#7D8A82", "#020403")
+
+            Item {
+                objectName: "plotScreen"
+                x: 2
+                y: 2
+                width: card.screen_width
+                height: card.screen_height
+                clip: true
+
+                ScopePlot {
+                    objectName: "scopePlot"
+                    width: card.screen_width
+                    height: card.screen_height
+                    radius: 2
+                    path_commands: card.path_commands
+                    points: card.points
+                    screen_centre_colour: Theme.pick("#FFFFFF", "#0B1F15")
+                    screen_edge_colour: Theme.pick("#EEF3EF", "#040A07")
+                    major_colour: Theme.pick("#D3E3D8", "#1F5A3C")
+                    centre_colour: Theme.pick("#9FC2AB", "#2C7A52")
+                    minor_colour: Theme.pick("#9FC2AB", "#2C7A52")
+                    curve_colour: card.series_colour
+                    dot_colour: Theme.pick("#26332B", "#FFFFFF")
+                }
+                ValueLabel {
+                    objectName: "windowMaxLabel"
+                    y: 3
+                    text: card.window_max_text
+                }
+                ValueLabel {
+                    objectName: "windowMinLabel"
+                    y: card.screen_height - 15
+                    text: card.window_min_text
+                }
+            }
+        }
+    }
+
+    // The time line: each label centred on its quarter mark, the first and last kept inside.
+    Item {
+        id: time_line
+        objectName: "timeLine"
+        x: 7
+        y: 171
+        width: Math.max(0, card.width - 14)
+        height: 12
+
+        Repeater {
+            model: card.time_labels
+            delegate: Text {
+                required property int index
+                required property string display
+                objectName: "timeLabel"
+                x: Math.min(time_line.width - width, Math.max(0, index * time_line.width / 4 - width / 2))
+                height: 12
+                text: display
+                textFormat: Text.PlainText
+                verticalAlignment: Text.AlignVCenter
+                font.family: Theme.mono_family
+                font.pixelSize: 10
+                color: Theme.theme_muted_colour
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+        }
+    }
+}
