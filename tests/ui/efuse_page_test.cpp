@@ -548,10 +548,14 @@ TEST_F(EfusePageTest, CellLooksAndBusy)
     type("ff");
     EXPECT_EQ(colour_of(ff), 0xFF868B92u);
 
-    // While a read or program runs no cell takes the focus or a key.
+    // While a read or program runs no cell takes the focus or a key. The focused cell loses
+    // its focus as the job starts and, like any cell left, hands its changed text over.
+    commits.clear();
     state.set_efuse_busy(true);
     settle();
     EXPECT_FALSE(ff->isEnabled());
+    EXPECT_FALSE(ff->hasActiveFocus());
+    EXPECT_EQ(commits, (Calls{{255, "ff"}}));
     click(normal);
     EXPECT_FALSE(normal->hasActiveFocus());
     type("1");
