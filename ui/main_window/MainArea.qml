@@ -2,8 +2,8 @@ import QtQuick
 import Kelvo
 import Kelvo.Ui
 
-// The main area: on the left the live log, or the scope while its page is open; on the
-// right the side page (auto script or debug), 348 wide while one of them is open.
+// The main area: on the left the live log, or the scope or the eFuse map while its page is
+// open; on the right the side page (auto script, debug or eFuse), 348 wide while one is open.
 BoxLayout {
     id: area
 
@@ -33,6 +33,14 @@ BoxLayout {
             height: left.height
             active: AppState.layout_mode === 1
             sourceComponent: ScopePage {}
+        }
+        // The eFuse map, while the eFuse page is open.
+        Loader {
+            objectName: "efuseMapLoader"
+            width: left.width
+            height: left.height
+            active: AppState.layout_mode === 2
+            sourceComponent: EfuseMapView {}
         }
     }
     SidePage {

@@ -145,10 +145,18 @@ Item {
                         visible: side.active_page === 2
                         BoxLayout.fixed_height: visible ? preferred_height : 0
                     }
-                    // The eFuse page (page 4) goes here, between the two.
-                    Item {
-                        objectName: "efusePageSlot"
-                        BoxLayout.fixed_height: 0
+                    // The eFuse page, built only while it is open: the shipped program keeps
+                    // it switched off, and then nothing of it may reach a screen reader.
+                    Loader {
+                        id: efusePage
+                        objectName: "efusePageLoader"
+                        active: side.active_page === 4
+                        BoxLayout.minimum_width: efusePage.item ? (efusePage.item as EfusePage).page_minimum_width : 0
+                        BoxLayout.fixed_height: efusePage.item ? (efusePage.item as EfusePage).page_height : 0
+                        sourceComponent: EfusePage {
+                            button_width: 155
+                            button_gap: 6
+                        }
                     }
                     AutoPage {
                         objectName: "autoPage"
