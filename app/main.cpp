@@ -5,10 +5,12 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 
 #include "app/main/command_line.hpp"
 #include "app/desktop/qml_desktop.hpp"
 #include "app/main/controller.hpp"
+#include "app/main/program_end.hpp"
 #include "app/state/app_state.hpp"
 
 
@@ -65,10 +67,11 @@ int main(int argc, char** argv)
     kelvo::AppState::set_qml_instance(&state);
     kelvo::QmlDesktop::set_qml_instance(&desktop);
 
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.load(QUrl(QStringLiteral("qrc:/Kelvo/Ui/main_window/MainWindow.qml")));
-    auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    // Released by the shut-down before the controller, whose models the window shows.
+    auto engine = std::make_unique<QQmlApplicationEngine>();
+    engine->addImportPath(QStringLiteral("qrc:/"));
+    engine->load(QUrl(QStringLiteral("qrc:/Kelvo/Ui/main_window/MainWindow.qml")));
+    auto* window = engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine->rootObjects().first());
     if (window == nullptr) {
         std::cerr << "Error: the main window could not be created\n";
         return 1;
@@ -83,6 +86,6 @@ int main(int argc, char** argv)
     controller.attach_window(*window);
 
     const int result = QGuiApplication::exec();
-    controller.shut_down();
+    kelvo::end_run(controller, engine);
     return result;
 }

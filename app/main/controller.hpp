@@ -77,6 +77,7 @@ public:
     LogView& log_view() { return log_view_; }
     const std::shared_ptr<RowBuffer>& row_buffer() const { return rows_; }
     ChipId current_chip() const { return chip_; }
+    bool polling() const { return poll_timer_.isActive(); }
 
 private:
     Controller(AppState& state, Desktop& desktop, ControllerEnvironment env);

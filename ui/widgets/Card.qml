@@ -44,6 +44,7 @@ Item {
         CaptionLabel {
             // A card without a caption has no caption text at all, also for screen readers.
             visible: card.caption !== ""
+            Accessible.ignored: card.caption === ""
             x: 8; y: 8
             width: Math.max(0, face.width - 16)
             height: 14

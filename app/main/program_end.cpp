@@ -1,0 +1,55 @@
+#include "app/main/program_end.hpp"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMetaObject>
+#include <QPointer>
+#include <QVariant>
+
+#include <cstring>
+
+#include "app/main/controller.hpp"
+
+namespace kelvo {
+namespace {
+
+// Whether `object` is a Qt Quick popup (menus, lists and dialogs all are). The popup type has
+// no public header, so it is recognised by its class name along the inheritance chain.
+bool is_popup(const QObject& object)
+{
+    for (const QMetaObject* m = object.metaObject(); m != nullptr; m = m->superClass())
+        if (std::strcmp(m->className(), "QQuickPopup") == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int close_open_popups(QObject& root)
+{
+    // Collected first: a close may destroy popups, and with them children of the tree walked.
+    QList<QPointer<QObject>> open;
+    for (QObject* child : root.findChildren<QObject*>())
+        if (is_popup(*child) && child->property("opened").toBool())
+            open << child;
+    for (const QPointer<QObject>& popup : open)
+        if (popup)
+            QMetaObject::invokeMethod(popup, "close", Qt::DirectConnection);
+    // The popups that destroy themselves on closing go now, while their window still stands.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return static_cast<int>(open.size());
+}
+
+bool end_run(Controller& controller, std::unique_ptr<QQmlApplicationEngine>& engine)
+{
+    const bool ended = controller.shut_down();
+    if (engine) {
+        for (QObject* root : engine->rootObjects())
+            if (root != nullptr)
+                close_open_popups(*root);
+        engine.reset();
+    }
+    return ended;
+}
+
+} // namespace kelvo

@@ -1,0 +1,26 @@
+#pragma once
+// The end of a run, once the event loop has returned. The worker goes first, so that nothing
+// arrives from the port while the window is taken down; then every popup still open in the
+// window closes by its own close (its handlers run while everything they read still exists);
+// then the window goes with its items, timers and bindings, before the controller's models
+// that it shows.
+
+#include <QObject>
+#include <QQmlApplicationEngine>
+
+#include <memory>
+
+namespace kelvo {
+
+class Controller;
+
+// Closes every popup that is open under `root` (menus, drop-down lists, dialogs, the WARNING
+// popup) and lets those that destroy themselves on closing go. Returns how many were open.
+int close_open_popups(QObject& root);
+
+// The shut-down after the event loop: the worker is told to end and waited for at most 2 s,
+// the poll timer stops, the window's open popups close, and the engine with the window is
+// released (`engine` is empty afterwards). Returns whether the worker ended in time.
+bool end_run(Controller& controller, std::unique_ptr<QQmlApplicationEngine>& engine);
+
+} // namespace kelvo
