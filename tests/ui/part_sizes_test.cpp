@@ -150,7 +150,7 @@ TEST_P(PartSizesTest, RowsTabsAndFixedCellsTakeTheirSizes)
     for (QQuickItem* cell : cells)
         if (cell != item("dbgSpacer"))
             taken += cell->width();
-    EXPECT_EQ(item("dbgSpacer")->width(), std::max(0.0, row->width() - taken - 6 * (cells.size() - 1)));
+    EXPECT_EQ(item("dbgSpacer")->width(), std::max(0.0, row->width() - taken - 6.0 * static_cast<double>(cells.size() - 1)));
     EXPECT_GT(item("dbgSpacer")->width(), 0);
 
     // The screws' heads, and the slot across each.
