@@ -385,19 +385,13 @@ private:
     void loop()
     {
         std::vector<DecodedLine> batch;
-        std::deque<LogRow> rows;
         for (;;) {
             const bool last = stop_.load();
             batch.clear();
             lines_.drain(batch);
-            {
-                std::lock_guard lock(rows_->mutex);
-                rows.swap(rows_->rows);
-                rows_dropped_ += rows_->dropped;
-                rows_->dropped = 0;
-            }
-            rows_taken_ += rows.size();
-            rows.clear();
+            const RowBuffer::Taken rows = rows_->take();
+            rows_taken_ += rows.rows.size();
+            rows_dropped_ += rows.dropped;
             for (const DecodedLine& line : batch)
                 checker_.take(line.text);
             if (!batch.empty()) {

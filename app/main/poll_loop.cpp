@@ -57,23 +57,13 @@ void Controller::poll_worker()
         apply_event(e);
     }
 
-    std::vector<LogRow> rows;
-    std::uint64_t dropped = 0;
-    {
-        std::lock_guard lock(rows_->mutex);
-        const std::size_t n = std::min(rows_->rows.size(), LogView::max_rows_per_tick);
-        rows.assign(std::make_move_iterator(rows_->rows.begin()),
-                    std::make_move_iterator(rows_->rows.begin() + static_cast<std::ptrdiff_t>(n)));
-        rows_->rows.erase(rows_->rows.begin(), rows_->rows.begin() + static_cast<std::ptrdiff_t>(n));
-        dropped = rows_->dropped;
-        rows_->dropped = 0;
-    }
+    RowBuffer::Taken taken = rows_->take(LogView::max_rows_per_tick);
 
     for (auto& feature : features_)
         feature->before_view(now);
 
     const bool was_following = log_view_.backlog().following();
-    const bool touched = log_view_.take_rows(std::move(rows), dropped, state_.row_count());
+    const bool touched = log_view_.take_rows(std::move(taken.rows), taken.dropped, state_.row_count());
     if (!was_following)
         state_.set_autoscroll_text(log_view_.autoscroll_status_text());
     if (touched)

@@ -3,14 +3,13 @@
 // lines, time-stamped lines and log rows the other.
 
 #include <cstdint>
-#include <deque>
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "app/serial/channel.hpp"
+#include "app/serial/row_buffer.hpp"
 #include "core/serial/port_settings.hpp"
 
 namespace kelvo {
@@ -26,24 +25,6 @@ struct DecodedLine {
 struct TimedLine {
     double time_ms = 0;
     std::string text;
-};
-
-struct LogRow {
-    std::string prefix;
-    std::string time_text; // "hh:mm:ss.mmm", or empty while time-stamping is off
-    std::string text;
-    std::uint8_t channel = 0;
-};
-
-// The rows waiting for the log view. The worker appends a batch at a time and trims the
-// front to the limit, counting what it dropped; the UI takes rows and the count.
-struct RowBuffer {
-    explicit RowBuffer(std::uint64_t row_limit = 100000) : limit(row_limit) {}
-
-    std::mutex mutex;
-    std::deque<LogRow> rows;
-    std::uint64_t limit;
-    std::uint64_t dropped = 0;
 };
 
 namespace command {

@@ -160,16 +160,7 @@ void SerialWorker::process_batch(std::span<const std::uint8_t> bytes)
                 event(event::LogStopped{std::move(*stopped)});
             batch_rows_.push_back(LogRow{std::string(line.prefix), stamp, std::move(line.text), line.channel});
         }
-        {
-            std::lock_guard lock(rows_->mutex);
-            rows_->rows.insert(rows_->rows.end(), std::make_move_iterator(batch_rows_.begin()),
-                               std::make_move_iterator(batch_rows_.end()));
-            if (rows_->rows.size() > rows_->limit) {
-                const std::uint64_t surplus = rows_->rows.size() - rows_->limit;
-                rows_->rows.erase(rows_->rows.begin(), rows_->rows.begin() + static_cast<std::ptrdiff_t>(surplus));
-                rows_->dropped += surplus;
-            }
-        }
+        rows_->push(batch_rows_);
 
         if (marker_seen) {
             port_.reset();

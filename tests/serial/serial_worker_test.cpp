@@ -92,8 +92,7 @@ protected:
 
     std::size_t row_total()
     {
-        std::lock_guard lock(rows->mutex);
-        return rows->rows.size() + rows->dropped;
+        return rows->pending();
     }
     bool wait_rows(std::size_t total, std::chrono::milliseconds limit = 10s)
     {
@@ -144,8 +143,8 @@ TEST_F(SerialWorkerTest, FramedOutputComesBackAsPrefixedLinesAndRows)
     EXPECT_EQ(got[2].text, "[Core2] third");
 
     ASSERT_TRUE(wait_rows(3));
-    std::lock_guard lock(rows->mutex);
-    const LogRow& row = rows->rows.front();
+    const RowBuffer::Taken taken = rows->take();
+    const LogRow& row = taken.rows.front();
     EXPECT_EQ(row.prefix, "[Core0] ");
     EXPECT_EQ(row.text, "hello");
     EXPECT_EQ(row.channel, 1);
@@ -168,8 +167,7 @@ TEST_F(SerialWorkerTest, ChipAndTimestampSettingsApplyToLaterLines)
     ASSERT_EQ(got.size(), 1U);
     EXPECT_EQ(got[0].text, "[VN4] vn4");
     ASSERT_TRUE(wait_rows(1));
-    std::lock_guard lock(rows->mutex);
-    EXPECT_EQ(rows->rows.front().time_text, "");
+    EXPECT_EQ(rows->take().rows.front().time_text, "");
 }
 
 TEST_F(SerialWorkerTest, LostPortIsReopenedWithoutAnyCommand)
@@ -208,11 +206,11 @@ TEST_F(SerialWorkerTest, RowBufferKeepsTheNewest100000AndCountsTheRest)
         burst += "line " + std::to_string(i) + "\n";
     ASSERT_TRUE(board.send_raw(burst));
     ASSERT_TRUE(wait_rows(150000, 30s));
-    std::lock_guard lock(rows->mutex);
-    EXPECT_EQ(rows->rows.size(), 100000U);
-    EXPECT_EQ(rows->dropped, 50000U);
-    EXPECT_EQ(rows->rows.front().text, "line 50000");
-    EXPECT_EQ(rows->rows.back().text, "line 149999");
+    const RowBuffer::Taken taken = rows->take();
+    EXPECT_EQ(taken.rows.size(), 100000U);
+    EXPECT_EQ(taken.dropped, 50000U);
+    EXPECT_EQ(taken.rows.front().text, "line 50000");
+    EXPECT_EQ(taken.rows.back().text, "line 149999");
 }
 
 TEST_F(SerialWorkerTest, SplitDownloadMarkerReleasesThePortAfterTheBatch)
