@@ -55,17 +55,15 @@ Bytes make_stream(std::size_t size, int text_share, bool framed_text = true)
 void run(benchmark::State& state, int text_share, bool framed_text = true)
 {
     const Bytes stream = make_stream(64U << 20, text_share, framed_text);
-    std::vector<kelvo::LineRecord> lines;
-    std::vector<kelvo::CaptureChunk> chunks;
+    kelvo::DemuxOutput out;
     std::size_t total_lines = 0;
     for (auto _ : state) {
         kelvo::ChannelDemux demux;
         for (std::size_t at = 0; at < stream.size(); at += 65536) {
-            lines.clear();
-            chunks.clear();
-            demux.feed({stream.data() + at, std::min<std::size_t>(65536, stream.size() - at)}, lines, chunks);
-            total_lines += lines.size();
-            benchmark::DoNotOptimize(lines.data());
+            out.clear();
+            demux.feed({stream.data() + at, std::min<std::size_t>(65536, stream.size() - at)}, out);
+            total_lines += out.lines.size();
+            benchmark::DoNotOptimize(out.lines.data());
         }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.size()));

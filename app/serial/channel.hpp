@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -50,6 +51,24 @@ public:
                 return false;
             state_->queue.push_back(std::move(item));
         }
+        state_->ready.notify_one();
+        return true;
+    }
+
+    // Sends every item of `items` in order under one lock, leaving the vector empty; false as
+    // for send(), and then nothing is sent.
+    bool send_all(std::vector<T>& items) const
+    {
+        if (!state_)
+            return false;
+        {
+            std::lock_guard lock(state_->mutex);
+            if (!state_->receiver_alive)
+                return false;
+            state_->queue.insert(state_->queue.end(), std::make_move_iterator(items.begin()),
+                                 std::make_move_iterator(items.end()));
+        }
+        items.clear();
         state_->ready.notify_one();
         return true;
     }

@@ -32,6 +32,15 @@ std::string_view first_chars(std::string_view text, std::size_t n)
     return text.substr(0, i);
 }
 
+// The prefix followed by the text: a decoded line as the sinks carry it.
+std::string prefixed(const LineView& line)
+{
+    std::string full;
+    full.reserve(line.prefix.size() + line.text.size());
+    full.append(line.prefix).append(line.text);
+    return full;
+}
+
 std::string time_text(const LocalTime& t)
 {
     char buf[16];
@@ -121,16 +130,15 @@ void SerialWorker::read_once()
 
 void SerialWorker::process_batch(std::span<const std::uint8_t> bytes)
 {
-    lines_.clear();
-    chunks_.clear();
-    demux_.feed(bytes, lines_, chunks_);
+    batch_.clear();
+    demux_.feed(bytes, batch_);
 
-    for (const CaptureChunk& c : chunks_)
+    for (const CaptureChunk& c : batch_.chunks)
         captures_.handle_chunk(c.name, c.kind, c.bytes());
     for (std::string& text : captures_.take_infos())
         event(event::Info{std::move(text)});
 
-    if (!lines_.empty()) {
+    if (!batch_.lines.empty()) {
         // One clock reading for the whole batch.
         const auto now = std::chrono::system_clock::now();
         const std::string stamp = timestamps_ ? time_text(to_local_time(now)) : std::string();
@@ -138,27 +146,32 @@ void SerialWorker::process_batch(std::span<const std::uint8_t> bytes)
 
         bool marker_seen = false;
         if (close_on_download_)
-            for (const LineRecord& line : lines_)
+            for (const LineView& line : batch_.lines)
                 marker_seen = download_.push_line(line.text) || marker_seen;
 
-        if (line_sink_ || timed_sink_) {
-            for (const LineRecord& line : lines_) {
-                std::string full;
-                full.reserve(line.prefix.size() + line.text.size());
-                full.append(line.prefix).append(line.text);
-                if (timed_sink_ && !timed_sink_.send(TimedLine{static_cast<double>(epoch_ms), full}))
-                    timed_sink_ = {};
-                if (line_sink_ && !line_sink_.send(DecodedLine{line.channel, std::move(full)}))
-                    line_sink_ = {};
-            }
+        // Each sink gets the whole batch under one lock of its channel.
+        if (line_sink_) {
+            batch_lines_.reserve(batch_.lines.size());
+            for (const LineView& line : batch_.lines)
+                batch_lines_.push_back(DecodedLine{line.channel, prefixed(line)});
+            if (!line_sink_.send_all(batch_lines_))
+                line_sink_ = {};
+            batch_lines_.clear();
+        }
+        if (timed_sink_) {
+            batch_timed_.reserve(batch_.lines.size());
+            for (const LineView& line : batch_.lines)
+                batch_timed_.push_back(TimedLine{static_cast<double>(epoch_ms), prefixed(line)});
+            if (!timed_sink_.send_all(batch_timed_))
+                timed_sink_ = {};
+            batch_timed_.clear();
         }
 
-        batch_rows_.clear();
-        batch_rows_.reserve(lines_.size());
-        for (LineRecord& line : lines_) {
+        batch_rows_.reserve(batch_.lines.size());
+        for (const LineView& line : batch_.lines) {
             if (auto stopped = log_.write_line(stamp, line.prefix, line.text))
                 event(event::LogStopped{std::move(*stopped)});
-            batch_rows_.push_back(LogRow{std::string(line.prefix), stamp, std::move(line.text), line.channel});
+            batch_rows_.push_back(LogRow{std::string(line.prefix), stamp, std::string(line.text), line.channel});
         }
         rows_->push(batch_rows_);
 

@@ -60,8 +60,10 @@ private:
 
     std::vector<std::uint8_t> read_buffer_;
     ChannelDemux demux_;
-    std::vector<LineRecord> lines_;
-    std::vector<CaptureChunk> chunks_;
+    DemuxOutput batch_;
+    // What one batch hands over; kept between batches for their capacity.
+    std::vector<DecodedLine> batch_lines_;
+    std::vector<TimedLine> batch_timed_;
     std::vector<LogRow> batch_rows_;
     SerialLogFile log_;
     CaptureSet captures_;
