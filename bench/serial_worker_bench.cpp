@@ -15,6 +15,7 @@
 // The exit status is 1 when a line went missing or the log differs from what was sent.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -545,6 +546,7 @@ struct BareResult {
     std::uint64_t bytes = 0;
     double seconds = 0;
     double reads = 0;
+    double cpu_seconds = 0; // of the reading thread
     double mb_per_s() const { return seconds > 0 ? static_cast<double>(bytes) / seconds / 1e6 : 0; }
 };
 
@@ -560,14 +562,22 @@ BareResult run_bare(const Pattern& pattern)
     std::atomic<bool> stop{false};
     std::uint64_t got = 0;
     std::uint64_t reads = 0;
+    double cpu = 0;
     std::thread reader([&] {
+        auto thread_cpu = [] {
+            timespec t{};
+            ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+        };
+        const double before = thread_cpu();
         while (!stop) {
             ReadResult r = opened.port->read(buffer, 20);
             if (r.status == ReadStatus::Error)
-                return;
+                break;
             got += r.count;
             reads += r.status == ReadStatus::Data;
         }
+        cpu = thread_cpu() - before;
     });
     const Clock::time_point start = Clock::now();
     const std::uint64_t written = board.flood(pattern.bytes, bare_read_time).get();
@@ -577,6 +587,7 @@ BareResult run_bare(const Pattern& pattern)
     result.bytes = written;
     result.seconds = std::chrono::duration<double>(end - start).count();
     result.reads = static_cast<double>(reads);
+    result.cpu_seconds = cpu;
     return result;
 }
 
@@ -680,10 +691,19 @@ void print_summary()
     std::printf("flood pattern: %zu bytes, %zu lines per copy\n", flood_pattern().bytes.size(),
                 flood_pattern().lines.size());
     if (bare_result)
-        std::printf("pseudo-terminal alone (bare reader): %.2f MB/s, %.0f bytes per read\n", bare_result->mb_per_s(),
-                    bare_result->reads > 0 ? static_cast<double>(bare_result->bytes) / bare_result->reads : 0);
-    if (flood_result)
+        std::printf("pseudo-terminal alone (bare reader): %.2f MB/s, %.0f bytes per read, %.1f %% of one core\n",
+                    bare_result->mb_per_s(),
+                    bare_result->reads > 0 ? static_cast<double>(bare_result->bytes) / bare_result->reads : 0,
+                    bare_result->seconds > 0 ? 100.0 * bare_result->cpu_seconds / bare_result->seconds : 0);
+    if (flood_result) {
         print_run("flood (unpaced, serial log open):", *flood_result);
+        if (bare_result && bare_result->mb_per_s() > 0)
+            std::printf("  against the bare reader %.2f x its throughput\n",
+                        flood_result->mb_per_s() / bare_result->mb_per_s());
+        if (flood_result->bytes_written > 0)
+            std::printf("  worker CPU per MB   %.1f ms\n",
+                        1e3 * flood_result->cpu_seconds / (static_cast<double>(flood_result->bytes_written) / 1e6));
+    }
     for (const auto& [piece, r] : paced_results) {
         const Pattern& pattern = paced_pattern(piece);
         const std::string title = "paced (600 KB/s in pieces of " + std::to_string(pattern.bytes.size()) +

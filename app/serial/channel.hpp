@@ -6,7 +6,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -17,14 +16,21 @@
 namespace kelvo {
 
 namespace detail {
+// The queue is a vector read from `head` on: a batch send appends to it in one go, a drain
+// takes it whole, and its storage goes back and forth between the queue and `spare`, so a
+// steady stream of batches allocates nothing once the vectors have grown.
 template <typename T>
 struct ChannelState {
     std::mutex mutex;
     std::condition_variable ready;
-    std::deque<T> queue;
+    std::vector<T> queue;
+    std::size_t head = 0; // items before it were received one at a time
+    std::vector<T> spare; // emptied storage of an earlier drain
     bool receiver_alive = true;
     // Expires when the last sender is gone.
     std::weak_ptr<void> senders;
+
+    bool empty() const { return head == queue.size(); }
 };
 } // namespace detail
 
@@ -113,7 +119,7 @@ public:
         if (!state_)
             return std::nullopt;
         std::unique_lock lock(state_->mutex);
-        state_->ready.wait_for(lock, timeout, [&] { return !state_->queue.empty(); });
+        state_->ready.wait_for(lock, timeout, [&] { return !state_->empty(); });
         return pop_locked();
     }
 
@@ -122,13 +128,29 @@ public:
     {
         if (!state_)
             return 0;
-        std::deque<T> taken;
+        std::vector<T> taken;
+        std::size_t head = 0;
         {
             std::lock_guard lock(state_->mutex);
+            if (state_->empty())
+                return 0;
             taken.swap(state_->queue);
+            state_->queue.swap(state_->spare);
+            head = std::exchange(state_->head, 0);
         }
-        const std::size_t n = taken.size();
-        out.insert(out.end(), std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
+        const std::size_t n = taken.size() - head;
+        if (out.empty() && head == 0) {
+            out.swap(taken);
+        } else {
+            out.reserve(out.size() + n);
+            out.insert(out.end(), std::make_move_iterator(taken.begin() + static_cast<std::ptrdiff_t>(head)),
+                       std::make_move_iterator(taken.end()));
+        }
+        // Hand the larger storage back for the sender's next batches.
+        taken.clear();
+        std::lock_guard lock(state_->mutex);
+        if (taken.capacity() > state_->spare.capacity())
+            state_->spare.swap(taken);
         return n;
     }
 
@@ -138,7 +160,7 @@ public:
         if (!state_)
             return true;
         std::lock_guard lock(state_->mutex);
-        return state_->senders.expired() && state_->queue.empty();
+        return state_->senders.expired() && state_->empty();
     }
 
     // Drops the receiving end: later sends fail and queued items are released.
@@ -146,11 +168,13 @@ public:
     {
         if (!state_)
             return;
-        std::deque<T> dropped;
+        std::vector<T> dropped;
         {
             std::lock_guard lock(state_->mutex);
             state_->receiver_alive = false;
             dropped.swap(state_->queue);
+            state_->head = 0;
+            state_->spare = {};
         }
         state_.reset();
     }
@@ -158,10 +182,19 @@ public:
 private:
     std::optional<T> pop_locked()
     {
-        if (state_->queue.empty())
+        detail::ChannelState<T>& s = *state_;
+        if (s.empty())
             return std::nullopt;
-        T item = std::move(state_->queue.front());
-        state_->queue.pop_front();
+        T item = std::move(s.queue[s.head++]);
+        if (s.empty()) {
+            s.queue.clear();
+            s.head = 0;
+        } else if (s.head >= 64 && s.head * 2 >= s.queue.size()) {
+            // A receiver that takes one item at a time while more keep coming: drop the taken
+            // front now and then, so the vector does not grow with items already gone.
+            s.queue.erase(s.queue.begin(), s.queue.begin() + static_cast<std::ptrdiff_t>(s.head));
+            s.head = 0;
+        }
         return item;
     }
 
