@@ -278,15 +278,21 @@ std::optional<int> find_thread(std::string_view name)
     return std::nullopt;
 }
 
-// utime + stime of a thread of this process, in seconds.
-double thread_cpu_seconds(int tid)
+struct ThreadCpu {
+    double user = 0;   // seconds in the program
+    double system = 0; // seconds in the kernel on its behalf
+    double total() const { return user + system; }
+};
+
+// utime and stime of a thread of this process.
+ThreadCpu thread_cpu(int tid)
 {
     std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     // The name in parentheses may hold spaces; the fields after it are fixed.
     const std::size_t close = text.rfind(')');
     if (close == std::string::npos)
-        return 0;
+        return {};
     std::vector<std::string> fields;
     std::size_t at = close + 2;
     while (at < text.size()) {
@@ -298,9 +304,9 @@ double thread_cpu_seconds(int tid)
     }
     // fields[0] is field 3 (state); utime and stime are fields 14 and 15.
     if (fields.size() < 13)
-        return 0;
-    const double ticks = std::stod(fields[11]) + std::stod(fields[12]);
-    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+        return {};
+    const auto tick = static_cast<double>(::sysconf(_SC_CLK_TCK));
+    return {std::stod(fields[11]) / tick, std::stod(fields[12]) / tick};
 }
 
 // How often a thread of this process went to sleep of its own accord: for the worker, the
@@ -334,6 +340,7 @@ struct RunResult {
     std::uint64_t bytes_written = 0;
     double seconds = 0;     // from the first byte to the last line at the consumer
     double cpu_seconds = 0; // of the worker thread over that time
+    double system_seconds = 0; // the part of it in the kernel
     std::uint64_t sleeps = 0; // voluntary context switches
     double runqueue_seconds = 0; // runnable, but waiting for a processor
     std::uint64_t lines_expected = 0;
@@ -462,7 +469,7 @@ RunResult run_worker(const Pattern& pattern, std::uint64_t bytes_per_second)
 
     ExpectedLines expected(pattern);
     Consumer consumer(std::move(line_rx), rows, expected);
-    const double cpu_before = thread_cpu_seconds(*tid);
+    const ThreadCpu cpu_before = thread_cpu(*tid);
     const std::uint64_t switches_before = thread_voluntary_switches(*tid);
     const double runqueue_before = thread_runqueue_seconds(*tid);
     const Clock::time_point start = Clock::now();
@@ -479,13 +486,14 @@ RunResult run_worker(const Pattern& pattern, std::uint64_t bytes_per_second)
         if (consumer.count() == before && consumer.count() != 0 && Clock::now() - consumer.last_line_time() > 2s)
             break;
     }
-    const double cpu_after = thread_cpu_seconds(*tid);
+    const ThreadCpu cpu_after = thread_cpu(*tid);
     result.sleeps = thread_voluntary_switches(*tid) - switches_before;
     result.runqueue_seconds = thread_runqueue_seconds(*tid) - runqueue_before;
     const Clock::time_point done = std::max(consumer.last_line_time(), start);
     result.seconds = std::chrono::duration<double>(done - start).count();
     // Read a little after the last line; the idle worker adds next to nothing in between.
-    result.cpu_seconds = cpu_after - cpu_before;
+    result.cpu_seconds = cpu_after.total() - cpu_before.total();
+    result.system_seconds = cpu_after.system - cpu_before.system;
 
     // Shut-down flushes and closes the log; only then is the file complete.
     const bool ended = shut_down();
@@ -665,7 +673,8 @@ void print_run(const char* title, const RunResult& r)
     std::printf("  written            %llu bytes in %.2f s (to the last line at the consumer)\n",
                 static_cast<unsigned long long>(r.bytes_written), r.seconds);
     std::printf("  throughput         %.2f MB/s, %.0f lines/s\n", r.mb_per_s(), r.lines_per_s());
-    std::printf("  worker CPU         %.2f s = %.1f %% of one core\n", r.cpu_seconds, r.cpu_percent());
+    std::printf("  worker CPU         %.2f s = %.1f %% of one core, %.0f %% of it in the kernel\n", r.cpu_seconds,
+                r.cpu_percent(), r.cpu_seconds > 0 ? 100.0 * r.system_seconds / r.cpu_seconds : 0);
     std::printf("  worker sleeps      %.0f /s (voluntary context switches), %.1f us of CPU per sleep\n",
                 r.sleeps_per_s(), r.cpu_us_per_sleep());
     std::printf("  worker run queue   %.1f %% of the time runnable but not running\n",

@@ -138,14 +138,12 @@ public:
             state_->queue.swap(state_->spare);
             head = std::exchange(state_->head, 0);
         }
+        // The items move; their storage stays with the channel, so the sender never has to
+        // grow a queue again.
         const std::size_t n = taken.size() - head;
-        if (out.empty() && head == 0) {
-            out.swap(taken);
-        } else {
-            out.reserve(out.size() + n);
-            out.insert(out.end(), std::make_move_iterator(taken.begin() + static_cast<std::ptrdiff_t>(head)),
-                       std::make_move_iterator(taken.end()));
-        }
+        out.reserve(out.size() + n);
+        out.insert(out.end(), std::make_move_iterator(taken.begin() + static_cast<std::ptrdiff_t>(head)),
+                   std::make_move_iterator(taken.end()));
         // Hand the larger storage back for the sender's next batches.
         taken.clear();
         std::lock_guard lock(state_->mutex);

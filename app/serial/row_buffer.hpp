@@ -30,7 +30,7 @@ public:
 
     // Moves the rows of `batch` to the back (leaving it empty) and trims the front to the row
     // limit, counting the trimmed rows as dropped.
-    void push(std::vector<LogRow>&& batch);
+    void push(std::vector<LogRow>& batch);
 
     struct Taken {
         std::vector<LogRow> rows;
@@ -47,11 +47,14 @@ public:
     std::uint64_t pending() const;
 
 private:
-    // Rows stay in the batches they were pushed in, so a push or a take of whole batches
-    // moves vectors, not rows.
+    // Rows live in chunks of fixed capacity, and emptied chunks are kept for reuse: once a
+    // stream has run for a moment, a push allocates nothing. (The worker allocating a large
+    // block per read made the allocator merge, on the worker's time, every small block the
+    // window's thread had freed.)
     mutable std::mutex mutex_;
-    std::deque<std::vector<LogRow>> batches_;
-    std::size_t front_gone_ = 0; // rows of the front batch already taken or trimmed
+    std::deque<std::vector<LogRow>> chunks_;
+    std::vector<std::vector<LogRow>> emptied_;
+    std::size_t front_gone_ = 0; // rows of the front chunk already taken or trimmed
     std::uint64_t size_ = 0;     // rows queued
     const std::uint64_t limit_;
     std::uint64_t dropped_ = 0;

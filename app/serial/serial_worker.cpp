@@ -167,14 +167,13 @@ void SerialWorker::process_batch(std::span<const std::uint8_t> bytes)
             batch_timed_.clear();
         }
 
-        std::vector<LogRow> rows;
-        rows.reserve(batch_.lines.size());
+        batch_rows_.reserve(batch_.lines.size());
         for (const LineView& line : batch_.lines) {
             if (auto stopped = log_.write_line(stamp, line.prefix, line.text))
                 event(event::LogStopped{std::move(*stopped)});
-            rows.push_back(LogRow{std::string(line.prefix), stamp, std::string(line.text), line.channel});
+            batch_rows_.push_back(LogRow{std::string(line.prefix), stamp, std::string(line.text), line.channel});
         }
-        rows_->push(std::move(rows));
+        rows_->push(batch_rows_);
 
         if (marker_seen) {
             port_.reset();

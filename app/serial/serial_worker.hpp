@@ -64,6 +64,7 @@ private:
     // What one batch hands over; kept between batches for their capacity.
     std::vector<DecodedLine> batch_lines_;
     std::vector<TimedLine> batch_timed_;
+    std::vector<LogRow> batch_rows_;
     SerialLogFile log_;
     CaptureSet captures_;
 };

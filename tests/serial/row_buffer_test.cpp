@@ -29,15 +29,20 @@ std::string texts(const std::vector<LogRow>& taken)
 TEST(RowBuffer, TrimsAndTakesAcrossBatchBoundaries)
 {
     RowBuffer buffer(5);
-    buffer.push(rows(0, 3));
-    buffer.push(rows(3, 7)); // 7 rows: 0 and 1 trimmed from inside the first batch
+    auto push = [&](int from, int to) {
+        std::vector<LogRow> batch = rows(from, to);
+        buffer.push(batch);
+        EXPECT_TRUE(batch.empty());
+    };
+    push(0, 3);
+    push(3, 7); // 7 rows: 0 and 1 trimmed from inside the first batch
     EXPECT_EQ(buffer.pending(), 7U);
     RowBuffer::Taken taken = buffer.take(2);
     EXPECT_EQ(texts(taken.rows), "2,3,");
     EXPECT_EQ(taken.dropped, 2U);
 
-    buffer.push(rows(7, 9));  // 4,5,6,7,8 queued
-    buffer.push(rows(9, 15)); // a batch above the limit: everything before 10 goes
+    push(7, 9);  // 4,5,6,7,8 queued
+    push(9, 15); // a batch above the limit: everything before 10 goes
     taken = buffer.take(1);
     EXPECT_EQ(texts(taken.rows), "10,");
     EXPECT_EQ(taken.dropped, 6U);
@@ -46,8 +51,8 @@ TEST(RowBuffer, TrimsAndTakesAcrossBatchBoundaries)
     EXPECT_EQ(taken.dropped, 0U);
     EXPECT_EQ(buffer.pending(), 0U);
 
-    buffer.push(rows(15, 17));
-    buffer.push(rows(17, 20)); // 2 dropped
+    push(15, 17);
+    push(17, 20); // 2 dropped
     buffer.clear();
     EXPECT_EQ(buffer.pending(), 0U);
     taken = buffer.take();
