@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -28,9 +29,11 @@ namespace {
 
 using kelvo::ScopeRun;
 using kelvo::ScopeSetup;
-using kelvo::TimedLine;
+using kelvo::TimedLines;
 
 constexpr std::size_t lines_per_tick = 50000;
+// A 20 ms read at the line rate of 6 Mbaud brings about 12 KB, some 150 board lines.
+constexpr std::size_t lines_per_read = 150;
 constexpr double start_ms = 1772529302007.0;
 
 const ScopeSetup six_series{{"sine=", "saw=", "tri=", "rnd=", "sqr=", "cos="}, std::nullopt, 100};
@@ -52,8 +55,8 @@ std::vector<std::string> board_lines()
     return lines;
 }
 
-// One tick as the controller runs it: the lines wait in the time-stamped channel and are
-// received one by one.
+// One tick as the controller runs it: the lines wait in the time-stamped channel in read
+// batches of `lines_per_read`, as the worker sends them, and are taken in one drain.
 void run_sampling(benchmark::State& state, bool with_csv)
 {
     ::setenv("TZ", "UTC", 1);
@@ -66,25 +69,32 @@ void run_sampling(benchmark::State& state, bool with_csv)
         if (csv.open("/dev/null", kelvo::scope_csv_header("Time", patterns), patterns.size()))
             state.SkipWithError("cannot open /dev/null");
     }
-    auto [sender, receiver] = kelvo::make_channel<TimedLine>();
+    auto [sender, receiver] = kelvo::make_channel<TimedLines>();
+    std::vector<TimedLines> tick;
     double now = start_ms;
     for (auto _ : state) {
         state.PauseTiming();
-        for (const std::string& text : lines)
-            sender.send(TimedLine{now++, text});
+        for (std::size_t at = 0; at < lines.size(); at += lines_per_read) {
+            TimedLines batch(now);
+            for (std::size_t i = at; i < std::min(lines.size(), at + lines_per_read); ++i)
+                batch.add({}, lines[i]);
+            sender.send(std::move(batch));
+            now += lines_per_read; // a millisecond a line, as the sampling benchmark below
+        }
         state.ResumeTiming();
         std::size_t samples = 0;
-        for (std::size_t taken = 0; taken < lines_per_tick; ++taken) {
-            std::optional<TimedLine> line = receiver.try_receive();
-            if (!line)
-                break;
-            const auto sample = run.take_line(line->time_ms, line->text);
-            if (sample) {
-                ++samples;
-                if (csv.is_open())
-                    csv.record(*sample, false);
+        receiver.drain(tick);
+        for (const TimedLines& batch : tick) {
+            for (std::size_t i = 0; i < batch.size(); ++i) {
+                const auto sample = run.take_line(batch.time_ms, batch.line(i));
+                if (sample) {
+                    ++samples;
+                    if (csv.is_open())
+                        csv.record(*sample, false);
+                }
             }
         }
+        tick.clear();
         benchmark::DoNotOptimize(samples);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lines_per_tick));

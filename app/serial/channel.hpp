@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -123,8 +124,8 @@ public:
         return pop_locked();
     }
 
-    // Moves every queued item to the back of `out`; returns how many.
-    std::size_t drain(std::vector<T>& out)
+    // Moves the queued items, at most `max` of them, to the back of `out`; returns how many.
+    std::size_t drain(std::vector<T>& out, std::size_t max = std::numeric_limits<std::size_t>::max())
     {
         if (!state_)
             return 0;
@@ -132,11 +133,22 @@ public:
         std::size_t head = 0;
         {
             std::lock_guard lock(state_->mutex);
-            if (state_->empty())
+            detail::ChannelState<T>& s = *state_;
+            if (s.empty())
                 return 0;
-            taken.swap(state_->queue);
-            state_->queue.swap(state_->spare);
-            head = std::exchange(state_->head, 0);
+            if (s.queue.size() - s.head > max) {
+                // Only the front: it moves out under the lock, the rest stays queued.
+                const auto from = s.queue.begin() + static_cast<std::ptrdiff_t>(s.head);
+                out.reserve(out.size() + max);
+                out.insert(out.end(), std::make_move_iterator(from),
+                           std::make_move_iterator(from + static_cast<std::ptrdiff_t>(max)));
+                s.head += max;
+                compact_locked();
+                return max;
+            }
+            taken.swap(s.queue);
+            s.queue.swap(s.spare);
+            head = std::exchange(s.head, 0);
         }
         // The items move; their storage stays with the channel, so the sender never has to
         // grow a queue again.
@@ -184,16 +196,22 @@ private:
         if (s.empty())
             return std::nullopt;
         T item = std::move(s.queue[s.head++]);
+        compact_locked();
+        return item;
+    }
+
+    // A receiver that takes part of the queue while more keeps coming: drop the taken front
+    // now and then, so the vector does not grow with items already gone.
+    void compact_locked()
+    {
+        detail::ChannelState<T>& s = *state_;
         if (s.empty()) {
             s.queue.clear();
             s.head = 0;
         } else if (s.head >= 64 && s.head * 2 >= s.queue.size()) {
-            // A receiver that takes one item at a time while more keep coming: drop the taken
-            // front now and then, so the vector does not grow with items already gone.
             s.queue.erase(s.queue.begin(), s.queue.begin() + static_cast<std::ptrdiff_t>(s.head));
             s.head = 0;
         }
-        return item;
     }
 
     std::shared_ptr<detail::ChannelState<T>> state_;

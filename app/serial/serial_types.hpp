@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -21,10 +22,33 @@ struct DecodedLine {
     std::string text;
 };
 
-// A line with the time of its read batch, in whole milliseconds since 1970 (UTC).
-struct TimedLine {
+// The lines of one read batch, each its prefix followed by its text, with the batch's time in
+// whole milliseconds since 1970 (UTC). The texts share one block, so the scope's stream costs
+// two allocations a read rather than one a line, and is read back from contiguous memory.
+class TimedLines {
+public:
+    TimedLines() = default;
+    explicit TimedLines(double time) : time_ms(time) {}
+    // One line, as a test or a single reply carries it.
+    TimedLines(double time, std::string_view line) : time_ms(time) { add({}, line); }
+
+    void add(std::string_view prefix, std::string_view text)
+    {
+        texts_.append(prefix).append(text);
+        ends_.push_back(texts_.size());
+    }
+    std::size_t size() const { return ends_.size(); }
+    std::string_view line(std::size_t i) const
+    {
+        const std::size_t start = i == 0 ? 0 : ends_[i - 1];
+        return std::string_view(texts_).substr(start, ends_[i] - start);
+    }
+
     double time_ms = 0;
-    std::string text;
+
+private:
+    std::string texts_;
+    std::vector<std::size_t> ends_;
 };
 
 namespace command {
@@ -58,7 +82,7 @@ struct SetLineSink {
     Sender<DecodedLine> sink;
 };
 struct SetTimedSink {
-    Sender<TimedLine> sink;
+    Sender<TimedLines> sink;
 };
 struct BeginLog {
     std::filesystem::path path;

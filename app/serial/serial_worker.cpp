@@ -149,7 +149,8 @@ void SerialWorker::process_batch(std::span<const std::uint8_t> bytes)
             for (const LineView& line : batch_.lines)
                 marker_seen = download_.push_line(line.text) || marker_seen;
 
-        // Each sink gets the whole batch under one lock of its channel.
+        // Each sink gets the whole batch under one lock of its channel, the timed sink as one
+        // item.
         if (line_sink_) {
             batch_lines_.reserve(batch_.lines.size());
             for (const LineView& line : batch_.lines)
@@ -159,12 +160,11 @@ void SerialWorker::process_batch(std::span<const std::uint8_t> bytes)
             batch_lines_.clear();
         }
         if (timed_sink_) {
-            batch_timed_.reserve(batch_.lines.size());
+            TimedLines timed(static_cast<double>(epoch_ms));
             for (const LineView& line : batch_.lines)
-                batch_timed_.push_back(TimedLine{static_cast<double>(epoch_ms), prefixed(line)});
-            if (!timed_sink_.send_all(batch_timed_))
+                timed.add(line.prefix, line.text);
+            if (!timed_sink_.send(std::move(timed)))
                 timed_sink_ = {};
-            batch_timed_.clear();
         }
 
         batch_rows_.reserve(batch_.lines.size());

@@ -56,14 +56,13 @@ private:
     bool close_on_download_ = false;
     DownloadMarker download_;
     Sender<DecodedLine> line_sink_;
-    Sender<TimedLine> timed_sink_;
+    Sender<TimedLines> timed_sink_;
 
     std::vector<std::uint8_t> read_buffer_;
     ChannelDemux demux_;
     DemuxOutput batch_;
     // What one batch hands over; kept between batches for their capacity.
     std::vector<DecodedLine> batch_lines_;
-    std::vector<TimedLine> batch_timed_;
     std::vector<LogRow> batch_rows_;
     SerialLogFile log_;
     CaptureSet captures_;

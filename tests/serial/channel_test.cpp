@@ -10,9 +10,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Whatever mix of single sends, batch sends, single receives and drains, items come out once
-// each and in the order they went in, also when the queue's storage is recycled between
-// drains and when single receives leave a taken front behind.
+// Whatever mix of single sends, batch sends, single receives and drains (whole or in part),
+// items come out once each and in the order they went in, also when the queue's storage is
+// recycled between drains and when receives leave a taken front behind.
 TEST(Channel, MixedSendsAndReceivesKeepOrder)
 {
     auto [tx, rx] = make_channel<std::string>();
@@ -36,7 +36,8 @@ TEST(Channel, MixedSendsAndReceivesKeepOrder)
         if (round % 3 == 0)
             out.push_back("kept");
         const std::size_t before = out.size();
-        const std::size_t n = rx.drain(out);
+        std::size_t n = rx.drain(out, static_cast<std::size_t>(round % 5 * 20)); // part, maybe
+        n += rx.drain(out);
         ASSERT_EQ(out.size(), before + n);
         if (before) {
             EXPECT_EQ(out.front(), "kept");

@@ -127,7 +127,7 @@ TEST_F(SerialWorkerTest, CommandsReachTheBoardAsExactBytes)
 
 TEST_F(SerialWorkerTest, FramedOutputComesBackAsPrefixedLinesAndRows)
 {
-    auto [timed_tx, timed_rx] = make_channel<TimedLine>();
+    auto [timed_tx, timed_rx] = make_channel<TimedLines>();
     send(command::SetTimedSink{timed_tx});
     open_board();
     ASSERT_TRUE(board.send_text_line(1, "hello"));
@@ -152,7 +152,8 @@ TEST_F(SerialWorkerTest, FramedOutputComesBackAsPrefixedLinesAndRows)
 
     auto timed = timed_rx.try_receive();
     ASSERT_TRUE(timed);
-    EXPECT_EQ(timed->text, "[Core0] hello");
+    ASSERT_GT(timed->size(), 0U);
+    EXPECT_EQ(timed->line(0), "[Core0] hello");
     EXPECT_EQ(timed->time_ms, std::floor(timed->time_ms));
     EXPECT_GT(timed->time_ms, 1.7e12);
 }
@@ -323,7 +324,7 @@ TEST_F(SerialWorkerTest, SerialLogGetsEveryLineAndFailuresAreReported)
 
 TEST_F(SerialWorkerTest, DroppedTimedSinkLeavesLinesAndRowsAlone)
 {
-    auto [timed_tx, timed_rx] = make_channel<TimedLine>();
+    auto [timed_tx, timed_rx] = make_channel<TimedLines>();
     send(command::SetTimedSink{timed_tx});
     open_board();
     timed_rx.close();
