@@ -62,12 +62,16 @@ void Controller::poll_worker()
     for (auto& feature : features_)
         feature->before_view(now);
 
-    const bool was_following = log_view_.backlog().following();
-    const bool touched = log_view_.take_rows(std::move(taken.rows), taken.dropped, state_.row_count());
-    if (!was_following)
-        state_.set_autoscroll_text(log_view_.autoscroll_status_text());
-    if (touched)
-        state_.set_line_count(static_cast<int>(log_view_.model()->size()));
+    // A tick that brought no rows and has none waiting leaves the view and its texts alone.
+    const DisplayBacklog& backlog = log_view_.backlog();
+    if (!taken.rows.empty() || taken.dropped > 0 || !backlog.rows.empty() || backlog.not_shown > 0) {
+        const bool was_following = backlog.following();
+        const bool touched = log_view_.take_rows(std::move(taken.rows), taken.dropped, state_.row_count());
+        if (!was_following)
+            state_.set_autoscroll_text(log_view_.autoscroll_status_text());
+        if (touched)
+            state_.set_line_count(static_cast<int>(log_view_.model()->size()));
+    }
     ++tick_;
     for (auto& feature : features_)
         feature->after_tick(tick_);
