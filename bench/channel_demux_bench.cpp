@@ -3,6 +3,7 @@
 // as the worker does. The line rate at 6 Mbaud is 600 KB/s; the demux must be far faster.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -70,12 +71,34 @@ void run(benchmark::State& state, int text_share, bool framed_text = true)
     state.counters["lines/s"] = benchmark::Counter(static_cast<double>(total_lines), benchmark::Counter::kIsRate);
 }
 
+// The bare baseline of the same run: the line feeds of each 64 KiB read counted with memchr,
+// as a plain line counter does; the figures below are read against it.
+void BM_BareLineCount(benchmark::State& state)
+{
+    const Bytes stream = make_stream(64U << 20, 100, false);
+    std::size_t total_lines = 0;
+    for (auto _ : state) {
+        for (std::size_t at = 0; at < stream.size(); at += 65536) {
+            const std::uint8_t* p = stream.data() + at;
+            const std::uint8_t* const end = p + std::min<std::size_t>(65536, stream.size() - at);
+            while ((p = static_cast<const std::uint8_t*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))))) {
+                ++total_lines;
+                ++p;
+            }
+        }
+        benchmark::DoNotOptimize(total_lines);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.size()));
+    state.counters["lines/s"] = benchmark::Counter(static_cast<double>(total_lines), benchmark::Counter::kIsRate);
+}
+
 void BM_DemuxTextHeavy(benchmark::State& state) { run(state, 95); }
 void BM_DemuxMixed(benchmark::State& state) { run(state, 60); }
 void BM_DemuxPlainConsole(benchmark::State& state) { run(state, 100, false); }
 
 } // namespace
 
+BENCHMARK(BM_BareLineCount)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DemuxTextHeavy)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DemuxMixed)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DemuxPlainConsole)->Unit(benchmark::kMillisecond)->MinTime(2.0);
