@@ -29,7 +29,8 @@ namespace {
 
 using kelvo::ScopeRun;
 using kelvo::ScopeSetup;
-using kelvo::TimedLines;
+using kelvo::ReadLines;
+using kelvo::SharedLines;
 
 constexpr std::size_t lines_per_tick = 50000;
 // A 20 ms read at the line rate of 6 Mbaud brings about 12 KB, some 150 board lines.
@@ -38,19 +39,25 @@ constexpr double start_ms = 1772529302007.0;
 
 const ScopeSetup six_series{{"sine=", "saw=", "tri=", "rnd=", "sqr=", "cos="}, std::nullopt, 100};
 
+struct BoardLine {
+    std::string_view prefix; // a constant, as the worker's prefixes are
+    std::string text;
+};
+
 // Board output as the scope sees it: every pattern in turn, the later ones found only after
 // the earlier ones were searched for in vain, and every fourth line matching nothing.
-std::vector<std::string> board_lines()
+std::vector<BoardLine> board_lines()
 {
     const char* names[] = {"sine=", "saw=", "tri=", "rnd=", "sqr=", "cos="};
-    std::vector<std::string> lines;
+    std::vector<BoardLine> lines;
     lines.reserve(lines_per_tick);
     for (std::size_t i = 0; i < lines_per_tick; ++i) {
         if (i % 4 == 3)
-            lines.push_back("[Core1] wifi: rssi=-42 snr=31 rate=MCS7 tx_ok=123456 rx_ok=654321");
+            lines.push_back({"[Core1] ", "wifi: rssi=-42 snr=31 rate=MCS7 tx_ok=123456 rx_ok=654321"});
         else
-            lines.push_back("[Core0] dsp: " + std::string(names[i % 6]) + std::to_string(static_cast<long>(i % 2001) - 1000) +
-                            " gain=3 tick=" + std::to_string(i));
+            lines.push_back({"[Core0] ", "dsp: " + std::string(names[i % 6]) +
+                                             std::to_string(static_cast<long>(i % 2001) - 1000) +
+                                             " gain=3 tick=" + std::to_string(i)});
     }
     return lines;
 }
@@ -61,7 +68,7 @@ void run_sampling(benchmark::State& state, bool with_csv)
 {
     ::setenv("TZ", "UTC", 1);
     ::tzset();
-    const std::vector<std::string> lines = board_lines();
+    const std::vector<BoardLine> lines = board_lines();
     ScopeRun run(six_series);
     kelvo::ScopeCsvWriter csv;
     if (with_csv) {
@@ -69,24 +76,26 @@ void run_sampling(benchmark::State& state, bool with_csv)
         if (csv.open("/dev/null", kelvo::scope_csv_header("Time", patterns), patterns.size()))
             state.SkipWithError("cannot open /dev/null");
     }
-    auto [sender, receiver] = kelvo::make_channel<TimedLines>();
-    std::vector<TimedLines> tick;
+    auto [sender, receiver] = kelvo::make_channel<SharedLines>();
+    std::vector<SharedLines> tick;
+    std::string line;
     double now = start_ms;
     for (auto _ : state) {
         state.PauseTiming();
         for (std::size_t at = 0; at < lines.size(); at += lines_per_read) {
-            TimedLines batch(now);
+            auto batch = std::make_shared<ReadLines>(now, std::string());
             for (std::size_t i = at; i < std::min(lines.size(), at + lines_per_read); ++i)
-                batch.add({}, lines[i]);
+                batch->add(lines[i].prefix, lines[i].text, 1);
             sender.send(std::move(batch));
             now += lines_per_read; // a millisecond a line, as the sampling benchmark below
         }
         state.ResumeTiming();
         std::size_t samples = 0;
         receiver.drain(tick);
-        for (const TimedLines& batch : tick) {
-            for (std::size_t i = 0; i < batch.size(); ++i) {
-                const auto sample = run.take_line(batch.time_ms, batch.line(i));
+        for (const SharedLines& batch : tick) {
+            for (std::size_t i = 0; i < batch->size(); ++i) {
+                line.assign(batch->prefix(i)).append(batch->text(i));
+                const auto sample = run.take_line(batch->time_ms(), line);
                 if (sample) {
                     ++samples;
                     if (csv.is_open())
@@ -110,7 +119,9 @@ BENCHMARK(BM_SampleOneTickSixPatternsWithCsv)->Unit(benchmark::kMillisecond);
 // the difference to the tick above.
 void BM_SampleLinesSixPatternsNoChannel(benchmark::State& state)
 {
-    const std::vector<std::string> lines = board_lines();
+    std::vector<std::string> lines;
+    for (const BoardLine& line : board_lines())
+        lines.push_back(std::string(line.prefix) + line.text);
     ScopeRun run(six_series);
     double now = start_ms;
     for (auto _ : state) {

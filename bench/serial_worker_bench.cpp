@@ -369,7 +369,7 @@ struct RunResult {
 // lines on the way.
 class Consumer {
 public:
-    Consumer(Receiver<DecodedLine> lines, std::shared_ptr<RowBuffer> rows, const ExpectedLines& expected)
+    Consumer(Receiver<SharedLines> lines, std::shared_ptr<RowBuffer> rows, const ExpectedLines& expected)
         : lines_(std::move(lines)), rows_(std::move(rows)), checker_(expected), thread_([this] { loop(); })
     {
     }
@@ -392,7 +392,7 @@ public:
 private:
     void loop()
     {
-        std::vector<DecodedLine> batch;
+        std::vector<SharedLines> batch;
         for (;;) {
             const bool last = stop_.load();
             batch.clear();
@@ -400,10 +400,14 @@ private:
             const RowBuffer::Taken rows = rows_->take();
             rows_taken_ += rows.rows.size();
             rows_dropped_ += rows.dropped;
-            for (const DecodedLine& line : batch)
-                checker_.take(line.text);
-            if (!batch.empty()) {
-                count_ += batch.size();
+            std::size_t lines = 0;
+            for (const SharedLines& read : batch) {
+                for (std::size_t i = 0; i < read->size(); ++i)
+                    checker_.take(read->prefixed(i));
+                lines += read->size();
+            }
+            if (lines > 0) {
+                count_ += lines;
                 last_line_ = Clock::now().time_since_epoch().count();
             }
             if (last)
@@ -412,7 +416,7 @@ private:
         }
     }
 
-    Receiver<DecodedLine> lines_;
+    Receiver<SharedLines> lines_;
     std::shared_ptr<RowBuffer> rows_;
     LineChecker checker_;
     std::atomic<bool> stop_{false};
@@ -431,7 +435,7 @@ RunResult run_worker(const Pattern& pattern, std::uint64_t bytes_per_second)
 
     auto [cmd_tx, cmd_rx] = make_channel<SerialCommand>();
     auto [ev_tx, ev_rx] = make_channel<SerialEvent>();
-    auto [line_tx, line_rx] = make_channel<DecodedLine>();
+    auto [line_tx, line_rx] = make_channel<SharedLines>();
     auto rows = std::make_shared<RowBuffer>();
     auto spawned = spawn_serial_worker(std::move(cmd_rx), std::move(ev_tx), rows, dir.path() / "captures");
     if (auto* error = std::get_if<std::string>(&spawned)) {

@@ -34,15 +34,17 @@ void Controller::poll_worker()
     const std::uint64_t now = context_.now_ms();
 
     // Lines: replies and samples are matched here, before the events of the same tick.
-    std::vector<DecodedLine> lines;
-    lines_.drain(lines);
+    std::vector<SharedLines> reads;
+    lines_.drain(reads);
     std::vector<std::string> batch;
-    batch.reserve(lines.size());
-    for (DecodedLine& line : lines) {
-        if (!is_echo_line(line.text))
-            for (auto& feature : features_)
-                feature->on_line(line.text, now);
-        batch.push_back(std::move(line.text));
+    for (const SharedLines& read : reads) {
+        for (std::size_t i = 0; i < read->size(); ++i) {
+            std::string text = read->prefixed(i);
+            if (!is_echo_line(text))
+                for (auto& feature : features_)
+                    feature->on_line(text, now);
+            batch.push_back(std::move(text));
+        }
     }
     for (auto& feature : features_)
         feature->after_lines(now);

@@ -64,7 +64,7 @@ void ScopeMonitor::on_scope_start()
     ++run_number_;
     // A fresh channel per run: lines the worker queued for an earlier run are dropped with
     // the old receiver.
-    auto [sender, receiver] = make_channel<TimedLines>();
+    auto [sender, receiver] = make_channel<SharedLines>();
     context_.send(command::SetTimedSink{std::move(sender)});
     lines_ = std::move(receiver);
     forget_batches();
@@ -164,9 +164,10 @@ void ScopeMonitor::before_view(std::uint64_t)
             if (lines_.drain(batches_) == 0)
                 break;
         }
-        const TimedLines& batch = batches_[next_batch_];
+        const ReadLines& batch = *batches_[next_batch_];
         for (; next_line_ < batch.size() && budget > 0; ++next_line_, --budget) {
-            const std::optional<ScopeSample> sample = run_->take_line(batch.time_ms, batch.line(next_line_));
+            line_.assign(batch.prefix(next_line_)).append(batch.text(next_line_));
+            const std::optional<ScopeSample> sample = run_->take_line(batch.time_ms(), line_);
             if (sample && csv_.is_open())
                 csv_.record(*sample, x_axis);
         }

@@ -62,12 +62,13 @@ private:
 
     ControllerContext& context_;
     std::optional<ScopeRun> run_;
-    Receiver<TimedLines> lines_;
+    Receiver<SharedLines> lines_;
     // Read batches taken from the channel, and how far their lines have been sampled: a tick
     // that reaches its limit leaves the rest for the next.
-    std::vector<TimedLines> batches_;
+    std::vector<SharedLines> batches_;
     std::size_t next_batch_ = 0;
     std::size_t next_line_ = 0;
+    std::string line_; // the line being sampled, prefix and text; reused for its capacity
     ScopeCsvWriter csv_;
     ScopeSeriesModel series_model_;
     QStringListModel time_labels_;

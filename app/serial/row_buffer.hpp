@@ -1,8 +1,8 @@
 #pragma once
-// The rows waiting for the log view, shared by the serial worker (which appends a read's rows
+// The rows waiting for the log view, shared by the serial worker (which appends a read's lines
 // at a time) and the UI thread (which takes them on its poll tick). The buffer keeps its own
 // lock: neither side ever sees the queue unlocked, and neither holds the lock longer than one
-// append or one take.
+// append or the bookkeeping of one take.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +11,8 @@
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "app/serial/read_lines.hpp"
 
 namespace kelvo {
 
@@ -28,16 +30,16 @@ public:
     RowBuffer(const RowBuffer&) = delete;
     RowBuffer& operator=(const RowBuffer&) = delete;
 
-    // Moves the rows of `batch` to the back (leaving it empty) and trims the front to the row
-    // limit, counting the trimmed rows as dropped.
-    void push(std::vector<LogRow>& batch);
+    // Appends every line of `read` as a row at the back and trims the front to the row limit,
+    // counting the trimmed rows as dropped. The read is kept as it is, not copied.
+    void push(SharedLines read);
 
     struct Taken {
         std::vector<LogRow> rows;
         std::uint64_t dropped = 0; // rows trimmed since the last take
     };
     // Takes up to `max` rows from the front together with the dropped count, which starts
-    // again from zero.
+    // again from zero. The rows' texts are made here, on the taking thread.
     Taken take(std::size_t max = std::numeric_limits<std::size_t>::max());
 
     // Forgets every queued row and the dropped count.
@@ -47,14 +49,9 @@ public:
     std::uint64_t pending() const;
 
 private:
-    // Rows live in chunks of fixed capacity, and emptied chunks are kept for reuse: once a
-    // stream has run for a moment, a push allocates nothing. (The worker allocating a large
-    // block per read made the allocator merge, on the worker's time, every small block the
-    // window's thread had freed.)
     mutable std::mutex mutex_;
-    std::deque<std::vector<LogRow>> chunks_;
-    std::vector<std::vector<LogRow>> emptied_;
-    std::size_t front_gone_ = 0; // rows of the front chunk already taken or trimmed
+    std::deque<SharedLines> reads_;
+    std::size_t front_gone_ = 0; // lines of the front read already taken or trimmed
     std::uint64_t size_ = 0;     // rows queued
     const std::uint64_t limit_;
     std::uint64_t dropped_ = 0;

@@ -1,55 +1,19 @@
 #pragma once
-// What travels between the UI thread and the serial worker: commands one way; events, decoded
-// lines, time-stamped lines and log rows the other.
+// What travels between the UI thread and the serial worker: commands one way; events and the
+// lines of each read the other.
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "app/serial/channel.hpp"
+#include "app/serial/read_lines.hpp"
 #include "app/serial/row_buffer.hpp"
 #include "core/serial/port_settings.hpp"
 
 namespace kelvo {
-
-// One line of board output as the controller sees it: the prefix ("[Core0] ") followed by the
-// text. A tracked send is echoed on channel 0 as "\0SENT:<id>".
-struct DecodedLine {
-    std::uint8_t channel = 0;
-    std::string text;
-};
-
-// The lines of one read batch, each its prefix followed by its text, with the batch's time in
-// whole milliseconds since 1970 (UTC). The texts share one block, so the scope's stream costs
-// two allocations a read rather than one a line, and is read back from contiguous memory.
-class TimedLines {
-public:
-    TimedLines() = default;
-    explicit TimedLines(double time) : time_ms(time) {}
-    // One line, as a test or a single reply carries it.
-    TimedLines(double time, std::string_view line) : time_ms(time) { add({}, line); }
-
-    void add(std::string_view prefix, std::string_view text)
-    {
-        texts_.append(prefix).append(text);
-        ends_.push_back(texts_.size());
-    }
-    std::size_t size() const { return ends_.size(); }
-    std::string_view line(std::size_t i) const
-    {
-        const std::size_t start = i == 0 ? 0 : ends_[i - 1];
-        return std::string_view(texts_).substr(start, ends_[i] - start);
-    }
-
-    double time_ms = 0;
-
-private:
-    std::string texts_;
-    std::vector<std::size_t> ends_;
-};
 
 namespace command {
 struct Open {
@@ -79,10 +43,10 @@ struct SetCloseOnDownload {
     bool on = false;
 };
 struct SetLineSink {
-    Sender<DecodedLine> sink;
+    Sender<SharedLines> sink;
 };
 struct SetTimedSink {
-    Sender<TimedLines> sink;
+    Sender<SharedLines> sink;
 };
 struct BeginLog {
     std::filesystem::path path;

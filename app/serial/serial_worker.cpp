@@ -32,15 +32,6 @@ std::string_view first_chars(std::string_view text, std::size_t n)
     return text.substr(0, i);
 }
 
-// The prefix followed by the text: a decoded line as the sinks carry it.
-std::string prefixed(const LineView& line)
-{
-    std::string full;
-    full.reserve(line.prefix.size() + line.text.size());
-    full.append(line.prefix).append(line.text);
-    return full;
-}
-
 std::string time_text(const LocalTime& t)
 {
     char buf[16];
@@ -149,31 +140,25 @@ void SerialWorker::process_batch(std::span<const std::uint8_t> bytes)
             for (const LineView& line : batch_.lines)
                 marker_seen = download_.push_line(line.text) || marker_seen;
 
-        // Each sink gets the whole batch under one lock of its channel, the timed sink as one
-        // item.
-        if (line_sink_) {
-            batch_lines_.reserve(batch_.lines.size());
-            for (const LineView& line : batch_.lines)
-                batch_lines_.push_back(DecodedLine{line.channel, prefixed(line)});
-            if (!line_sink_.send_all(batch_lines_))
-                line_sink_ = {};
-            batch_lines_.clear();
-        }
-        if (timed_sink_) {
-            TimedLines timed(static_cast<double>(epoch_ms));
-            for (const LineView& line : batch_.lines)
-                timed.add(line.prefix, line.text);
-            if (!timed_sink_.send(std::move(timed)))
-                timed_sink_ = {};
-        }
+        // One object for every consumer: the text is copied once, in one piece.
+        std::size_t text_bytes = 0;
+        for (const LineView& line : batch_.lines)
+            text_bytes += line.text.size();
+        auto read = std::make_shared<ReadLines>(static_cast<double>(epoch_ms), stamp);
+        read->reserve(batch_.lines.size(), text_bytes);
+        for (const LineView& line : batch_.lines)
+            read->add(line.prefix, line.text, line.channel);
+        const SharedLines shared = std::move(read);
 
-        batch_rows_.reserve(batch_.lines.size());
-        for (const LineView& line : batch_.lines) {
+        if (line_sink_ && !line_sink_.send(shared))
+            line_sink_ = {};
+        if (timed_sink_ && !timed_sink_.send(shared))
+            timed_sink_ = {};
+
+        for (const LineView& line : batch_.lines)
             if (auto stopped = log_.write_line(stamp, line.prefix, line.text))
                 event(event::LogStopped{std::move(*stopped)});
-            batch_rows_.push_back(LogRow{std::string(line.prefix), stamp, std::string(line.text), line.channel});
-        }
-        rows_->push(batch_rows_);
+        rows_->push(shared);
 
         if (marker_seen) {
             port_.reset();
@@ -245,7 +230,7 @@ bool SerialWorker::carry_out(SerialCommand& command)
             } else if constexpr (std::is_same_v<T, command::SendTracked>) {
                 send_text(c.text);
                 if (line_sink_)
-                    line_sink_.send(DecodedLine{0, std::string("\0SENT:", 6) + std::to_string(c.id)});
+                    line_sink_.send(single_line(0, std::string("\0SENT:", 6) + std::to_string(c.id)));
             } else if constexpr (std::is_same_v<T, command::SendRaw>) {
                 if (port_)
                     (void)port_->write_all(c.bytes);

@@ -55,15 +55,12 @@ private:
     bool timestamps_ = true;
     bool close_on_download_ = false;
     DownloadMarker download_;
-    Sender<DecodedLine> line_sink_;
-    Sender<TimedLines> timed_sink_;
+    Sender<SharedLines> line_sink_;
+    Sender<SharedLines> timed_sink_;
 
     std::vector<std::uint8_t> read_buffer_;
     ChannelDemux demux_;
-    DemuxOutput batch_;
-    // What one batch hands over; kept between batches for their capacity.
-    std::vector<DecodedLine> batch_lines_;
-    std::vector<LogRow> batch_rows_;
+    DemuxOutput batch_; // kept between reads for its text blocks
     SerialLogFile log_;
     CaptureSet captures_;
 };

@@ -2,17 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace kelvo {
 namespace {
 
-std::vector<LogRow> rows(int from, int to)
+SharedLines read(int from, int to)
 {
-    std::vector<LogRow> out;
+    auto out = std::make_shared<ReadLines>(0, "12:00:00.000");
     for (int i = from; i < to; ++i)
-        out.push_back(LogRow{"", "", std::to_string(i), 0});
+        out->add(i % 2 ? "[Core0] " : "", std::to_string(i), static_cast<std::uint8_t>(i % 2));
     return out;
 }
 
@@ -24,22 +25,22 @@ std::string texts(const std::vector<LogRow>& taken)
     return s;
 }
 
-// Rows are kept in their pushed batches; trims and takes that end inside a batch must still
+// Rows are kept in the reads they came in; trims and takes that end inside a read must still
 // give every row once, in order, and count exactly what the limit dropped.
 TEST(RowBuffer, TrimsAndTakesAcrossBatchBoundaries)
 {
     RowBuffer buffer(5);
-    auto push = [&](int from, int to) {
-        std::vector<LogRow> batch = rows(from, to);
-        buffer.push(batch);
-        EXPECT_TRUE(batch.empty());
-    };
+    auto push = [&](int from, int to) { buffer.push(read(from, to)); };
     push(0, 3);
     push(3, 7); // 7 rows: 0 and 1 trimmed from inside the first batch
     EXPECT_EQ(buffer.pending(), 7U);
     RowBuffer::Taken taken = buffer.take(2);
     EXPECT_EQ(texts(taken.rows), "2,3,");
     EXPECT_EQ(taken.dropped, 2U);
+    const LogRow& three = taken.rows[1];
+    EXPECT_EQ(three.prefix, "[Core0] ");
+    EXPECT_EQ(three.time_text, "12:00:00.000");
+    EXPECT_EQ(three.channel, 1);
 
     push(7, 9);  // 4,5,6,7,8 queued
     push(9, 15); // a batch above the limit: everything before 10 goes

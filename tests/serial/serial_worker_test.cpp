@@ -24,7 +24,7 @@ protected:
     {
         auto [cmd_tx, cmd_rx] = make_channel<SerialCommand>();
         auto [ev_tx, ev_rx] = make_channel<SerialEvent>();
-        auto [line_tx, line_rx] = make_channel<DecodedLine>();
+        auto [line_tx, line_rx] = make_channel<SharedLines>();
         commands = std::move(cmd_tx);
         events = std::move(ev_rx);
         lines = std::move(line_rx);
@@ -84,8 +84,9 @@ protected:
         std::vector<DecodedLine> got;
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (got.size() < n && std::chrono::steady_clock::now() < deadline) {
-            if (auto l = lines.receive_for(50ms))
-                got.push_back(std::move(*l));
+            if (auto read = lines.receive_for(50ms))
+                for (std::size_t i = 0; i < (*read)->size(); ++i)
+                    got.push_back((*read)->decoded(i));
         }
         return got;
     }
@@ -110,7 +111,7 @@ protected:
     std::shared_ptr<RowBuffer> rows = std::make_shared<RowBuffer>();
     Sender<SerialCommand> commands;
     Receiver<SerialEvent> events;
-    Receiver<DecodedLine> lines;
+    Receiver<SharedLines> lines;
     SerialWorkerThread worker;
     std::vector<SerialEvent> seen;
 };
@@ -127,7 +128,7 @@ TEST_F(SerialWorkerTest, CommandsReachTheBoardAsExactBytes)
 
 TEST_F(SerialWorkerTest, FramedOutputComesBackAsPrefixedLinesAndRows)
 {
-    auto [timed_tx, timed_rx] = make_channel<TimedLines>();
+    auto [timed_tx, timed_rx] = make_channel<SharedLines>();
     send(command::SetTimedSink{timed_tx});
     open_board();
     ASSERT_TRUE(board.send_text_line(1, "hello"));
@@ -152,10 +153,10 @@ TEST_F(SerialWorkerTest, FramedOutputComesBackAsPrefixedLinesAndRows)
 
     auto timed = timed_rx.try_receive();
     ASSERT_TRUE(timed);
-    ASSERT_GT(timed->size(), 0U);
-    EXPECT_EQ(timed->line(0), "[Core0] hello");
-    EXPECT_EQ(timed->time_ms, std::floor(timed->time_ms));
-    EXPECT_GT(timed->time_ms, 1.7e12);
+    ASSERT_GT((*timed)->size(), 0U);
+    EXPECT_EQ((*timed)->prefixed(0), "[Core0] hello");
+    EXPECT_EQ((*timed)->time_ms(), std::floor((*timed)->time_ms()));
+    EXPECT_GT((*timed)->time_ms(), 1.7e12);
 }
 
 TEST_F(SerialWorkerTest, ChipAndTimestampSettingsApplyToLaterLines)
@@ -324,7 +325,7 @@ TEST_F(SerialWorkerTest, SerialLogGetsEveryLineAndFailuresAreReported)
 
 TEST_F(SerialWorkerTest, DroppedTimedSinkLeavesLinesAndRowsAlone)
 {
-    auto [timed_tx, timed_rx] = make_channel<TimedLines>();
+    auto [timed_tx, timed_rx] = make_channel<SharedLines>();
     send(command::SetTimedSink{timed_tx});
     open_board();
     timed_rx.close();
