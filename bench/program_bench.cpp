@@ -44,17 +44,16 @@
 #include <thread>
 #include <vector>
 
-#include "app/layout/box_layout_item.hpp"
+#include "app/desktop/qml_desktop.hpp"
 #include "app/main/command_line.hpp"
 #include "app/main/controller.hpp"
-#include "app/main/qml_desktop.hpp"
 #include "app/main/scene_graph_choice.hpp"
-#include "app/main/scope_plot.hpp"
 #include "app/state/app_state.hpp"
 #include "tests/support/fake_board.hpp"
 #include "tests/support/frame_encoding.hpp"
 #include "tests/support/temp_dir.hpp"
 
+Q_IMPORT_QML_PLUGIN(KelvoPlugin)
 Q_IMPORT_QML_PLUGIN(Kelvo_UiPlugin)
 
 extern char** environ;
@@ -362,10 +361,9 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     AppState state;
     QmlDesktop desktop;
-    AppState::register_for_qml(&state);
-    QmlDesktop::register_for_qml(&desktop);
-    BoxLayoutItem::register_for_qml();
-    ScopePlot::register_for_qml();
+    desktop.set_failure_report([&state](const QString& text) { state.set_status_text(text); });
+    AppState::set_qml_instance(&state);
+    QmlDesktop::set_qml_instance(&desktop);
     const SceneGraphChoice::Outcome outcome = scene_graph.apply();
 
     QQmlApplicationEngine engine;
