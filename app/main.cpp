@@ -11,6 +11,7 @@
 #include "app/desktop/qml_desktop.hpp"
 #include "app/main/controller.hpp"
 #include "app/main/program_end.hpp"
+#include "app/main/scene_graph_choice.hpp"
 #include "app/state/app_state.hpp"
 
 
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    kelvo::SceneGraphChoice scene_graph = kelvo::SceneGraphChoice::start(argc, argv);
     qt_handler = qInstallMessageHandler(fatal_while_starting);
     QGuiApplication app(argc, argv);
     qInstallMessageHandler(qt_handler);
@@ -67,6 +69,7 @@ int main(int argc, char** argv)
     kelvo::AppState::set_qml_instance(&state);
     kelvo::QmlDesktop::set_qml_instance(&desktop);
 
+    scene_graph.apply();
     // Released by the shut-down before the controller, whose models the window shows.
     auto engine = std::make_unique<QQmlApplicationEngine>();
     engine->addImportPath(QStringLiteral("qrc:/"));

@@ -3,6 +3,7 @@
 // as the worker does. The line rate at 6 Mbaud is 600 KB/s; the demux must be far faster.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -55,18 +56,37 @@ Bytes make_stream(std::size_t size, int text_share, bool framed_text = true)
 void run(benchmark::State& state, int text_share, bool framed_text = true)
 {
     const Bytes stream = make_stream(64U << 20, text_share, framed_text);
-    std::vector<kelvo::LineRecord> lines;
-    std::vector<kelvo::CaptureChunk> chunks;
+    kelvo::DemuxOutput out;
     std::size_t total_lines = 0;
     for (auto _ : state) {
         kelvo::ChannelDemux demux;
         for (std::size_t at = 0; at < stream.size(); at += 65536) {
-            lines.clear();
-            chunks.clear();
-            demux.feed({stream.data() + at, std::min<std::size_t>(65536, stream.size() - at)}, lines, chunks);
-            total_lines += lines.size();
-            benchmark::DoNotOptimize(lines.data());
+            out.clear();
+            demux.feed({stream.data() + at, std::min<std::size_t>(65536, stream.size() - at)}, out);
+            total_lines += out.lines.size();
+            benchmark::DoNotOptimize(out.lines.data());
         }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.size()));
+    state.counters["lines/s"] = benchmark::Counter(static_cast<double>(total_lines), benchmark::Counter::kIsRate);
+}
+
+// The bare baseline of the same run: the line feeds of each 64 KiB read counted with memchr,
+// as a plain line counter does; the figures below are read against it.
+void BM_BareLineCount(benchmark::State& state)
+{
+    const Bytes stream = make_stream(64U << 20, 100, false);
+    std::size_t total_lines = 0;
+    for (auto _ : state) {
+        for (std::size_t at = 0; at < stream.size(); at += 65536) {
+            const std::uint8_t* p = stream.data() + at;
+            const std::uint8_t* const end = p + std::min<std::size_t>(65536, stream.size() - at);
+            while ((p = static_cast<const std::uint8_t*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))))) {
+                ++total_lines;
+                ++p;
+            }
+        }
+        benchmark::DoNotOptimize(total_lines);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.size()));
     state.counters["lines/s"] = benchmark::Counter(static_cast<double>(total_lines), benchmark::Counter::kIsRate);
@@ -78,6 +98,7 @@ void BM_DemuxPlainConsole(benchmark::State& state) { run(state, 100, false); }
 
 } // namespace
 
+BENCHMARK(BM_BareLineCount)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DemuxTextHeavy)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DemuxMixed)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DemuxPlainConsole)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -28,37 +29,46 @@ namespace {
 
 using kelvo::ScopeRun;
 using kelvo::ScopeSetup;
-using kelvo::TimedLine;
+using kelvo::ReadLines;
+using kelvo::SharedLines;
 
 constexpr std::size_t lines_per_tick = 50000;
+// A 20 ms read at the line rate of 6 Mbaud brings about 12 KB, some 150 board lines.
+constexpr std::size_t lines_per_read = 150;
 constexpr double start_ms = 1772529302007.0;
 
 const ScopeSetup six_series{{"sine=", "saw=", "tri=", "rnd=", "sqr=", "cos="}, std::nullopt, 100};
 
+struct BoardLine {
+    std::string_view prefix; // a constant, as the worker's prefixes are
+    std::string text;
+};
+
 // Board output as the scope sees it: every pattern in turn, the later ones found only after
 // the earlier ones were searched for in vain, and every fourth line matching nothing.
-std::vector<std::string> board_lines()
+std::vector<BoardLine> board_lines()
 {
     const char* names[] = {"sine=", "saw=", "tri=", "rnd=", "sqr=", "cos="};
-    std::vector<std::string> lines;
+    std::vector<BoardLine> lines;
     lines.reserve(lines_per_tick);
     for (std::size_t i = 0; i < lines_per_tick; ++i) {
         if (i % 4 == 3)
-            lines.push_back("[Core1] wifi: rssi=-42 snr=31 rate=MCS7 tx_ok=123456 rx_ok=654321");
+            lines.push_back({"[Core1] ", "wifi: rssi=-42 snr=31 rate=MCS7 tx_ok=123456 rx_ok=654321"});
         else
-            lines.push_back("[Core0] dsp: " + std::string(names[i % 6]) + std::to_string(static_cast<long>(i % 2001) - 1000) +
-                            " gain=3 tick=" + std::to_string(i));
+            lines.push_back({"[Core0] ", "dsp: " + std::string(names[i % 6]) +
+                                             std::to_string(static_cast<long>(i % 2001) - 1000) +
+                                             " gain=3 tick=" + std::to_string(i)});
     }
     return lines;
 }
 
-// One tick as the controller runs it: the lines wait in the time-stamped channel and are
-// received one by one.
+// One tick as the controller runs it: the lines wait in the time-stamped channel in read
+// batches of `lines_per_read`, as the worker sends them, and are taken in one drain.
 void run_sampling(benchmark::State& state, bool with_csv)
 {
     ::setenv("TZ", "UTC", 1);
     ::tzset();
-    const std::vector<std::string> lines = board_lines();
+    const std::vector<BoardLine> lines = board_lines();
     ScopeRun run(six_series);
     kelvo::ScopeCsvWriter csv;
     if (with_csv) {
@@ -66,25 +76,34 @@ void run_sampling(benchmark::State& state, bool with_csv)
         if (csv.open("/dev/null", kelvo::scope_csv_header("Time", patterns), patterns.size()))
             state.SkipWithError("cannot open /dev/null");
     }
-    auto [sender, receiver] = kelvo::make_channel<TimedLine>();
+    auto [sender, receiver] = kelvo::make_channel<SharedLines>();
+    std::vector<SharedLines> tick;
+    std::string line;
     double now = start_ms;
     for (auto _ : state) {
         state.PauseTiming();
-        for (const std::string& text : lines)
-            sender.send(TimedLine{now++, text});
+        for (std::size_t at = 0; at < lines.size(); at += lines_per_read) {
+            auto batch = std::make_shared<ReadLines>(now, std::string());
+            for (std::size_t i = at; i < std::min(lines.size(), at + lines_per_read); ++i)
+                batch->add(lines[i].prefix, lines[i].text, 1);
+            sender.send(std::move(batch));
+            now += lines_per_read; // a millisecond a line, as the sampling benchmark below
+        }
         state.ResumeTiming();
         std::size_t samples = 0;
-        for (std::size_t taken = 0; taken < lines_per_tick; ++taken) {
-            std::optional<TimedLine> line = receiver.try_receive();
-            if (!line)
-                break;
-            const auto sample = run.take_line(line->time_ms, line->text);
-            if (sample) {
-                ++samples;
-                if (csv.is_open())
-                    csv.record(*sample, false);
+        receiver.drain(tick);
+        for (const SharedLines& batch : tick) {
+            for (std::size_t i = 0; i < batch->size(); ++i) {
+                line.assign(batch->prefix(i)).append(batch->text(i));
+                const auto sample = run.take_line(batch->time_ms(), line);
+                if (sample) {
+                    ++samples;
+                    if (csv.is_open())
+                        csv.record(*sample, false);
+                }
             }
         }
+        tick.clear();
         benchmark::DoNotOptimize(samples);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lines_per_tick));
@@ -100,7 +119,9 @@ BENCHMARK(BM_SampleOneTickSixPatternsWithCsv)->Unit(benchmark::kMillisecond);
 // the difference to the tick above.
 void BM_SampleLinesSixPatternsNoChannel(benchmark::State& state)
 {
-    const std::vector<std::string> lines = board_lines();
+    std::vector<std::string> lines;
+    for (const BoardLine& line : board_lines())
+        lines.push_back(std::string(line.prefix) + line.text);
     ScopeRun run(six_series);
     double now = start_ms;
     for (auto _ : state) {

@@ -15,6 +15,7 @@
 // The exit status is 1 when a line went missing or the log differs from what was sent.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -277,15 +278,21 @@ std::optional<int> find_thread(std::string_view name)
     return std::nullopt;
 }
 
-// utime + stime of a thread of this process, in seconds.
-double thread_cpu_seconds(int tid)
+struct ThreadCpu {
+    double user = 0;   // seconds in the program
+    double system = 0; // seconds in the kernel on its behalf
+    double total() const { return user + system; }
+};
+
+// utime and stime of a thread of this process.
+ThreadCpu thread_cpu(int tid)
 {
     std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     // The name in parentheses may hold spaces; the fields after it are fixed.
     const std::size_t close = text.rfind(')');
     if (close == std::string::npos)
-        return 0;
+        return {};
     std::vector<std::string> fields;
     std::size_t at = close + 2;
     while (at < text.size()) {
@@ -297,9 +304,9 @@ double thread_cpu_seconds(int tid)
     }
     // fields[0] is field 3 (state); utime and stime are fields 14 and 15.
     if (fields.size() < 13)
-        return 0;
-    const double ticks = std::stod(fields[11]) + std::stod(fields[12]);
-    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+        return {};
+    const auto tick = static_cast<double>(::sysconf(_SC_CLK_TCK));
+    return {std::stod(fields[11]) / tick, std::stod(fields[12]) / tick};
 }
 
 // How often a thread of this process went to sleep of its own accord: for the worker, the
@@ -333,6 +340,7 @@ struct RunResult {
     std::uint64_t bytes_written = 0;
     double seconds = 0;     // from the first byte to the last line at the consumer
     double cpu_seconds = 0; // of the worker thread over that time
+    double system_seconds = 0; // the part of it in the kernel
     std::uint64_t sleeps = 0; // voluntary context switches
     double runqueue_seconds = 0; // runnable, but waiting for a processor
     std::uint64_t lines_expected = 0;
@@ -361,7 +369,7 @@ struct RunResult {
 // lines on the way.
 class Consumer {
 public:
-    Consumer(Receiver<DecodedLine> lines, std::shared_ptr<RowBuffer> rows, const ExpectedLines& expected)
+    Consumer(Receiver<SharedLines> lines, std::shared_ptr<RowBuffer> rows, const ExpectedLines& expected)
         : lines_(std::move(lines)), rows_(std::move(rows)), checker_(expected), thread_([this] { loop(); })
     {
     }
@@ -384,24 +392,22 @@ public:
 private:
     void loop()
     {
-        std::vector<DecodedLine> batch;
-        std::deque<LogRow> rows;
+        std::vector<SharedLines> batch;
         for (;;) {
             const bool last = stop_.load();
             batch.clear();
             lines_.drain(batch);
-            {
-                std::lock_guard lock(rows_->mutex);
-                rows.swap(rows_->rows);
-                rows_dropped_ += rows_->dropped;
-                rows_->dropped = 0;
+            const RowBuffer::Taken rows = rows_->take();
+            rows_taken_ += rows.rows.size();
+            rows_dropped_ += rows.dropped;
+            std::size_t lines = 0;
+            for (const SharedLines& read : batch) {
+                for (std::size_t i = 0; i < read->size(); ++i)
+                    checker_.take(read->prefixed(i));
+                lines += read->size();
             }
-            rows_taken_ += rows.size();
-            rows.clear();
-            for (const DecodedLine& line : batch)
-                checker_.take(line.text);
-            if (!batch.empty()) {
-                count_ += batch.size();
+            if (lines > 0) {
+                count_ += lines;
                 last_line_ = Clock::now().time_since_epoch().count();
             }
             if (last)
@@ -410,7 +416,7 @@ private:
         }
     }
 
-    Receiver<DecodedLine> lines_;
+    Receiver<SharedLines> lines_;
     std::shared_ptr<RowBuffer> rows_;
     LineChecker checker_;
     std::atomic<bool> stop_{false};
@@ -429,7 +435,7 @@ RunResult run_worker(const Pattern& pattern, std::uint64_t bytes_per_second)
 
     auto [cmd_tx, cmd_rx] = make_channel<SerialCommand>();
     auto [ev_tx, ev_rx] = make_channel<SerialEvent>();
-    auto [line_tx, line_rx] = make_channel<DecodedLine>();
+    auto [line_tx, line_rx] = make_channel<SharedLines>();
     auto rows = std::make_shared<RowBuffer>();
     auto spawned = spawn_serial_worker(std::move(cmd_rx), std::move(ev_tx), rows, dir.path() / "captures");
     if (auto* error = std::get_if<std::string>(&spawned)) {
@@ -467,7 +473,7 @@ RunResult run_worker(const Pattern& pattern, std::uint64_t bytes_per_second)
 
     ExpectedLines expected(pattern);
     Consumer consumer(std::move(line_rx), rows, expected);
-    const double cpu_before = thread_cpu_seconds(*tid);
+    const ThreadCpu cpu_before = thread_cpu(*tid);
     const std::uint64_t switches_before = thread_voluntary_switches(*tid);
     const double runqueue_before = thread_runqueue_seconds(*tid);
     const Clock::time_point start = Clock::now();
@@ -484,13 +490,14 @@ RunResult run_worker(const Pattern& pattern, std::uint64_t bytes_per_second)
         if (consumer.count() == before && consumer.count() != 0 && Clock::now() - consumer.last_line_time() > 2s)
             break;
     }
-    const double cpu_after = thread_cpu_seconds(*tid);
+    const ThreadCpu cpu_after = thread_cpu(*tid);
     result.sleeps = thread_voluntary_switches(*tid) - switches_before;
     result.runqueue_seconds = thread_runqueue_seconds(*tid) - runqueue_before;
     const Clock::time_point done = std::max(consumer.last_line_time(), start);
     result.seconds = std::chrono::duration<double>(done - start).count();
     // Read a little after the last line; the idle worker adds next to nothing in between.
-    result.cpu_seconds = cpu_after - cpu_before;
+    result.cpu_seconds = cpu_after.total() - cpu_before.total();
+    result.system_seconds = cpu_after.system - cpu_before.system;
 
     // Shut-down flushes and closes the log; only then is the file complete.
     const bool ended = shut_down();
@@ -551,6 +558,7 @@ struct BareResult {
     std::uint64_t bytes = 0;
     double seconds = 0;
     double reads = 0;
+    double cpu_seconds = 0; // of the reading thread
     double mb_per_s() const { return seconds > 0 ? static_cast<double>(bytes) / seconds / 1e6 : 0; }
 };
 
@@ -566,14 +574,22 @@ BareResult run_bare(const Pattern& pattern)
     std::atomic<bool> stop{false};
     std::uint64_t got = 0;
     std::uint64_t reads = 0;
+    double cpu = 0;
     std::thread reader([&] {
+        auto thread_cpu = [] {
+            timespec t{};
+            ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+        };
+        const double before = thread_cpu();
         while (!stop) {
             ReadResult r = opened.port->read(buffer, 20);
             if (r.status == ReadStatus::Error)
-                return;
+                break;
             got += r.count;
             reads += r.status == ReadStatus::Data;
         }
+        cpu = thread_cpu() - before;
     });
     const Clock::time_point start = Clock::now();
     const std::uint64_t written = board.flood(pattern.bytes, bare_read_time).get();
@@ -583,6 +599,7 @@ BareResult run_bare(const Pattern& pattern)
     result.bytes = written;
     result.seconds = std::chrono::duration<double>(end - start).count();
     result.reads = static_cast<double>(reads);
+    result.cpu_seconds = cpu;
     return result;
 }
 
@@ -660,7 +677,8 @@ void print_run(const char* title, const RunResult& r)
     std::printf("  written            %llu bytes in %.2f s (to the last line at the consumer)\n",
                 static_cast<unsigned long long>(r.bytes_written), r.seconds);
     std::printf("  throughput         %.2f MB/s, %.0f lines/s\n", r.mb_per_s(), r.lines_per_s());
-    std::printf("  worker CPU         %.2f s = %.1f %% of one core\n", r.cpu_seconds, r.cpu_percent());
+    std::printf("  worker CPU         %.2f s = %.1f %% of one core, %.0f %% of it in the kernel\n", r.cpu_seconds,
+                r.cpu_percent(), r.cpu_seconds > 0 ? 100.0 * r.system_seconds / r.cpu_seconds : 0);
     std::printf("  worker sleeps      %.0f /s (voluntary context switches), %.1f us of CPU per sleep\n",
                 r.sleeps_per_s(), r.cpu_us_per_sleep());
     std::printf("  worker run queue   %.1f %% of the time runnable but not running\n",
@@ -686,10 +704,19 @@ void print_summary()
     std::printf("flood pattern: %zu bytes, %zu lines per copy\n", flood_pattern().bytes.size(),
                 flood_pattern().lines.size());
     if (bare_result)
-        std::printf("pseudo-terminal alone (bare reader): %.2f MB/s, %.0f bytes per read\n", bare_result->mb_per_s(),
-                    bare_result->reads > 0 ? static_cast<double>(bare_result->bytes) / bare_result->reads : 0);
-    if (flood_result)
+        std::printf("pseudo-terminal alone (bare reader): %.2f MB/s, %.0f bytes per read, %.1f %% of one core\n",
+                    bare_result->mb_per_s(),
+                    bare_result->reads > 0 ? static_cast<double>(bare_result->bytes) / bare_result->reads : 0,
+                    bare_result->seconds > 0 ? 100.0 * bare_result->cpu_seconds / bare_result->seconds : 0);
+    if (flood_result) {
         print_run("flood (unpaced, serial log open):", *flood_result);
+        if (bare_result && bare_result->mb_per_s() > 0)
+            std::printf("  against the bare reader %.2f x its throughput\n",
+                        flood_result->mb_per_s() / bare_result->mb_per_s());
+        if (flood_result->bytes_written > 0)
+            std::printf("  worker CPU per MB   %.1f ms\n",
+                        1e3 * flood_result->cpu_seconds / (static_cast<double>(flood_result->bytes_written) / 1e6));
+    }
     for (const auto& [piece, r] : paced_results) {
         const Pattern& pattern = paced_pattern(piece);
         const std::string title = "paced (600 KB/s in pieces of " + std::to_string(pattern.bytes.size()) +

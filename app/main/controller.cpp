@@ -110,7 +110,7 @@ std::variant<std::unique_ptr<Controller>, std::string> Controller::start(AppStat
 
     // The log view and the line sink.
     s.set_log_rows(c->log_view_.model());
-    auto [line_tx, line_rx] = make_channel<DecodedLine>();
+    auto [line_tx, line_rx] = make_channel<SharedLines>();
     c->lines_ = std::move(line_rx);
     c->send(command::SetLineSink{std::move(line_tx)});
 

@@ -130,7 +130,7 @@ private:
 
     Sender<SerialCommand> commands_;
     Receiver<SerialEvent> events_;
-    Receiver<DecodedLine> lines_;
+    Receiver<SharedLines> lines_;
     std::shared_ptr<RowBuffer> rows_ = std::make_shared<RowBuffer>(100000);
     SerialWorkerThread worker_;
     bool shut_down_sent_ = false;

@@ -31,11 +31,7 @@ void Controller::refresh_log_counts()
 void Controller::on_clear_log()
 {
     log_view_.clear();
-    {
-        std::lock_guard lock(rows_->mutex);
-        rows_->rows.clear();
-        rows_->dropped = 0;
-    }
+    rows_->clear();
     state_.set_line_count(0);
     log_selection_.clear_log_selection();
     log_selection_.show_autoscroll_text();

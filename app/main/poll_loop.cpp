@@ -34,15 +34,17 @@ void Controller::poll_worker()
     const std::uint64_t now = context_.now_ms();
 
     // Lines: replies and samples are matched here, before the events of the same tick.
-    std::vector<DecodedLine> lines;
-    lines_.drain(lines);
+    std::vector<SharedLines> reads;
+    lines_.drain(reads);
     std::vector<std::string> batch;
-    batch.reserve(lines.size());
-    for (DecodedLine& line : lines) {
-        if (!is_echo_line(line.text))
-            for (auto& feature : features_)
-                feature->on_line(line.text, now);
-        batch.push_back(std::move(line.text));
+    for (const SharedLines& read : reads) {
+        for (std::size_t i = 0; i < read->size(); ++i) {
+            std::string text = read->prefixed(i);
+            if (!is_echo_line(text))
+                for (auto& feature : features_)
+                    feature->on_line(text, now);
+            batch.push_back(std::move(text));
+        }
     }
     for (auto& feature : features_)
         feature->after_lines(now);
@@ -57,27 +59,21 @@ void Controller::poll_worker()
         apply_event(e);
     }
 
-    std::vector<LogRow> rows;
-    std::uint64_t dropped = 0;
-    {
-        std::lock_guard lock(rows_->mutex);
-        const std::size_t n = std::min(rows_->rows.size(), LogView::max_rows_per_tick);
-        rows.assign(std::make_move_iterator(rows_->rows.begin()),
-                    std::make_move_iterator(rows_->rows.begin() + static_cast<std::ptrdiff_t>(n)));
-        rows_->rows.erase(rows_->rows.begin(), rows_->rows.begin() + static_cast<std::ptrdiff_t>(n));
-        dropped = rows_->dropped;
-        rows_->dropped = 0;
-    }
+    RowBuffer::Taken taken = rows_->take(LogView::max_rows_per_tick);
 
     for (auto& feature : features_)
         feature->before_view(now);
 
-    const bool was_following = log_view_.backlog().following();
-    const bool touched = log_view_.take_rows(std::move(rows), dropped, state_.row_count());
-    if (!was_following)
-        state_.set_autoscroll_text(log_view_.autoscroll_status_text());
-    if (touched)
-        state_.set_line_count(static_cast<int>(log_view_.model()->size()));
+    // A tick that brought no rows and has none waiting leaves the view and its texts alone.
+    const DisplayBacklog& backlog = log_view_.backlog();
+    if (!taken.rows.empty() || taken.dropped > 0 || !backlog.rows.empty() || backlog.not_shown > 0) {
+        const bool was_following = backlog.following();
+        const bool touched = log_view_.take_rows(std::move(taken.rows), taken.dropped, state_.row_count());
+        if (!was_following)
+            state_.set_autoscroll_text(log_view_.autoscroll_status_text());
+        if (touched)
+            state_.set_line_count(static_cast<int>(log_view_.model()->size()));
+    }
     ++tick_;
     for (auto& feature : features_)
         feature->after_tick(tick_);

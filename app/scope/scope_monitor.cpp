@@ -64,9 +64,10 @@ void ScopeMonitor::on_scope_start()
     ++run_number_;
     // A fresh channel per run: lines the worker queued for an earlier run are dropped with
     // the old receiver.
-    auto [sender, receiver] = make_channel<TimedLine>();
+    auto [sender, receiver] = make_channel<SharedLines>();
     context_.send(command::SetTimedSink{std::move(sender)});
     lines_ = std::move(receiver);
+    forget_batches();
     series_model_.clear();
     s.set_scope_running(true);
     s.set_status_text(qs(scope_start_status(setup)));
@@ -78,6 +79,7 @@ void ScopeMonitor::stop()
     run_.reset();
     // The worker notices the closed channel at its next send and forgets the sink.
     lines_.close();
+    forget_batches();
     csv_.close();
     context_.state.set_scope_running(false);
     context_.state.set_scope_csv_logging(false);
@@ -155,14 +157,32 @@ void ScopeMonitor::before_view(std::uint64_t)
     if (!run_)
         return;
     const bool x_axis = run_->x_pattern().has_value();
-    for (std::size_t taken = 0; taken < max_lines_per_tick; ++taken) {
-        std::optional<TimedLine> line = lines_.try_receive();
-        if (!line)
-            break;
-        const std::optional<ScopeSample> sample = run_->take_line(line->time_ms, line->text);
-        if (sample && csv_.is_open())
-            csv_.record(*sample, x_axis);
+    for (std::size_t budget = max_lines_per_tick; budget > 0;) {
+        if (next_batch_ == batches_.size()) {
+            // One look at the channel: a receive per line cost as much as the sampling.
+            forget_batches();
+            if (lines_.drain(batches_) == 0)
+                break;
+        }
+        const ReadLines& batch = *batches_[next_batch_];
+        for (; next_line_ < batch.size() && budget > 0; ++next_line_, --budget) {
+            line_.assign(batch.prefix(next_line_)).append(batch.text(next_line_));
+            const std::optional<ScopeSample> sample = run_->take_line(batch.time_ms(), line_);
+            if (sample && csv_.is_open())
+                csv_.record(*sample, x_axis);
+        }
+        if (next_line_ == batch.size()) {
+            ++next_batch_;
+            next_line_ = 0;
+        }
     }
+}
+
+void ScopeMonitor::forget_batches()
+{
+    batches_.clear();
+    next_batch_ = 0;
+    next_line_ = 0;
 }
 
 void ScopeMonitor::after_tick(std::uint32_t tick)

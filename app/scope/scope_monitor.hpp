@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/feature/controller_feature.hpp"
 #include "app/scope/scope_series_model.hpp"
@@ -57,10 +58,17 @@ private:
     void on_scope_csv_toggle();
     void stop();
     void refresh_view();
+    void forget_batches();
 
     ControllerContext& context_;
     std::optional<ScopeRun> run_;
-    Receiver<TimedLine> lines_;
+    Receiver<SharedLines> lines_;
+    // Read batches taken from the channel, and how far their lines have been sampled: a tick
+    // that reaches its limit leaves the rest for the next.
+    std::vector<SharedLines> batches_;
+    std::size_t next_batch_ = 0;
+    std::size_t next_line_ = 0;
+    std::string line_; // the line being sampled, prefix and text; reused for its capacity
     ScopeCsvWriter csv_;
     ScopeSeriesModel series_model_;
     QStringListModel time_labels_;

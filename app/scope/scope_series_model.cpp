@@ -94,6 +94,10 @@ void ScopeSeriesModel::set_series(const std::vector<ScopeSeriesView>& views)
 {
     if (views.size() == rows_.size()) {
         for (std::size_t i = 0; i < views.size(); ++i) {
+            // An unchanged series tells nothing, so its plot is not drawn again.
+            if (views[i] == shown_[i])
+                continue;
+            shown_[i] = views[i];
             ScopeSeries fresh = make_row(views[i]);
             std::swap(rows_[i], fresh);
             const QModelIndex changed = index(static_cast<int>(i));
@@ -109,6 +113,7 @@ void ScopeSeriesModel::set_series(const std::vector<ScopeSeriesView>& views)
     rows_.reserve(views.size());
     for (const ScopeSeriesView& view : views)
         rows_.push_back(make_row(view));
+    shown_ = views;
     endResetModel();
 }
 
@@ -120,6 +125,7 @@ void ScopeSeriesModel::clear()
     for (ScopeSeries& row : rows_)
         release_points(row);
     rows_.clear();
+    shown_.clear();
     endResetModel();
 }
 

@@ -52,6 +52,7 @@ private:
     static void release_points(ScopeSeries& row);
 
     std::vector<ScopeSeries> rows_;
+    std::vector<ScopeSeriesView> shown_; // what rows_ was made from
 };
 
 } // namespace kelvo

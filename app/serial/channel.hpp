@@ -6,7 +6,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -16,14 +17,21 @@
 namespace kelvo {
 
 namespace detail {
+// The queue is a vector read from `head` on: a batch send appends to it in one go, a drain
+// takes it whole, and its storage goes back and forth between the queue and `spare`, so a
+// steady stream of batches allocates nothing once the vectors have grown.
 template <typename T>
 struct ChannelState {
     std::mutex mutex;
     std::condition_variable ready;
-    std::deque<T> queue;
+    std::vector<T> queue;
+    std::size_t head = 0; // items before it were received one at a time
+    std::vector<T> spare; // emptied storage of an earlier drain
     bool receiver_alive = true;
     // Expires when the last sender is gone.
     std::weak_ptr<void> senders;
+
+    bool empty() const { return head == queue.size(); }
 };
 } // namespace detail
 
@@ -50,6 +58,24 @@ public:
                 return false;
             state_->queue.push_back(std::move(item));
         }
+        state_->ready.notify_one();
+        return true;
+    }
+
+    // Sends every item of `items` in order under one lock, leaving the vector empty; false as
+    // for send(), and then nothing is sent.
+    bool send_all(std::vector<T>& items) const
+    {
+        if (!state_)
+            return false;
+        {
+            std::lock_guard lock(state_->mutex);
+            if (!state_->receiver_alive)
+                return false;
+            state_->queue.insert(state_->queue.end(), std::make_move_iterator(items.begin()),
+                                 std::make_move_iterator(items.end()));
+        }
+        items.clear();
         state_->ready.notify_one();
         return true;
     }
@@ -94,22 +120,47 @@ public:
         if (!state_)
             return std::nullopt;
         std::unique_lock lock(state_->mutex);
-        state_->ready.wait_for(lock, timeout, [&] { return !state_->queue.empty(); });
+        state_->ready.wait_for(lock, timeout, [&] { return !state_->empty(); });
         return pop_locked();
     }
 
-    // Moves every queued item to the back of `out`; returns how many.
-    std::size_t drain(std::vector<T>& out)
+    // Moves the queued items, at most `max` of them, to the back of `out`; returns how many.
+    std::size_t drain(std::vector<T>& out, std::size_t max = std::numeric_limits<std::size_t>::max())
     {
         if (!state_)
             return 0;
-        std::deque<T> taken;
+        std::vector<T> taken;
+        std::size_t head = 0;
         {
             std::lock_guard lock(state_->mutex);
-            taken.swap(state_->queue);
+            detail::ChannelState<T>& s = *state_;
+            if (s.empty())
+                return 0;
+            if (s.queue.size() - s.head > max) {
+                // Only the front: it moves out under the lock, the rest stays queued.
+                const auto from = s.queue.begin() + static_cast<std::ptrdiff_t>(s.head);
+                out.reserve(out.size() + max);
+                out.insert(out.end(), std::make_move_iterator(from),
+                           std::make_move_iterator(from + static_cast<std::ptrdiff_t>(max)));
+                s.head += max;
+                compact_locked();
+                return max;
+            }
+            taken.swap(s.queue);
+            s.queue.swap(s.spare);
+            head = std::exchange(s.head, 0);
         }
-        const std::size_t n = taken.size();
-        out.insert(out.end(), std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
+        // The items move; their storage stays with the channel, so the sender never has to
+        // grow a queue again.
+        const std::size_t n = taken.size() - head;
+        out.reserve(out.size() + n);
+        out.insert(out.end(), std::make_move_iterator(taken.begin() + static_cast<std::ptrdiff_t>(head)),
+                   std::make_move_iterator(taken.end()));
+        // Hand the larger storage back for the sender's next batches.
+        taken.clear();
+        std::lock_guard lock(state_->mutex);
+        if (taken.capacity() > state_->spare.capacity())
+            state_->spare.swap(taken);
         return n;
     }
 
@@ -119,7 +170,7 @@ public:
         if (!state_)
             return true;
         std::lock_guard lock(state_->mutex);
-        return state_->senders.expired() && state_->queue.empty();
+        return state_->senders.expired() && state_->empty();
     }
 
     // Drops the receiving end: later sends fail and queued items are released.
@@ -127,11 +178,13 @@ public:
     {
         if (!state_)
             return;
-        std::deque<T> dropped;
+        std::vector<T> dropped;
         {
             std::lock_guard lock(state_->mutex);
             state_->receiver_alive = false;
             dropped.swap(state_->queue);
+            state_->head = 0;
+            state_->spare = {};
         }
         state_.reset();
     }
@@ -139,11 +192,26 @@ public:
 private:
     std::optional<T> pop_locked()
     {
-        if (state_->queue.empty())
+        detail::ChannelState<T>& s = *state_;
+        if (s.empty())
             return std::nullopt;
-        T item = std::move(state_->queue.front());
-        state_->queue.pop_front();
+        T item = std::move(s.queue[s.head++]);
+        compact_locked();
         return item;
+    }
+
+    // A receiver that takes part of the queue while more keeps coming: drop the taken front
+    // now and then, so the vector does not grow with items already gone.
+    void compact_locked()
+    {
+        detail::ChannelState<T>& s = *state_;
+        if (s.empty()) {
+            s.queue.clear();
+            s.head = 0;
+        } else if (s.head >= 64 && s.head * 2 >= s.queue.size()) {
+            s.queue.erase(s.queue.begin(), s.queue.begin() + static_cast<std::ptrdiff_t>(s.head));
+            s.head = 0;
+        }
     }
 
     std::shared_ptr<detail::ChannelState<T>> state_;

@@ -1,50 +1,19 @@
 #pragma once
-// What travels between the UI thread and the serial worker: commands one way; events, decoded
-// lines, time-stamped lines and log rows the other.
+// What travels between the UI thread and the serial worker: commands one way; events and the
+// lines of each read the other.
 
 #include <cstdint>
-#include <deque>
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "app/serial/channel.hpp"
+#include "app/serial/read_lines.hpp"
+#include "app/serial/row_buffer.hpp"
 #include "core/serial/port_settings.hpp"
 
 namespace kelvo {
-
-// One line of board output as the controller sees it: the prefix ("[Core0] ") followed by the
-// text. A tracked send is echoed on channel 0 as "\0SENT:<id>".
-struct DecodedLine {
-    std::uint8_t channel = 0;
-    std::string text;
-};
-
-// A line with the time of its read batch, in whole milliseconds since 1970 (UTC).
-struct TimedLine {
-    double time_ms = 0;
-    std::string text;
-};
-
-struct LogRow {
-    std::string prefix;
-    std::string time_text; // "hh:mm:ss.mmm", or empty while time-stamping is off
-    std::string text;
-    std::uint8_t channel = 0;
-};
-
-// The rows waiting for the log view. The worker appends a batch at a time and trims the
-// front to the limit, counting what it dropped; the UI takes rows and the count.
-struct RowBuffer {
-    explicit RowBuffer(std::uint64_t row_limit = 100000) : limit(row_limit) {}
-
-    std::mutex mutex;
-    std::deque<LogRow> rows;
-    std::uint64_t limit;
-    std::uint64_t dropped = 0;
-};
 
 namespace command {
 struct Open {
@@ -74,10 +43,10 @@ struct SetCloseOnDownload {
     bool on = false;
 };
 struct SetLineSink {
-    Sender<DecodedLine> sink;
+    Sender<SharedLines> sink;
 };
 struct SetTimedSink {
-    Sender<TimedLine> sink;
+    Sender<SharedLines> sink;
 };
 struct BeginLog {
     std::filesystem::path path;

@@ -121,16 +121,15 @@ void SerialWorker::read_once()
 
 void SerialWorker::process_batch(std::span<const std::uint8_t> bytes)
 {
-    lines_.clear();
-    chunks_.clear();
-    demux_.feed(bytes, lines_, chunks_);
+    batch_.clear();
+    demux_.feed(bytes, batch_);
 
-    for (const CaptureChunk& c : chunks_)
+    for (const CaptureChunk& c : batch_.chunks)
         captures_.handle_chunk(c.name, c.kind, c.bytes());
     for (std::string& text : captures_.take_infos())
         event(event::Info{std::move(text)});
 
-    if (!lines_.empty()) {
+    if (!batch_.lines.empty()) {
         // One clock reading for the whole batch.
         const auto now = std::chrono::system_clock::now();
         const std::string stamp = timestamps_ ? time_text(to_local_time(now)) : std::string();
@@ -138,38 +137,28 @@ void SerialWorker::process_batch(std::span<const std::uint8_t> bytes)
 
         bool marker_seen = false;
         if (close_on_download_)
-            for (const LineRecord& line : lines_)
+            for (const LineView& line : batch_.lines)
                 marker_seen = download_.push_line(line.text) || marker_seen;
 
-        if (line_sink_ || timed_sink_) {
-            for (const LineRecord& line : lines_) {
-                std::string full;
-                full.reserve(line.prefix.size() + line.text.size());
-                full.append(line.prefix).append(line.text);
-                if (timed_sink_ && !timed_sink_.send(TimedLine{static_cast<double>(epoch_ms), full}))
-                    timed_sink_ = {};
-                if (line_sink_ && !line_sink_.send(DecodedLine{line.channel, std::move(full)}))
-                    line_sink_ = {};
-            }
-        }
+        // One object for every consumer: the text is copied once, in one piece.
+        std::size_t text_bytes = 0;
+        for (const LineView& line : batch_.lines)
+            text_bytes += line.text.size();
+        auto read = std::make_shared<ReadLines>(static_cast<double>(epoch_ms), stamp);
+        read->reserve(batch_.lines.size(), text_bytes);
+        for (const LineView& line : batch_.lines)
+            read->add(line.prefix, line.text, line.channel);
+        const SharedLines shared = std::move(read);
 
-        batch_rows_.clear();
-        batch_rows_.reserve(lines_.size());
-        for (LineRecord& line : lines_) {
+        if (line_sink_ && !line_sink_.send(shared))
+            line_sink_ = {};
+        if (timed_sink_ && !timed_sink_.send(shared))
+            timed_sink_ = {};
+
+        for (const LineView& line : batch_.lines)
             if (auto stopped = log_.write_line(stamp, line.prefix, line.text))
                 event(event::LogStopped{std::move(*stopped)});
-            batch_rows_.push_back(LogRow{std::string(line.prefix), stamp, std::move(line.text), line.channel});
-        }
-        {
-            std::lock_guard lock(rows_->mutex);
-            rows_->rows.insert(rows_->rows.end(), std::make_move_iterator(batch_rows_.begin()),
-                               std::make_move_iterator(batch_rows_.end()));
-            if (rows_->rows.size() > rows_->limit) {
-                const std::uint64_t surplus = rows_->rows.size() - rows_->limit;
-                rows_->rows.erase(rows_->rows.begin(), rows_->rows.begin() + static_cast<std::ptrdiff_t>(surplus));
-                rows_->dropped += surplus;
-            }
-        }
+        rows_->push(shared);
 
         if (marker_seen) {
             port_.reset();
@@ -241,7 +230,7 @@ bool SerialWorker::carry_out(SerialCommand& command)
             } else if constexpr (std::is_same_v<T, command::SendTracked>) {
                 send_text(c.text);
                 if (line_sink_)
-                    line_sink_.send(DecodedLine{0, std::string("\0SENT:", 6) + std::to_string(c.id)});
+                    line_sink_.send(single_line(0, std::string("\0SENT:", 6) + std::to_string(c.id)));
             } else if constexpr (std::is_same_v<T, command::SendRaw>) {
                 if (port_)
                     (void)port_->write_all(c.bytes);

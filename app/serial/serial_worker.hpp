@@ -55,14 +55,12 @@ private:
     bool timestamps_ = true;
     bool close_on_download_ = false;
     DownloadMarker download_;
-    Sender<DecodedLine> line_sink_;
-    Sender<TimedLine> timed_sink_;
+    Sender<SharedLines> line_sink_;
+    Sender<SharedLines> timed_sink_;
 
     std::vector<std::uint8_t> read_buffer_;
     ChannelDemux demux_;
-    std::vector<LineRecord> lines_;
-    std::vector<CaptureChunk> chunks_;
-    std::vector<LogRow> batch_rows_;
+    DemuxOutput batch_; // kept between reads for its text blocks
     SerialLogFile log_;
     CaptureSet captures_;
 };

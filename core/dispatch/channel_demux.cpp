@@ -15,6 +15,11 @@ constexpr std::uint8_t line_feed = 0x0A;
 // character has more continuation bytes, and the piece never gets much shorter than the limit.
 constexpr std::size_t max_cut_backoff = 3;
 
+// Text blocks start small (a test or a fuzz run feeds a few bytes at a time) and grow by
+// doubling up to a size that holds the cleaned lines of a 64 KiB read with room to spare.
+constexpr std::size_t min_block = 4096;
+constexpr std::size_t max_grown_block = 512 * 1024;
+
 bool is_continuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
 
 // memchr pays for its call on the few bytes of a frame payload; a plain loop is faster there.
@@ -65,6 +70,38 @@ void ChannelDemux::PendingLine::drop_front(std::size_t n)
     size -= std::min(n, size);
 }
 
+char* TextBlocks::room(std::size_t n)
+{
+    if (blocks_.empty() || blocks_.back().size - used_ < n) {
+        // Each new block doubles the last, so a batch needs few, and the one kept by clear()
+        // soon holds a whole read.
+        const std::size_t last = blocks_.empty() ? 0 : blocks_.back().size;
+        const std::size_t size = std::max({n, std::min(2 * last, max_grown_block), min_block});
+        blocks_.push_back(Block{std::make_unique_for_overwrite<char[]>(size), size});
+        used_ = 0;
+    }
+    return blocks_.back().data.get() + used_;
+}
+
+std::string_view TextBlocks::take(std::size_t used)
+{
+    const char* start = blocks_.back().data.get() + used_;
+    used_ += used;
+    return {start, used};
+}
+
+void TextBlocks::clear()
+{
+    if (blocks_.size() > 1) {
+        auto largest = std::max_element(blocks_.begin(), blocks_.end(),
+                                        [](const Block& a, const Block& b) { return a.size < b.size; });
+        Block keep = std::move(*largest);
+        blocks_.clear();
+        blocks_.push_back(std::move(keep));
+    }
+    used_ = 0;
+}
+
 std::array<const ChannelDescriptor*, 8> ChannelDemux::routes_for(ChipId chip)
 {
     std::array<const ChannelDescriptor*, 8> routes{};
@@ -80,13 +117,13 @@ void ChannelDemux::set_chip(ChipId chip)
 }
 
 void ChannelDemux::emit_line(std::uint8_t channel, std::string_view prefix, std::span<const std::uint8_t> line,
-                        std::vector<LineRecord>& lines) const
+                             DemuxOutput& out) const
 {
-    lines.push_back(LineRecord{prefix, clean_line(line, utf8_), channel});
+    char* text = out.texts.room(clean_line_room(line.size()));
+    out.lines.push_back(LineView{prefix, out.texts.take(clean_line_into(line, utf8_, text)), channel});
 }
 
-void ChannelDemux::dispatch_bytes(std::uint8_t channel, std::span<const std::uint8_t> bytes,
-                                  std::vector<LineRecord>& lines)
+void ChannelDemux::dispatch_bytes(std::uint8_t channel, std::span<const std::uint8_t> bytes, DemuxOutput& out)
 {
     if (bytes.empty())
         return;
@@ -96,25 +133,54 @@ void ChannelDemux::dispatch_bytes(std::uint8_t channel, std::span<const std::uin
 
     PendingLine& pending = pending_[channel & 7U];
 
+    // A line known to be printable ASCII up to its line end is copied as it is.
+    auto emit_plain = [&](const std::uint8_t* line, std::size_t size) {
+        char* text = out.texts.room(size);
+        if (size)
+            std::memcpy(text, line, size);
+        out.lines.push_back(LineView{prefix, out.texts.take(size), channel});
+    };
+
     // Cuts lines out of [data, data+size) where `scan_from` is the first byte not yet looked
     // at for line feeds; returns the offset of the start of the unfinished rest.
     auto cut = [&](const std::uint8_t* data, std::size_t size, std::size_t scan_from) {
+        const std::uint8_t* const end = data + size;
         std::size_t start = 0;
         std::size_t pos = scan_from;
         while (pos < size) {
-            const std::uint8_t* hit = find_byte(data + pos, data + size, line_feed);
+            if (pos == start) {
+                // At a line start, one scan finds both the line's end and whether the line
+                // needs cleaning: a line feed is itself a byte that is not plain.
+                const std::uint8_t* stop = find_non_plain(data + pos, end);
+                if (stop == end)
+                    break;
+                const auto at = static_cast<std::size_t>(stop - data);
+                if (*stop == line_feed) {
+                    emit_plain(data + start, at - start);
+                    start = pos = at + 1;
+                    continue;
+                }
+                if (*stop == 0x0D && stop + 1 < end && stop[1] == line_feed) {
+                    emit_plain(data + start, at - start);
+                    start = pos = at + 2;
+                    continue;
+                }
+                pos = at; // the line needs cleaning; its line feed, if any, comes later
+            }
+            const std::uint8_t* hit = find_byte(data + pos, end, line_feed);
             if (!hit)
                 break;
             const auto lf = static_cast<std::size_t>(hit - data);
-            emit_line(channel, prefix, {data + start, lf + 1 - start}, lines);
+            emit_line(channel, prefix, {data + start, lf + 1 - start}, out);
             start = pos = lf + 1;
         }
         while (size - start > max_line_bytes) {
-            std::size_t end = start + max_line_bytes;
-            for (std::size_t back = 0; back < max_cut_backoff && end - 1 > start && is_continuation(data[end]); ++back)
-                --end;
-            emit_line(channel, prefix, {data + start, end - start}, lines);
-            start = end;
+            std::size_t piece_end = start + max_line_bytes;
+            for (std::size_t back = 0;
+                 back < max_cut_backoff && piece_end - 1 > start && is_continuation(data[piece_end]); ++back)
+                --piece_end;
+            emit_line(channel, prefix, {data + start, piece_end - start}, out);
+            start = piece_end;
         }
         return start;
     };
@@ -133,30 +199,61 @@ void ChannelDemux::dispatch_bytes(std::uint8_t channel, std::span<const std::uin
     pending.drop_front(cut(pending.data.get(), pending.size, old_size));
 }
 
-void ChannelDemux::route_payload(const std::uint8_t* payload_bytes, std::vector<LineRecord>& lines,
-                                 std::vector<CaptureChunk>& chunks)
+// Inlined into both callers in feed(): the call alone costs about as much as routing a frame.
+[[gnu::always_inline]] inline void ChannelDemux::route_frame(std::uint8_t channel, std::uint8_t length,
+                                                             const std::uint8_t* payload, DemuxOutput& out)
 {
-    const ChannelDescriptor* d = routes_[frame_channel_ & 7U];
+    const ChannelDescriptor* d = routes_[channel & 7U];
     if (!d)
         return;
-    const std::span<const std::uint8_t> payload{payload_bytes, frame_length_};
     switch (d->kind) {
     case ChannelKind::Dropped:
         return;
     case ChannelKind::Text:
-        dispatch_bytes(frame_channel_, payload, lines);
+        if constexpr (std::endian::native == std::endian::little) {
+            // The usual text frame only lengthens a line: append its payload as one word,
+            // unless it ends the line or reaches the cut length.
+            PendingLine& line = pending_[channel & 7U];
+            if (line.size + 8 <= line.capacity && line.size + length <= max_line_bytes) {
+                std::uint64_t word;
+                std::memcpy(&word, payload, 8);
+                if (!has_line_feed(word, length)) {
+                    std::memcpy(line.data.get() + line.size, &word, 8);
+                    line.size += length;
+                    return;
+                }
+            }
+        }
+        dispatch_bytes(channel, {payload, length}, out);
         return;
     case ChannelKind::FramedCapture:
-    case ChannelKind::RecordCapture:
-        CaptureChunk chunk{{}, frame_length_, d->name, d->kind, frame_channel_};
-        std::memcpy(chunk.payload.data(), payload.data(), payload.size());
-        chunks.push_back(chunk);
+    case ChannelKind::RecordCapture: {
+        // Built in place with a copy of fixed size: a chunk assembled elsewhere from a copy of
+        // a few bytes is read back before those stores have settled, which stalls the core.
+        CaptureChunk& chunk = out.chunks.emplace_back();
+        std::memcpy(chunk.payload.data(), payload, 8);
+        chunk.size = length;
+        chunk.name = d->name;
+        chunk.kind = d->kind;
+        chunk.channel = channel;
         return;
+    }
     }
 }
 
 void ChannelDemux::feed(std::span<const std::uint8_t> bytes, std::vector<LineRecord>& lines,
                         std::vector<CaptureChunk>& chunks)
+{
+    DemuxOutput out;
+    out.chunks = std::move(chunks);
+    feed(bytes, out);
+    chunks = std::move(out.chunks);
+    lines.reserve(lines.size() + out.lines.size());
+    for (const LineView& line : out.lines)
+        lines.push_back(LineRecord{line.prefix, std::string(line.text), line.channel});
+}
+
+void ChannelDemux::feed(std::span<const std::uint8_t> bytes, DemuxOutput& out)
 {
     const std::uint8_t* p = bytes.data();
     const std::uint8_t* const end = p + bytes.size();
@@ -165,27 +262,9 @@ void ChannelDemux::feed(std::span<const std::uint8_t> bytes, std::vector<LineRec
         case State::Plain: {
             // A whole frame inside this read is routed straight from the read buffer.
             if (*p == escape_byte && end - p >= 10 && is_control_byte(p[1])) {
-                frame_channel_ = static_cast<std::uint8_t>(p[1] >> 5);
-                frame_length_ = static_cast<std::uint8_t>(((p[1] >> 2) & 7U) + 1U);
-                if constexpr (std::endian::native == std::endian::little) {
-                    // The usual text frame only lengthens a line: append its payload as one
-                    // word, unless it ends the line or reaches the cut length.
-                    const ChannelDescriptor* d = routes_[frame_channel_];
-                    PendingLine& line = pending_[frame_channel_];
-                    if (d && d->kind == ChannelKind::Text && line.size + 8 <= line.capacity &&
-                        line.size + frame_length_ <= max_line_bytes) {
-                        std::uint64_t word;
-                        std::memcpy(&word, p + 2, 8);
-                        if (!has_line_feed(word, frame_length_)) {
-                            std::memcpy(line.data.get() + line.size, &word, 8);
-                            line.size += frame_length_;
-                            p += 2 + frame_length_;
-                            break;
-                        }
-                    }
-                }
-                route_payload(p + 2, lines, chunks);
-                p += 2 + frame_length_;
+                const auto length = static_cast<std::uint8_t>(((p[1] >> 2) & 7U) + 1U);
+                route_frame(static_cast<std::uint8_t>(p[1] >> 5), length, p + 2, out);
+                p += 2 + length;
                 break;
             }
             // Unframed bytes up to the next escape go to channel 0 in one piece, so that lines
@@ -193,7 +272,7 @@ void ChannelDemux::feed(std::span<const std::uint8_t> bytes, std::vector<LineRec
             const std::uint8_t* hit = find_byte(p, end, escape_byte);
             const std::uint8_t* stop = hit ? hit : end;
             if (stop > p)
-                dispatch_bytes(0, {p, static_cast<std::size_t>(stop - p)}, lines);
+                dispatch_bytes(0, {p, static_cast<std::size_t>(stop - p)}, out);
             p = stop;
             if (p < end) {
                 state_ = State::AfterEscape;
@@ -210,7 +289,7 @@ void ChannelDemux::feed(std::span<const std::uint8_t> bytes, std::vector<LineRec
                 state_ = State::Payload;
             } else {
                 // Not a frame after all: the byte is console data, the escape stays dropped.
-                dispatch_bytes(0, {&b, 1}, lines);
+                dispatch_bytes(0, {&b, 1}, out);
                 state_ = State::Plain;
             }
             break;
@@ -223,7 +302,7 @@ void ChannelDemux::feed(std::span<const std::uint8_t> bytes, std::vector<LineRec
             p += take;
             if (payload_count_ == frame_length_) {
                 state_ = State::Plain;
-                route_payload(payload_.data(), lines, chunks);
+                route_frame(frame_channel_, frame_length_, payload_.data(), out);
             }
             break;
         }

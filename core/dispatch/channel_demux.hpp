@@ -22,15 +22,25 @@ namespace kelvo {
 // cannot grow memory without limit.
 inline constexpr std::size_t max_line_bytes = 65536;
 
-struct LineRecord {
+// One line of a read, as the line cutter hands it over: the text lives in the output's text
+// blocks and stays valid until that output is cleared.
+struct LineView {
     std::string_view prefix; // "[name] " of a Text channel (constant table text), else empty
-    std::string text;        // cleaned text, without LF, CR or escape sequences
+    std::string_view text;   // cleaned text, without LF, CR or escape sequences
     std::uint8_t channel;    // 0 for unframed data
+};
+
+// A line that outlives its read: the same with its own text.
+struct LineRecord {
+    std::string_view prefix;
+    std::string text;
+    std::uint8_t channel;
 };
 
 struct CaptureChunk {
     // The payload of one frame, kept inline: frames are at most 8 bytes and come by the
-    // thousand, so a heap block each would cost more than the bytes themselves.
+    // thousand, so a heap block each would cost more than the bytes themselves. Only the
+    // first `size` bytes belong to the frame.
     std::array<std::uint8_t, 8> payload{};
     std::uint8_t size = 0;
     std::string_view name;           // descriptor name (constant table text)
@@ -38,6 +48,41 @@ struct CaptureChunk {
     std::uint8_t channel;
 
     std::span<const std::uint8_t> bytes() const { return {payload.data(), size}; }
+};
+
+// Storage for the texts of a batch of lines: blocks that never move, so a line's view stays
+// valid while later lines are added, and that are kept for the next batch, so a read costs no
+// allocation once the blocks have grown to the size of a read.
+class TextBlocks {
+public:
+    // Room for `n` bytes that stays where it is; take() then keeps what was written of it.
+    char* room(std::size_t n);
+    // Keeps the first `used` bytes (at most the last room()'s `n`) and returns them.
+    std::string_view take(std::size_t used);
+    // Forgets every text; keeps the largest block for the next batch.
+    void clear();
+
+private:
+    struct Block {
+        std::unique_ptr<char[]> data;
+        std::size_t size = 0;
+    };
+    std::vector<Block> blocks_;
+    std::size_t used_ = 0; // of the last block
+};
+
+// What the reads fed since the last clear() gave, in stream order.
+struct DemuxOutput {
+    std::vector<LineView> lines;
+    std::vector<CaptureChunk> chunks;
+    TextBlocks texts;
+
+    void clear()
+    {
+        lines.clear();
+        chunks.clear();
+        texts.clear();
+    }
 };
 
 // True for the 64 byte values that are valid control bytes.
@@ -60,11 +105,13 @@ class ChannelDemux {
 public:
     // Feeds the bytes of one read, appending the lines and capture pieces that complete, in
     // stream order.
+    void feed(std::span<const std::uint8_t> bytes, DemuxOutput& out);
+    // The same for a caller that keeps the lines beyond the read: each gets its own text.
     void feed(std::span<const std::uint8_t> bytes, std::vector<LineRecord>& lines,
               std::vector<CaptureChunk>& chunks);
 
     // Appends bytes to one channel's pending line and emits every line that completes.
-    void dispatch_bytes(std::uint8_t channel, std::span<const std::uint8_t> bytes, std::vector<LineRecord>& lines);
+    void dispatch_bytes(std::uint8_t channel, std::span<const std::uint8_t> bytes, DemuxOutput& out);
 
     // Forgets a frame under way and every pending line start; chip and decoding stay.
     void reset_dispatcher();
@@ -78,9 +125,9 @@ private:
     enum class State : std::uint8_t { Plain, AfterEscape, Payload };
 
     void emit_line(std::uint8_t channel, std::string_view prefix, std::span<const std::uint8_t> line,
-              std::vector<LineRecord>& lines) const;
-    void route_payload(const std::uint8_t* payload, std::vector<LineRecord>& lines,
-                       std::vector<CaptureChunk>& chunks);
+                   DemuxOutput& out) const;
+    // `payload` has 8 readable bytes, of which the first `length` are the frame's.
+    void route_frame(std::uint8_t channel, std::uint8_t length, const std::uint8_t* payload, DemuxOutput& out);
 
     State state_ = State::Plain;
     std::uint8_t frame_channel_ = 0;

@@ -1,6 +1,11 @@
 #include "core/dispatch/line_text.hpp"
 
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kelvo {
 namespace {
@@ -49,11 +54,24 @@ std::size_t utf8_sequence(const std::uint8_t* p, const std::uint8_t* end, std::s
     return need + 1;
 }
 
+// Writes to a buffer the caller made large enough; the same calls as std::string's, so the
+// cleaning below serves both.
+struct RawOut {
+    char* at;
+    void push_back(char c) { *at++ = c; }
+    void append(const char* s, std::size_t n)
+    {
+        std::memcpy(at, s, n);
+        at += n;
+    }
+};
+
 // Appends the cleaned form of already decoded UTF-8 (or ASCII) text. Every character the
 // cleaning looks at is ASCII, and in UTF-8 no byte of a multi-byte character is ASCII, so
 // working on bytes gives the same result as working on characters.
+template <typename Out>
 struct Cleaner {
-    std::string& out;
+    Out& out;
     enum { Plain, AfterEsc, InSequence } state = Plain;
 
     void put(char c)
@@ -139,48 +157,76 @@ std::string strip_escapes(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    Cleaner cleaner{out};
+    Cleaner<std::string> cleaner{out};
     for (char c : text)
         cleaner.put(c);
     cleaner.finish();
     return out;
 }
 
-std::string clean_line(std::span<const std::uint8_t> bytes, bool utf8)
+const std::uint8_t* find_non_plain(const std::uint8_t* p, const std::uint8_t* end)
 {
-    // Most lines are printable ASCII ended by CR LF: find the first byte that needs any work,
-    // and if only line ends follow it, the line is a plain copy.
-    const std::uint8_t* const begin = bytes.data();
-    const std::uint8_t* const end = begin + bytes.size();
-    const std::uint8_t* p = begin;
-    // Eight bytes at a time: no byte >= 0x80 and none below 0x20 (which covers NUL, CR, LF and
-    // ESC). A borrow can only flag more, never less, so the test is safe.
+    const std::uint8_t* const begin = p;
+#if defined(__SSE2__)
+    // A signed compare with 0x20 flags the bytes below 0x20 and, being negative, every byte
+    // from 0x80 on: one compare a block of sixteen.
+    const __m128i limit = _mm_set1_epi8(0x20);
+    auto flags = [&](const std::uint8_t* at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, limit)));
+    };
+    for (; end - p >= 16; p += 16)
+        if (const unsigned hits = flags(p))
+            return p + std::countr_zero(hits);
+    if (p < end && end - begin >= 16) {
+        // The last block overlaps bytes already looked at; drop their flags.
+        const auto rest = static_cast<unsigned>(end - p);
+        const unsigned hits = flags(end - 16) >> (16 - rest);
+        return hits ? p + std::countr_zero(hits) : end;
+    }
+#else
+    // Eight bytes at a time: a borrow can only flag more, never less, so the test is safe.
     for (; end - p >= 8; p += 8) {
         std::uint64_t w;
         std::memcpy(&w, p, 8);
         if (((w - 0x2020202020202020ULL) | w) & 0x8080808080808080ULL)
             break;
     }
-    while (p < end && *p >= 0x20 && *p < 0x80 && *p != 0x1B)
+#endif
+    while (p < end && *p >= 0x20 && *p < 0x80)
         ++p;
+    return p;
+}
+
+std::size_t clean_line_into(std::span<const std::uint8_t> bytes, bool utf8, char* out)
+{
+    // Most lines are printable ASCII ended by CR LF: find the first byte that needs any work,
+    // and if only line ends follow it, the line is a plain copy.
+    const std::uint8_t* const begin = bytes.data();
+    const std::uint8_t* const end = begin + bytes.size();
+    const std::uint8_t* const p = find_non_plain(begin, end);
+    const auto plain = static_cast<std::size_t>(p - begin);
+    if (plain)
+        std::memcpy(out, begin, plain);
     const std::uint8_t* q = p;
     while (q < end && (*q == 0x0D || *q == 0x0A))
         ++q;
     if (q == end)
-        return std::string(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(p - begin));
+        return plain;
 
-    std::string out;
-    out.reserve(bytes.size());
-    Cleaner cleaner{out};
+    // The plain start passes the cleaning unchanged and leaves it in its plain state: go on
+    // from the first byte that needs work.
+    RawOut raw{out + plain};
+    Cleaner<RawOut> cleaner{raw};
     decode_into(
-        bytes, utf8,
+        {p, end}, utf8,
         [&](const char* s, std::size_t n) {
             // Fast path: nothing to strip in this run and no sequence under way.
-            if (cleaner.state == Cleaner::Plain) {
+            if (cleaner.state == Cleaner<RawOut>::Plain) {
                 std::size_t i = 0;
                 while (i < n && !needs_cleaning(static_cast<unsigned char>(s[i])))
                     ++i;
-                out.append(s, i);
+                raw.append(s, i);
                 s += i;
                 n -= i;
             }
@@ -189,6 +235,13 @@ std::string clean_line(std::span<const std::uint8_t> bytes, bool utf8)
         },
         [&](char c) { cleaner.put(c); });
     cleaner.finish();
+    return static_cast<std::size_t>(raw.at - out);
+}
+
+std::string clean_line(std::span<const std::uint8_t> bytes, bool utf8)
+{
+    std::string out(clean_line_room(bytes.size()), '\0');
+    out.resize(clean_line_into(bytes, utf8, out.data()));
     return out;
 }
 

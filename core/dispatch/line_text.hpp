@@ -1,6 +1,7 @@
 #pragma once
 // Turning the raw bytes of one board line into the text that is shown and logged.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -16,7 +17,18 @@ std::string decode_line(std::span<const std::uint8_t> bytes, bool utf8);
 // 0x40..0x7E; an unfinished one runs to the end). A lone ESC followed by anything else stays.
 std::string strip_escapes(std::string_view text);
 
-// decode_line followed by strip_escapes in one pass: what the line cutter uses per line.
+// decode_line followed by strip_escapes in one pass.
 std::string clean_line(std::span<const std::uint8_t> bytes, bool utf8);
+
+// The same written to `out`, which must have room for clean_line_room(bytes.size()) bytes;
+// returns how many it wrote. What the line cutter uses per line.
+std::size_t clean_line_into(std::span<const std::uint8_t> bytes, bool utf8, char* out);
+
+// Every byte gives at most one U+FFFD, three bytes long.
+constexpr std::size_t clean_line_room(std::size_t size) { return 3 * size; }
+
+// The first byte in [p, end) that is not printable ASCII (below 0x20, which covers NUL, LF,
+// CR and ESC, or from 0x80 on), or end. Lines made only of such bytes need no cleaning.
+const std::uint8_t* find_non_plain(const std::uint8_t* p, const std::uint8_t* end);
 
 } // namespace kelvo

@@ -52,12 +52,14 @@ std::string scope_csv_header(std::string_view first_column, const std::vector<st
 void append_scope_csv_time_row(std::string& out, std::string_view time_text, std::size_t columns,
                                std::size_t column, std::int64_t value)
 {
+    // Whole runs of commas rather than one character at a time: this runs for every sample.
     out += time_text;
-    out += ',';
-    for (std::size_t c = 0; c < columns; ++c) {
-        if (c == column)
-            append_number(out, value);
-        out += ',';
+    if (column >= columns) {
+        out.append(columns + 1, ',');
+    } else {
+        out.append(column + 1, ',');
+        append_number(out, value);
+        out.append(columns - column, ',');
     }
     out += "\r\n";
 }

@@ -103,10 +103,10 @@ void ScopeCsvWriter::append_time(std::string& out, double epoch_ms)
         return;
     int millis = static_cast<int>(std::floor(epoch_ms - second * 1000.0));
     millis = millis < 0 ? 0 : (millis > 999 ? 999 : millis);
+    const char digits[3] = {static_cast<char>('0' + millis / 100), static_cast<char>('0' + millis / 10 % 10),
+                            static_cast<char>('0' + millis % 10)};
     out += cached_clock_;
-    out += static_cast<char>('0' + millis / 100);
-    out += static_cast<char>('0' + millis / 10 % 10);
-    out += static_cast<char>('0' + millis % 10);
+    out.append(digits, 3);
 }
 
 } // namespace kelvo

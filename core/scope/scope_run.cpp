@@ -6,7 +6,7 @@
 namespace kelvo {
 
 ScopeRun::ScopeRun(const ScopeSetup& setup)
-    : x_pattern_(setup.x_pattern),
+    : patterns_(setup.y_patterns), x_pattern_(setup.x_pattern),
       // The time axis counts milliseconds, the X axis the board's own units.
       span_(setup.x_pattern ? static_cast<double>(setup.window) : static_cast<double>(setup.window) * 1000.0)
 {
@@ -26,14 +26,12 @@ std::optional<ScopeSample> ScopeRun::take_line(double time_ms, std::string_view 
         position = static_cast<double>(*last_x_);
     }
 
-    std::size_t index = 0;
-    std::size_t at = std::string_view::npos;
-    while (index < series_.size() && (at = find_pattern(text, series_[index].pattern)) == std::string_view::npos)
-        ++index;
-    if (index == series_.size())
+    const std::optional<PatternSet::Found> found = patterns_.first_of(text);
+    if (!found || found->index >= series_.size())
         return std::nullopt;
+    const std::size_t index = found->index;
     Series& series = series_[index];
-    const auto value = scope_value_from(text, at + series.pattern.size());
+    const auto value = scope_value_from(text, found->position + series.pattern.size());
     if (!value)
         return std::nullopt;
 

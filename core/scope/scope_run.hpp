@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/scope/pattern_set.hpp"
 #include "core/scope/sample_window.hpp"
 #include "core/scope/scope_series_view.hpp"
 #include "core/scope/scope_setup.hpp"
@@ -62,6 +63,7 @@ public:
 
 private:
     std::vector<Series> series_;
+    PatternSet patterns_; // the series' patterns, in their order
     std::optional<std::string> x_pattern_;
     double span_;
     std::optional<std::int64_t> last_x_;

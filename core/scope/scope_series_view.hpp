@@ -35,6 +35,7 @@ struct ScopeSeriesView {
     std::string window_max_text;
     std::vector<ScopePoint> points;
     std::int32_t sample_count = 0;
+    friend bool operator==(const ScopeSeriesView&, const ScopeSeriesView&) = default;
 };
 
 // The plotted window, shared by every series of one refresh.

@@ -65,7 +65,7 @@ protected:
     }
 
     // The sending end the last RUN handed to the worker.
-    Sender<TimedLine> sink() const
+    Sender<SharedLines> sink() const
     {
         for (auto it = sent.rbegin(); it != sent.rend(); ++it)
             if (auto* timed = std::get_if<command::SetTimedSink>(&*it))
@@ -73,7 +73,7 @@ protected:
         return {};
     }
 
-    void feed(double time_ms, const std::string& text) { ASSERT_TRUE(sink().send(TimedLine{time_ms, text})); }
+    void feed(double time_ms, const std::string& text) { ASSERT_TRUE(sink().send(single_line(0, text, time_ms))); }
 
     // One poll tick as the controller runs it; the series are rebuilt on every tenth.
     void tick()
@@ -172,7 +172,7 @@ TEST_F(ScopeMonitorTest, StartOpensAFreshChannelSavesAndNamesTheWindow)
     for (const Case& c : cases) {
         state.set_scope_window_text(c.window);
         state.set_scope_x_text(c.x);
-        const Sender<TimedLine> old = sink();
+        const Sender<SharedLines> old = sink();
         state.start_scope();
         ++runs;
         EXPECT_EQ(state.status_text(), c.status);
@@ -181,7 +181,7 @@ TEST_F(ScopeMonitorTest, StartOpensAFreshChannelSavesAndNamesTheWindow)
         EXPECT_EQ(sent.size(), static_cast<std::size_t>(runs));
         // The earlier run's channel is closed: the worker drops it at its next send.
         if (old) {
-            EXPECT_FALSE(old.send(TimedLine{0, "sine=1"}));
+            EXPECT_FALSE(old.send(single_line(0, "sine=1", 0)));
         }
     }
 }
@@ -246,9 +246,9 @@ TEST_F(ScopeMonitorTest, AtMost50000LinesAreSampledPerTick)
 {
     use_rows({"v="});
     state.start_scope();
-    const Sender<TimedLine> s = sink();
+    const Sender<SharedLines> s = sink();
     for (int i = 0; i < 50001; ++i)
-        s.send(TimedLine{morning_ms, "v=1"});
+        s.send(single_line(0, "v=1", morning_ms));
     monitor.before_view(0);
     monitor.after_tick(10);
     EXPECT_EQ(row(0).sample_count, 50000);
@@ -273,11 +273,11 @@ TEST_F(ScopeMonitorTest, ResetAverageAndStopKeepExtremesAndPlots)
     EXPECT_EQ(row(0).max_text, "20");
     EXPECT_EQ(row(0).points->rowCount(), 2);
 
-    const Sender<TimedLine> s = sink();
+    const Sender<SharedLines> s = sink();
     state.stop_scope();
     EXPECT_EQ(state.status_text(), "Scope stopped");
     EXPECT_FALSE(state.scope_running());
-    EXPECT_FALSE(s.send(TimedLine{morning_ms, "v=1"}));
+    EXPECT_FALSE(s.send(single_line(0, "v=1", morning_ms)));
     ticks_until_refresh();
     EXPECT_EQ(series_model()->size(), 1); // the last plots stay until the next RUN
     state.reset_scope_average();          // idle: nothing happens

@@ -79,6 +79,15 @@ TEST_F(ScopeSeriesModelTest, SameCountRewritesRowsInPlaceOtherwiseReplacesThem)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(old_points.isNull());
 
+    // A refresh that changes nothing tells nothing, and one that changes a row tells that row.
+    QPointer<ScopePointModel> kept = model.at(0).points;
+    model.set_series({view("a=", 5), view("b=", 6)});
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(model.at(0).points.data(), kept.data());
+    model.set_series({view("a=", 5), view("b=", 7)});
+    ASSERT_EQ(changed.count(), 3);
+    EXPECT_EQ(changed[2][0].value<QModelIndex>().row(), 1);
+
     model.set_series({view("a=", 1), view("b=", 1), view("c=", 1)});
     EXPECT_EQ(reset.count(), 2);
     EXPECT_EQ(model.rowCount(), 3);

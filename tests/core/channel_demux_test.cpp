@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "core/dispatch/line_text.hpp"
+#include "tests/support/frame_encoding.hpp"
 
 namespace kelvo {
 namespace {
@@ -198,6 +204,69 @@ TEST_F(Demux, ResetForgetsFrameAndPendingLines)
     EXPECT_EQ(shown(feed(text("BC\n") + frame(2, text("\n")))), "0:BC|2:[Core1] |");
     EXPECT_EQ(demux.chip(), 0);
     EXPECT_TRUE(demux.utf8());
+}
+
+// The line cutter takes shortcuts for printable lines (one scan for the line end and the
+// first byte needing work, blocks of sixteen bytes, a word at a time for frames). Whatever the
+// bytes and wherever the reads split them, every line must equal the plain two-step cleaning
+// of its bytes.
+TEST(DemuxLines, EqualDecodeThenStripOfEachLineWhateverTheSplit)
+{
+    // Line ends, escapes, UTF-8 pieces and control bytes, mostly ASCII so lines cross the
+    // sixteen-byte blocks at every offset.
+    const std::string alphabet = std::string("aaaaaaaaaaaaaaaaaaaaaaaa \r\r\n\x1B[m\xC3\xA9\x80\x7F\x01\xE2\x82\xAC", 40) + '\0';
+    std::mt19937 rng(7);
+    for (int round = 0; round < 40; ++round) {
+        const bool utf8 = round % 2 == 0;
+        const bool framed = round % 4 >= 2;
+        std::string stream;
+        std::array<std::string, 8> raw; // every channel's bytes, in order
+        for (int i = 0; i < 300; ++i) {
+            std::string line(rng() % 70, 'x');
+            for (char& c : line)
+                c = alphabet[rng() % alphabet.size()];
+            line += rng() % 2 ? "\r\n" : "\n";
+            const std::uint8_t channel = framed ? std::array<std::uint8_t, 3>{0, 1, 2}[rng() % 3] : 0;
+            raw[channel] += line;
+            stream += channel == 0 ? line : encode_frames(channel, line, 1 + rng() % 8);
+        }
+        std::array<std::vector<std::string>, 8> want;
+        for (std::size_t ch = 0; ch < raw.size(); ++ch)
+            for (std::size_t start = 0, lf; (lf = raw[ch].find('\n', start)) != std::string::npos; start = lf + 1) {
+                const std::string piece = raw[ch].substr(start, lf + 1 - start);
+                want[ch].push_back(strip_escapes(decode_line(
+                    {reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()}, utf8)));
+            }
+
+        const std::size_t step = std::array<std::size_t, 5>{1, 7, 16, 333, 1 << 16}[round % 5];
+        ChannelDemux demux;
+        demux.set_utf8(utf8);
+        std::array<std::vector<std::string>, 8> got;
+        DemuxOutput out;
+        for (std::size_t at = 0; at < stream.size(); at += step) {
+            out.clear();
+            const std::string_view piece = std::string_view(stream).substr(at, step);
+            demux.feed({reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()}, out);
+            for (const LineView& l : out.lines)
+                got[l.channel].emplace_back(l.text);
+        }
+        for (std::size_t ch = 0; ch < got.size(); ++ch)
+            ASSERT_EQ(got[ch], want[ch]) << "round " << round << ", channel " << ch;
+    }
+}
+
+TEST(TextBlocks, EarlierTextsStayPutWhileLaterOnesNeedNewBlocks)
+{
+    TextBlocks blocks;
+    std::vector<std::string_view> texts;
+    for (std::size_t n : {10UL, 5000UL, 3UL, 200000UL, 0UL, 70000UL}) {
+        char* room = blocks.room(n);
+        std::fill(room, room + n, static_cast<char>('a' + texts.size()));
+        texts.push_back(blocks.take(n));
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(texts[i], std::string(texts[i].size(), static_cast<char>('a' + i)));
+    EXPECT_EQ(texts[3].size(), 200000U);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "core/scope/pattern_set.hpp"
 #include "core/scope/scope_run.hpp"
 #include "core/scope/scope_setup.hpp"
 #include "core/scope/scope_value.hpp"
@@ -48,6 +49,43 @@ TEST(ScopeValueAfter, PatternSearchFindsWhatTheLibraryFinds)
     for (std::string_view t : texts)
         for (std::string_view p : patterns)
             EXPECT_EQ(find_pattern(t, p), t.find(p)) << '"' << t << "\" / \"" << p << '"';
+}
+
+// The one-pass search must give what trying each pattern in turn gives, wherever a match sits
+// relative to the sixteen-byte blocks it scans and however many patterns the set has.
+TEST(PatternSet, FindsTheFirstListedPatternLikeOneSearchEach)
+{
+    const std::vector<std::vector<std::string>> sets = {
+        {"sine=", "saw=", "tri=", "rnd=", "sqr=", "cos="},
+        {"cos=", "sine="},
+        {"ab", "a", "b"},
+        {"b", "", "a"},
+        {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "=", "0"}, // more than the wide scan takes
+        {"long pattern that spans more than sixteen bytes"},
+    };
+    std::vector<std::string> texts = {"", "s", "saw", "[Core0] dsp: saw=-3 sine=4", "cos=1 sine=2",
+                                      "abababab", "xxxxxxxxxxxxxxxb", "a long pattern that spans more than sixteen bytes!"};
+    // Matches on both sides of every block edge.
+    for (std::size_t at = 10; at < 40; ++at) {
+        texts.push_back(std::string(at, '.') + "cos=5" + std::string(20, '-'));
+        texts.push_back(std::string(at, 's') + "sine=5");
+        texts.push_back(std::string(at, 'x') + "h" + std::string(at % 7, 'y') + "d");
+    }
+    for (const auto& patterns : sets) {
+        const PatternSet set(patterns);
+        for (const std::string& text : texts) {
+            std::optional<PatternSet::Found> expected;
+            for (std::size_t i = 0; i < patterns.size() && !expected; ++i)
+                if (const std::size_t at = text.find(patterns[i]); at != std::string::npos)
+                    expected = PatternSet::Found{i, at};
+            const auto found = set.first_of(text);
+            ASSERT_EQ(found.has_value(), expected.has_value()) << text << " / " << patterns[0];
+            if (found) {
+                EXPECT_EQ(found->index, expected->index) << text << " / " << patterns[0];
+                EXPECT_EQ(found->position, expected->position) << text << " / " << patterns[0];
+            }
+        }
+    }
 }
 
 TEST(ScopeSetup, WindowTextFallsBackTo100AndIsAtLeastOne)

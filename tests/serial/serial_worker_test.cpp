@@ -24,7 +24,7 @@ protected:
     {
         auto [cmd_tx, cmd_rx] = make_channel<SerialCommand>();
         auto [ev_tx, ev_rx] = make_channel<SerialEvent>();
-        auto [line_tx, line_rx] = make_channel<DecodedLine>();
+        auto [line_tx, line_rx] = make_channel<SharedLines>();
         commands = std::move(cmd_tx);
         events = std::move(ev_rx);
         lines = std::move(line_rx);
@@ -84,16 +84,16 @@ protected:
         std::vector<DecodedLine> got;
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (got.size() < n && std::chrono::steady_clock::now() < deadline) {
-            if (auto l = lines.receive_for(50ms))
-                got.push_back(std::move(*l));
+            if (auto read = lines.receive_for(50ms))
+                for (std::size_t i = 0; i < (*read)->size(); ++i)
+                    got.push_back((*read)->decoded(i));
         }
         return got;
     }
 
     std::size_t row_total()
     {
-        std::lock_guard lock(rows->mutex);
-        return rows->rows.size() + rows->dropped;
+        return rows->pending();
     }
     bool wait_rows(std::size_t total, std::chrono::milliseconds limit = 10s)
     {
@@ -111,7 +111,7 @@ protected:
     std::shared_ptr<RowBuffer> rows = std::make_shared<RowBuffer>();
     Sender<SerialCommand> commands;
     Receiver<SerialEvent> events;
-    Receiver<DecodedLine> lines;
+    Receiver<SharedLines> lines;
     SerialWorkerThread worker;
     std::vector<SerialEvent> seen;
 };
@@ -128,7 +128,7 @@ TEST_F(SerialWorkerTest, CommandsReachTheBoardAsExactBytes)
 
 TEST_F(SerialWorkerTest, FramedOutputComesBackAsPrefixedLinesAndRows)
 {
-    auto [timed_tx, timed_rx] = make_channel<TimedLine>();
+    auto [timed_tx, timed_rx] = make_channel<SharedLines>();
     send(command::SetTimedSink{timed_tx});
     open_board();
     ASSERT_TRUE(board.send_text_line(1, "hello"));
@@ -144,8 +144,8 @@ TEST_F(SerialWorkerTest, FramedOutputComesBackAsPrefixedLinesAndRows)
     EXPECT_EQ(got[2].text, "[Core2] third");
 
     ASSERT_TRUE(wait_rows(3));
-    std::lock_guard lock(rows->mutex);
-    const LogRow& row = rows->rows.front();
+    const RowBuffer::Taken taken = rows->take();
+    const LogRow& row = taken.rows.front();
     EXPECT_EQ(row.prefix, "[Core0] ");
     EXPECT_EQ(row.text, "hello");
     EXPECT_EQ(row.channel, 1);
@@ -153,9 +153,10 @@ TEST_F(SerialWorkerTest, FramedOutputComesBackAsPrefixedLinesAndRows)
 
     auto timed = timed_rx.try_receive();
     ASSERT_TRUE(timed);
-    EXPECT_EQ(timed->text, "[Core0] hello");
-    EXPECT_EQ(timed->time_ms, std::floor(timed->time_ms));
-    EXPECT_GT(timed->time_ms, 1.7e12);
+    ASSERT_GT((*timed)->size(), 0U);
+    EXPECT_EQ((*timed)->prefixed(0), "[Core0] hello");
+    EXPECT_EQ((*timed)->time_ms(), std::floor((*timed)->time_ms()));
+    EXPECT_GT((*timed)->time_ms(), 1.7e12);
 }
 
 TEST_F(SerialWorkerTest, ChipAndTimestampSettingsApplyToLaterLines)
@@ -168,8 +169,7 @@ TEST_F(SerialWorkerTest, ChipAndTimestampSettingsApplyToLaterLines)
     ASSERT_EQ(got.size(), 1U);
     EXPECT_EQ(got[0].text, "[VN4] vn4");
     ASSERT_TRUE(wait_rows(1));
-    std::lock_guard lock(rows->mutex);
-    EXPECT_EQ(rows->rows.front().time_text, "");
+    EXPECT_EQ(rows->take().rows.front().time_text, "");
 }
 
 TEST_F(SerialWorkerTest, LostPortIsReopenedWithoutAnyCommand)
@@ -208,11 +208,11 @@ TEST_F(SerialWorkerTest, RowBufferKeepsTheNewest100000AndCountsTheRest)
         burst += "line " + std::to_string(i) + "\n";
     ASSERT_TRUE(board.send_raw(burst));
     ASSERT_TRUE(wait_rows(150000, 30s));
-    std::lock_guard lock(rows->mutex);
-    EXPECT_EQ(rows->rows.size(), 100000U);
-    EXPECT_EQ(rows->dropped, 50000U);
-    EXPECT_EQ(rows->rows.front().text, "line 50000");
-    EXPECT_EQ(rows->rows.back().text, "line 149999");
+    const RowBuffer::Taken taken = rows->take();
+    EXPECT_EQ(taken.rows.size(), 100000U);
+    EXPECT_EQ(taken.dropped, 50000U);
+    EXPECT_EQ(taken.rows.front().text, "line 50000");
+    EXPECT_EQ(taken.rows.back().text, "line 149999");
 }
 
 TEST_F(SerialWorkerTest, SplitDownloadMarkerReleasesThePortAfterTheBatch)
@@ -325,7 +325,7 @@ TEST_F(SerialWorkerTest, SerialLogGetsEveryLineAndFailuresAreReported)
 
 TEST_F(SerialWorkerTest, DroppedTimedSinkLeavesLinesAndRowsAlone)
 {
-    auto [timed_tx, timed_rx] = make_channel<TimedLine>();
+    auto [timed_tx, timed_rx] = make_channel<SharedLines>();
     send(command::SetTimedSink{timed_tx});
     open_board();
     timed_rx.close();

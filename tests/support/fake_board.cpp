@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <pty.h>
 #include <stdlib.h>
 #include <sys/eventfd.h>
@@ -155,7 +156,14 @@ void FakeBoard::come_back() {
 
 // --- reading what the program writes ----------------------------------------------------
 
-void FakeBoard::start_reader(int master) { reader_ = std::thread([this, master] { read_loop(master); }); }
+// The threads carry names so that a benchmark can tell the stand-in's CPU time from the
+// program's.
+void FakeBoard::start_reader(int master) {
+    reader_ = std::thread([this, master] {
+        pthread_setname_np(pthread_self(), "board-reader");
+        read_loop(master);
+    });
+}
 
 void FakeBoard::stop_reader() {
     if (!reader_.joinable()) {
@@ -396,6 +404,7 @@ std::future<std::uint64_t> FakeBoard::flood(std::string pattern, std::chrono::mi
     std::future<std::uint64_t> result = done.get_future();
     flood_thread_ = std::thread(
         [this, pattern = std::move(pattern), duration, bytes_per_second, done = std::move(done)]() mutable {
+            pthread_setname_np(pthread_self(), "board-flood");
             done.set_value(run_flood(pattern, duration, bytes_per_second));
         });
     return result;

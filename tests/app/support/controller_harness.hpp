@@ -99,11 +99,8 @@ protected:
     bool wait_for_queued_row(int tries = 1000, std::chrono::milliseconds pause = std::chrono::milliseconds(5))
     {
         for (int i = 0; i < tries; ++i) {
-            {
-                std::lock_guard lock(controller->row_buffer()->mutex);
-                if (!controller->row_buffer()->rows.empty())
-                    return true;
-            }
+            if (controller->row_buffer()->pending() > 0)
+                return true;
             std::this_thread::sleep_for(pause);
         }
         return false;
