@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the demultiplexer, whole and in pieces, and checks that the way a
 // stream is split into reads never changes what comes out and that UTF-8 output is always
-// valid UTF-8. (Only below the cut length: a line whose line feed arrives in the same read as
-// its 65,537th byte is kept whole, while split reads cut it, by design.)
+// valid UTF-8. Streams longer than the cut length are fed too, so the forced cut runs: for
+// them only the capture pieces must match, since a line whose line feed arrives in the same
+// read as its 65,537th byte is kept whole while split reads cut it, by design.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -39,7 +40,7 @@ struct Run {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size < 2 || size > kelvo::max_line_bytes)
+    if (size < 2)
         return 0;
     const auto chip = static_cast<kelvo::ChipId>(data[0] % kelvo::chip_count);
     const bool utf8 = data[1] & 1;
@@ -56,15 +57,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t at = 0; at < stream.size(); at += step)
         b.feed(stream.subspan(at, std::min(step, stream.size() - at)), pieces.lines, pieces.chunks);
 
-    if (whole.lines.size() != pieces.lines.size() || whole.chunks.size() != pieces.chunks.size())
-        std::abort();
-    for (std::size_t i = 0; i < whole.lines.size(); ++i) {
-        const auto& l = whole.lines[i];
-        if (l.text != pieces.lines[i].text || l.channel != pieces.lines[i].channel || l.prefix != pieces.lines[i].prefix)
+    if (utf8)
+        for (const Run* run : {&whole, &pieces})
+            for (const auto& l : run->lines)
+                if (!valid_utf8(l.text))
+                    std::abort();
+    if (stream.size() <= kelvo::max_line_bytes) {
+        if (whole.lines.size() != pieces.lines.size())
             std::abort();
-        if (utf8 && !valid_utf8(l.text))
-            std::abort();
+        for (std::size_t i = 0; i < whole.lines.size(); ++i) {
+            const auto& l = whole.lines[i];
+            if (l.text != pieces.lines[i].text || l.channel != pieces.lines[i].channel ||
+                l.prefix != pieces.lines[i].prefix)
+                std::abort();
+        }
     }
+    if (whole.chunks.size() != pieces.chunks.size())
+        std::abort();
     for (std::size_t i = 0; i < whole.chunks.size(); ++i)
         if (!std::ranges::equal(whole.chunks[i].bytes(), pieces.chunks[i].bytes()) ||
             whole.chunks[i].bytes().empty() || whole.chunks[i].bytes().size() > 8)

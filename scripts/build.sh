@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Configures and builds the project into build/ (Ninja, ccache when present).
+# Configures and builds the project with a preset (default: "default", into build/; "asan"
+# builds into build-asan/). Ninja, and ccache when present: paths below the checkout are
+# hashed relative to it, so another clone or build directory reuses what was compiled.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)"
+preset=${1:-default}
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$(nproc)"

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Fresh Debian 12 machine to test results: installs what is needed, builds, runs every test.
+# Fresh Debian 12 machine to test results: installs what is needed, builds, runs every test,
+# then builds again with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test
+# once more under them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+scripts/build.sh asan
+ctest --preset asan -j "$(nproc)"

@@ -78,6 +78,7 @@ public:
     const std::shared_ptr<RowBuffer>& row_buffer() const { return rows_; }
     ChipId current_chip() const { return chip_; }
     bool polling() const { return poll_timer_.isActive(); }
+    const std::vector<std::unique_ptr<ControllerFeature>>& features() const { return features_; }
 
 private:
     Controller(AppState& state, Desktop& desktop, ControllerEnvironment env);

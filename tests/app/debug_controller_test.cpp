@@ -6,6 +6,7 @@
 
 #include <thread>
 
+#include "app/dbg/debug_feature.hpp"
 #include "app/state/bool_list_model.hpp"
 #include "tests/app/support/controller_harness.hpp"
 
@@ -42,6 +43,15 @@ protected:
         state.read_register();
         ASSERT_TRUE(board.wait_for_bytes("AT+WLDBG=rmac 0x40\r\n"));
         EXPECT_TRUE(state.reg_reading());
+    }
+
+    // The CCK_FA samples the running DBG monitor holds for its interval.
+    std::size_t cck_samples() const
+    {
+        for (const auto& feature : controller->features())
+            if (const auto* debug = dynamic_cast<const DebugFeature*>(feature.get()))
+                return debug->fa_monitor() ? debug->fa_monitor()->cck_samples.size() : 0;
+        return 0;
     }
 
     std::uint64_t clock_ms = 0;
@@ -97,9 +107,8 @@ TEST_F(DebugControllerTest, DbgAveragesTheCountersOfAnInterval)
     EXPECT_TRUE(state.dbg_running());
     for (const char* line : {"CCK_FA: 10", "CCK_FA: 11", "CCK_FA: 12"})
         board.send_text_line(0, line);
-    // The worker hands a line to the controller before its log row: once the rows are shown,
-    // the samples are taken.
-    ASSERT_TRUE(tick_until([&] { return state.line_count() == 3; }));
+    // The clock stands still, so the ticks take the samples without ending the interval.
+    ASSERT_TRUE(tick_until([&] { return cck_samples() == 3; }));
     EXPECT_EQ(state.cck_fa_text(), "");
     clock_ms = 1000;
     controller->poll_worker();

@@ -256,10 +256,38 @@ TEST_F(SettingsFileTest, UnusableFilesGiveTheDefaults)
     }
 }
 
-TEST_F(SettingsFileTest, DeepNestingInAnUnknownKeyDoesNotCrash)
+TEST_F(SettingsFileTest, DeepNestingGivesTheDefaultsWithoutCrashing)
 {
-    const std::size_t depth = 200000;
-    write("{\"row_limit\": 50, \"x\": " + std::string(depth, '[') + std::string(depth, ']') + "}");
+    const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    std::string objects;
+    for (int i = 0; i < 100; ++i)
+        objects += "{\"a\": ";
+    objects += "1" + std::string(100, '}');
+    const std::vector<std::string> cases{
+        "{\"x\": " + nested(60000) + ", \"chip\": \"Generic\", \"row_limit\": 50}", // a value after the deep one
+        "{\"row_limit\": 50, \"x\": " + nested(200000) + "}",
+        "{\"row_limit\": 50, \"x\": " + objects + "}",
+        nested(100),
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 40));
+        write(text);
+        EXPECT_EQ(load_settings(path_), default_settings());
+    }
+
+    // Nesting far deeper than the file itself needs is still read.
+    write("{\"x\": " + nested(16) + ", \"row_limit\": 50}");
+    EXPECT_EQ(load_settings(path_), with_row_limit(50));
+}
+
+TEST_F(SettingsFileTest, FileFarLargerThanAnySettingsFileGivesTheDefaults)
+{
+    const auto with_padding = [](std::size_t bytes) {
+        return "{\"row_limit\": 50, \"note\": \"" + std::string(bytes, 'a') + "\"}";
+    };
+    write(with_padding(2 * 1024 * 1024));
+    EXPECT_EQ(load_settings(path_), default_settings());
+    write(with_padding(256 * 1024));
     EXPECT_EQ(load_settings(path_), with_row_limit(50));
 }
 
@@ -286,6 +314,62 @@ TEST_F(SettingsFileTest, SaveReplacesTheFileAndLeavesNoTemporaryFile)
     struct stat st {};
     ASSERT_EQ(::stat(path_.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(SettingsFileTest, SaveThroughASymbolicLinkReplacesItsTarget)
+{
+    const fs::path real_dir = dir_ / "real";
+    fs::create_directory(real_dir);
+    const fs::path target = real_dir / "kept.json";
+    struct Case {
+        const char* what;
+        fs::path link_text; // what the link holds
+        bool target_exists;
+    };
+    const std::vector<Case> cases{
+        {"relative link", fs::path("real") / "kept.json", true},
+        {"absolute link", target, true},
+        {"link to a link", "second-link", true},
+        {"link to a missing file", fs::path("real") / "kept.json", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(path_);
+        fs::remove(dir_ / "second-link");
+        fs::remove(target);
+        fs::create_symlink(fs::path("real") / "kept.json", dir_ / "second-link");
+        fs::create_symlink(c.link_text, path_);
+        if (c.target_exists) {
+            std::ofstream(target) << "{}";
+            ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+        }
+
+        ASSERT_EQ(save_settings(path_, with_row_limit(7)), std::nullopt);
+        EXPECT_TRUE(fs::is_symlink(path_));
+        EXPECT_EQ(fs::read_symlink(path_), c.link_text);
+        EXPECT_EQ(load_settings(target), with_row_limit(7));
+        EXPECT_EQ(load_settings(path_), with_row_limit(7));
+        // No temporary file is left in either directory.
+        std::vector<std::string> real_entries;
+        for (const auto& entry : fs::directory_iterator(real_dir))
+            real_entries.push_back(entry.path().filename().string());
+        EXPECT_EQ(real_entries, std::vector<std::string>{"kept.json"});
+        EXPECT_EQ(entries().size(), 3u);
+        struct stat st {};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        if (c.target_exists) {
+            EXPECT_EQ(st.st_mode & 07777, 0640u);
+        }
+    }
+}
+
+TEST_F(SettingsFileTest, SaveThroughALinkLoopFails)
+{
+    fs::create_symlink("Setting.json", path_);
+    const auto error = save_settings(path_, default_settings());
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("Setting.json"), std::string::npos) << *error;
+    EXPECT_TRUE(fs::is_symlink(path_));
 }
 
 TEST_F(SettingsFileTest, SaveIntoAMissingDirectoryFails)

@@ -344,13 +344,17 @@ bool FakeBoard::wait_for_peer(bool open, std::chrono::milliseconds timeout) cons
 
 // --- writing to the program -------------------------------------------------------------
 
-std::size_t FakeBoard::write_to_master(std::string_view bytes, Clock::time_point deadline) {
+std::size_t FakeBoard::write_to_master(std::string_view bytes, Clock::time_point deadline,
+                                       std::optional<std::chrono::milliseconds> patience) {
     const std::lock_guard lock(port_mutex_);
     std::size_t done = 0;
     while (master_ >= 0 && done < bytes.size() && !interrupt_writes_) {
         const ssize_t put = ::write(master_, bytes.data() + done, bytes.size() - done);
         if (put > 0) {
             done += static_cast<std::size_t>(put);
+            if (patience) {
+                deadline = Clock::now() + *patience;
+            }
             continue;
         }
         if (put < 0 && errno == EINTR) {
@@ -374,7 +378,7 @@ std::size_t FakeBoard::write_to_master(std::string_view bytes, Clock::time_point
 }
 
 bool FakeBoard::send_raw(std::string_view bytes) {
-    return write_to_master(bytes, Clock::now() + default_timeout) == bytes.size();
+    return write_to_master(bytes, Clock::now() + default_timeout, default_timeout) == bytes.size();
 }
 
 bool FakeBoard::send_plain(std::string_view text) { return send_raw(encode_plain(text)); }

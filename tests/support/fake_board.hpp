@@ -80,8 +80,8 @@ public:
     bool wait_for_peer(bool open, std::chrono::milliseconds timeout = default_timeout) const;
 
     // Senders. Each writes its whole stream in one piece, so concurrent senders never split a
-    // frame; true when every byte was taken within default_timeout, false otherwise (also
-    // while hung up).
+    // frame; true when every byte was taken, false when the reader took nothing for
+    // default_timeout (also while hung up). A long stream takes as long as the reader needs.
     bool send_raw(std::string_view bytes);
     // Unframed channel-0 data; a 0xFF is doubled so that it arrives as data (encode_plain).
     bool send_plain(std::string_view text);
@@ -117,7 +117,10 @@ private:
     bool drain(int master, std::vector<char>& buffer);
     void deliver(const char* data, std::size_t size);
     void set_peer_open(bool open);
-    std::size_t write_to_master(std::string_view bytes, Clock::time_point deadline);
+    // Writes what the slave takes of `bytes` before `deadline`, in one piece; with `patience`,
+    // each write that gets bytes through moves the deadline to `patience` from then.
+    std::size_t write_to_master(std::string_view bytes, Clock::time_point deadline,
+                                std::optional<std::chrono::milliseconds> patience = std::nullopt);
     std::uint64_t run_flood(const std::string& pattern, std::chrono::milliseconds duration,
                             std::uint64_t bytes_per_second);
 

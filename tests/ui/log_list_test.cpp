@@ -249,9 +249,9 @@ TEST_F(LogListTest, DraggingBelowTheListScrollsTowardsTheEnd)
     take();
     QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at_visible_row(2));
     QTest::mouseMove(window, QPoint(40, 3 + 4 + 190 + 60)); // 60 px below the list: 30 px a tick
-    QTest::qWait(100);
+    // Two ticks of the drag timer, however long the machine takes to run them.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return offset() >= 60; }, 5000)) << offset();
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, QPoint(40, 3 + 4 + 190 + 60));
-    EXPECT_GE(offset(), 60);
     const std::vector<Report> seen = take();
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.front().name, "pressed");
