@@ -240,28 +240,23 @@ ProgramResult measure_program(FakeBoard& board, const Stream* stream, FrameCount
 
 // --- the idle floor ---------------------------------------------------------------------------
 
-// What the program's two timers cost by themselves: a thread that only wakes every 20 ms
-// (the worker's read time-out) and one that only wakes every 33 ms (the window's poll tick),
-// measured while the idle program is measured. Below this an idle program cannot go
-// without changing its design.
+// What the program's one timer costs by itself: a thread that only wakes every 33 ms (the
+// window's poll tick; the worker sleeps until the board or a command wakes it), measured
+// while the idle program is measured. Below this an idle program cannot go without
+// changing its design.
 class BareWakeups {
 public:
-    BareWakeups()
-        : reads_([this] { loop(20ms); }), ticks_([this] { loop(33ms); })
-    {
-    }
+    BareWakeups() : ticks_([this] { loop(33ms); }) {}
     ~BareWakeups()
     {
         stop_ = true;
-        reads_.join();
         ticks_.join();
     }
-    double cpu_seconds() const { return cpu_[0].load() + cpu_[1].load(); }
+    double cpu_seconds() const { return cpu_.load(); }
 
 private:
     void loop(std::chrono::milliseconds period)
     {
-        const int slot = period == 20ms ? 0 : 1;
         auto thread_cpu = [] {
             timespec t{};
             ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -270,13 +265,12 @@ private:
         const double start = thread_cpu();
         while (!stop_) {
             std::this_thread::sleep_for(period);
-            cpu_[slot] = thread_cpu() - start;
+            cpu_ = thread_cpu() - start;
         }
     }
 
     std::atomic<bool> stop_{false};
-    std::atomic<double> cpu_[2]{0.0, 0.0};
-    std::thread reads_;
+    std::atomic<double> cpu_{0.0};
     std::thread ticks_;
 };
 
@@ -466,7 +460,7 @@ int main(int argc, char** argv)
         if (reader.bytes < reader.written)
             complete = false;
     }
-    std::printf("%-12s %9.2f%% %9.2f%% %7.1fx %10.1f   (beside it: a bare 20 ms and 33 ms wake-up)\n", "idle",
+    std::printf("%-12s %9.2f%% %9.2f%% %7.1fx %10.1f   (beside it: a bare 33 ms wake-up)\n", "idle",
                 100.0 * idle.cpu_seconds / seconds, 100.0 * bare_idle / seconds,
                 bare_idle > 0 ? idle.cpu_seconds / bare_idle : 0.0, static_cast<double>(idle.frames) / seconds);
     std::printf("(CPU as %% of one core over %.0f s; \"ms a frame\" from the start of a frame to its end; "

@@ -1,7 +1,8 @@
 #pragma once
 // An unbounded first-in-first-out channel between two threads. Sending never blocks; a send
 // fails once the receiving end is gone, which is how the worker learns that a sink was
-// dropped. The receiver can poll, wait with a time-out, or take everything at once.
+// dropped. The receiver can poll, wait with a time-out, or take everything at once; a
+// receiver that sleeps in poll() can ask for a descriptor that turns readable on each send.
 
 #include <chrono>
 #include <condition_variable>
@@ -13,6 +14,9 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace kelvo {
 
@@ -30,8 +34,27 @@ struct ChannelState {
     bool receiver_alive = true;
     // Expires when the last sender is gone.
     std::weak_ptr<void> senders;
+    // An eventfd written on every send and when the last sender goes; -1 until asked for.
+    // It lives as long as the state, so a sender never writes to a closed or reused number.
+    int wake_fd = -1;
+
+    ChannelState() = default;
+    ChannelState(const ChannelState&) = delete;
+    ChannelState& operator=(const ChannelState&) = delete;
+    ~ChannelState()
+    {
+        if (wake_fd >= 0)
+            ::close(wake_fd);
+    }
 
     bool empty() const { return head == queue.size(); }
+
+    // Called after the lock is released: the number never changes once set.
+    void wake(int fd) const
+    {
+        if (fd >= 0)
+            (void)::eventfd_write(fd, 1);
+    }
 };
 } // namespace detail
 
@@ -52,13 +75,16 @@ public:
     {
         if (!state_)
             return false;
+        int fd = -1;
         {
             std::lock_guard lock(state_->mutex);
             if (!state_->receiver_alive)
                 return false;
             state_->queue.push_back(std::move(item));
+            fd = state_->wake_fd;
         }
         state_->ready.notify_one();
+        state_->wake(fd);
         return true;
     }
 
@@ -68,15 +94,18 @@ public:
     {
         if (!state_)
             return false;
+        int fd = -1;
         {
             std::lock_guard lock(state_->mutex);
             if (!state_->receiver_alive)
                 return false;
             state_->queue.insert(state_->queue.end(), std::make_move_iterator(items.begin()),
                                  std::make_move_iterator(items.end()));
+            fd = state_->wake_fd;
         }
         items.clear();
         state_->ready.notify_one();
+        state_->wake(fd);
         return true;
     }
 
@@ -164,6 +193,33 @@ public:
         return n;
     }
 
+    // A descriptor that polls readable once something was sent (or the last sender went)
+    // since the last clear_wake(); -1 when the system refuses one. Clear it before looking at
+    // the queue, so nothing sent in between is missed.
+    int wake_handle()
+    {
+        if (!state_)
+            return -1;
+        std::lock_guard lock(state_->mutex);
+        if (state_->wake_fd < 0)
+            state_->wake_fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        return state_->wake_fd;
+    }
+
+    void clear_wake()
+    {
+        if (!state_)
+            return;
+        int fd = -1;
+        {
+            std::lock_guard lock(state_->mutex);
+            fd = state_->wake_fd;
+        }
+        eventfd_t ignored = 0;
+        if (fd >= 0)
+            (void)::eventfd_read(fd, &ignored);
+    }
+
     // True once every sender is gone and nothing more can arrive.
     bool senders_gone() const
     {
@@ -221,7 +277,20 @@ template <typename T>
 std::pair<Sender<T>, Receiver<T>> make_channel()
 {
     auto state = std::make_shared<detail::ChannelState<T>>();
-    auto token = std::make_shared<int>(0);
+    // The last sender to go wakes a receiver that sleeps on the wake handle.
+    std::weak_ptr<detail::ChannelState<T>> weak = state;
+    std::shared_ptr<int> token(new int(0), [weak](int* p) {
+        delete p;
+        if (auto s = weak.lock()) {
+            int fd = -1;
+            {
+                std::lock_guard lock(s->mutex);
+                fd = s->wake_fd;
+            }
+            s->ready.notify_all();
+            s->wake(fd);
+        }
+    });
     state->senders = token;
     return {Sender<T>(state, std::move(token)), Receiver<T>(state)};
 }

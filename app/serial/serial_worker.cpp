@@ -56,6 +56,7 @@ void SerialWorker::run()
     // A failure shows later, when a file cannot be created there.
     std::error_code ignored;
     std::filesystem::create_directories(captures_.directory(), ignored);
+    command_wake_ = commands_.wake_handle();
 
     for (;;) {
         if (port_) {
@@ -77,7 +78,8 @@ void SerialWorker::run()
             if (!port_)
                 continue;
         }
-        read_once();
+        if (read_once() && commands_.senders_gone())
+            return shut_down();
     }
 }
 
@@ -95,16 +97,22 @@ void SerialWorker::try_reconnect()
     event(event::Status{connected_text("Reconnected", *target_), true});
 }
 
-void SerialWorker::read_once()
+bool SerialWorker::read_once()
 {
-    ReadResult r = port_->read(read_buffer_, read_timeout_ms);
+    // Without a wake handle a command could wait for the board for good: read in slices.
+    ReadResult r = command_wake_ >= 0 ? port_->read_or_wake(read_buffer_, command_wake_)
+                                      : port_->read(read_buffer_, read_timeout_ms);
     switch (r.status) {
     case ReadStatus::TimedOut:
-        return;
+        // Cleared before the next turn looks at the queue, so a command sent meanwhile
+        // wakes the next wait instead of being missed.
+        if (command_wake_ >= 0)
+            commands_.clear_wake();
+        return true;
     case ReadStatus::Data:
         if (r.count)
             process_batch({read_buffer_.data(), r.count});
-        return;
+        return false;
     case ReadStatus::Error:
         port_.reset();
         reset_link();
@@ -115,8 +123,9 @@ void SerialWorker::read_once()
         } else {
             event(event::Status{"Port error: " + r.error, false});
         }
-        return;
+        return false;
     }
+    return false;
 }
 
 void SerialWorker::process_batch(std::span<const std::uint8_t> bytes)

@@ -1,9 +1,11 @@
 #pragma once
 // The one thread that owns the serial port. It carries out the UI's commands, reads the
-// board's output in batches of up to 64 KiB every 20 ms at most, splits it into lines and
+// board's output in batches of up to 64 KiB, splits it into lines and
 // capture pieces, and hands the results to the line sink, the time-stamped sink, the serial
 // log and the shared row buffer. It reopens a lost port every 500 ms and releases the port
-// when the board announces a flash download. It never calls into the UI.
+// when the board announces a flash download. It never calls into the UI. With a port open it
+// sleeps until the board sends, the port hangs up or a command arrives, so a silent board
+// costs nothing; without one it waits for commands in 150 ms slices.
 
 #include <atomic>
 #include <chrono>
@@ -37,7 +39,7 @@ private:
 
     bool carry_out(SerialCommand& command); // false on Shutdown
     void try_reconnect();
-    void read_once();
+    bool read_once(); // true when woken by the command channel with nothing to read
     void process_batch(std::span<const std::uint8_t> bytes);
     void send_text(const std::string& text);
     void report_not_sent(std::string_view text);
@@ -46,6 +48,7 @@ private:
     void shut_down();
 
     Receiver<SerialCommand> commands_;
+    int command_wake_ = -1; // readable once a command was sent; -1: read in 20 ms slices
     Sender<SerialEvent> events_;
     std::shared_ptr<RowBuffer> rows_;
 

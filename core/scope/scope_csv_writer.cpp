@@ -1,6 +1,8 @@
 #include "core/scope/scope_csv_writer.hpp"
 
 #include <cerrno>
+#include <charconv>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <system_error>
@@ -39,10 +41,28 @@ void ScopeCsvWriter::record(const ScopeSample& sample, bool x_axis)
     if (!file_.is_open() || sample.series >= columns_)
         return;
     if (!x_axis) {
+        // A time row runs for every sample: it is put together in place and handed to the
+        // file's buffer in one piece. Rows wider than the room here take the general path.
+        constexpr std::size_t time_digits = 12;
+        constexpr std::size_t number_digits = 20;
+        char row[160];
+        if (time_digits + columns_ + 1 + number_digits + 2 <= sizeof row) {
+            char* p = put_time(row, sample.time_ms);
+            std::memset(p, ',', sample.series + 1);
+            p += sample.series + 1;
+            p = std::to_chars(p, p + number_digits, sample.value).ptr;
+            std::memset(p, ',', columns_ - sample.series);
+            p += columns_ - sample.series;
+            *p++ = '\r';
+            *p++ = '\n';
+            write_line({row, static_cast<std::size_t>(p - row)});
+            return;
+        }
+        char time[time_digits];
+        const std::string_view time_text(time, static_cast<std::size_t>(put_time(time, sample.time_ms) - time));
         line_.clear();
-        append_time(line_, sample.time_ms); // straight into the line, so no time text is copied
-        append_scope_csv_time_row(line_, {}, columns_, sample.series, sample.value);
-        write_line();
+        append_scope_csv_time_row(line_, time_text, columns_, sample.series, sample.value);
+        write_line(line_);
         return;
     }
     if (pending_ && pending_->x != sample.x)
@@ -62,7 +82,7 @@ void ScopeCsvWriter::write_pending_row()
         return;
     line_.clear();
     append_scope_csv_x_row(line_, row.x, row.values);
-    write_line();
+    write_line(line_);
 }
 
 void ScopeCsvWriter::close()
@@ -74,39 +94,54 @@ void ScopeCsvWriter::close()
     rows_since_flush_ = 0;
 }
 
-void ScopeCsvWriter::write_line()
+void ScopeCsvWriter::write_line(std::string_view line)
 {
-    (void)file_.write(line_);
+    (void)file_.write(line);
     if (++rows_since_flush_ >= rows_per_flush) {
         (void)file_.flush();
         rows_since_flush_ = 0;
     }
 }
 
-void ScopeCsvWriter::append_time(std::string& out, double epoch_ms)
+char* ScopeCsvWriter::put_time(char* out, double epoch_ms)
 {
     if (!std::isfinite(epoch_ms))
-        return;
+        return out;
+    // Receive times are whole milliseconds: whole numbers then and integer arithmetic, which
+    // is much cheaper here than two floors; any other instant the general way.
+    double second = 0;
+    int millis = 0;
+    const bool whole = epoch_ms >= 0 && epoch_ms < 9.0e15 &&
+                       static_cast<double>(static_cast<std::int64_t>(epoch_ms)) == epoch_ms;
+    if (whole) {
+        const auto ms = static_cast<std::int64_t>(epoch_ms);
+        second = static_cast<double>(ms / 1000);
+        millis = static_cast<int>(ms % 1000);
+    } else {
+        second = std::floor(epoch_ms / 1000.0);
+        millis = static_cast<int>(std::floor(epoch_ms - second * 1000.0));
+        millis = millis < 0 ? 0 : (millis > 999 ? 999 : millis);
+    }
     // The hours, minutes and seconds only change with the whole second: the local clock is
     // asked once per second, not once per row.
-    const double second = std::floor(epoch_ms / 1000.0);
     if (cached_second_ != second) {
-        cached_clock_.clear();
+        cached_has_date_ = false;
         if (const auto t = local_clock_of_day(second * 1000.0)) {
             char text[16];
             std::snprintf(text, sizeof text, "%02d:%02d:%02d:", t->hour, t->minute, t->second);
-            cached_clock_ = text;
+            cached_has_date_ = std::strlen(text) == sizeof cached_clock_;
+            std::memcpy(cached_clock_, text, sizeof cached_clock_);
         }
         cached_second_ = second;
     }
-    if (cached_clock_.empty())
-        return;
-    int millis = static_cast<int>(std::floor(epoch_ms - second * 1000.0));
-    millis = millis < 0 ? 0 : (millis > 999 ? 999 : millis);
-    const char digits[3] = {static_cast<char>('0' + millis / 100), static_cast<char>('0' + millis / 10 % 10),
-                            static_cast<char>('0' + millis % 10)};
-    out += cached_clock_;
-    out.append(digits, 3);
+    if (!cached_has_date_)
+        return out;
+    std::memcpy(out, cached_clock_, sizeof cached_clock_);
+    out += sizeof cached_clock_;
+    *out++ = static_cast<char>('0' + millis / 100);
+    *out++ = static_cast<char>('0' + millis / 10 % 10);
+    *out++ = static_cast<char>('0' + millis % 10);
+    return out;
 }
 
 } // namespace kelvo

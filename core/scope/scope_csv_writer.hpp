@@ -45,10 +45,10 @@ private:
         std::vector<std::optional<std::int64_t>> values;
     };
 
-    void write_line();
-    // Appends "HH:MM:SS:mmm" of a receive time, or nothing when it is no date; the local
-    // clock is looked up once per second.
-    void append_time(std::string& out, double epoch_ms);
+    void write_line(std::string_view line);
+    // Puts "HH:MM:SS:mmm" of a receive time at `out` (12 bytes), or nothing when it is no
+    // date; returns the end. The local clock is looked up once per second.
+    char* put_time(char* out, double epoch_ms);
 
     BufferedFile file_;
     std::size_t columns_ = 0;
@@ -57,7 +57,8 @@ private:
     std::string line_;
 
     std::optional<double> cached_second_;
-    std::string cached_clock_; // "HH:MM:SS:" of cached_second_, or "" when it had no date
+    char cached_clock_[9] = {}; // "HH:MM:SS:" of cached_second_, when it had a date
+    bool cached_has_date_ = false;
 };
 
 } // namespace kelvo

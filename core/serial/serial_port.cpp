@@ -113,17 +113,29 @@ void SerialPort::close() noexcept
 
 ReadResult SerialPort::read(std::span<std::uint8_t> buf, int timeout_ms)
 {
+    return wait_and_read(buf, std::max(timeout_ms, 0), -1);
+}
+
+ReadResult SerialPort::read_or_wake(std::span<std::uint8_t> buf, int wake_fd)
+{
+    return wait_and_read(buf, -1, wake_fd);
+}
+
+ReadResult SerialPort::wait_and_read(std::span<std::uint8_t> buf, int timeout_ms, int wake_fd)
+{
     if (fd_ < 0)
         return read_error(errno_text(EBADF));
     // A zero-length read returns 0, which would look like a hang-up.
     if (buf.empty())
         return read_error(errno_text(EINVAL));
 
-    pollfd pfd{fd_, POLLIN, 0};
-    const int ready = ::poll(&pfd, 1, std::max(timeout_ms, 0));
+    // A negative descriptor is skipped by poll.
+    pollfd pfds[2] = {{fd_, POLLIN, 0}, {wake_fd, POLLIN, 0}};
+    const int ready = ::poll(pfds, 2, timeout_ms);
     if (ready < 0)
         return errno == EINTR ? ReadResult{} : read_error(errno_text(errno));
-    if (ready == 0)
+    const pollfd& pfd = pfds[0];
+    if (ready == 0 || pfd.revents == 0)
         return ReadResult{};
     if ((pfd.revents & POLLNVAL) != 0)
         return read_error(errno_text(EBADF));

@@ -52,6 +52,10 @@ public:
     // Waits at most `timeout_ms` for input, then reads what is there, up to buf.size().
     ReadResult read(std::span<std::uint8_t> buf, int timeout_ms);
 
+    // Waits without a time limit for input, a hang-up, or `wake_fd` turning readable, then
+    // reads what is there. A wake with nothing to read is TimedOut; `wake_fd` is left as it is.
+    ReadResult read_or_wake(std::span<std::uint8_t> buf, int wake_fd);
+
     // Writes every byte, waiting for room in the driver's buffer when it is full. Gives up
     // with an error when no byte could be written for a whole second, so a stalled port
     // never blocks the caller for good.
@@ -60,6 +64,7 @@ public:
 private:
     explicit SerialPort(int fd) noexcept : fd_(fd) {}
     void close() noexcept;
+    ReadResult wait_and_read(std::span<std::uint8_t> buf, int timeout_ms, int wake_fd);
 
     int fd_ = -1;
 };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <fstream>
 #include <sys/stat.h>
 
@@ -63,6 +65,33 @@ TEST_F(ScopeCsvWriterTest, TimeRowsPutTheValueInTheSeriesColumn)
     csv.close();
     EXPECT_FALSE(csv.is_open());
     EXPECT_EQ(read_file(path), "Time,a=,b=,c=,\r\n09:15:02:007,,,-15,\r\n09:15:03:007,1,,,\r\n");
+}
+
+// The time text for instants that are not whole milliseconds after 1970, and a row too wide
+// for the writer's in-place row: all must read as the general row would.
+TEST_F(ScopeCsvWriterTest, TimeRowsOfOddInstantsAndWideFiles)
+{
+    struct Case {
+        double time_ms;
+        std::size_t columns;
+        std::size_t series;
+        std::int64_t value;
+        std::string row;
+    };
+    const std::string wide_tail(200, ',');
+    const Case cases[] = {
+        {morning_ms + 0.75, 2, 1, 4, "09:15:02:007,,4,\r\n"},
+        {-1.0, 1, 0, 5, "23:59:59:999,5,\r\n"},
+        {-0.25, 1, 0, 5, "23:59:59:999,5,\r\n"},
+        {std::nan(""), 2, 0, -9223372036854775807LL - 1, ",-9223372036854775808,,\r\n"},
+        {morning_ms, 200, 0, 6, "09:15:02:007,6" + wide_tail + "\r\n"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(csv.open(path, "h,\r\n", c.columns), std::nullopt);
+        csv.record({c.series, c.value, c.time_ms, 0}, false);
+        csv.close();
+        EXPECT_EQ(read_file(path), "h,\r\n" + c.row) << c.time_ms << " in " << c.columns << " columns";
+    }
 }
 
 TEST_F(ScopeCsvWriterTest, XRowsCollectOneXValueAndAreWrittenWhenItChangesOrOnClose)

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <pty.h>
 #include <string>
+#include <sys/eventfd.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -229,6 +230,37 @@ TEST_F(PtyTest, HangUpIsAnErrorNotATimeOut)
     const WriteResult w = port.write_all({&byte, 1});
     EXPECT_FALSE(w.ok);
     EXPECT_FALSE(w.error.empty());
+}
+
+// The worker's sleep on a silent port: it ends for input, for a hang-up and for the wake
+// descriptor, and only for those.
+TEST_F(PtyTest, ReadOrWakeEndsForInputHangUpOrWake)
+{
+    SerialPort port = open_ok(settings());
+    const int wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    ASSERT_GE(wake, 0);
+    std::vector<std::uint8_t> buf(64);
+
+    // A wake with nothing to read says "nothing arrived" and leaves the descriptor set.
+    ASSERT_EQ(::eventfd_write(wake, 1), 0);
+    EXPECT_EQ(port.read_or_wake(buf, wake).status, ReadStatus::TimedOut);
+    eventfd_t count = 0;
+    EXPECT_EQ(::eventfd_read(wake, &count), 0);
+
+    // Input that arrives while the port sleeps.
+    std::thread board([this] { master_write({'h', 'i'}); });
+    const ReadResult data = port.read_or_wake(buf, wake);
+    board.join();
+    ASSERT_EQ(data.status, ReadStatus::Data);
+    EXPECT_EQ(std::string(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(data.count)), "hi");
+
+    // A hang-up while it sleeps is the loss, never a wake.
+    std::thread unplug([this] { close_master(); });
+    unplug.join();
+    const ReadResult lost = port.read_or_wake(buf, wake);
+    EXPECT_EQ(lost.status, ReadStatus::Error);
+    EXPECT_EQ(lost.error, "Device disconnected");
+    ::close(wake);
 }
 
 TEST_F(PtyTest, SecondOpenIsRefusedUntilTheFirstCloses)

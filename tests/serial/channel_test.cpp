@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include <string>
 #include <vector>
 
@@ -73,6 +75,38 @@ TEST(Channel, SendsFailOnceTheReceiverIsGoneAndTheEndsNoticeEachOther)
     EXPECT_FALSE(tx2.send(3));
     EXPECT_FALSE(tx2.send_all(batch));
     EXPECT_EQ(batch.size(), 2U); // nothing was taken
+}
+
+// The worker sleeps in poll() on this descriptor: every send and the last sender's end must
+// make it readable, and a clear must make it quiet again.
+TEST(Channel, WakeHandleTurnsReadableOnSendAndWhenTheSendersGo)
+{
+    auto readable = [](int fd) {
+        pollfd p{fd, POLLIN, 0};
+        return ::poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0;
+    };
+    auto [tx, rx] = make_channel<int>();
+    const int fd = rx.wake_handle();
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(rx.wake_handle(), fd);
+    EXPECT_FALSE(readable(fd));
+
+    ASSERT_TRUE(tx.send(1));
+    EXPECT_TRUE(readable(fd));
+    rx.clear_wake();
+    EXPECT_FALSE(readable(fd));
+    EXPECT_EQ(rx.try_receive(), 1);
+
+    std::vector<int> batch{2, 3};
+    ASSERT_TRUE(tx.send_all(batch));
+    EXPECT_TRUE(readable(fd));
+    rx.clear_wake();
+
+    Sender<int> copy = tx;
+    tx = {};
+    EXPECT_FALSE(readable(fd)); // a sender is left
+    copy = {};
+    EXPECT_TRUE(readable(fd));
 }
 
 } // namespace

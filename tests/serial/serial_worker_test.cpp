@@ -199,6 +199,28 @@ TEST_F(SerialWorkerTest, LostPortIsReopenedWithoutAnyCommand)
     EXPECT_EQ(got[0].text, "[Core1] again");
 }
 
+// With a port open the worker sleeps until the board speaks or a command comes: a command
+// to a silent board is carried out at once, and a worker whose every sender is gone ends.
+TEST(SerialWorkerSleep, SilentPortStillAnswersCommandsAndEndsWithoutSenders)
+{
+    TempDir dir;
+    FakeBoard board;
+    auto [cmd_tx, cmd_rx] = make_channel<SerialCommand>();
+    auto [ev_tx, ev_rx] = make_channel<SerialEvent>();
+    auto spawned = spawn_serial_worker(std::move(cmd_rx), std::move(ev_tx), std::make_shared<RowBuffer>(),
+                                       dir.path() / "log");
+    auto worker = std::get<SerialWorkerThread>(std::move(spawned));
+    ASSERT_TRUE(cmd_tx.send(command::Open{PortSettings{board.path().string(), 1500000, 0, 3, 0}}));
+    ASSERT_TRUE(board.wait_for_peer(true));
+    for (int i = 0; i < 3; ++i) {
+        const std::string text = "AT+" + std::to_string(i);
+        ASSERT_TRUE(cmd_tx.send(command::SendLine{text}));
+        ASSERT_TRUE(board.wait_for_bytes(text + "\r\n"));
+    }
+    cmd_tx = {};
+    EXPECT_TRUE(worker.wait_until_ended(2s));
+}
+
 TEST_F(SerialWorkerTest, RowBufferKeepsTheNewest100000AndCountsTheRest)
 {
     lines.close(); // nobody reads the line sink in this test
