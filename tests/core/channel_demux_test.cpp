@@ -220,12 +220,18 @@ TEST(DemuxLineLimit, ShortLimitCutsAndBacksOffLikeTheProgramsOwn)
                         demux.feed({reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()}, lines, chunks);
                     }
                     demux.feed({reinterpret_cast<const std::uint8_t*>(end.data()), end.size()}, lines, chunks);
-                    ASSERT_EQ(lines.size(), 2U);
-                    EXPECT_EQ(demux.forced_cuts(), 1U);
+                    // The rest may need further cuts where the limit is short; the last
+                    // piece is the one the line feed ends.
+                    ASSERT_GE(lines.size(), 2U);
+                    EXPECT_EQ(demux.forced_cuts(), lines.size() - 1);
                     EXPECT_EQ(lines[0].text.size(), limit - c.back_off);
-                    EXPECT_EQ(lines[1].text.size(), line.size() - (limit - c.back_off));
-                    EXPECT_EQ(lines[0].channel, channel);
-                    EXPECT_EQ(lines[1].channel, channel);
+                    std::size_t total = 0;
+                    for (const LineRecord& l : lines) {
+                        EXPECT_LE(l.text.size(), limit);
+                        EXPECT_EQ(l.channel, channel);
+                        total += l.text.size();
+                    }
+                    EXPECT_EQ(total, line.size());
                 }
             }
         }
