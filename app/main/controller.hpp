@@ -78,6 +78,15 @@ public:
     const std::shared_ptr<RowBuffer>& row_buffer() const { return rows_; }
     ChipId current_chip() const { return chip_; }
     bool polling() const { return poll_timer_.isActive(); }
+    // Stops or restarts the poll timer, so that a test can run the ticks itself where what it
+    // checks would change at the next tick.
+    void set_polling(bool on)
+    {
+        if (!on)
+            poll_timer_.stop();
+        else if (!shut_down_sent_)
+            poll_timer_.start(poll_interval);
+    }
     const std::vector<std::unique_ptr<ControllerFeature>>& features() const { return features_; }
 
 private:

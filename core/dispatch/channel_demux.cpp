@@ -102,6 +102,8 @@ void TextBlocks::clear()
     used_ = 0;
 }
 
+ChannelDemux::ChannelDemux(std::size_t line_limit) : line_limit_(std::max(line_limit, std::size_t{4})) {}
+
 std::array<const ChannelDescriptor*, 8> ChannelDemux::routes_for(ChipId chip)
 {
     std::array<const ChannelDescriptor*, 8> routes{};
@@ -174,12 +176,13 @@ void ChannelDemux::dispatch_bytes(std::uint8_t channel, std::span<const std::uin
             emit_line(channel, prefix, {data + start, lf + 1 - start}, out);
             start = pos = lf + 1;
         }
-        while (size - start > max_line_bytes) {
-            std::size_t piece_end = start + max_line_bytes;
+        while (size - start > line_limit_) {
+            std::size_t piece_end = start + line_limit_;
             for (std::size_t back = 0;
                  back < max_cut_backoff && piece_end - 1 > start && is_continuation(data[piece_end]); ++back)
                 --piece_end;
             emit_line(channel, prefix, {data + start, piece_end - start}, out);
+            ++forced_cuts_;
             start = piece_end;
         }
         return start;
@@ -194,7 +197,7 @@ void ChannelDemux::dispatch_bytes(std::uint8_t channel, std::span<const std::uin
     }
     const std::size_t old_size = pending.size;
     pending.append(bytes.data(), bytes.size());
-    if (pending.size <= max_line_bytes && !find_byte(pending.data.get() + old_size, pending.data.get() + pending.size, line_feed))
+    if (pending.size <= line_limit_ && !find_byte(pending.data.get() + old_size, pending.data.get() + pending.size, line_feed))
         return; // the usual frame: a few more bytes of a line that goes on
     pending.drop_front(cut(pending.data.get(), pending.size, old_size));
 }
@@ -214,7 +217,7 @@ void ChannelDemux::dispatch_bytes(std::uint8_t channel, std::span<const std::uin
             // The usual text frame only lengthens a line: append its payload as one word,
             // unless it ends the line or reaches the cut length.
             PendingLine& line = pending_[channel & 7U];
-            if (line.size + 8 <= line.capacity && line.size + length <= max_line_bytes) {
+            if (line.size + 8 <= line.capacity && line.size + length <= line_limit_) {
                 std::uint64_t word;
                 std::memcpy(&word, payload, 8);
                 if (!has_line_feed(word, length)) {

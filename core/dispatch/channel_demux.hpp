@@ -103,6 +103,11 @@ constexpr std::uint8_t control_byte(std::uint8_t channel, std::uint8_t length)
 
 class ChannelDemux {
 public:
+    // `line_limit` is the cut length (at least 4, so a cut can back off over a whole UTF-8
+    // character); the program keeps the default, a fuzz run takes a short one so that small
+    // inputs reach the cut.
+    explicit ChannelDemux(std::size_t line_limit = max_line_bytes);
+
     // Feeds the bytes of one read, appending the lines and capture pieces that complete, in
     // stream order.
     void feed(std::span<const std::uint8_t> bytes, DemuxOutput& out);
@@ -120,6 +125,9 @@ public:
     ChipId chip() const { return chip_; }
     void set_utf8(bool on) { utf8_ = on; }
     bool utf8() const { return utf8_; }
+    std::size_t line_limit() const { return line_limit_; }
+    // How many lines were cut for their length rather than ended by a line feed.
+    std::uint64_t forced_cuts() const { return forced_cuts_; }
 
 private:
     enum class State : std::uint8_t { Plain, AfterEscape, Payload };
@@ -148,6 +156,8 @@ private:
     std::array<PendingLine, 8> pending_;
     ChipId chip_ = 0;
     bool utf8_ = true;
+    std::size_t line_limit_;
+    std::uint64_t forced_cuts_ = 0;
     // channel_descriptor of the current chip for every channel, looked up once per chip change
     // rather than once per frame.
     std::array<const ChannelDescriptor*, 8> routes_ = routes_for(0);

@@ -183,6 +183,61 @@ TEST_F(Demux, LongLineFedInSmallReadsIsCutTheSameWay)
     EXPECT_EQ(length, 65536U);
 }
 
+// A short cut length (the fuzz runs use one) cuts exactly where the program's own does, with
+// the same UTF-8 back-off, on the console and on a framed channel, whatever the reads.
+TEST(DemuxLineLimit, ShortLimitCutsAndBacksOffLikeTheProgramsOwn)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;    // placed after ASCII so that the limit falls `lead` bytes into them
+        std::size_t lead;
+        std::size_t back_off; // how far the cut moves back from the limit
+    };
+    const Case cases[] = {
+        {"ASCII", "", 0, 0},
+        {"two-byte character ends at the limit", "\xC3\xA9", 2, 0},
+        {"four-byte character straddles the limit", "\xF0\x9F\x98\x80", 2, 2},
+        {"continuation bytes only", std::string(13, '\x80'), 3, 3},
+    };
+    for (const std::size_t limit : {std::size_t{4}, std::size_t{9}, max_line_bytes}) {
+        for (const Case& c : cases) {
+            // The line without its line feed, which comes in a read of its own: a line feed in
+            // the read that passes the limit would keep the line whole.
+            const std::string line = std::string(limit - c.lead, 'a') + c.bytes + "tail";
+            for (const std::uint8_t channel : {0, 2}) {
+                const std::string stream = channel == 0 ? line : encode_frames(channel, line, 8);
+                const std::string end = channel == 0 ? "\n" : encode_frames(channel, "\n", 8);
+                for (const std::size_t read : {std::size_t{1}, std::size_t{7}, stream.size()}) {
+                    SCOPED_TRACE(std::string(c.what) + ", limit " + std::to_string(limit) + ", channel " +
+                                 std::to_string(channel) + ", reads of " + std::to_string(read));
+                    // Without decoding every byte shows as one character: lengths are byte counts.
+                    ChannelDemux demux(limit);
+                    demux.set_utf8(false);
+                    std::vector<LineRecord> lines;
+                    std::vector<CaptureChunk> chunks;
+                    for (std::size_t at = 0; at < stream.size(); at += read) {
+                        const std::string_view piece = std::string_view(stream).substr(at, read);
+                        demux.feed({reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()}, lines, chunks);
+                    }
+                    demux.feed({reinterpret_cast<const std::uint8_t*>(end.data()), end.size()}, lines, chunks);
+                    // The rest may need further cuts where the limit is short; the last
+                    // piece is the one the line feed ends.
+                    ASSERT_GE(lines.size(), 2U);
+                    EXPECT_EQ(demux.forced_cuts(), lines.size() - 1);
+                    EXPECT_EQ(lines[0].text.size(), limit - c.back_off);
+                    std::size_t total = 0;
+                    for (const LineRecord& l : lines) {
+                        EXPECT_LE(l.text.size(), limit);
+                        EXPECT_EQ(l.channel, channel);
+                        total += l.text.size();
+                    }
+                    EXPECT_EQ(total, line.size());
+                }
+            }
+        }
+    }
+}
+
 TEST_F(Demux, AsciiModeShowsHighBytesAsQuestionMarks)
 {
     demux.set_utf8(false);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/main/controller.hpp"
+#include "app/scope/scope_monitor.hpp"
 #include "tests/app/support/controller_harness.hpp"
 #include "tests/app/support/fake_desktop.hpp"
 #include "tests/support/fake_board.hpp"
@@ -98,12 +99,25 @@ TEST_F(ScopeBoardTest, RunPlotsTheBoardsValuesLogsThemAndStops)
     EXPECT_FALSE(state.scope_y4_enabled());
     EXPECT_EQ(hint(), "PRESS RUN TO BEGIN MONITORING");
 
+    // The scope's periodic refresh replaces the hint with a card per series, so the test runs
+    // the ticks itself until it has seen the hint that RUN shows before any refresh.
+    controller->set_polling(false);
     click(item("scopeRunButton"));
     EXPECT_EQ(state.status_text(), "Scope monitoring 2 series (100s window)");
     EXPECT_EQ(text_of("scopeRunButton"), "STOP");
     EXPECT_EQ(hint(), "WAITING FOR MATCHING DATA…");
     EXPECT_FALSE(item("scopeXField")->isEnabled());
     EXPECT_FALSE(item("scopeWindowField")->isEnabled());
+    // The first refresh shows both series, still empty, in place of the hint.
+    for (std::uint32_t i = 0; i < ScopeMonitor::refresh_every_ticks && cards().size() < 2; ++i) {
+        controller->poll_worker();
+        settle();
+    }
+    ASSERT_TRUE(wait_for([&] { return cards().size() == 2; }));
+    EXPECT_EQ(hint(), "");
+    EXPECT_EQ(stat(0, "seriesCount"), "N 0");
+    EXPECT_EQ(stat(1, "seriesCount"), "N 0");
+    controller->set_polling(true);
 
     // Until a marker is counted the worker may not have the scope's channel yet: send one
     // again until one is.
