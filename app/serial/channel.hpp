@@ -73,24 +73,28 @@ public:
     // False when there is no channel or its receiving end is gone; the item is then dropped.
     bool send(T item) const
     {
-        if (!state_)
-            return false;
-        int fd = -1;
-        {
-            std::lock_guard lock(state_->mutex);
-            if (!state_->receiver_alive)
-                return false;
-            state_->queue.push_back(std::move(item));
-            fd = state_->wake_fd;
-        }
-        state_->ready.notify_one();
-        state_->wake(fd);
-        return true;
+        return deliver([&](std::vector<T>& queue) { queue.push_back(std::move(item)); });
     }
 
     // Sends every item of `items` in order under one lock, leaving the vector empty; false as
     // for send(), and then nothing is sent.
     bool send_all(std::vector<T>& items) const
+    {
+        const bool sent = deliver([&](std::vector<T>& queue) {
+            queue.insert(queue.end(), std::make_move_iterator(items.begin()),
+                         std::make_move_iterator(items.end()));
+        });
+        if (sent)
+            items.clear();
+        return sent;
+    }
+
+    explicit operator bool() const { return state_ != nullptr; }
+
+private:
+    // Adds to the queue under the lock, then wakes the receiver's thread and its descriptor.
+    template <typename Push>
+    bool deliver(Push&& push) const
     {
         if (!state_)
             return false;
@@ -99,19 +103,14 @@ public:
             std::lock_guard lock(state_->mutex);
             if (!state_->receiver_alive)
                 return false;
-            state_->queue.insert(state_->queue.end(), std::make_move_iterator(items.begin()),
-                                 std::make_move_iterator(items.end()));
+            push(state_->queue);
             fd = state_->wake_fd;
         }
-        items.clear();
         state_->ready.notify_one();
         state_->wake(fd);
         return true;
     }
 
-    explicit operator bool() const { return state_ != nullptr; }
-
-private:
     std::shared_ptr<detail::ChannelState<T>> state_;
     std::shared_ptr<void> token_; // shared by every copy, so the receiver sees the last one go
 };
