@@ -16,6 +16,7 @@
 #include "tests/support/fake_board.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/ui/support/main_window_fixture.hpp"
+#include "tests/ui/support/board_controller.hpp"
 
 namespace kelvo {
 namespace {
@@ -131,10 +132,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(show_window());
-        ControllerEnvironment env = environment_in(dir.path());
-        env.list_ports = [this] { return std::vector<PortEntry>{{board.path().string(), "Serial Port"}}; };
-        ASSERT_NO_FATAL_FAILURE(start_controller(state, desktop, {}, env, controller));
-        controller->attach_window(*window);
+        ASSERT_NO_FATAL_FAILURE(start_on_board(state, desktop, dir.path(), board.path(), *window, controller));
         state.port_open_clicked();
         ASSERT_TRUE(QTest::qWaitFor([&] { return state.connected(); }, 5000));
     }

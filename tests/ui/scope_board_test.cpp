@@ -15,6 +15,7 @@
 #include "tests/support/file_contents.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/ui/support/main_window_fixture.hpp"
+#include "tests/ui/support/board_controller.hpp"
 
 namespace kelvo {
 namespace {
@@ -24,11 +25,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(show_window());
-        ControllerEnvironment env = environment_in(dir.path());
-        env.list_ports = [this] { return std::vector<PortEntry>{{board.path().string(), "Serial Port"}}; };
         // The controller's dialogs are answered by the fake; the window's own desktop stays idle.
-        ASSERT_NO_FATAL_FAILURE(start_controller(state, dialogs, {}, env, controller));
-        controller->attach_window(*window);
+        ASSERT_NO_FATAL_FAILURE(start_on_board(state, dialogs, dir.path(), board.path(), *window, controller));
         settle();
         click(item("openButton"));
         ASSERT_TRUE(wait_for([&] { return state.connected(); }));

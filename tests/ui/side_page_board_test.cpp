@@ -16,6 +16,7 @@
 #include "tests/support/temp_dir.hpp"
 #include "tests/ui/support/main_window_fixture.hpp"
 #include "tests/ui/support/scroll_view.hpp"
+#include "tests/ui/support/board_controller.hpp"
 
 namespace kelvo {
 namespace {
@@ -26,10 +27,7 @@ protected:
     {
         state.set_day_theme(true);
         ASSERT_NO_FATAL_FAILURE(show_window());
-        ControllerEnvironment env = environment_in(dir.path());
-        env.list_ports = [this] { return std::vector<PortEntry>{{board.path().string(), "Board"}}; };
-        ASSERT_NO_FATAL_FAILURE(start_controller(state, desktop, {}, env, controller));
-        controller->attach_window(*window);
+        ASSERT_NO_FATAL_FAILURE(start_on_board(state, desktop, dir.path(), board.path(), *window, controller, "Board"));
         state.port_open_clicked();
         ASSERT_TRUE(wait_until([&] { return state.connected(); }));
     }

@@ -23,6 +23,7 @@
 #include "tests/support/fake_board.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/ui/support/qml_window.hpp"
+#include "tests/ui/support/board_controller.hpp"
 
 namespace kelvo {
 namespace {
@@ -57,10 +58,7 @@ public:
         ASSERT_NE(window, nullptr);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        ControllerEnvironment env = environment_in(dir.path());
-        env.list_ports = [this] { return std::vector<PortEntry>{{board.path().string(), "Serial Port"}}; };
-        ASSERT_NO_FATAL_FAILURE(start_controller(state, dialogs, {}, env, controller));
-        controller->attach_window(*window);
+        ASSERT_NO_FATAL_FAILURE(start_on_board(state, dialogs, dir.path(), board.path(), *window, controller));
         settle();
         click(item("openButton"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return state.connected(); }, 5000));

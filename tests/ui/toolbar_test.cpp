@@ -23,6 +23,7 @@
 #include "app/main/controller.hpp"
 #include "tests/app/support/controller_harness.hpp"
 #include "tests/ui/support/main_window_fixture.hpp"
+#include "tests/ui/support/board_controller.hpp"
 
 
 namespace kelvo {
@@ -314,10 +315,7 @@ protected:
     void SetUp() override
     {
         show_window();
-        ControllerEnvironment env = environment_in(dir.path());
-        env.list_ports = [this] { return std::vector<PortEntry>{{board.path().string(), "Serial Port"}}; };
-        ASSERT_NO_FATAL_FAILURE(start_controller(state, fake_desktop, {}, env, controller));
-        controller->attach_window(*window);
+        ASSERT_NO_FATAL_FAILURE(start_on_board(state, fake_desktop, dir.path(), board.path(), *window, controller));
     }
     void TearDown() override
     {
