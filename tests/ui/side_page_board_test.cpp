@@ -163,16 +163,21 @@ TEST_F(SidePageBoardTest, ScriptRunsFromTheAutoPageAndItsLogRowsAppear)
     press(run);
     ASSERT_TRUE(board_got("ATI"));
     ASSERT_TRUE(wait_until([&] { return !state.auto_running() && state.auto_log()->rowCount() == 3; }));
-    settle();
-    QList<QQuickItem*> shown;
-    for (QQuickItem* it : visual_descendants(item("autoLogList")))
-        if (it->property("display").isValid())
-            shown << it;
-    std::sort(shown.begin(), shown.end(), [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+    // The list makes its rows when it next lays out, which a loaded machine may delay.
+    const QStringList expected{"run example_script.txt", "pass", "done"};
     QStringList rows;
-    for (QQuickItem* row : shown)
-        rows << row->property("text").toString().mid(14); // after the time stamp
-    EXPECT_EQ(rows, (QStringList{"run example_script.txt", "pass", "done"}));
+    wait_until([&] {
+        QList<QQuickItem*> shown;
+        for (QQuickItem* it : visual_descendants(item("autoLogList")))
+            if (it->property("display").isValid())
+                shown << it;
+        std::sort(shown.begin(), shown.end(), [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+        rows.clear();
+        for (QQuickItem* row : shown)
+            rows << row->property("text").toString().mid(14); // after the time stamp
+        return rows == expected;
+    });
+    EXPECT_EQ(rows, expected);
     EXPECT_EQ(run->property("text").toString(), "Execute");
 
     press(item("clearAutoLogButton"));
