@@ -1,17 +1,18 @@
 // The whole program against the board stand-in, as a user runs it on a desktop: the real
 // window with the scene graph chosen as at start-up, the controller and the serial worker,
 // fed board text at the line rate of 6 Mbaud (600 KB/s) and at 100 lines/s (three new rows a
-// poll tick), and connected but idle. Beside it, in the same run and on the same streams, a
-// plain reader: `cat` of a pseudo-terminal into a file.
+// poll tick), and connected but idle. Beside it, in the same run and on the same streams,
+// plain readers: `cat` of a pseudo-terminal into a file, and picocom logging it to a file
+// where picocom is installed.
 //
-// Reported: the CPU of the program (all its threads but the stand-in's) and of the reader,
+// Reported: the CPU of the program (all its threads but the stand-in's) and of the readers,
 // their ratio, the frames the window drew and the window thread's time per frame.
 //
 // Needs a display: the one in DISPLAY or WAYLAND_DISPLAY, else an Xvfb started here, which,
 // like a machine without a GPU, offers OpenGL only as a software rasterizer. Qt's own
 // variables (QT_QUICK_BACKEND=software, QSG_RHI_BACKEND=opengl) force a scene graph, as they
 // do for the program. Run by hand (~70 s); the exit status is 1 when the program saw no
-// lines or the reader got fewer bytes than were sent.
+// lines or a reader got fewer bytes than were sent.
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -156,21 +157,45 @@ struct ReaderResult {
     std::uint64_t written = 0;
 };
 
-// `cat` of a fresh stand-in's pseudo-terminal (in raw mode, as a terminal program sets it)
-// into a file, fed `stream` for the measuring time.
-ReaderResult run_reader(const Stream& stream, const std::filesystem::path& dir)
+// A plain reader: `cat` of a pseudo-terminal into a file, and picocom (where it is
+// installed) logging the port to a file with its terminal output thrown away.
+enum class Reader { Cat, Picocom };
+
+const char* reader_name(Reader reader) { return reader == Reader::Cat ? "cat" : "picocom"; }
+
+bool picocom_installed() { return std::system("command -v picocom >/dev/null 2>&1") == 0; }
+
+// `reader` on a fresh stand-in's pseudo-terminal (in raw mode, as a terminal program sets it),
+// fed `stream` for the measuring time.
+ReaderResult run_reader(Reader reader, const Stream& stream, const std::filesystem::path& dir)
 {
     ReaderResult result;
-    FakeBoard board("ttyCAT0");
-    const std::filesystem::path out = dir / "cat.out";
-    const std::string script = "stty raw -echo <'" + board.path().string() + "' && exec cat '" +
-                               board.path().string() + "' >'" + out.string() + "'";
+    FakeBoard board(reader == Reader::Cat ? "ttyCAT0" : "ttyPICO0");
+    const std::string port = "'" + board.path().string() + "'";
+    const std::filesystem::path out = dir / (std::string(reader_name(reader)) + ".out");
+    std::error_code ec;
+    std::filesystem::remove(out, ec);
+    // picocom ends when its input ends: it reads a pipe of its own that nobody writes to.
+    const std::filesystem::path idle_input = dir / "picocom.in";
+    std::filesystem::remove(idle_input, ec);
+    const std::string script =
+        reader == Reader::Cat
+            ? "stty raw -echo <" + port + " && exec cat " + port + " >'" + out.string() + "'"
+            : "mkfifo '" + idle_input.string() + "' && exec picocom -q --nolock -b 921600 --logfile '" +
+                  out.string() + "' " + port + " <>'" + idle_input.string() + "' >/dev/null 2>&1";
     const char* argv[] = {"sh", "-c", script.c_str(), nullptr};
+    // In a process group of its own: picocom ends by signalling its whole group.
+    posix_spawnattr_t own_group;
+    posix_spawnattr_init(&own_group);
+    posix_spawnattr_setflags(&own_group, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&own_group, 0);
     pid_t pid = -1;
-    if (::posix_spawnp(&pid, "sh", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
+    const int spawned = ::posix_spawnp(&pid, "sh", nullptr, &own_group, const_cast<char* const*>(argv), environ);
+    posix_spawnattr_destroy(&own_group);
+    if (spawned != 0)
         return result;
     if (board.wait_for_peer(true)) {
-        std::this_thread::sleep_for(200ms); // stty has let go; cat holds the port
+        std::this_thread::sleep_for(200ms); // the reader holds the port, set up
         auto written = board.flood(stream.piece, measure_time + settle_time + 1s, stream.bytes_per_second);
         std::this_thread::sleep_for(settle_time);
         const std::filesystem::path stat = "/proc/" + std::to_string(pid) + "/stat";
@@ -183,7 +208,6 @@ ReaderResult run_reader(const Stream& stream, const std::filesystem::path& dir)
     ::kill(pid, SIGTERM);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    std::error_code ec;
     result.bytes = std::filesystem::file_size(out, ec);
     return result;
 }
@@ -428,51 +452,72 @@ int main(int argc, char** argv)
         bare_idle = bare.cpu_seconds() - bare_before;
         idle.cpu_seconds -= bare_idle;
     }
-    std::map<std::string, std::pair<ReaderResult, ProgramResult>> results;
+    struct StreamResult {
+        ReaderResult cat;
+        std::optional<ReaderResult> picocom;
+        ProgramResult program;
+    };
+    const bool with_picocom = picocom_installed();
+    std::map<std::string, StreamResult> results;
     const int lines_before = state.line_count();
     for (const Stream& stream : streams) {
-        ReaderResult reader = run_reader(stream, dir.path());
-        ProgramResult program = measure_program(board, &stream, frames);
-        results[stream.name] = {reader, program};
+        StreamResult& result = results[stream.name];
+        result.cat = run_reader(Reader::Cat, stream, dir.path());
+        if (with_picocom)
+            result.picocom = run_reader(Reader::Picocom, stream, dir.path());
+        result.program = measure_program(board, &stream, frames);
     }
     const bool lines_seen = state.line_count() > lines_before || state.line_count() >= state.row_count();
     const double load_after = load_average();
     controller.shut_down();
 
     const double seconds = std::chrono::duration<double>(measure_time).count();
-    std::printf("\n==== the whole program against a plain reader ====\n");
+    auto percent = [seconds](double cpu_seconds) { return 100.0 * cpu_seconds / seconds; };
+    auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+    std::printf("\n==== the whole program against plain readers ====\n");
     std::printf("scene graph: %s (%s)\n", outcome_text(outcome),
                 QQuickWindow::sceneGraphBackend().isEmpty() ? "Qt's default"
                                                              : qPrintable(QQuickWindow::sceneGraphBackend()));
     std::printf("machine: %u cores, load average %.1f before, %.1f after\n", std::thread::hardware_concurrency(),
                 load_before, load_after);
-    std::printf("%-12s %10s %10s %8s %10s %12s %14s\n", "stream", "program", "cat", "ratio", "frames/s",
-                "ms a frame", "window thread");
+    if (!with_picocom)
+        std::printf("picocom is not installed: only cat is measured beside the program\n");
+    std::printf("%-12s %9s %8s %8s %9s %8s %9s %11s %14s\n", "stream", "program", "cat", "ratio", "picocom", "ratio",
+                "frames/s", "ms a frame", "window thread");
     bool complete = lines_seen;
     for (const Stream& stream : streams) {
-        const auto& [reader, program] = results[stream.name];
-        const double program_pct = 100.0 * program.cpu_seconds / seconds;
-        const double reader_pct = 100.0 * reader.cpu_seconds / seconds;
-        std::printf("%-12s %9.1f%% %9.1f%% %7.1fx %10.1f %12.2f %11.2f ms/f\n", stream.name, program_pct, reader_pct,
-                    reader_pct > 0 ? program_pct / reader_pct : 0.0, static_cast<double>(program.frames) / seconds,
-                    program.frames ? 1e3 * program.frame_seconds / static_cast<double>(program.frames) : 0.0,
-                    program.frames ? 1e3 * program.window_thread_seconds / static_cast<double>(program.frames) : 0.0);
-        if (reader.bytes < reader.written)
-            complete = false;
+        const StreamResult& r = results[stream.name];
+        const double program_pct = percent(r.program.cpu_seconds);
+        const double cat_pct = percent(r.cat.cpu_seconds);
+        std::printf("%-12s %8.1f%% %7.1f%% %7.1fx", stream.name, program_pct, cat_pct, ratio(program_pct, cat_pct));
+        if (r.picocom) {
+            const double picocom_pct = percent(r.picocom->cpu_seconds);
+            std::printf(" %8.1f%% %7.1fx", picocom_pct, ratio(program_pct, picocom_pct));
+        } else {
+            std::printf(" %9s %8s", "-", "-");
+        }
+        std::printf(" %9.1f %11.2f %11.2f ms/f\n", static_cast<double>(r.program.frames) / seconds,
+                    r.program.frames ? 1e3 * r.program.frame_seconds / static_cast<double>(r.program.frames) : 0.0,
+                    r.program.frames ? 1e3 * r.program.window_thread_seconds / static_cast<double>(r.program.frames)
+                                     : 0.0);
     }
-    std::printf("%-12s %9.2f%% %9.2f%% %7.1fx %10.1f   (beside it: a bare 33 ms wake-up)\n", "idle",
-                100.0 * idle.cpu_seconds / seconds, 100.0 * bare_idle / seconds,
-                bare_idle > 0 ? idle.cpu_seconds / bare_idle : 0.0, static_cast<double>(idle.frames) / seconds);
+    std::printf("%-12s %8.2f%% %7.2f%% %7.1fx   (beside it: a bare 33 ms wake-up; %.1f frames/s)\n", "idle",
+                percent(idle.cpu_seconds), percent(bare_idle), ratio(idle.cpu_seconds, bare_idle),
+                static_cast<double>(idle.frames) / seconds);
     std::printf("(CPU as %% of one core over %.0f s; \"ms a frame\" from the start of a frame to its end; "
                 "\"window thread\" its CPU per frame drawn)\n",
                 seconds);
     if (!lines_seen)
         std::printf("FAILED: the window showed no lines\n");
     for (const Stream& stream : streams) {
-        const ReaderResult& reader = results[stream.name].first;
-        if (reader.bytes < reader.written)
-            std::printf("FAILED: cat got %ju of %llu bytes at %s\n", reader.bytes,
-                        static_cast<unsigned long long>(reader.written), stream.name);
+        const StreamResult& r = results[stream.name];
+        for (const ReaderResult* reader : {&r.cat, r.picocom ? &*r.picocom : nullptr}) {
+            if (reader == nullptr || reader->bytes >= reader->written)
+                continue;
+            complete = false;
+            std::printf("FAILED: %s got %ju of %llu bytes at %s\n", reader == &r.cat ? "cat" : "picocom",
+                        reader->bytes, static_cast<unsigned long long>(reader->written), stream.name);
+        }
     }
     return complete ? 0 : 1;
 }

@@ -16,6 +16,8 @@ packages=(
   qml6-module-qt-labs-folderlistmodel
   libgl-dev libxkbcommon-dev
   fonts-dejavu-core xvfb xauth xdg-utils
+  # The whole-program benchmark's second plain reader of the board.
+  picocom
 )
 
 missing=()

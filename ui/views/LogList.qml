@@ -285,6 +285,8 @@ FocusScope {
         flickableDirection: Flickable.HorizontalAndVerticalFlick
         contentWidth: log.content_width
         reuseItems: true
+        // The log never flicks: rows beyond the view would only be laid out again on every tick.
+        cacheBuffer: 0
         Accessible.role: Accessible.List
         Accessible.name: "Log"
 
