@@ -129,6 +129,15 @@ ReadResult SerialPort::wait_and_read(std::span<std::uint8_t> buf, int timeout_ms
     if (buf.empty())
         return read_error(errno_text(EINVAL));
 
+    // While the board keeps sending, its bytes are already waiting: take them without asking
+    // poll first, one system call a read instead of two. An error is told at once; nothing
+    // read (nothing waiting yet, an interrupted read, or an end that poll will call a hang-up)
+    // takes the waiting path below.
+    if (const ssize_t n = ::read(fd_, buf.data(), buf.size()); n > 0)
+        return ReadResult{ReadStatus::Data, static_cast<std::size_t>(n), {}};
+    else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+        return read_error(errno_text(errno));
+
     // A negative descriptor is skipped by poll.
     pollfd pfds[2] = {{fd_, POLLIN, 0}, {wake_fd, POLLIN, 0}};
     const int ready = ::poll(pfds, 2, timeout_ms);
