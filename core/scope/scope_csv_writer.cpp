@@ -107,6 +107,12 @@ char* ScopeCsvWriter::put_time(char* out, double epoch_ms)
 {
     if (!std::isfinite(epoch_ms))
         return out;
+    // The lines of one read share their receive time: its text is made once.
+    if (cached_time_ms_ == epoch_ms) {
+        std::memcpy(out, cached_time_, cached_time_size_);
+        return out + cached_time_size_;
+    }
+    char* const start = out;
     // Receive times are whole milliseconds: whole numbers then and integer arithmetic, which
     // is much cheaper here than two floors; any other instant the general way.
     double second = 0;
@@ -134,13 +140,16 @@ char* ScopeCsvWriter::put_time(char* out, double epoch_ms)
         }
         cached_second_ = second;
     }
-    if (!cached_has_date_)
-        return out;
-    std::memcpy(out, cached_clock_, sizeof cached_clock_);
-    out += sizeof cached_clock_;
-    *out++ = static_cast<char>('0' + millis / 100);
-    *out++ = static_cast<char>('0' + millis / 10 % 10);
-    *out++ = static_cast<char>('0' + millis % 10);
+    if (cached_has_date_) {
+        std::memcpy(out, cached_clock_, sizeof cached_clock_);
+        out += sizeof cached_clock_;
+        *out++ = static_cast<char>('0' + millis / 100);
+        *out++ = static_cast<char>('0' + millis / 10 % 10);
+        *out++ = static_cast<char>('0' + millis % 10);
+    }
+    cached_time_ms_ = epoch_ms;
+    cached_time_size_ = static_cast<std::size_t>(out - start);
+    std::memcpy(cached_time_, start, cached_time_size_);
     return out;
 }
 

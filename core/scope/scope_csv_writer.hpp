@@ -56,6 +56,9 @@ private:
     std::optional<PendingRow> pending_;
     std::string line_;
 
+    std::optional<double> cached_time_ms_; // the instant of cached_time_, when it is a number
+    char cached_time_[12] = {};
+    std::size_t cached_time_size_ = 0;
     std::optional<double> cached_second_;
     char cached_clock_[9] = {}; // "HH:MM:SS:" of cached_second_, when it had a date
     bool cached_has_date_ = false;

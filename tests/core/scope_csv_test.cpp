@@ -62,9 +62,14 @@ TEST_F(ScopeCsvWriterTest, TimeRowsPutTheValueInTheSeriesColumn)
     csv.record({2, -15, morning_ms, 0}, false);
     csv.record({0, 1, morning_ms + 1000, 0}, false);
     csv.record({7, 1, morning_ms, 0}, false); // a column the file does not have
+    // Rows of one read share an instant; the next instants may fall in the same second.
+    csv.record({1, 2, morning_ms + 1000, 0}, false);
+    csv.record({1, 3, morning_ms + 1001, 0}, false);
+    csv.record({1, 4, morning_ms + 1000, 0}, false);
     csv.close();
     EXPECT_FALSE(csv.is_open());
-    EXPECT_EQ(read_file(path), "Time,a=,b=,c=,\r\n09:15:02:007,,,-15,\r\n09:15:03:007,1,,,\r\n");
+    EXPECT_EQ(read_file(path), "Time,a=,b=,c=,\r\n09:15:02:007,,,-15,\r\n09:15:03:007,1,,,\r\n09:15:03:007,,2,,\r\n"
+                               "09:15:03:008,,3,,\r\n09:15:03:007,,4,,\r\n");
 }
 
 // The time text for instants that are not whole milliseconds after 1970, and a row too wide
