@@ -50,6 +50,7 @@
 #include "app/main/controller.hpp"
 #include "app/main/scene_graph_choice.hpp"
 #include "app/state/app_state.hpp"
+#include "bench/thread_cpu.hpp"
 #include "tests/support/fake_board.hpp"
 #include "tests/support/frame_encoding.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -281,15 +282,10 @@ public:
 private:
     void loop(std::chrono::milliseconds period)
     {
-        auto thread_cpu = [] {
-            timespec t{};
-            ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-        };
-        const double start = thread_cpu();
+        const double start = this_thread_cpu_seconds();
         while (!stop_) {
             std::this_thread::sleep_for(period);
-            cpu_ = thread_cpu() - start;
+            cpu_ = this_thread_cpu_seconds() - start;
         }
     }
 

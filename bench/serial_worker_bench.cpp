@@ -39,6 +39,7 @@
 
 #include "app/serial/serial_worker.hpp"
 #include "core/serial/serial_port.hpp"
+#include "bench/thread_cpu.hpp"
 #include "tests/support/fake_board.hpp"
 #include "tests/support/frame_encoding.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -576,12 +577,7 @@ BareResult run_bare(const Pattern& pattern)
     std::uint64_t reads = 0;
     double cpu = 0;
     std::thread reader([&] {
-        auto thread_cpu = [] {
-            timespec t{};
-            ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-        };
-        const double before = thread_cpu();
+        const double before = this_thread_cpu_seconds();
         while (!stop) {
             ReadResult r = opened.port->read(buffer, 20);
             if (r.status == ReadStatus::Error)
@@ -589,7 +585,7 @@ BareResult run_bare(const Pattern& pattern)
             got += r.count;
             reads += r.status == ReadStatus::Data;
         }
-        cpu = thread_cpu() - before;
+        cpu = this_thread_cpu_seconds() - before;
     });
     const Clock::time_point start = Clock::now();
     const std::uint64_t written = board.flood(pattern.bytes, bare_read_time).get();
