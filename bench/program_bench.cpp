@@ -122,15 +122,15 @@ ProgramCpu program_cpu()
 // --- the streams ----------------------------------------------------------------------------
 
 // Board text: console lines of 40 to 120 characters, one in three framed on a core channel,
-// one in six coloured. `lines` of them.
-std::string board_text(std::size_t lines, std::uint32_t seed)
+// one in six coloured. `lines` of them, numbered from `first`.
+std::string board_text(std::size_t first, std::size_t lines, std::uint32_t seed)
 {
     static constexpr std::string_view words =
         "wifi: rssi=-42 snr=31 rate=MCS7 tx_ok=123456 rx_ok=654321 phy_err=3 beacon lost, scan done ch=36 "
         "bw=80 agc=0x1f3 tsf=0x0009ab12 ";
     std::mt19937 rng(seed);
     std::string out;
-    for (std::size_t i = 0; i < lines; ++i) {
+    for (std::size_t i = first; i < first + lines; ++i) {
         char head[24];
         std::snprintf(head, sizeof head, "seq=%07zu ", i);
         std::string line = head + std::string(words.substr(0, 28 + rng() % 80));
@@ -143,9 +143,19 @@ std::string board_text(std::size_t lines, std::uint32_t seed)
     return out;
 }
 
+// `count` pieces of `lines` lines each, every line numbered apart: more lines than the log
+// keeps, so each poll tick brings rows the view has not shown yet, as a board's log does.
+std::vector<std::string> board_pieces(std::size_t count, std::size_t lines, std::uint32_t seed)
+{
+    std::vector<std::string> pieces;
+    for (std::size_t k = 0; k < count; ++k)
+        pieces.push_back(board_text(k * lines, lines, seed + static_cast<std::uint32_t>(k)));
+    return pieces;
+}
+
 struct Stream {
     const char* name;
-    std::string piece;               // written whole, over and over
+    std::vector<std::string> pieces; // written whole, in turn, over and over
     std::uint64_t bytes_per_second;  // pace
     std::size_t lines_per_piece;
 };
@@ -197,7 +207,7 @@ ReaderResult run_reader(Reader reader, const Stream& stream, const std::filesyst
         return result;
     if (board.wait_for_peer(true)) {
         std::this_thread::sleep_for(200ms); // the reader holds the port, set up
-        auto written = board.flood(stream.piece, measure_time + settle_time + 1s, stream.bytes_per_second);
+        auto written = board.flood(stream.pieces, measure_time + settle_time + 1s, stream.bytes_per_second);
         std::this_thread::sleep_for(settle_time);
         const std::filesystem::path stat = "/proc/" + std::to_string(pid) + "/stat";
         const double before = stat_cpu_seconds(stat);
@@ -242,7 +252,7 @@ ProgramResult measure_program(FakeBoard& board, const Stream* stream, FrameCount
     ProgramResult result;
     std::future<std::uint64_t> written;
     if (stream) {
-        written = board.flood(stream->piece, measure_time + settle_time + 1s, stream->bytes_per_second);
+        written = board.flood(stream->pieces, measure_time + settle_time + 1s, stream->bytes_per_second);
         run_events_for(settle_time);
     }
     const ProgramCpu before = program_cpu();
@@ -430,11 +440,14 @@ int main(int argc, char** argv)
 
     // ~6 KB pieces every 10 ms at the line rate, as a USB adapter hands them over; three
     // lines every 30 ms at 100 lines/s, a poll tick's worth.
-    const std::string fast_piece = board_text(75, 1);
-    const std::string slow_piece = board_text(3, 2);
+    const std::vector<std::string> fast_pieces = board_pieces(40, 75, 1);
+    const std::vector<std::string> slow_pieces = board_pieces(1000, 3, 2);
+    std::size_t slow_bytes = 0;
+    for (const std::string& piece : slow_pieces)
+        slow_bytes += piece.size();
     const Stream streams[] = {
-        {"600 KB/s", fast_piece, line_rate, 75},
-        {"100 lines/s", slow_piece, slow_piece.size() * 100 / 3, 3},
+        {"600 KB/s", fast_pieces, line_rate, 75},
+        {"100 lines/s", slow_pieces, slow_bytes * 100 / (3 * slow_pieces.size()), 3},
     };
 
     const double load_before = load_average();

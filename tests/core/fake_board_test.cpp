@@ -310,6 +310,16 @@ TEST(FakeBoard, FloodDeliversWholeCopiesOfThePattern) {
         copies += pattern;
     }
     EXPECT_EQ(port.read_exactly(paced), copies);
+
+    // Pieces in turn, paced: none skipped while waiting for its moment, none repeated early.
+    const std::vector<std::string> pieces{"one\r\n", "two\r\n", "three\r\n"};
+    const std::uint64_t in_turn = board.flood(pieces, 300ms, 200).get();
+    std::string expected;
+    for (std::size_t k = 0; expected.size() < in_turn; ++k) {
+        expected += pieces[k % pieces.size()];
+    }
+    ASSERT_GT(in_turn, pieces[0].size() + pieces[1].size());
+    EXPECT_EQ(port.read_exactly(in_turn), expected);
 }
 
 TEST(FakeBoard, DestructionEndsARunningFloodAndTheReader) {

@@ -397,6 +397,16 @@ bool FakeBoard::send_text_line(std::uint8_t channel, std::string_view text) {
 
 std::future<std::uint64_t> FakeBoard::flood(std::string pattern, std::chrono::milliseconds duration,
                                             std::uint64_t bytes_per_second) {
+    std::vector<std::string> pieces;
+    if (!pattern.empty()) {
+        pieces.push_back(std::move(pattern));
+    }
+    return flood(std::move(pieces), duration, bytes_per_second);
+}
+
+std::future<std::uint64_t> FakeBoard::flood(std::vector<std::string> pieces, std::chrono::milliseconds duration,
+                                            std::uint64_t bytes_per_second) {
+    std::erase_if(pieces, [](const std::string& piece) { return piece.empty(); });
     if (flood_thread_.joinable()) {
         flood_thread_.join();
     }
@@ -407,9 +417,9 @@ std::future<std::uint64_t> FakeBoard::flood(std::string pattern, std::chrono::mi
     std::promise<std::uint64_t> done;
     std::future<std::uint64_t> result = done.get_future();
     flood_thread_ = std::thread(
-        [this, pattern = std::move(pattern), duration, bytes_per_second, done = std::move(done)]() mutable {
+        [this, pieces = std::move(pieces), duration, bytes_per_second, done = std::move(done)]() mutable {
             pthread_setname_np(pthread_self(), "board-flood");
-            done.set_value(run_flood(pattern, duration, bytes_per_second));
+            done.set_value(run_flood(pieces, duration, bytes_per_second));
         });
     return result;
 }
@@ -425,12 +435,14 @@ void FakeBoard::stop_flood() {
     }
 }
 
-std::uint64_t FakeBoard::run_flood(const std::string& pattern, std::chrono::milliseconds duration,
+std::uint64_t FakeBoard::run_flood(const std::vector<std::string>& pieces, std::chrono::milliseconds duration,
                                    std::uint64_t bytes_per_second) {
     const Clock::time_point start = Clock::now();
     const Clock::time_point end = start + duration;
     std::uint64_t written = 0;
-    while (!pattern.empty()) {
+    std::size_t next = 0;
+    while (!pieces.empty()) {
+        const std::string& pattern = pieces[next];
         Clock::time_point due = start;
         if (bytes_per_second != 0) {
             // The moment from which one more copy keeps the total within the rate.
@@ -456,6 +468,7 @@ std::uint64_t FakeBoard::run_flood(const std::string& pattern, std::chrono::mill
         if (put < pattern.size()) {
             break; // the duration ran out while waiting for room, or the board hung up
         }
+        next = (next + 1) % pieces.size();
     }
     return written;
 }

@@ -94,6 +94,10 @@ public:
     // of bytes written. A second flood starts once the running one has ended.
     std::future<std::uint64_t> flood(std::string pattern, std::chrono::milliseconds duration,
                                      std::uint64_t bytes_per_second = 0);
+    // The same with `pieces` written in turn, each whole, the first again after the last: a
+    // stream whose lines differ from one piece to the next.
+    std::future<std::uint64_t> flood(std::vector<std::string> pieces, std::chrono::milliseconds duration,
+                                     std::uint64_t bytes_per_second = 0);
     // Ends a running flood early and waits for its thread.
     void stop_flood();
 
@@ -121,7 +125,7 @@ private:
     // each write that gets bytes through moves the deadline to `patience` from then.
     std::size_t write_to_master(std::string_view bytes, Clock::time_point deadline,
                                 std::optional<std::chrono::milliseconds> patience = std::nullopt);
-    std::uint64_t run_flood(const std::string& pattern, std::chrono::milliseconds duration,
+    std::uint64_t run_flood(const std::vector<std::string>& pieces, std::chrono::milliseconds duration,
                             std::uint64_t bytes_per_second);
 
     TempDir dir_; // declared first: removed last, after every thread has stopped
