@@ -50,13 +50,30 @@ QStringView scalar_slice(QStringView text, qsizetype from, qsizetype to)
     return text.sliced(begin, end - begin);
 }
 
+namespace {
+
+bool drawn_apart(QChar c)
+{
+    return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0);
+}
+
+} // namespace
+
+QString log_display_form(const QString& text)
+{
+    for (QChar c : text)
+        if (drawn_apart(c))
+            return log_display_text(text);
+    return text;
+}
+
 QString log_display_text(QStringView text)
 {
     QString shown = text.toString();
     for (QChar& c : shown) {
         if (c == QLatin1Char('\t'))
             c = QLatin1Char(' ');
-        else if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0))
+        else if (drawn_apart(c))
             c = QChar(QChar::ReplacementCharacter);
     }
     return shown;

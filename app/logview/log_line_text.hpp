@@ -27,5 +27,8 @@ QStringView scalar_slice(QStringView text, qsizetype from, qsizetype to);
 // and a control character would take whatever width a fallback font gives it, so the columns
 // after them would no longer be where the selection and the pointer count them.
 QString log_display_text(QStringView text);
+// The same for a whole text: the text itself, shared rather than copied, when it holds no
+// character to replace, as nearly every board line does.
+QString log_display_form(const QString& text);
 
 } // namespace kelvo

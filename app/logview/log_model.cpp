@@ -26,6 +26,11 @@ QVariant LogModel::data(const QModelIndex& index, int role) const
     case TimeRole: return line.time;
     case ChannelRole: return line.channel;
     case CharCountRole: return row_columns(row);
+    case PrefixStartRole: return prefix_start(line);
+    case TextStartRole: return prefix_start(line) + columns(line.prefix);
+    case TimeShownRole: return log_display_form(line.time);
+    case PrefixShownRole: return log_display_form(line.prefix);
+    case TextShownRole: return log_display_form(line.text);
     case Qt::DisplayRole: return line.prefix + line.text;
     default: return {};
     }
@@ -39,8 +44,11 @@ bool LogModel::setData(const QModelIndex&, const QVariant&, int)
 
 QHash<int, QByteArray> LogModel::roleNames() const
 {
-    return {{PrefixRole, "prefix"},   {TextRole, "text"},           {TimeRole, "time"},
-            {ChannelRole, "channel"}, {CharCountRole, "char_count"}};
+    return {{PrefixRole, "prefix"},           {TextRole, "text"},
+            {TimeRole, "time"},               {ChannelRole, "channel"},
+            {CharCountRole, "char_count"},    {PrefixStartRole, "prefix_start"},
+            {TextStartRole, "text_start"},    {TimeShownRole, "time_shown"},
+            {PrefixShownRole, "prefix_shown"}, {TextShownRole, "text_shown"}};
 }
 
 std::size_t LogModel::append_and_trim(std::vector<LogLine> lines, std::size_t row_limit)
@@ -94,6 +102,12 @@ int LogModel::row_columns(std::size_t row) const
 QString LogModel::visible_part(const QString& text, int from, int to) const
 {
     return log_display_text(scalar_slice(text, from, to));
+}
+
+int LogModel::prefix_start(const LogLine& line) const
+{
+    const int time_columns = columns(line.time);
+    return time_columns > 0 ? time_columns + 2 : 0;
 }
 
 int LogModel::columns(const QString& text) const

@@ -22,8 +22,22 @@ class LogModel : public QAbstractListModel {
     QML_UNCREATABLE("The controller owns the log's rows")
 public:
     // `char_count`: the characters of the row as the selection counts them, so the view
-    // needs no rule of its own.
-    enum Role { PrefixRole = Qt::UserRole + 1, TextRole, TimeRole, ChannelRole, CharCountRole };
+    // needs no rule of its own. `prefix_start`, `text_start`: the columns where the prefix and
+    // the line begin (after the time and two blanks). `time_shown`, `prefix_shown`,
+    // `text_shown`: the three texts whole, as a row draws them (log_display_text): a row in
+    // view from its first column to its last takes them as they are, without visible_part.
+    enum Role {
+        PrefixRole = Qt::UserRole + 1,
+        TextRole,
+        TimeRole,
+        ChannelRole,
+        CharCountRole,
+        PrefixStartRole,
+        TextStartRole,
+        TimeShownRole,
+        PrefixShownRole,
+        TextShownRole
+    };
 
     using QAbstractListModel::QAbstractListModel;
 
@@ -57,6 +71,7 @@ public:
 
 private:
     int row_columns(std::size_t row) const;
+    int prefix_start(const LogLine& line) const;
 
     std::deque<LogLine> rows_;
     // Column count of each row, -1 until the view asks: counting every row as it arrives

@@ -54,6 +54,29 @@ TEST_F(LogViewTest, RowsReportTheirCharacterCount)
     EXPECT_EQ(view.model()->index(1).data(role).toInt(), 5);
 }
 
+// A row wholly in view takes its texts and columns from the model instead of cutting them:
+// they must be what the cut of the whole row gives, for rows with and without time and
+// prefix, with a tab, control characters and a character outside the BMP.
+TEST_F(LogViewTest, RowsGiveTheirWholeTextsAsDrawnAndWhereEachBegins)
+{
+    const LogModel& model = *view.model();
+    view.take_rows({row("a\U0001F600b\tc\x01\x7f", 1), LogRow{"", "", "plain", 0}, LogRow{"", "", "", 0}}, 0, 1100);
+    auto data = [&](int r, const char* role) { return model.index(r).data(model.roleNames().key(role)); };
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        const LogLine& line = model.at(static_cast<std::size_t>(r));
+        EXPECT_EQ(data(r, "time_shown").toString(), model.visible_part(line.time, 0, 1 << 20));
+        EXPECT_EQ(data(r, "prefix_shown").toString(), model.visible_part(line.prefix, 0, 1 << 20));
+        EXPECT_EQ(data(r, "text_shown").toString(), model.visible_part(line.text, 0, 1 << 20));
+        const int prefix_start = line.time.isEmpty() ? 0 : model.columns(line.time) + 2;
+        EXPECT_EQ(data(r, "prefix_start").toInt(), prefix_start);
+        EXPECT_EQ(data(r, "text_start").toInt(), prefix_start + model.columns(line.prefix));
+        EXPECT_EQ(data(r, "text_start").toInt() + model.columns(line.text), data(r, "char_count").toInt());
+    }
+    EXPECT_EQ(data(0, "text_shown").toString(), QString::fromUtf16(u"a\U0001F600b c\uFFFD\uFFFD"));
+    EXPECT_EQ(data(0, "text_start").toInt(), 14 + 8);
+}
+
 // The view draws a row a slice at a time. Slices count characters as the selection does;
 // a tab takes one column and any other control character shows as U+FFFD, so that no
 // character moves the ones after it off their column.

@@ -6,6 +6,9 @@ import Kelvo
 // monospace and a row keeps to a grid of columns (column c starts at 8 + c × char_width), so
 // each text draws only its columns between first_column and last_column: a row of 64 KiB
 // read without a line feed costs what a short one costs, however far the view is scrolled.
+// A row wholly in view, as board lines nearly always are, takes its texts as the model gives
+// them: a full log changes the texts of every row on every tick, and asking the model to cut
+// each of them was most of what that cost.
 // A screen reader gets the whole row as a list item, and each text's whole part.
 Rectangle {
     id: row
@@ -17,6 +20,11 @@ Rectangle {
     required property string text
     required property int channel
     required property int char_count
+    required property int prefix_start
+    required property int text_start
+    required property string time_shown
+    required property string prefix_shown
+    required property string text_shown
 
     // From the view.
     property LogModel rows_model
@@ -34,10 +42,8 @@ Rectangle {
     readonly property int band_start: in_selection && index === AppState.sel_start_row ? AppState.sel_start_col : 0
     readonly property int band_end: !in_selection ? 0
                                     : index === AppState.sel_end_row ? Math.min(AppState.sel_end_col, char_count) : char_count
-    // The three texts on the column grid: the time, two blanks, the prefix, the line.
-    readonly property int time_columns: rows_model ? rows_model.columns(time) : 0
-    readonly property int prefix_start: time_columns > 0 ? time_columns + 2 : 0
-    readonly property int text_start: prefix_start + (rows_model ? rows_model.columns(prefix) : 0)
+    // Every column of the row lies between first_column and last_column.
+    readonly property bool whole_in_view: first_column <= 0 && last_column >= char_count
     // What the row takes on one line: the view's content width follows the widest row.
     readonly property real natural_width: 8 + char_count * char_width
 
@@ -65,7 +71,7 @@ Rectangle {
         x: row.part_x(0)
         height: 19
         verticalAlignment: Text.AlignVCenter
-        text: row.part(row.time, 0)
+        text: row.whole_in_view ? row.time_shown : row.part(row.time, 0)
         textFormat: Text.PlainText
         font.family: row.font_family
         font.pixelSize: 14
@@ -78,7 +84,7 @@ Rectangle {
         x: row.part_x(row.prefix_start)
         height: 19
         verticalAlignment: Text.AlignVCenter
-        text: row.part(row.prefix, row.prefix_start)
+        text: row.whole_in_view ? row.prefix_shown : row.part(row.prefix, row.prefix_start)
         textFormat: Text.PlainText
         font.family: row.font_family
         font.pixelSize: 14
@@ -99,7 +105,7 @@ Rectangle {
         x: row.part_x(row.text_start)
         height: 19
         verticalAlignment: Text.AlignVCenter
-        text: row.part(row.text, row.text_start)
+        text: row.whole_in_view ? row.text_shown : row.part(row.text, row.text_start)
         textFormat: Text.PlainText
         font.family: row.font_family
         font.pixelSize: 14
