@@ -26,11 +26,6 @@ QVariant LogModel::data(const QModelIndex& index, int role) const
     case TimeRole: return line.time;
     case ChannelRole: return line.channel;
     case CharCountRole: return row_columns(row);
-    case PrefixStartRole: return prefix_start(line);
-    case TextStartRole: return prefix_start(line) + columns(line.prefix);
-    case TimeShownRole: return log_display_form(line.time);
-    case PrefixShownRole: return log_display_form(line.prefix);
-    case TextShownRole: return log_display_form(line.text);
     case Qt::DisplayRole: return line.prefix + line.text;
     default: return {};
     }
@@ -44,11 +39,11 @@ bool LogModel::setData(const QModelIndex&, const QVariant&, int)
 
 QHash<int, QByteArray> LogModel::roleNames() const
 {
-    return {{PrefixRole, "prefix"},           {TextRole, "text"},
-            {TimeRole, "time"},               {ChannelRole, "channel"},
-            {CharCountRole, "char_count"},    {PrefixStartRole, "prefix_start"},
-            {TextStartRole, "text_start"},    {TimeShownRole, "time_shown"},
-            {PrefixShownRole, "prefix_shown"}, {TextShownRole, "text_shown"}};
+    return {{PrefixRole, "prefix"},
+            {TextRole, "text"},
+            {TimeRole, "time"},
+            {ChannelRole, "channel"},
+            {CharCountRole, "char_count"}};
 }
 
 std::size_t LogModel::append_and_trim(std::vector<LogLine> lines, std::size_t row_limit)
@@ -102,6 +97,20 @@ int LogModel::row_columns(std::size_t row) const
 QString LogModel::visible_part(const QString& text, int from, int to) const
 {
     return log_display_text(scalar_slice(text, from, to));
+}
+
+std::array<LogModel::DrawnText, 3> LogModel::drawn_row(std::size_t row, int first, int last) const
+{
+    const LogLine& line = rows_[row];
+    const int prefix_column = prefix_start(line);
+    const int text_column = prefix_column + columns(line.prefix);
+    const bool whole = first <= 0 && last >= row_columns(row);
+    auto drawn = [&](const QString& text, int start) {
+        if (whole)
+            return DrawnText{start, log_display_form(text)};
+        return DrawnText{std::max(first, start), visible_part(text, first - start, last - start)};
+    };
+    return {drawn(line.time, 0), drawn(line.prefix, prefix_column), drawn(line.text, text_column)};
 }
 
 int LogModel::prefix_start(const LogLine& line) const

@@ -9,6 +9,7 @@
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
+#include <array>
 #include <deque>
 #include <vector>
 
@@ -22,22 +23,8 @@ class LogModel : public QAbstractListModel {
     QML_UNCREATABLE("The controller owns the log's rows")
 public:
     // `char_count`: the characters of the row as the selection counts them, so the view
-    // needs no rule of its own. `prefix_start`, `text_start`: the columns where the prefix and
-    // the line begin (after the time and two blanks). `time_shown`, `prefix_shown`,
-    // `text_shown`: the three texts whole, as a row draws them (log_display_text): a row in
-    // view from its first column to its last takes them as they are, without visible_part.
-    enum Role {
-        PrefixRole = Qt::UserRole + 1,
-        TextRole,
-        TimeRole,
-        ChannelRole,
-        CharCountRole,
-        PrefixStartRole,
-        TextStartRole,
-        TimeShownRole,
-        PrefixShownRole,
-        TextShownRole
-    };
+    // needs no rule of its own.
+    enum Role { PrefixRole = Qt::UserRole + 1, TextRole, TimeRole, ChannelRole, CharCountRole };
 
     using QAbstractListModel::QAbstractListModel;
 
@@ -60,6 +47,16 @@ public:
     // The columns `from` up to but not including `to` of one text of a row, as the row draws
     // them (see log_display_text); empty when the range holds none of the text.
     Q_INVOKABLE QString visible_part(const QString& text, int from, int to) const;
+    // One text of a row as drawn with some of its columns in view: the column it is drawn
+    // from and what is drawn there (see log_display_text).
+    struct DrawnText {
+        int column = 0;
+        QString text;
+    };
+    // The time, prefix and line of row `row` as drawn with the columns from `first` up to but
+    // not including `last` in view; a text with none of its columns there is empty. A text
+    // wholly in view is shared, not copied, as nearly every board line is.
+    std::array<DrawnText, 3> drawn_row(std::size_t row, int first, int last) const;
     // The columns one text of a row takes.
     Q_INVOKABLE int columns(const QString& text) const;
     // The most columns any row from `first` to `last` takes (rows outside the log are

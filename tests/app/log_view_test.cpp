@@ -54,27 +54,48 @@ TEST_F(LogViewTest, RowsReportTheirCharacterCount)
     EXPECT_EQ(view.model()->index(1).data(role).toInt(), 5);
 }
 
-// A row wholly in view takes its texts and columns from the model instead of cutting them:
-// they must be what the cut of the whole row gives, for rows with and without time and
-// prefix, with a tab, control characters and a character outside the BMP.
-TEST_F(LogViewTest, RowsGiveTheirWholeTextsAsDrawnAndWhereEachBegins)
+// A row is drawn as its three texts from the columns where each begins, cut to the columns
+// in view. A row wholly in view takes its texts as they are (shared, not cut): both must be
+// what the cut of the whole text gives, for rows with and without time and prefix, with a
+// tab, control characters and a character outside the BMP.
+TEST_F(LogViewTest, RowsAreDrawnAsTheirTextsFromTheColumnsWhereEachBegins)
 {
     const LogModel& model = *view.model();
     view.take_rows({row("a\U0001F600b\tc\x01\x7f", 1), LogRow{"", "", "plain", 0}, LogRow{"", "", "", 0}}, 0, 1100);
-    auto data = [&](int r, const char* role) { return model.index(r).data(model.roleNames().key(role)); };
+    const int char_count = model.roleNames().key("char_count");
     for (int r = 0; r < 3; ++r) {
         SCOPED_TRACE(r);
         const LogLine& line = model.at(static_cast<std::size_t>(r));
-        EXPECT_EQ(data(r, "time_shown").toString(), model.visible_part(line.time, 0, 1 << 20));
-        EXPECT_EQ(data(r, "prefix_shown").toString(), model.visible_part(line.prefix, 0, 1 << 20));
-        EXPECT_EQ(data(r, "text_shown").toString(), model.visible_part(line.text, 0, 1 << 20));
+        const auto whole = model.drawn_row(static_cast<std::size_t>(r), 0, 1 << 20);
         const int prefix_start = line.time.isEmpty() ? 0 : model.columns(line.time) + 2;
-        EXPECT_EQ(data(r, "prefix_start").toInt(), prefix_start);
-        EXPECT_EQ(data(r, "text_start").toInt(), prefix_start + model.columns(line.prefix));
-        EXPECT_EQ(data(r, "text_start").toInt() + model.columns(line.text), data(r, "char_count").toInt());
+        const int text_start = prefix_start + model.columns(line.prefix);
+        EXPECT_EQ(whole[0].column, 0);
+        EXPECT_EQ(whole[1].column, prefix_start);
+        EXPECT_EQ(whole[2].column, text_start);
+        EXPECT_EQ(text_start + model.columns(line.text), model.index(r).data(char_count).toInt());
+        EXPECT_EQ(whole[0].text, model.visible_part(line.time, 0, 1 << 20));
+        EXPECT_EQ(whole[1].text, model.visible_part(line.prefix, 0, 1 << 20));
+        EXPECT_EQ(whole[2].text, model.visible_part(line.text, 0, 1 << 20));
     }
-    EXPECT_EQ(data(0, "text_shown").toString(), QString::fromUtf16(u"a\U0001F600b c\uFFFD\uFFFD"));
-    EXPECT_EQ(data(0, "text_start").toInt(), 14 + 8);
+    const auto first = model.drawn_row(0, 0, 1 << 20);
+    EXPECT_EQ(first[2].text, QString::fromUtf16(u"a\U0001F600b c\uFFFD\uFFFD"));
+    EXPECT_EQ(first[2].column, 14 + 8);
+
+    // Columns 11 to 24 in view: the time's last column, the whole prefix from where it
+    // begins, the line's first three characters.
+    const auto cut = model.drawn_row(0, 11, 25);
+    EXPECT_EQ(cut[0].column, 11);
+    EXPECT_EQ(cut[0].text, QStringLiteral("0"));
+    EXPECT_EQ(cut[1].column, 14);
+    EXPECT_EQ(cut[1].text, QStringLiteral("[Core0] "));
+    EXPECT_EQ(cut[2].column, 22);
+    EXPECT_EQ(cut[2].text, QString::fromUtf16(u"a\U0001F600b"));
+    // Scrolled past the time and prefix: only the line's columns in view.
+    const auto right = model.drawn_row(0, 24, 40);
+    EXPECT_TRUE(right[0].text.isEmpty());
+    EXPECT_TRUE(right[1].text.isEmpty());
+    EXPECT_EQ(right[2].column, 24);
+    EXPECT_EQ(right[2].text, QString::fromUtf16(u"b c\uFFFD\uFFFD"));
 }
 
 // The view draws a row a slice at a time. Slices count characters as the selection does;

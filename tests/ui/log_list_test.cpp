@@ -12,6 +12,7 @@
 #include <cmath>
 #include <map>
 
+#include "app/logview/log_canvas.hpp"
 #include "app/logview/log_view.hpp"
 #include "app/state/app_state.hpp"
 #include "tests/ui/support/qml_window.hpp"
@@ -271,19 +272,66 @@ TEST_F(LogListTest, BandCoversTheSelectedColumns)
     state.set_sel_end_row(1);
     state.set_sel_end_col(99);
     settle();
-    const double w = log()->property("char_width").toDouble();
-    std::map<int, std::pair<double, double>> bands; // row -> x, width
-    auto* content = item("logList")->property("contentItem").value<QQuickItem*>();
-    for (QQuickItem* row : content->childItems())
-        for (QQuickItem* band : row->childItems())
-            if (band->objectName() == "selectionBand" && band->isVisible())
-                bands[row->property("index").toInt()] = {band->x(), band->width()};
-    ASSERT_EQ(bands.size(), 2U);
+    const double w = char_width();
+    auto* canvas = qobject_cast<LogCanvas*>(item("logCanvas"));
+    ASSERT_NE(canvas, nullptr);
     // Row 0 has 14 + 8 + 7 = 29 characters (the emoji is one); the end row clamps 99 to 3.
-    EXPECT_DOUBLE_EQ(bands[0].first, 8 + 22 * w);
-    EXPECT_DOUBLE_EQ(bands[0].second, 7 * w);
-    EXPECT_DOUBLE_EQ(bands[1].first, 8);
-    EXPECT_DOUBLE_EQ(bands[1].second, 3 * w);
+    // The band takes the whole pixels from its first column's edge to its last one's.
+    const double left = std::ceil(8 + 22 * w);
+    EXPECT_EQ(canvas->band_of(0), QRectF(left, 0, std::ceil(8 + 29 * w) - left, 19));
+    EXPECT_EQ(canvas->band_of(1), QRectF(8, 19, std::ceil(8 + 3 * w) - 8, 19));
+    EXPECT_TRUE(canvas->band_of(2).isEmpty());
+}
+
+// What a user sees of the rows, in both themes: the time, each channel's prefix and the text
+// in their colours, the row under the pointer and the selected columns on their backgrounds.
+// Full blocks fill their whole cell, so the middle of one shows its text's colour unblended.
+TEST_F(LogListTest, RowsDrawInTheThemesColours)
+{
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const std::string block = "\xE2\x96\x88\xE2\x96\x88"; // two full blocks
+    view.take_rows({LogRow{block + " ", block, block, 1}, LogRow{block + " ", "", block, 2},
+                    LogRow{block + " ", "", block, 4}, LogRow{block + " ", "", "xyz", 0},
+                    LogRow{block + " ", "", block, 3}},
+                   0, 1100);
+    state.set_sel_start_row(3);
+    state.set_sel_start_col(0);
+    state.set_sel_end_row(3);
+    state.set_sel_end_col(6);
+    struct Probe {
+        const char* what;
+        int row, column;
+        int dy; // from the row's middle
+        const char* day;
+        const char* night;
+    };
+    const std::vector<Probe> probes = {
+        {"time", 0, 0, 0, "#008000", "#3FBF78"},
+        {"Core0 prefix", 0, 4, 0, "#800080", "#C3A6FF"},
+        {"text", 0, 7, 0, "#000000", "#5CCC8C"},
+        {"Core1 prefix", 1, 0, 0, "#008080", "#6FF3FF"},
+        {"prefix on the hovered row", 2, 0, 0, "#808000", "#D4C24A"},
+        {"hovered row", 2, 30, 0, "#E3F1E7", "#0F2A1C"},
+        {"selected own prefix", 3, 0, 0, "#808080", "#9FDCB8"},
+        {"band above a lowercase letter", 3, 4, -8, "#A9D8BA", "#1D5A3A"},
+        {"channel 3 prefix", 4, 0, 0, "#000000", "#5CCC8C"},
+    };
+    for (bool day : {true, false}) {
+        SCOPED_TRACE(day ? "day" : "night");
+        state.set_day_theme(day);
+        QTest::mouseMove(window, at_visible_row(2, 30));
+        settle();
+        const QImage frame = window->grabWindow();
+        for (const Probe& p : probes) {
+            const QPoint at = at_visible_row(p.row, p.column) + QPoint(0, p.dy);
+            EXPECT_EQ(frame.pixelColor(at), QColor(day ? p.day : p.night)) << p.what;
+        }
+        // Past the band and off the hovered row, the screen shows through.
+        const QColor past_band = frame.pixelColor(at_visible_row(3, 30) + QPoint(0, -8));
+        EXPECT_NE(past_band, QColor(day ? "#A9D8BA" : "#1D5A3A"));
+        EXPECT_NE(past_band, QColor(day ? "#E3F1E7" : "#0F2A1C"));
+    }
 }
 
 // The rows area in whole 19 px rows, bottom-aligned, and the vertical bar's track and thumb
@@ -481,28 +529,31 @@ TEST_F(LogListTest, LongRowsDrawOnlyTheColumnsInView)
     view.take_rows({LogRow{"[Core0] ", "12:00:00.000", flood, 1}, LogRow{"", "", "short", 0}}, 0, 1100);
     settle();
     const double w = char_width();
-    const auto most_drawn = static_cast<qsizetype>(380 / w) + 2 * 16 + 16;
-    auto drawn = [&](int index, const char* name) { return find_item(rows_in_view().at(index), name); };
+    // The columns in view and one either side.
+    const auto most_drawn = static_cast<qsizetype>(380 / w) + 3;
+    auto* canvas = qobject_cast<LogCanvas*>(item("logCanvas"));
+    ASSERT_NE(canvas, nullptr);
 
-    QQuickItem* line = drawn(0, "lineText");
-    ASSERT_NE(line, nullptr);
-    EXPECT_LE(line->property("text").toString().size(), most_drawn);
-    EXPECT_EQ(line->property("text").toString().left(10), QString::fromLatin1(flood.substr(0, 10)));
-    EXPECT_DOUBLE_EQ(line->x(), 8 + 22 * w); // after "12:00:00.000  [Core0] "
+    std::vector<LogCanvas::Piece> pieces = canvas->drawn_pieces(0);
+    ASSERT_EQ(pieces.size(), 3U); // time, prefix, line
+    EXPECT_LE(pieces[2].text.size(), most_drawn);
+    EXPECT_EQ(pieces[2].text.left(10), QString::fromLatin1(flood.substr(0, 10)));
+    EXPECT_DOUBLE_EQ(pieces[2].x, 8 + 22 * w); // after "12:00:00.000  [Core0] "
 
-    // Sideways to the end: the last columns, at their own place.
+    // Sideways to the end: the last columns, at their own place; the time, the prefix and
+    // the short row are far left.
     const double range = 8 + (22 + 65536) * w - 380;
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at_visible_row(0)); // focus
     wheel(at_visible_row(0), QPoint(0, -120 * 10000), Qt::ShiftModifier);
     settle();
     EXPECT_DOUBLE_EQ(h_offset(), range);
-    line = drawn(0, "lineText");
-    const QString shown = line->property("text").toString();
+    pieces = canvas->drawn_pieces(0);
+    ASSERT_EQ(pieces.size(), 1U);
+    const QString shown = pieces[0].text;
     EXPECT_LE(shown.size(), most_drawn);
     EXPECT_TRUE(shown.endsWith(QString::fromLatin1(flood.substr(flood.size() - 10))));
-    EXPECT_NEAR(line->x() + static_cast<double>(shown.size()) * w, 8 + (22 + 65536) * w, 0.01);
-    EXPECT_EQ(drawn(0, "timeText")->property("text").toString(), QString());
-    EXPECT_EQ(drawn(1, "lineText")->property("text").toString(), QString()); // "short" is far left
+    EXPECT_NEAR(pieces[0].x + static_cast<double>(shown.size()) * w, 380, 0.01);
+    EXPECT_TRUE(canvas->drawn_pieces(1).empty());
 
     // A press there is a press on the row's true column.
     take();
@@ -518,10 +569,9 @@ TEST_F(LogListTest, LongRowsDrawOnlyTheColumnsInView)
     state.set_sel_end_row(0);
     state.set_sel_end_col(65558);
     settle();
-    QQuickItem* band = drawn(0, "selectionBand");
-    EXPECT_TRUE(band->isVisible());
-    EXPECT_DOUBLE_EQ(band->x(), 8 + 65500 * w);
-    EXPECT_DOUBLE_EQ(band->width(), 58 * w);
+    const QRectF band = canvas->band_of(0);
+    EXPECT_NEAR(band.x(), 8 + 65500 * w - range, 1);
+    EXPECT_NEAR(band.width(), 58 * w, 1);
 }
 
 // A row wider than the view shows its whole line in a tip 600 ms after the pointer came onto
@@ -679,6 +729,7 @@ TEST_F(LogListTest, ScreenReadersGetAListOfWholeRows)
     EXPECT_EQ(name(find_item(rows.at(0), "lineText")), QString::fromLatin1(long_text));
     EXPECT_EQ(name(find_item(rows.at(0), "prefixText")), QStringLiteral("[Core0] "));
 }
+
 
 } // namespace
 } // namespace kelvo

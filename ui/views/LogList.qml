@@ -54,10 +54,6 @@ FocusScope {
         return rows_model.widest_row(Math.floor(unbarred_offset / row_height),
                                      Math.ceil((unbarred_offset + full_rows_height) / row_height) - 1)
     }
-    // The columns the rows draw: those in view, widened to steps of 16 so that scrolling
-    // sideways lays the texts out again only every 16 columns.
-    readonly property int first_column: Math.max(0, Math.floor((offset_x - 8) / char_width / 16) * 16)
-    readonly property int last_column: Math.ceil((offset_x + view_width - 8) / char_width / 16 + 1) * 16
 
     // The press that a drag extends (-1: no press), and the pointer inside the list.
     property int press_row: -1
@@ -272,6 +268,36 @@ FocusScope {
         }
     }
 
+    // The rows' pixels, under the list that places them.
+    LogCanvas {
+        id: canvas
+        objectName: "logCanvas"
+        x: list.x
+        y: list.y
+        width: list.width
+        height: list.height
+        rows: log.rows_model
+        font.family: log.log_font_family
+        font.pixelSize: 14
+        font.weight: log.day ? Font.Normal : Font.DemiBold
+        char_width: log.char_width
+        offset_x: log.offset_x
+        offset_y: log.offset_y
+        hover_row: pointer.hover_row
+        sel_start_row: AppState.sel_start_row
+        sel_start_col: AppState.sel_start_col
+        sel_end_row: AppState.sel_end_row
+        sel_end_col: AppState.sel_end_col
+        hover_colour: log.day ? "#E3F1E7" : "#0F2A1C"
+        band_colour: log.day ? "#A9D8BA" : "#1D5A3A"
+        time_colour: log.day ? "#008000" : "#3FBF78"
+        text_colour: log.day ? "#000000" : "#5CCC8C"
+        // By the row's channel, as the board tags its cores; channel 3 and any other take the text colour.
+        prefix_colours: log.day ? ["#808080", "#800080", "#008080", "#000000", "#808000"]
+                                : ["#4C8A66", "#C3A6FF", "#6FF3FF", "#5CCC8C", "#D4C24A"]
+        selected_prefix_colour: log.day ? "#808080" : "#9FDCB8"
+    }
+
     ListView {
         id: list
         objectName: "logList"
@@ -297,11 +323,7 @@ FocusScope {
         delegate: LogRow {
             id: row
             width: log.content_width
-            rows_model: log.rows_model
             char_width: log.char_width
-            font_family: log.log_font_family
-            first_column: log.first_column
-            last_column: log.last_column
             hovered: index === pointer.hover_row
             onHoveredChanged: log.row_hover_changed(row)
         }

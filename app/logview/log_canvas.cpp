@@ -1,0 +1,233 @@
+#include "app/logview/log_canvas.hpp"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace kelvo {
+namespace {
+
+int clamped_int(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return static_cast<int>(std::clamp(v, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
+
+} // namespace
+
+LogCanvas::LogCanvas(QQuickItem* parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+    font_.setPixelSize(14);
+}
+
+void LogCanvas::set_rows(QObject* rows)
+{
+    auto* model = qobject_cast<LogModel*>(rows);
+    if (model_ == model)
+        return;
+    if (model_)
+        disconnect(model_, nullptr, this, nullptr);
+    model_ = model;
+    if (model_) {
+        auto repaint = [this] { update(); };
+        connect(model_, &QAbstractItemModel::dataChanged, this, repaint);
+        connect(model_, &QAbstractItemModel::rowsInserted, this, repaint);
+        connect(model_, &QAbstractItemModel::rowsRemoved, this, repaint);
+        connect(model_, &QAbstractItemModel::modelReset, this, repaint);
+        connect(model_, &QAbstractItemModel::layoutChanged, this, repaint);
+    }
+    update();
+    emit rowsChanged();
+}
+
+void LogCanvas::set_font(const QFont& font)
+{
+    if (font_ == font)
+        return;
+    font_ = font;
+    update();
+    emit fontChanged();
+}
+
+void LogCanvas::set_char_width(qreal w)
+{
+    if (qFuzzyCompare(char_width_, w))
+        return;
+    char_width_ = w;
+    update();
+    emit char_widthChanged();
+}
+
+void LogCanvas::set_offset_x(qreal x)
+{
+    if (offset_x_ == x)
+        return;
+    offset_x_ = x;
+    update();
+    emit offset_xChanged();
+}
+
+void LogCanvas::set_offset_y(qreal y)
+{
+    if (offset_y_ == y)
+        return;
+    offset_y_ = y;
+    update();
+    emit offset_yChanged();
+}
+
+void LogCanvas::set_hover_row(int row)
+{
+    if (hover_row_ == row)
+        return;
+    hover_row_ = row;
+    update();
+    emit hover_rowChanged();
+}
+
+void LogCanvas::set_selection_value(int& field, int v)
+{
+    if (field == v)
+        return;
+    field = v;
+    update();
+    emit selectionChanged();
+}
+
+void LogCanvas::set_colour(QColor& field, const QColor& c)
+{
+    if (field == c)
+        return;
+    field = c;
+    update();
+    emit coloursChanged();
+}
+
+void LogCanvas::set_prefix_colours(const QList<QColor>& colours)
+{
+    if (prefix_colours_ == colours)
+        return;
+    prefix_colours_ = colours;
+    update();
+    emit coloursChanged();
+}
+
+bool LogCanvas::in_selection(int row) const
+{
+    return sel_start_row_ >= 0 && row >= sel_start_row_ && row <= sel_end_row_;
+}
+
+int LogCanvas::first_column() const
+{
+    return std::max(0, clamped_int(std::floor((offset_x_ - margin) / char_width_)));
+}
+
+int LogCanvas::last_column() const
+{
+    return clamped_int(std::ceil((offset_x_ + width() - margin) / char_width_) + 1);
+}
+
+std::vector<LogCanvas::Piece> LogCanvas::drawn_pieces(int row) const
+{
+    std::vector<Piece> pieces;
+    if (!model_ || row < 0 || static_cast<std::size_t>(row) >= model_->size())
+        return pieces;
+    const LogLine& line = model_->at(static_cast<std::size_t>(row));
+    const std::array<LogModel::DrawnText, 3> texts = model_->drawn_row(static_cast<std::size_t>(row),
+                                                                        first_column(), last_column());
+    QColor prefix_colour = text_colour_;
+    if (line.channel == 0 && in_selection(row) && selected_prefix_colour_.isValid())
+        prefix_colour = selected_prefix_colour_;
+    else if (line.channel < prefix_colours_.size())
+        prefix_colour = prefix_colours_[line.channel];
+    const QColor colours[3] = {time_colour_, prefix_colour, text_colour_};
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (!texts[i].text.isEmpty())
+            pieces.push_back(Piece{margin + texts[i].column * char_width_ - offset_x_, colours[i], texts[i].text});
+    return pieces;
+}
+
+QRectF LogCanvas::band_of(int row) const
+{
+    if (!model_ || !in_selection(row) || static_cast<std::size_t>(row) >= model_->size())
+        return {};
+    const int count = model_->widest_row(row, row);
+    const int start = row == sel_start_row_ ? sel_start_col_ : 0;
+    const int end = row == sel_end_row_ ? std::min(sel_end_col_, count) : count;
+    if (end <= start)
+        return {};
+    // Whole pixels, those whose left edge the band covers, as the window's other rectangles
+    // fall on pixels: the band's edges between columns do not depend on how it is drawn.
+    const qreal left = std::ceil(margin + start * char_width_ - offset_x_);
+    const qreal right = std::ceil(margin + end * char_width_ - offset_x_);
+    if (right <= left)
+        return {};
+    return {left, row * row_height - offset_y_, right - left, static_cast<qreal>(row_height)};
+}
+
+void LogCanvas::paint(QPainter* painter) const
+{
+    if (!model_ || model_->size() == 0 || char_width_ <= 0)
+        return;
+    const int count = static_cast<int>(model_->size());
+    const int first = std::clamp(clamped_int(std::floor(offset_y_ / row_height)), 0, count);
+    const int last = std::clamp(clamped_int(std::ceil((offset_y_ + height()) / row_height)), first, count);
+    painter->setFont(font_);
+    // A row's text is centred in its 19 px, as a text item of that height centres its line.
+    const QFontMetricsF metrics(font_);
+    const qreal baseline = (row_height - metrics.height()) / 2 + metrics.ascent();
+    for (int row = first; row < last; ++row) {
+        const qreal top = row * row_height - offset_y_;
+        if (row == hover_row_)
+            painter->fillRect(QRectF(0, top, width(), row_height), hover_colour_);
+        const QRectF band = band_of(row);
+        if (!band.isEmpty())
+            painter->fillRect(band, band_colour_);
+        for (const Piece& piece : drawn_pieces(row)) {
+            painter->setPen(piece.colour);
+            painter->drawText(QPointF(piece.x, top + baseline), piece.text);
+        }
+    }
+}
+
+QSGNode* LogCanvas::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
+{
+    QQuickWindow* shown_in = window();
+    const qreal ratio = shown_in ? shown_in->effectiveDevicePixelRatio() : 1.0;
+    const QSize size(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio)));
+    if (!shown_in || size.isEmpty()) {
+        delete old;
+        return nullptr;
+    }
+    auto* node = static_cast<QSGImageNode*>(old);
+    if (!node) {
+        node = shown_in->createImageNode();
+        node->setOwnsTexture(true);
+    }
+    // The other image is no longer shown (its texture went with the last frame), so painting
+    // it shares nothing and copies nothing.
+    QImage& image = frames_[next_frame_];
+    next_frame_ = 1 - next_frame_;
+    if (image.size() != size)
+        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        paint(&painter);
+    }
+    // Setting the new texture deletes the one the node owned.
+    node->setTexture(shown_in->createTextureFromImage(image));
+    node->setRect(QRectF(0, 0, width(), height()));
+    return node;
+}
+
+} // namespace kelvo
