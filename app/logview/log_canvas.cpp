@@ -10,6 +10,8 @@
 #include <climits>
 #include <cmath>
 
+#include "app/logview/log_canvas_accessible.hpp"
+
 namespace kelvo {
 namespace {
 
@@ -26,6 +28,7 @@ LogCanvas::LogCanvas(QQuickItem* parent) : QQuickItem(parent)
 {
     setFlag(ItemHasContents);
     font_.setPixelSize(14);
+    install_log_canvas_accessibility();
 }
 
 void LogCanvas::set_rows(QObject* rows)
@@ -37,7 +40,10 @@ void LogCanvas::set_rows(QObject* rows)
         disconnect(model_, nullptr, this, nullptr);
     model_ = model;
     if (model_) {
-        auto repaint = [this] { update(); };
+        auto repaint = [this] {
+            update();
+            log_canvas_rows_changed(this);
+        };
         connect(model_, &QAbstractItemModel::dataChanged, this, repaint);
         connect(model_, &QAbstractItemModel::rowsInserted, this, repaint);
         connect(model_, &QAbstractItemModel::rowsRemoved, this, repaint);
@@ -81,6 +87,7 @@ void LogCanvas::set_offset_y(qreal y)
         return;
     offset_y_ = y;
     update();
+    log_canvas_rows_changed(this);
     emit offset_yChanged();
 }
 
@@ -173,13 +180,43 @@ QRectF LogCanvas::band_of(int row) const
     return {left, row * row_height - offset_y_, right - left, static_cast<qreal>(row_height)};
 }
 
+int LogCanvas::first_row_in_view() const
+{
+    const int count = model_ ? model_->count() : 0;
+    return std::clamp(clamped_int(std::floor(offset_y_ / row_height)), 0, count);
+}
+
+int LogCanvas::rows_in_view() const
+{
+    const int count = model_ ? model_->count() : 0;
+    const int first = first_row_in_view();
+    return std::clamp(clamped_int(std::ceil((offset_y_ + height()) / row_height)), first, count) - first;
+}
+
+QRectF LogCanvas::row_rect(int row) const
+{
+    const int columns = model_ && row >= 0 && row < model_->count() ? model_->widest_row(row, row) : 0;
+    return {-offset_x_, row * row_height - offset_y_, std::max(width() + offset_x_, margin + columns * char_width_),
+            static_cast<qreal>(row_height)};
+}
+
+QRectF LogCanvas::text_rect(int row, int part) const
+{
+    if (!model_ || row < 0 || row >= model_->count() || part < 0 || part > 2)
+        return {};
+    const LogLine& line = model_->at(static_cast<std::size_t>(row));
+    const QString* texts[3] = {&line.time, &line.prefix, &line.text};
+    const int start = model_->drawn_row(static_cast<std::size_t>(row), 0, INT_MAX)[static_cast<std::size_t>(part)].column;
+    return {margin + start * char_width_ - offset_x_, row * row_height - offset_y_,
+            model_->columns(*texts[part]) * char_width_, static_cast<qreal>(row_height)};
+}
+
 void LogCanvas::paint(QPainter* painter) const
 {
     if (!model_ || model_->size() == 0 || char_width_ <= 0)
         return;
-    const int count = static_cast<int>(model_->size());
-    const int first = std::clamp(clamped_int(std::floor(offset_y_ / row_height)), 0, count);
-    const int last = std::clamp(clamped_int(std::ceil((offset_y_ + height()) / row_height)), first, count);
+    const int first = first_row_in_view();
+    const int last = first + rows_in_view();
     painter->setFont(font_);
     // A row's text is centred in its 19 px, as a text item of that height centres its line.
     const QFontMetricsF metrics(font_);

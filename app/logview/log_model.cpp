@@ -59,6 +59,7 @@ std::size_t LogModel::append_and_trim(std::vector<LogLine> lines, std::size_t ro
             rows_.push_back(std::move(line));
         columns_.resize(rows_.size(), -1);
         endInsertRows();
+        emit countChanged();
         return 0;
     }
     const bool same_count = after_append - excess == before;
@@ -74,6 +75,7 @@ std::size_t LogModel::append_and_trim(std::vector<LogLine> lines, std::size_t ro
             emit dataChanged(index(0), index(static_cast<int>(rows_.size()) - 1));
     } else {
         endResetModel();
+        emit countChanged();
     }
     return excess;
 }
@@ -84,6 +86,7 @@ void LogModel::replace_rows(std::deque<LogLine> rows)
     rows_ = std::move(rows);
     columns_.assign(rows_.size(), -1);
     endResetModel();
+    emit countChanged();
 }
 
 int LogModel::row_columns(std::size_t row) const
@@ -134,6 +137,18 @@ int LogModel::widest_row(int first, int last) const
     for (std::size_t row = begin; row < end; ++row)
         widest = std::max(widest, row_columns(row));
     return widest;
+}
+
+QVariant LogModel::line_at(int row) const
+{
+    if (row < 0 || static_cast<std::size_t>(row) >= rows_.size())
+        return QVariantMap{};
+    const LogLine& line = rows_[static_cast<std::size_t>(row)];
+    return QVariantMap{{QStringLiteral("time"), line.time},
+                       {QStringLiteral("prefix"), line.prefix},
+                       {QStringLiteral("text"), line.text},
+                       {QStringLiteral("channel"), line.channel},
+                       {QStringLiteral("columns"), row_columns(static_cast<std::size_t>(row))}};
 }
 
 bool LogModel::holds(int row, const QString& time, const QString& prefix, const QString& text, int channel) const

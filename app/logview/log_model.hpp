@@ -21,6 +21,8 @@ class LogModel : public QAbstractListModel {
     Q_OBJECT
     QML_NAMED_ELEMENT(LogModel)
     QML_UNCREATABLE("The controller owns the log's rows")
+    // The rows now, for the view's scroll range.
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     // `char_count`: the characters of the row as the selection counts them, so the view
     // needs no rule of its own.
@@ -34,6 +36,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     std::size_t size() const { return rows_.size(); }
+    int count() const { return static_cast<int>(rows_.size()); }
     const LogLine& at(std::size_t row) const { return rows_[row]; }
 
     // Appends `lines`, then trims the oldest rows beyond `row_limit`; returns how many were
@@ -62,9 +65,15 @@ public:
     // The most columns any row from `first` to `last` takes (rows outside the log are
     // skipped); 0 when there is none. The view's content width follows it.
     Q_INVOKABLE int widest_row(int first, int last) const;
+    // Row `row` for the view's tip: its `time`, `prefix`, `text`, `channel` and the `columns`
+    // the whole row takes; empty for a row outside the log.
+    Q_INVOKABLE QVariant line_at(int row) const;
     // Whether row `row` holds exactly this line; a row past the end counts as an empty line.
     Q_INVOKABLE bool holds(int row, const QString& time, const QString& prefix, const QString& text,
                            int channel) const;
+
+signals:
+    void countChanged();
 
 private:
     int row_columns(std::size_t row) const;

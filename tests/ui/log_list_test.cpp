@@ -83,21 +83,7 @@ protected:
     {
         return target->mapRectToItem(panel(), QRectF(0, 0, target->width(), target->height()));
     }
-    // The rows in view, by model index.
-    std::map<int, QQuickItem*> rows_in_view()
-    {
-        std::map<int, QQuickItem*> rows;
-        auto* content = item("logList")->property("contentItem").value<QQuickItem*>();
-        for (QQuickItem* row : content->childItems())
-            if (row->isVisible() && row->property("index").isValid())
-                rows[row->property("index").toInt()] = row;
-        return rows;
-    }
-    double h_offset()
-    {
-        QQuickItem* list = item("logList");
-        return list->property("contentX").toDouble() - list->property("originX").toDouble();
-    }
+    double h_offset() { return log()->property("offset_x").toDouble(); }
     void wheel(QPointF at, QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QWheelEvent event(at, window->mapToGlobal(at), QPoint(), angle, Qt::NoButton, modifiers, Qt::NoScrollPhase,
@@ -112,11 +98,7 @@ protected:
         return track->mapToScene(vertical ? QPointF(6, along) : QPointF(along, 6)).toPoint();
     }
     // Pixels scrolled from the first row.
-    double offset()
-    {
-        QQuickItem* list = item("logList");
-        return list->property("contentY").toDouble() - list->property("originY").toDouble();
-    }
+    double offset() { return log()->property("offset_y").toDouble(); }
     // A point inside visible row `k` (0 = the top row in view) at column `column`.
     QPoint at_visible_row(int k, int column = 2)
     {
@@ -703,33 +685,49 @@ TEST_F(LogListTest, ContextMenuOpensInsideTheRowsAndRaisesEachCallbackOnce)
     EXPECT_EQ(clears, 1);
 }
 
-// A screen reader finds the log as a list whose rows read as their whole line, and each of
-// a row's texts as all of its part, however little of it is drawn.
+// A screen reader finds the log as a list, in the window's tree, whose items are the rows in
+// view read as their whole line, and each of a row's texts as all of its part, however
+// little of it is drawn. The items follow the view as it scrolls.
 TEST_F(LogListTest, ScreenReadersGetAListOfWholeRows)
 {
     ASSERT_NE(window, nullptr);
     const std::string long_text(500, 'z');
     view.take_rows({LogRow{"[Core0] ", "12:00:00.000", long_text, 1}, LogRow{"", "", "plain", 0}}, 0, 1100);
     settle();
-    auto role = [](QQuickItem* target) {
-        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(target);
-        return a == nullptr ? QAccessible::NoRole : a->role();
-    };
-    auto name = [](QQuickItem* target) {
-        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(target);
-        return a == nullptr ? QString() : a->text(QAccessible::Name);
-    };
-    EXPECT_EQ(role(item("logList")), QAccessible::List);
-    const std::map<int, QQuickItem*> rows = rows_in_view();
-    ASSERT_EQ(rows.size(), 2U);
-    EXPECT_EQ(role(rows.at(0)), QAccessible::ListItem);
-    EXPECT_EQ(name(rows.at(0)), QString::fromLatin1("12:00:00.000  [Core0] " + long_text));
-    EXPECT_EQ(name(rows.at(1)), QStringLiteral("plain"));
-    EXPECT_EQ(role(find_item(rows.at(0), "lineText")), QAccessible::StaticText);
-    EXPECT_EQ(name(find_item(rows.at(0), "lineText")), QString::fromLatin1(long_text));
-    EXPECT_EQ(name(find_item(rows.at(0), "prefixText")), QStringLiteral("[Core0] "));
-}
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(item("logCanvas"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Log"));
+    // Reachable from the window: its parent lists it among its children.
+    ASSERT_NE(list->parent(), nullptr);
+    EXPECT_GE(list->parent()->indexOfChild(list), 0);
 
+    ASSERT_EQ(list->childCount(), 2);
+    QAccessibleInterface* first = list->child(0);
+    EXPECT_EQ(first->role(), QAccessible::ListItem);
+    EXPECT_EQ(first->parent(), list);
+    EXPECT_EQ(list->indexOfChild(first), 0);
+    EXPECT_EQ(first->text(QAccessible::Name), QString::fromLatin1("12:00:00.000  [Core0] " + long_text));
+    EXPECT_EQ(list->child(1)->text(QAccessible::Name), QStringLiteral("plain"));
+    ASSERT_EQ(first->childCount(), 3);
+    EXPECT_EQ(first->child(2)->role(), QAccessible::StaticText);
+    EXPECT_EQ(first->child(0)->text(QAccessible::Name), QStringLiteral("12:00:00.000"));
+    EXPECT_EQ(first->child(1)->text(QAccessible::Name), QStringLiteral("[Core0] "));
+    EXPECT_EQ(first->child(2)->text(QAccessible::Name), QString::fromLatin1(long_text));
+    // The first row lies at the top of the rows area, 19 px high, and the point in its middle
+    // finds it.
+    const QRect row_on_screen = first->rect();
+    EXPECT_EQ(row_on_screen.topLeft(), window->mapToGlobal(item("logCanvas")->mapToScene(QPointF(0, 0)).toPoint()));
+    EXPECT_EQ(row_on_screen.height(), 19);
+    EXPECT_EQ(list->childAt(row_on_screen.center().x(), row_on_screen.center().y()), first);
+
+    // Forty rows, the view at the end: the items are the last ten rows.
+    add_rows(2, 40);
+    settle();
+    ASSERT_EQ(list->childCount(), 10);
+    EXPECT_EQ(list->child(0)->text(QAccessible::Name), QStringLiteral("row 30"));
+    EXPECT_EQ(list->child(9)->text(QAccessible::Name), QStringLiteral("row 39"));
+}
 
 } // namespace
 } // namespace kelvo

@@ -38,11 +38,7 @@ class LogPanelTest : public MainWindowFixture {
 protected:
     QRectF rect(const char* name) { return window_rect(item(name)); }
     QQuickItem* thumb() { return find_item(item("logVerticalBar"), "thumb"); }
-    double offset()
-    {
-        QQuickItem* list = item("logList");
-        return list->property("contentY").toDouble() - list->property("originY").toDouble();
-    }
+    double offset() { return item("logView")->property("offset_y").toDouble(); }
     int row_count() { return state.log_rows() == nullptr ? 0 : state.log_rows()->rowCount(); }
     // Shows the window over a log of a hundred rows, row i being row_of(i).
     void show_hundred_rows(const std::function<LogRow(int)>& row_of)
@@ -206,7 +202,7 @@ TEST_F(LogPanelWithBoardTest, ClearLogInTheContextMenuEmptiesTheView)
     ASSERT_TRUE(QTest::qWaitFor([&] { return row_count() == 0; }, 5000));
     settle();
     EXPECT_EQ(item("logMenuClear"), nullptr);
-    EXPECT_EQ(item("logList")->property("count").toInt(), 0);
+    EXPECT_EQ(item("logView")->property("row_count").toInt(), 0);
     EXPECT_FALSE(item("logVerticalBar")->isVisible());
 }
 

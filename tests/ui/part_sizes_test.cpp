@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/logview/log_canvas.hpp"
 #include "app/logview/log_view.hpp"
 #include "app/logview/tag_filter_model.hpp"
 #include "app/scope/scope_series_model.hpp"
@@ -132,9 +133,10 @@ TEST_P(PartSizesTest, RowsTabsAndFixedCellsTakeTheirSizes)
         EXPECT_EQ(c.part->height(), c.height) << c.what;
     }
     open_page(0);
-    QQuickItem* log_row = first_row(item("logList"));
-    ASSERT_NE(log_row, nullptr);
-    EXPECT_EQ(log_row->height(), 19);
+    auto* log_rows = qobject_cast<LogCanvas*>(item("logCanvas"));
+    ASSERT_NE(log_rows, nullptr);
+    ASSERT_GT(log_rows->rows_in_view(), 0);
+    EXPECT_EQ(log_rows->row_rect(log_rows->first_row_in_view()).height(), 19);
 
     for (const char* tab : {"autoTab", "debugTab", "scopeTab", "efuseTab"}) {
         const QRectF r = window_rect(item(tab));

@@ -4,8 +4,8 @@ import Kelvo
 import Kelvo.Ui
 
 // The live log on the panel's screen: one 19 px row per line (time, coloured core prefix,
-// text) over AppState.log_rows, two slim scroll bars of our own, the tip of a row too wide
-// for the view and the context menu. The view never decides the selection or the auto-scroll
+// text) over AppState.log_rows, painted by a LogCanvas at the view's scroll offsets, two slim scroll bars of our own, the tip of a row too wide for the view and the context
+// menu. The view never decides the selection or the auto-scroll
 // state: it reports rows, columns and scroll positions through AppState's callbacks, draws
 // the band the controller wrote back, and keeps to the end while AppState.autoscroll is on.
 //
@@ -32,13 +32,16 @@ FocusScope {
     readonly property real area_height: height - (horizontal_range > 0 ? 14 : 0)
     readonly property real view_height: whole_rows(area_height)
     readonly property real view_top: area_height - view_height
-    readonly property real content_height: list.count * row_height
+    readonly property int row_count: rows_model === null ? 0 : rows_model.count
+    readonly property real content_height: row_count * row_height
     readonly property real content_width: Math.max(view_width, 8 + widest_columns * char_width)
     readonly property real vertical_range: content_height - view_height
     readonly property real horizontal_range: content_width - view_width
-    // Pixels scrolled from the first row and from the left edge.
-    readonly property real offset_y: list.contentY - list.originY
-    readonly property real offset_x: list.contentX - list.originX
+    // Pixels scrolled from the first row and from the left edge. Only the view moves them,
+    // and always within the content: nothing clamps them behind its back, so a change of the
+    // rows area's height cannot move them in the middle of working out that height.
+    property real offset_y: 0
+    property real offset_x: 0
 
     // The widest row among the rows the view would show without the horizontal bar at this
     // offset. Those always include the rows shown with it, and they do not depend on whether
@@ -49,7 +52,7 @@ FocusScope {
     readonly property real unbarred_offset: Math.max(0, Math.min(offset_y, content_height - full_rows_height))
     readonly property int widest_columns: {
         rows_revision
-        if (rows_model === null || list.count === 0)
+        if (rows_model === null || row_count === 0)
             return 0
         return rows_model.widest_row(Math.floor(unbarred_offset / row_height),
                                      Math.ceil((unbarred_offset + full_rows_height) / row_height) - 1)
@@ -93,11 +96,11 @@ FocusScope {
     function scrollable(): bool { return content_height > view_height }
     // Every move of the view is clamped to the content, also after the content shrank.
     function set_offset(o: real) {
-        list.contentY = list.originY + Math.max(0, Math.min(isNaN(o) ? scroll_range() : o, scroll_range()))
+        offset_y = Math.max(0, Math.min(isNaN(o) ? scroll_range() : o, scroll_range()))
     }
     function set_h_offset(o: real) {
         const range = Math.max(horizontal_range, 0)
-        list.contentX = list.originX + Math.max(0, Math.min(isNaN(o) ? range : o, range))
+        offset_x = Math.max(0, Math.min(isNaN(o) ? range : o, range))
     }
     // What the scroll bars and the wheel ask for: the vertical move is reported, the
     // horizontal one is not.
@@ -125,8 +128,6 @@ FocusScope {
     // where the user left the view (clamped, for the content may have shrunk). Run once for
     // all the changes of one pass of the event loop, after them.
     function content_moved() {
-        // The list lays out lazily; its bounds must know the new rows before the view moves.
-        list.forceLayout()
         set_h_offset(offset_x)
         if (AppState.autoscroll) {
             follow_end()
@@ -155,25 +156,23 @@ FocusScope {
             || key === Qt.Key_Home || key === Qt.Key_End
     }
     // The pointer came onto a row or left it: a row too wide for the view gets its tip.
-    function row_hover_changed(row: LogRow) {
-        if (row.hovered) {
-            const wide = row.natural_width > view_width
-            if (row.index === tip.row && tip.shown && tip.line_time === row.time && tip.line_prefix === row.prefix
-                && tip.line_text === row.text && tip.line_channel === row.channel)
-                return
-            tip.shown = false
-            tip.row = wide ? row.index : -1
-            tip.line_time = row.time
-            tip.line_prefix = row.prefix
-            tip.line_text = row.text
-            tip.line_channel = row.channel
-            tip.anchor_x = pointer.mouseX
-            tip.anchor_y = pointer.mouseY
-            if (wide)
-                tip.restart_delay()
-        } else if (row.index === tip.row) {
+    function hover_changed(r: int) {
+        if (r < 0 || rows_model === null) {
             tip.hide()
+            return
         }
+        const line = rows_model.line_at(r)
+        const wide = 8 + line.columns * char_width > view_width
+        tip.shown = false
+        tip.row = wide ? r : -1
+        tip.line_time = line.time
+        tip.line_prefix = line.prefix
+        tip.line_text = line.text
+        tip.line_channel = line.channel
+        tip.anchor_x = pointer.mouseX
+        tip.anchor_y = pointer.mouseY
+        if (wide)
+            tip.restart_delay()
     }
     function open_menu(x: real, y: real) {
         if (menu !== null)
@@ -268,10 +267,13 @@ FocusScope {
         }
     }
 
-    // The rows' pixels, under the list that places them.
+    // The rows, drawn at the view's offsets.
     LogCanvas {
         id: canvas
         objectName: "logCanvas"
+        // Screen readers find the log here, as a list of the rows in view.
+        Accessible.role: Accessible.List
+        Accessible.name: "Log"
         x: list.x
         y: list.y
         width: list.width
@@ -298,36 +300,17 @@ FocusScope {
         selected_prefix_colour: log.day ? "#808080" : "#9FDCB8"
     }
 
-    ListView {
+    // The rows area.
+    Item {
         id: list
         objectName: "logList"
         y: log.view_top
         width: log.view_width
         height: log.view_height
-        clip: true
-        model: AppState.log_rows
-        interactive: false
-        boundsBehavior: Flickable.StopAtBounds
-        flickableDirection: Flickable.HorizontalAndVerticalFlick
-        contentWidth: log.content_width
-        reuseItems: true
-        // The log never flicks: rows beyond the view would only be laid out again on every tick.
-        cacheBuffer: 0
-        Accessible.role: Accessible.List
-        Accessible.name: "Log"
 
-        onCountChanged: log.schedule_content_moved()
         onHeightChanged: log.schedule_content_moved()
-        onContentHeightChanged: log.schedule_content_moved()
-
-        delegate: LogRow {
-            id: row
-            width: log.content_width
-            char_width: log.char_width
-            hovered: index === pointer.hover_row
-            onHoveredChanged: log.row_hover_changed(row)
-        }
     }
+    onRow_countChanged: schedule_content_moved()
 
     MouseArea {
         id: pointer
@@ -342,8 +325,9 @@ FocusScope {
             if (!containsMouse || mouseY < 0 || mouseY >= height)
                 return -1
             const r = log.row_at(mouseY)
-            return r >= 0 && r < list.count ? r : -1
+            return r >= 0 && r < log.row_count ? r : -1
         }
+        onHover_rowChanged: log.hover_changed(hover_row)
 
         onPressed: (mouse) => {
             tip.hide()
@@ -351,7 +335,7 @@ FocusScope {
             log.pointer_y = mouse.y
             if (mouse.button === Qt.LeftButton) {
                 const r = log.row_at(mouse.y)
-                if (r >= 0 && r < list.count) {
+                if (r >= 0 && r < log.row_count) {
                     const c = log.column_at(mouse.x)
                     AppState.log_pointer_pressed(r, c, (mouse.modifiers & Qt.ShiftModifier) !== 0)
                     log.press_row = r

@@ -1,0 +1,20 @@
+#pragma once
+// What a screen reader finds of the painted log: a list whose items are the rows in view,
+// each read as its whole line, with its time, prefix and line as texts of their own. The
+// rows are read from the model when asked, so a full log changing on every poll tick costs
+// nothing while no screen reader listens.
+
+#include <QAccessibleObject>
+
+namespace kelvo {
+
+class LogCanvas;
+
+// Makes the log's canvas answer screen readers through LogCanvasAccessible. Installed once,
+// after Qt Quick's own factory, so that it is asked first.
+void install_log_canvas_accessibility();
+
+// Tells a listening screen reader that the rows in view changed.
+void log_canvas_rows_changed(LogCanvas* canvas);
+
+} // namespace kelvo
