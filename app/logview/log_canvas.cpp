@@ -153,7 +153,7 @@ std::vector<LogCanvas::Piece> LogCanvas::drawn_pieces(int row) const
     QColor prefix_colour = text_colour_;
     if (line.channel == 0 && in_selection(row) && selected_prefix_colour_.isValid())
         prefix_colour = selected_prefix_colour_;
-    else if (line.channel < prefix_colours_.size())
+    else if (line.channel >= 0 && line.channel < prefix_colours_.size())
         prefix_colour = prefix_colours_[line.channel];
     const QColor colours[3] = {time_colour_, prefix_colour, text_colour_};
     for (std::size_t i = 0; i < texts.size(); ++i)
@@ -206,7 +206,9 @@ QRectF LogCanvas::text_rect(int row, int part) const
         return {};
     const LogLine& line = model_->at(static_cast<std::size_t>(row));
     const QString* texts[3] = {&line.time, &line.prefix, &line.text};
-    const int start = model_->drawn_row(static_cast<std::size_t>(row), 0, INT_MAX)[static_cast<std::size_t>(part)].column;
+    // With no column in view nothing is cut, but each text still says where it begins.
+    const auto starts = model_->drawn_row(static_cast<std::size_t>(row), 0, 0);
+    const int start = starts[static_cast<std::size_t>(part)].column;
     return {margin + start * char_width_ - offset_x_, row * row_height - offset_y_,
             model_->columns(*texts[part]) * char_width_, static_cast<qreal>(row_height)};
 }
@@ -250,19 +252,27 @@ QSGNode* LogCanvas::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
         node->setOwnsTexture(true);
     }
     // The other image is no longer shown (its texture went with the last frame), so painting
-    // it shares nothing and copies nothing.
-    QImage& image = frames_[next_frame_];
+    // it shares nothing and copies nothing. It only ever grows: the rows area loses and gets
+    // back the horizontal bar's strip whenever a row wider than the view comes and goes, and
+    // new memory for every such frame would cost more than drawing it.
+    QImage& store = frames_[next_frame_];
     next_frame_ = 1 - next_frame_;
-    if (image.size() != size)
-        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    if (store.width() < size.width() || store.height() < size.height())
+        store = QImage(size.expandedTo(store.size()), QImage::Format_ARGB32_Premultiplied);
+    QImage image(store.bits(), size.width(), size.height(), store.bytesPerLine(), store.format());
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
         paint(&painter);
     }
+    QSGTexture* texture = shown_in->createTextureFromImage(image);
+    if (texture == nullptr) { // no scene graph yet: nothing to show
+        delete node;
+        return nullptr;
+    }
     // Setting the new texture deletes the one the node owned.
-    node->setTexture(shown_in->createTextureFromImage(image));
+    node->setTexture(texture);
     node->setRect(QRectF(0, 0, width(), height()));
     return node;
 }

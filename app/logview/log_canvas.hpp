@@ -133,7 +133,7 @@ private:
     QColor text_colour_;
     QColor selected_prefix_colour_;
     QList<QColor> prefix_colours_;
-    // The image drawn next and the one the scene graph shows now.
+    // The memory of the image drawn next and of the one the scene graph shows now.
     QImage frames_[2];
     int next_frame_ = 0;
 };

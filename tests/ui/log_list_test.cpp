@@ -720,6 +720,8 @@ TEST_F(LogListTest, ScreenReadersGetAListOfWholeRows)
     EXPECT_EQ(row_on_screen.topLeft(), window->mapToGlobal(item("logCanvas")->mapToScene(QPointF(0, 0)).toPoint()));
     EXPECT_EQ(row_on_screen.height(), 19);
     EXPECT_EQ(list->childAt(row_on_screen.center().x(), row_on_screen.center().y()), first);
+    // The line's text begins after "12:00:00.000  [Core0] ".
+    EXPECT_EQ(first->child(2)->rect().x(), row_on_screen.x() + std::lround(8 + 22 * char_width()));
 
     // Forty rows, the view at the end: the items are the last ten rows.
     add_rows(2, 40);

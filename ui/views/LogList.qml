@@ -4,10 +4,11 @@ import Kelvo
 import Kelvo.Ui
 
 // The live log on the panel's screen: one 19 px row per line (time, coloured core prefix,
-// text) over AppState.log_rows, painted by a LogCanvas at the view's scroll offsets, two slim scroll bars of our own, the tip of a row too wide for the view and the context
-// menu. The view never decides the selection or the auto-scroll
-// state: it reports rows, columns and scroll positions through AppState's callbacks, draws
-// the band the controller wrote back, and keeps to the end while AppState.autoscroll is on.
+// text) over AppState.log_rows, painted by a LogCanvas at the view's scroll offsets, two slim
+// scroll bars of our own, the tip of a row too wide for the view and the context menu. The
+// view never decides the selection or the auto-scroll state: it reports rows, columns and
+// scroll positions through AppState's callbacks, draws the band the controller wrote back,
+// and keeps to the end while AppState.autoscroll is on.
 //
 // The item is the screen inside the panel's frame. The rows take its width less 14 (the
 // vertical bar's column) and its height in whole rows, bottom-aligned, less 14 more while
@@ -294,7 +295,8 @@ FocusScope {
         band_colour: log.day ? "#A9D8BA" : "#1D5A3A"
         time_colour: log.day ? "#008000" : "#3FBF78"
         text_colour: log.day ? "#000000" : "#5CCC8C"
-        // By the row's channel, as the board tags its cores; channel 3 and any other take the text colour.
+        // By the row's channel, as the board tags its cores; a channel past the list takes
+        // the text colour.
         prefix_colours: log.day ? ["#808080", "#800080", "#008080", "#000000", "#808000"]
                                 : ["#4C8A66", "#C3A6FF", "#6FF3FF", "#5CCC8C", "#D4C24A"]
         selected_prefix_colour: log.day ? "#808080" : "#9FDCB8"
