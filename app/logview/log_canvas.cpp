@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "app/logview/log_canvas_accessible.hpp"
 
@@ -213,28 +214,111 @@ QRectF LogCanvas::text_rect(int row, int part) const
             model_->columns(*texts[part]) * char_width_, static_cast<qreal>(row_height)};
 }
 
-void LogCanvas::paint(QPainter* painter) const
+bool LogCanvas::DrawnRow::looks_like(const DrawnRow& other) const
 {
-    if (!model_ || model_->size() == 0 || char_width_ <= 0)
-        return;
-    const int first = first_row_in_view();
-    const int last = first + rows_in_view();
-    painter->setFont(font_);
+    if (background != other.background || band_colour != other.band_colour || band.x() != other.band.x()
+        || band.width() != other.band.width() || pieces.size() != other.pieces.size())
+        return false;
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        if (pieces[i].x != other.pieces[i].x || pieces[i].colour != other.pieces[i].colour
+            || pieces[i].text != other.pieces[i].text)
+            return false;
+    return true;
+}
+
+LogCanvas::DrawnRow LogCanvas::row_look(int row) const
+{
+    DrawnRow look;
+    look.pieces = drawn_pieces(row);
+    look.top = row * row_height - offset_y_;
+    if (row == hover_row_)
+        look.background = hover_colour_;
+    look.band = band_of(row);
+    if (!look.band.isEmpty())
+        look.band_colour = band_colour_;
+    return look;
+}
+
+void LogCanvas::draw(QImage& image, const QImage& last)
+{
+    const qreal ratio = image.devicePixelRatio();
+    const int height_px = image.height();
+    const int width_px = image.width();
+    std::vector<DrawnRow> rows;
+    if (model_ && char_width_ > 0) {
+        const int first = first_row_in_view();
+        for (int row = first; row < first + rows_in_view(); ++row)
+            rows.push_back(row_look(row));
+    }
+    const bool can_copy = !last_rows_.empty() && last_size_ == image.size() && last_ratio_ == ratio
+                          && last_font_ == font_ && last.width() >= width_px && last.height() >= height_px;
+    // A row's strip of whole device pixels, or an empty range when it does not fall on them.
+    auto strip = [&](qreal top) -> std::pair<int, int> {
+        const qreal y = top * ratio;
+        const qreal h = row_height * ratio;
+        if (std::abs(y - std::round(y)) > 1e-6 || std::abs(h - std::round(h)) > 1e-6)
+            return {0, 0};
+        return {static_cast<int>(std::round(y)), static_cast<int>(std::round(h))};
+    };
+
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    // Above the first row and below the last, nothing.
+    const qreal rows_top = rows.empty() ? height() : rows.front().top;
+    const qreal rows_bottom = rows.empty() ? height() : rows.back().top + row_height;
+    if (rows_top > 0)
+        painter.fillRect(QRectF(0, 0, width(), rows_top), Qt::transparent);
+    if (rows_bottom < height())
+        painter.fillRect(QRectF(0, rows_bottom, width(), height() - rows_bottom), Qt::transparent);
+
+    painter.setFont(font_);
     // A row's text is centred in its 19 px, as a text item of that height centres its line.
     const QFontMetricsF metrics(font_);
     const qreal baseline = (row_height - metrics.height()) / 2 + metrics.ascent();
-    for (int row = first; row < last; ++row) {
-        const qreal top = row * row_height - offset_y_;
-        if (row == hover_row_)
-            painter->fillRect(QRectF(0, top, width(), row_height), hover_colour_);
-        const QRectF band = band_of(row);
-        if (!band.isEmpty())
-            painter->fillRect(band, band_colour_);
-        for (const Piece& piece : drawn_pieces(row)) {
-            painter->setPen(piece.colour);
-            painter->drawText(QPointF(piece.x, top + baseline), piece.text);
+    std::size_t next_last = 0;
+    for (const DrawnRow& row : rows) {
+        bool copied = false;
+        if (can_copy) {
+            for (std::size_t j = next_last; j < last_rows_.size() && !copied; ++j) {
+                if (!last_rows_[j].looks_like(row))
+                    continue;
+                const auto [to, rows_px] = strip(row.top);
+                const auto [from, from_px] = strip(last_rows_[j].top);
+                const int begin = std::max(0, to);
+                const int end = std::min(height_px, to + rows_px);
+                if (rows_px == 0 || from_px != rows_px || from + (begin - to) < 0
+                    || from + (end - to) > height_px)
+                    continue;
+                for (int y = begin; y < end; ++y)
+                    std::memcpy(image.scanLine(y), last.constScanLine(from + (y - to)),
+                                static_cast<std::size_t>(width_px) * 4);
+                next_last = j + 1;
+                copied = true;
+            }
         }
+        if (copied)
+            continue;
+        // Drawn within its own strip, so that what a copied row holds is exactly its own.
+        const QRectF box(0, row.top, width(), row_height);
+        painter.save();
+        painter.setClipRect(box);
+        painter.fillRect(box, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        if (row.background.isValid())
+            painter.fillRect(box, row.background);
+        if (!row.band.isEmpty())
+            painter.fillRect(row.band, row.band_colour);
+        for (const Piece& piece : row.pieces) {
+            painter.setPen(piece.colour);
+            painter.drawText(QPointF(piece.x, row.top + baseline), piece.text);
+        }
+        painter.restore();
     }
+    painter.end();
+    last_rows_ = std::move(rows);
+    last_size_ = image.size();
+    last_ratio_ = ratio;
+    last_font_ = font_;
 }
 
 QSGNode* LogCanvas::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
@@ -243,6 +327,7 @@ QSGNode* LogCanvas::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
     const qreal ratio = shown_in ? shown_in->effectiveDevicePixelRatio() : 1.0;
     const QSize size(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio)));
     if (!shown_in || size.isEmpty()) {
+        last_rows_.clear();
         delete old;
         return nullptr;
     }
@@ -261,13 +346,11 @@ QSGNode* LogCanvas::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
         store = QImage(size.expandedTo(store.size()), QImage::Format_ARGB32_Premultiplied);
     QImage image(store.bits(), size.width(), size.height(), store.bytesPerLine(), store.format());
     image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        paint(&painter);
-    }
+    const QImage& last = frames_[next_frame_];
+    draw(image, QImage(last.constBits(), last.width(), last.height(), last.bytesPerLine(), last.format()));
     QSGTexture* texture = shown_in->createTextureFromImage(image);
     if (texture == nullptr) { // no scene graph yet: nothing to show
+        last_rows_.clear();
         delete node;
         return nullptr;
     }

@@ -22,6 +22,8 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
+#include <vector>
+
 #include "app/logview/log_model.hpp"
 
 namespace kelvo {
@@ -93,8 +95,6 @@ public:
     QRectF row_rect(int row) const;
     QRectF text_rect(int row, int part) const;
 
-    // Draws the rows in view, the item's top left at (0, 0).
-    void paint(QPainter* painter) const;
 
 signals:
     void rowsChanged();
@@ -110,6 +110,22 @@ protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
 
 private:
+    // How a row in view was drawn: a row that looks the same in the next frame, even at
+    // another height, is copied from the last frame's image instead of drawn again. Only the
+    // horizontal places count, so a row that moved up keeps its pixels.
+    struct DrawnRow {
+        std::vector<Piece> pieces;
+        QColor background; // the hover colour, or none
+        QRectF band;
+        QColor band_colour;
+        qreal top = 0;
+        bool looks_like(const DrawnRow& other) const;
+    };
+    DrawnRow row_look(int row) const;
+    // Draws the rows in view into `image`, copying from `last` (the image of the last frame)
+    // what looks as it did there.
+    void draw(QImage& image, const QImage& last);
+
     void set_selection_value(int& field, int v);
     void set_colour(QColor& field, const QColor& c);
     bool in_selection(int row) const;
@@ -136,6 +152,11 @@ private:
     // The memory of the image drawn next and of the one the scene graph shows now.
     QImage frames_[2];
     int next_frame_ = 0;
+    // The last frame: its rows in view, its size and the font it was drawn with.
+    std::vector<DrawnRow> last_rows_;
+    QSize last_size_;
+    qreal last_ratio_ = 0;
+    QFont last_font_;
 };
 
 } // namespace kelvo

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "app/logview/log_canvas.hpp"
@@ -313,6 +314,51 @@ TEST_F(LogListTest, RowsDrawInTheThemesColours)
         const QColor past_band = frame.pixelColor(at_visible_row(3, 30) + QPoint(0, -8));
         EXPECT_NE(past_band, QColor(day ? "#A9D8BA" : "#1D5A3A"));
         EXPECT_NE(past_band, QColor(day ? "#E3F1E7" : "#0F2A1C"));
+    }
+}
+
+// Rows that look as they did in the last frame are copied from it rather than drawn again:
+// after new rows, a scroll, a move of the pointer and a new selection, the frame must be
+// what drawing every row afresh gives (here after switching the theme there and back).
+TEST_F(LogListTest, RowsKeptFromTheLastFrameLookAsIfDrawnAfresh)
+{
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    std::vector<LogRow> rows;
+    for (int i = 0; i < 14; ++i)
+        rows.push_back(LogRow{i % 2 ? "[Core0] " : "", "12:00:00.000", "row " + std::to_string(i) + " WgjpQ|{}",
+                              static_cast<std::uint8_t>(i % 2)});
+    view.take_rows(std::move(rows), 0, 1100);
+    settle();
+    QTest::mouseMove(window, at_visible_row(3, 20));
+    settle();
+    (void)window->grabWindow();
+    auto fresh = [&] {
+        state.set_day_theme(!state.day_theme());
+        settle();
+        (void)window->grabWindow();
+        state.set_day_theme(!state.day_theme());
+        settle();
+        return window->grabWindow();
+    };
+    const std::vector<std::function<void()>> steps = {
+        [&] { view.take_rows({LogRow{"", "12:00:01.000", "new one", 0}, LogRow{"[Core0] ", "", "new two", 1}}, 0, 1100); },
+        [&] { wheel(at_visible_row(3, 20), QPoint(0, 120)); }, // three rows up
+        [&] { QTest::mouseMove(window, at_visible_row(5, 20)); },
+        [&] {
+            state.set_sel_start_row(8);
+            state.set_sel_start_col(3);
+            state.set_sel_end_row(9);
+            state.set_sel_end_col(7);
+        },
+        [&] { view.take_rows({LogRow{"", "", "trimmed below the limit", 0}}, 0, 12); },
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        steps[i]();
+        settle();
+        const QImage kept = window->grabWindow();
+        EXPECT_EQ(kept, fresh());
     }
 }
 
