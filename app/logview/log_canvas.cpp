@@ -2,6 +2,8 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
 #include <QQuickWindow>
 #include <QSGImageNode>
 #include <QSGTexture>
@@ -126,6 +128,48 @@ void LogCanvas::set_prefix_colours(const QList<QColor>& colours)
     prefix_colours_ = colours;
     update();
     emit coloursChanged();
+}
+
+void LogCanvas::set_screen_rect(const QRectF& r)
+{
+    if (screen_rect_ == r)
+        return;
+    screen_rect_ = r;
+    screen_stale_ = true;
+    update();
+    emit screenChanged();
+}
+
+void LogCanvas::set_screen_colour(QColor& field, const QColor& c)
+{
+    if (field == c)
+        return;
+    field = c;
+    screen_stale_ = true;
+    update();
+    emit screenChanged();
+}
+
+const QImage& LogCanvas::screen_under(QSize size, qreal ratio)
+{
+    if (!screen_stale_ && screen_.size() == size && screen_.devicePixelRatio() == ratio)
+        return screen_;
+    screen_ = QImage(size, QImage::Format_RGB32);
+    screen_.setDevicePixelRatio(ratio);
+    screen_.fill(backdrop_colour_.isValid() ? backdrop_colour_ : QColor(Qt::black));
+    QPainter painter(&screen_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(screen_rect_.topLeft());
+    const QPointF centre = QRectF(QPointF(0, 0), screen_rect_.size()).center();
+    QRadialGradient glow(centre, std::max(1.0, std::hypot(centre.x(), centre.y())), centre, 0);
+    glow.setColorAt(0, glow_centre_);
+    glow.setColorAt(1, glow_edge_);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(QPointF(0, 0), screen_rect_.size()), 2, 2);
+    painter.fillPath(shape, glow);
+    painter.end();
+    screen_stale_ = false;
+    return screen_;
 }
 
 bool LogCanvas::in_selection(int row) const
@@ -336,18 +380,33 @@ QSGNode* LogCanvas::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
         node = shown_in->createImageNode();
         node->setOwnsTexture(true);
     }
-    // The other image is no longer shown (its texture went with the last frame), so painting
-    // it shares nothing and copies nothing. It only ever grows: the rows area loses and gets
-    // back the horizontal bar's strip whenever a row wider than the view comes and goes, and
-    // new memory for every such frame would cost more than drawing it.
-    QImage& store = frames_[next_frame_];
+    // The rows are drawn on a layer of their own, copying what looks as before from the
+    // last frame's layer, then laid over the screen: the frame is opaque, so the renderer
+    // paints nothing beneath it. The frame shown now and its layer are the other pair, no
+    // longer drawn into, so painting this pair shares nothing and copies nothing. The images
+    // only ever grow: the rows area loses and gets back the horizontal bar's strip whenever a
+    // row wider than the view comes and goes, and new memory for every such frame would cost
+    // more than drawing it.
+    const int pair = next_frame_;
     next_frame_ = 1 - next_frame_;
-    if (store.width() < size.width() || store.height() < size.height())
-        store = QImage(size.expandedTo(store.size()), QImage::Format_ARGB32_Premultiplied);
-    QImage image(store.bits(), size.width(), size.height(), store.bytesPerLine(), store.format());
-    image.setDevicePixelRatio(ratio);
-    const QImage& last = frames_[next_frame_];
-    draw(image, QImage(last.constBits(), last.width(), last.height(), last.bytesPerLine(), last.format()));
+    auto grown = [&](QImage& store, QImage::Format format) {
+        if (store.width() < size.width() || store.height() < size.height())
+            store = QImage(size.expandedTo(store.size()), format);
+        QImage view(store.bits(), size.width(), size.height(), store.bytesPerLine(), format);
+        view.setDevicePixelRatio(ratio);
+        return view;
+    };
+    QImage layer = grown(layers_[pair], QImage::Format_ARGB32_Premultiplied);
+    const QImage& last = layers_[1 - pair];
+    draw(layer, QImage(last.constBits(), last.width(), last.height(), last.bytesPerLine(), last.format()));
+    QImage image = grown(frames_[pair], QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPointF(0, 0), screen_under(size, ratio));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.drawImage(QPointF(0, 0), layer);
+    }
     QSGTexture* texture = shown_in->createTextureFromImage(image);
     if (texture == nullptr) { // no scene graph yet: nothing to show
         last_rows_.clear();

@@ -50,6 +50,14 @@ class LogCanvas : public QQuickItem {
     // The colour of channel 0's prefix on a selected row.
     Q_PROPERTY(QColor selected_prefix_colour MEMBER selected_prefix_colour_ WRITE set_selected_prefix_colour
                    NOTIFY coloursChanged)
+    // The screen the rows lie on, drawn under them so that the rows' image is opaque and the
+    // renderer need not paint the screen beneath it on every frame: a radial glow from the
+    // centre colour to the edge colour over the whole screen (screen_rect, in the item's
+    // coordinates), its corners rounded 2 px over the backdrop colour.
+    Q_PROPERTY(QRectF screen_rect MEMBER screen_rect_ WRITE set_screen_rect NOTIFY screenChanged)
+    Q_PROPERTY(QColor glow_centre MEMBER glow_centre_ WRITE set_glow_centre NOTIFY screenChanged)
+    Q_PROPERTY(QColor glow_edge MEMBER glow_edge_ WRITE set_glow_edge NOTIFY screenChanged)
+    Q_PROPERTY(QColor backdrop_colour MEMBER backdrop_colour_ WRITE set_backdrop_colour NOTIFY screenChanged)
 public:
     static constexpr int row_height = 19;
     static constexpr int margin = 8;
@@ -74,6 +82,10 @@ public:
     void set_text_colour(const QColor& c) { set_colour(text_colour_, c); }
     void set_selected_prefix_colour(const QColor& c) { set_colour(selected_prefix_colour_, c); }
     void set_prefix_colours(const QList<QColor>& colours);
+    void set_screen_rect(const QRectF& r);
+    void set_glow_centre(const QColor& c) { set_screen_colour(glow_centre_, c); }
+    void set_glow_edge(const QColor& c) { set_screen_colour(glow_edge_, c); }
+    void set_backdrop_colour(const QColor& c) { set_screen_colour(backdrop_colour_, c); }
 
     // One text of a row as drawn: its x in the item, its colour and the characters drawn.
     struct Piece {
@@ -105,6 +117,7 @@ signals:
     void hover_rowChanged();
     void selectionChanged();
     void coloursChanged();
+    void screenChanged();
 
 protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
@@ -122,12 +135,15 @@ private:
         bool looks_like(const DrawnRow& other) const;
     };
     DrawnRow row_look(int row) const;
-    // Draws the rows in view into `image`, copying from `last` (the image of the last frame)
+    // Draws the rows in view on the transparent `image`, copying from `last` (the last frame's layer)
     // what looks as it did there.
     void draw(QImage& image, const QImage& last);
 
     void set_selection_value(int& field, int v);
     void set_colour(QColor& field, const QColor& c);
+    void set_screen_colour(QColor& field, const QColor& c);
+    // The screen under the item, drawn again only when its size, place or colours change.
+    const QImage& screen_under(QSize size, qreal ratio);
     bool in_selection(int row) const;
     // The columns in view: from the first (inclusive) to the last (exclusive).
     int first_column() const;
@@ -149,14 +165,23 @@ private:
     QColor text_colour_;
     QColor selected_prefix_colour_;
     QList<QColor> prefix_colours_;
-    // The memory of the image drawn next and of the one the scene graph shows now.
+    QRectF screen_rect_;
+    QColor glow_centre_;
+    QColor glow_edge_;
+    QColor backdrop_colour_;
+    QImage screen_;
+    bool screen_stale_ = true;
+    // The memory of the frame drawn next and of the one the scene graph shows now, and of
+    // the rows' layer of each.
     QImage frames_[2];
+    QImage layers_[2];
     int next_frame_ = 0;
     // The last frame: its rows in view, its size and the font it was drawn with.
     std::vector<DrawnRow> last_rows_;
     QSize last_size_;
     qreal last_ratio_ = 0;
     QFont last_font_;
+
 };
 
 } // namespace kelvo

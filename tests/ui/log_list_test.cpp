@@ -317,6 +317,46 @@ TEST_F(LogListTest, RowsDrawInTheThemesColours)
     }
 }
 
+// The rows draw the panel's screen under themselves, so that the renderer need not paint it
+// beneath them: where no row draws, the frame must be what the panel's own screen shows with
+// the rows' item hidden, in both themes, with the horizontal bar's strip and without it. (At
+// the screen's rounded corners the glow is blended once instead of twice, which may round a
+// channel one step apart.)
+TEST_F(LogListTest, RowsDrawTheScreenAsThePanelDrawsIt)
+{
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QQuickItem* canvas = item("logCanvas");
+    for (const std::string& text : {std::string("short"), std::string(100, 'w')}) {
+        view.clear();
+        view.take_rows({LogRow{"", "", text, 0}}, 0, 1100);
+        state.set_sel_start_row(-1);
+        for (bool day : {true, false}) {
+            SCOPED_TRACE(std::to_string(text.size()) + (day ? " day" : " night"));
+            state.set_day_theme(day);
+            settle();
+            // Below the one row: nothing but the screen.
+            const QRectF shown = canvas->mapRectToScene(QRectF(0, 0, canvas->width(), canvas->height()));
+            const QRect below = shown.toAlignedRect().adjusted(0, 19, 0, 0);
+            const QImage with_rows = window->grabWindow().copy(below);
+            canvas->setVisible(false);
+            settle();
+            const QImage screen_alone = window->grabWindow().copy(below);
+            canvas->setVisible(true);
+            ASSERT_EQ(with_rows.size(), screen_alone.size());
+            int worst = 0;
+            for (int y = 0; y < with_rows.height(); ++y)
+                for (int x = 0; x < with_rows.width(); ++x) {
+                    const QColor a = with_rows.pixelColor(x, y);
+                    const QColor b = screen_alone.pixelColor(x, y);
+                    worst = std::max({worst, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                      std::abs(a.blue() - b.blue())});
+                }
+            EXPECT_LE(worst, 1);
+        }
+    }
+}
+
 // Rows that look as they did in the last frame are copied from it rather than drawn again:
 // after new rows, a scroll, a move of the pointer and a new selection, the frame must be
 // what drawing every row afresh gives (here after switching the theme there and back).

@@ -10,5 +10,8 @@ FramedPanel {
     LogList {
         width: panel.screen.width
         height: panel.screen.height
+        glow_centre: panel.glow_centre
+        glow_edge: panel.glow_edge
+        backdrop_colour: panel.ring_colour
     }
 }

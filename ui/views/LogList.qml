@@ -77,6 +77,11 @@ FocusScope {
                                                                   : pointer_y > view_height ? pointer_y - view_height : 0
     // The context menu open now, if any.
     property LogContextMenu menu: null
+    // The screen the log lies on (its whole rectangle): its glow from the centre to the
+    // corners, and what shows at its rounded corners. The rows draw it under themselves.
+    property color glow_centre: "#FFFFFF"
+    property color glow_edge: "#EEF3EF"
+    property color backdrop_colour: "#7D8A82"
 
     TextMetrics {
         id: charPair
@@ -300,6 +305,10 @@ FocusScope {
         prefix_colours: log.day ? ["#808080", "#800080", "#008080", "#000000", "#808000"]
                                 : ["#4C8A66", "#C3A6FF", "#6FF3FF", "#5CCC8C", "#D4C24A"]
         selected_prefix_colour: log.day ? "#808080" : "#9FDCB8"
+        screen_rect: Qt.rect(-x, -y, log.width, log.height)
+        glow_centre: log.glow_centre
+        glow_edge: log.glow_edge
+        backdrop_colour: log.backdrop_colour
     }
 
     // The rows area.

@@ -11,6 +11,11 @@ Rectangle {
     default property alias content: screen.data
     // The screen inside the bevel and the ring, for placing the content.
     readonly property alias screen: screen
+    // The screen's glow, from its centre to its corners, and the ring's colour, which shows
+    // at the screen's rounded corners: for content that draws the screen under itself.
+    readonly property color glow_centre: Theme.pick("#FFFFFF", "#0B1F15")
+    readonly property color glow_edge: Theme.pick("#EEF3EF", "#040A07")
+    readonly property color ring_colour: Theme.pick("#7D8A82", "#020403")
 
     radius: 4
     gradient: Gradient {
@@ -24,7 +29,7 @@ Rectangle {
         width: Math.max(frame.width - 2, 0)
         height: Math.max(frame.height - 2, 0)
         radius: 3
-        color: Theme.pick("#7D8A82", "#020403")
+        color: frame.ring_colour
         Item {
             id: screen
             objectName: "frameScreen"
@@ -38,8 +43,8 @@ Rectangle {
                 id: glow
                 width: screen.width
                 height: screen.height
-                readonly property color centre: Theme.pick("#FFFFFF", "#0B1F15")
-                readonly property color edge: Theme.pick("#EEF3EF", "#040A07")
+                readonly property color centre: frame.glow_centre
+                readonly property color edge: frame.glow_edge
                 onCentreChanged: requestPaint()
                 onEdgeChanged: requestPaint()
                 onWidthChanged: requestPaint()
