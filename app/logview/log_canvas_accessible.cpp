@@ -23,36 +23,17 @@ QRect on_screen(const LogCanvas* canvas, const QRectF& in_item)
 
 // The rows and texts have no object of their own: each stands for a place in the view (the
 // k-th row in view, or one text of it) and reads what is there when asked.
-class TextAccessible : public QAccessibleInterface {
+class PlaceAccessible : public QAccessibleInterface {
 public:
-    TextAccessible(LogCanvas* canvas, QAccessibleInterface* row, int slot, int part)
-        : canvas_(canvas), row_(row), slot_(slot), part_(part)
+    PlaceAccessible(LogCanvas* canvas, QAccessibleInterface* parent, int slot)
+        : canvas_(canvas), parent_(parent), slot_(slot)
     {
     }
     bool isValid() const override { return !canvas_.isNull(); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return canvas_ ? canvas_->window() : nullptr; }
-    QAccessibleInterface* parent() const override { return row_; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QString text(QAccessible::Text t) const override
-    {
-        if (t != QAccessible::Name || !canvas_ || !canvas_->model())
-            return {};
-        const int row = canvas_->first_row_in_view() + slot_;
-        if (slot_ >= canvas_->rows_in_view())
-            return {};
-        const LogLine& line = canvas_->model()->at(static_cast<std::size_t>(row));
-        return part_ == 0 ? line.time : part_ == 1 ? line.prefix : line.text;
-    }
+    QAccessibleInterface* parent() const override { return parent_; }
     void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override
-    {
-        return canvas_ ? on_screen(canvas_, canvas_->text_rect(canvas_->first_row_in_view() + slot_, part_)) : QRect();
-    }
-    QAccessible::Role role() const override { return QAccessible::StaticText; }
     QAccessible::State state() const override
     {
         QAccessible::State s;
@@ -60,16 +41,50 @@ public:
         return s;
     }
 
-private:
+protected:
+    // The row at this place now, or none (-1) when the view holds fewer rows.
+    int row() const
+    {
+        return canvas_ && slot_ < canvas_->rows_in_view() ? canvas_->first_row_in_view() + slot_ : -1;
+    }
+    const LogLine* line() const
+    {
+        const int r = row();
+        return r < 0 || !canvas_->model() ? nullptr : &canvas_->model()->at(static_cast<std::size_t>(r));
+    }
+
     QPointer<LogCanvas> canvas_;
-    QAccessibleInterface* row_;
+    QAccessibleInterface* parent_;
     int slot_;
+};
+
+class TextAccessible : public PlaceAccessible {
+public:
+    TextAccessible(LogCanvas* canvas, QAccessibleInterface* row, int slot, int part)
+        : PlaceAccessible(canvas, row, slot), part_(part)
+    {
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override
+    {
+        const LogLine* shown = line();
+        if (t != QAccessible::Name || shown == nullptr)
+            return {};
+        return part_ == 0 ? shown->time : part_ == 1 ? shown->prefix : shown->text;
+    }
+    QRect rect() const override { return row() < 0 ? QRect() : on_screen(canvas_, canvas_->text_rect(row(), part_)); }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+
+private:
     int part_;
 };
 
-class RowAccessible : public QAccessibleInterface {
+class RowAccessible : public PlaceAccessible {
 public:
-    RowAccessible(LogCanvas* canvas, QAccessibleInterface* list, int slot) : canvas_(canvas), list_(list), slot_(slot)
+    RowAccessible(LogCanvas* canvas, QAccessibleInterface* list, int slot) : PlaceAccessible(canvas, list, slot)
     {
         for (int part = 0; part < 3; ++part)
             texts_[static_cast<std::size_t>(part)] =
@@ -80,10 +95,6 @@ public:
         for (QAccessible::Id id : texts_)
             QAccessible::deleteAccessibleInterface(id);
     }
-    bool isValid() const override { return !canvas_.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return canvas_ ? canvas_->window() : nullptr; }
-    QAccessibleInterface* parent() const override { return list_; }
     QAccessibleInterface* child(int index) const override
     {
         return index >= 0 && index < 3 ? QAccessible::accessibleInterface(texts_[static_cast<std::size_t>(index)])
@@ -106,27 +117,13 @@ public:
     }
     QString text(QAccessible::Text t) const override
     {
-        if (t != QAccessible::Name || !canvas_ || !canvas_->model() || slot_ >= canvas_->rows_in_view())
-            return {};
-        return log_line_text(canvas_->model()->at(static_cast<std::size_t>(canvas_->first_row_in_view() + slot_)));
+        const LogLine* shown = line();
+        return t == QAccessible::Name && shown != nullptr ? log_line_text(*shown) : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override
-    {
-        return canvas_ ? on_screen(canvas_, canvas_->row_rect(canvas_->first_row_in_view() + slot_)) : QRect();
-    }
+    QRect rect() const override { return row() < 0 ? QRect() : on_screen(canvas_, canvas_->row_rect(row())); }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
-    QAccessible::State state() const override
-    {
-        QAccessible::State s;
-        s.readOnly = true;
-        return s;
-    }
 
 private:
-    QPointer<LogCanvas> canvas_;
-    QAccessibleInterface* list_;
-    int slot_;
     std::array<QAccessible::Id, 3> texts_{};
 };
 
