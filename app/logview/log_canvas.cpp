@@ -57,119 +57,35 @@ void LogCanvas::set_rows(QObject* rows)
     emit rowsChanged();
 }
 
-void LogCanvas::set_font(const QFont& font)
-{
-    if (font_ == font)
-        return;
-    font_ = font;
-    update();
-    emit fontChanged();
-}
-
-void LogCanvas::set_char_width(qreal w)
-{
-    if (qFuzzyCompare(char_width_, w))
-        return;
-    char_width_ = w;
-    update();
-    emit char_widthChanged();
-}
-
-void LogCanvas::set_offset_x(qreal x)
-{
-    if (offset_x_ == x)
-        return;
-    offset_x_ = x;
-    update();
-    emit offset_xChanged();
-}
-
 void LogCanvas::set_offset_y(qreal y)
 {
     if (offset_y_ == y)
         return;
-    offset_y_ = y;
-    update();
+    assign(offset_y_, y, &LogCanvas::offset_yChanged);
+    // Other rows are in view now.
     log_canvas_rows_changed(this);
-    emit offset_yChanged();
-}
-
-void LogCanvas::set_hover_row(int row)
-{
-    if (hover_row_ == row)
-        return;
-    hover_row_ = row;
-    update();
-    emit hover_rowChanged();
-}
-
-void LogCanvas::set_selection_value(int& field, int v)
-{
-    if (field == v)
-        return;
-    field = v;
-    update();
-    emit selectionChanged();
-}
-
-void LogCanvas::set_colour(QColor& field, const QColor& c)
-{
-    if (field == c)
-        return;
-    field = c;
-    update();
-    emit coloursChanged();
-}
-
-void LogCanvas::set_prefix_colours(const QList<QColor>& colours)
-{
-    if (prefix_colours_ == colours)
-        return;
-    prefix_colours_ = colours;
-    update();
-    emit coloursChanged();
-}
-
-void LogCanvas::set_screen_rect(const QRectF& r)
-{
-    if (screen_rect_ == r)
-        return;
-    screen_rect_ = r;
-    screen_stale_ = true;
-    update();
-    emit screenChanged();
-}
-
-void LogCanvas::set_screen_colour(QColor& field, const QColor& c)
-{
-    if (field == c)
-        return;
-    field = c;
-    screen_stale_ = true;
-    update();
-    emit screenChanged();
 }
 
 const QImage& LogCanvas::screen_under(QSize size, qreal ratio)
 {
-    if (!screen_stale_ && screen_.size() == size && screen_.devicePixelRatio() == ratio)
-        return screen_;
-    screen_ = QImage(size, QImage::Format_RGB32);
-    screen_.setDevicePixelRatio(ratio);
-    screen_.fill(backdrop_colour_.isValid() ? backdrop_colour_ : QColor(Qt::black));
-    QPainter painter(&screen_);
+    if (drawn_screen_ == screen_ && screen_image_.size() == size && screen_image_.devicePixelRatio() == ratio)
+        return screen_image_;
+    screen_image_ = QImage(size, QImage::Format_RGB32);
+    screen_image_.setDevicePixelRatio(ratio);
+    screen_image_.fill(screen_.backdrop.isValid() ? screen_.backdrop : QColor(Qt::black));
+    QPainter painter(&screen_image_);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(screen_rect_.topLeft());
-    const QPointF centre = QRectF(QPointF(0, 0), screen_rect_.size()).center();
+    painter.translate(screen_.rect.topLeft());
+    const QPointF centre = QRectF(QPointF(0, 0), screen_.rect.size()).center();
     QRadialGradient glow(centre, std::max(1.0, std::hypot(centre.x(), centre.y())), centre, 0);
-    glow.setColorAt(0, glow_centre_);
-    glow.setColorAt(1, glow_edge_);
+    glow.setColorAt(0, screen_.centre);
+    glow.setColorAt(1, screen_.edge);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(QPointF(0, 0), screen_rect_.size()), 2, 2);
+    shape.addRoundedRect(QRectF(QPointF(0, 0), screen_.rect.size()), 2, 2);
     painter.fillPath(shape, glow);
     painter.end();
-    screen_stale_ = false;
-    return screen_;
+    drawn_screen_ = screen_;
+    return screen_image_;
 }
 
 bool LogCanvas::in_selection(int row) const

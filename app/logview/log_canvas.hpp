@@ -54,10 +54,10 @@ class LogCanvas : public QQuickItem {
     // renderer need not paint the screen beneath it on every frame: a radial glow from the
     // centre colour to the edge colour over the whole screen (screen_rect, in the item's
     // coordinates), its corners rounded 2 px over the backdrop colour.
-    Q_PROPERTY(QRectF screen_rect MEMBER screen_rect_ WRITE set_screen_rect NOTIFY screenChanged)
-    Q_PROPERTY(QColor glow_centre MEMBER glow_centre_ WRITE set_glow_centre NOTIFY screenChanged)
-    Q_PROPERTY(QColor glow_edge MEMBER glow_edge_ WRITE set_glow_edge NOTIFY screenChanged)
-    Q_PROPERTY(QColor backdrop_colour MEMBER backdrop_colour_ WRITE set_backdrop_colour NOTIFY screenChanged)
+    Q_PROPERTY(QRectF screen_rect READ screen_rect WRITE set_screen_rect NOTIFY screenChanged)
+    Q_PROPERTY(QColor glow_centre READ glow_centre WRITE set_glow_centre NOTIFY screenChanged)
+    Q_PROPERTY(QColor glow_edge READ glow_edge WRITE set_glow_edge NOTIFY screenChanged)
+    Q_PROPERTY(QColor backdrop_colour READ backdrop_colour WRITE set_backdrop_colour NOTIFY screenChanged)
 public:
     static constexpr int row_height = 19;
     static constexpr int margin = 8;
@@ -67,25 +67,29 @@ public:
     QObject* rows() const { return model_; }
     void set_rows(QObject* rows);
     QFont font() const { return font_; }
-    void set_font(const QFont& font);
-    void set_char_width(qreal w);
-    void set_offset_x(qreal x);
+    void set_font(const QFont& font) { assign(font_, font, &LogCanvas::fontChanged); }
+    void set_char_width(qreal w) { assign(char_width_, w, &LogCanvas::char_widthChanged); }
+    void set_offset_x(qreal x) { assign(offset_x_, x, &LogCanvas::offset_xChanged); }
     void set_offset_y(qreal y);
-    void set_hover_row(int row);
-    void set_sel_start_row(int v) { set_selection_value(sel_start_row_, v); }
-    void set_sel_start_col(int v) { set_selection_value(sel_start_col_, v); }
-    void set_sel_end_row(int v) { set_selection_value(sel_end_row_, v); }
-    void set_sel_end_col(int v) { set_selection_value(sel_end_col_, v); }
-    void set_hover_colour(const QColor& c) { set_colour(hover_colour_, c); }
-    void set_band_colour(const QColor& c) { set_colour(band_colour_, c); }
-    void set_time_colour(const QColor& c) { set_colour(time_colour_, c); }
-    void set_text_colour(const QColor& c) { set_colour(text_colour_, c); }
-    void set_selected_prefix_colour(const QColor& c) { set_colour(selected_prefix_colour_, c); }
-    void set_prefix_colours(const QList<QColor>& colours);
-    void set_screen_rect(const QRectF& r);
-    void set_glow_centre(const QColor& c) { set_screen_colour(glow_centre_, c); }
-    void set_glow_edge(const QColor& c) { set_screen_colour(glow_edge_, c); }
-    void set_backdrop_colour(const QColor& c) { set_screen_colour(backdrop_colour_, c); }
+    void set_hover_row(int row) { assign(hover_row_, row, &LogCanvas::hover_rowChanged); }
+    void set_sel_start_row(int v) { assign(sel_start_row_, v, &LogCanvas::selectionChanged); }
+    void set_sel_start_col(int v) { assign(sel_start_col_, v, &LogCanvas::selectionChanged); }
+    void set_sel_end_row(int v) { assign(sel_end_row_, v, &LogCanvas::selectionChanged); }
+    void set_sel_end_col(int v) { assign(sel_end_col_, v, &LogCanvas::selectionChanged); }
+    void set_hover_colour(const QColor& c) { assign(hover_colour_, c, &LogCanvas::coloursChanged); }
+    void set_band_colour(const QColor& c) { assign(band_colour_, c, &LogCanvas::coloursChanged); }
+    void set_time_colour(const QColor& c) { assign(time_colour_, c, &LogCanvas::coloursChanged); }
+    void set_text_colour(const QColor& c) { assign(text_colour_, c, &LogCanvas::coloursChanged); }
+    void set_selected_prefix_colour(const QColor& c) { assign(selected_prefix_colour_, c, &LogCanvas::coloursChanged); }
+    void set_prefix_colours(const QList<QColor>& c) { assign(prefix_colours_, c, &LogCanvas::coloursChanged); }
+    QRectF screen_rect() const { return screen_.rect; }
+    QColor glow_centre() const { return screen_.centre; }
+    QColor glow_edge() const { return screen_.edge; }
+    QColor backdrop_colour() const { return screen_.backdrop; }
+    void set_screen_rect(const QRectF& r) { assign(screen_.rect, r, &LogCanvas::screenChanged); }
+    void set_glow_centre(const QColor& c) { assign(screen_.centre, c, &LogCanvas::screenChanged); }
+    void set_glow_edge(const QColor& c) { assign(screen_.edge, c, &LogCanvas::screenChanged); }
+    void set_backdrop_colour(const QColor& c) { assign(screen_.backdrop, c, &LogCanvas::screenChanged); }
 
     // One text of a row as drawn: its x in the item, its colour and the characters drawn.
     struct Piece {
@@ -139,9 +143,16 @@ private:
     // what looks as it did there.
     void draw(QImage& image, const QImage& last);
 
-    void set_selection_value(int& field, int v);
-    void set_colour(QColor& field, const QColor& c);
-    void set_screen_colour(QColor& field, const QColor& c);
+    // Sets a property that changes what is drawn: the item is drawn again and `changed` told.
+    template <typename T>
+    void assign(T& field, const T& value, void (LogCanvas::*changed)())
+    {
+        if (field == value)
+            return;
+        field = value;
+        update();
+        emit(this->*changed)();
+    }
     // The screen under the item, drawn again only when its size, place or colours change.
     const QImage& screen_under(QSize size, qreal ratio);
     bool in_selection(int row) const;
@@ -165,12 +176,17 @@ private:
     QColor text_colour_;
     QColor selected_prefix_colour_;
     QList<QColor> prefix_colours_;
-    QRectF screen_rect_;
-    QColor glow_centre_;
-    QColor glow_edge_;
-    QColor backdrop_colour_;
-    QImage screen_;
-    bool screen_stale_ = true;
+    struct Screen {
+        QRectF rect;
+        QColor centre;
+        QColor edge;
+        QColor backdrop;
+        bool operator==(const Screen&) const = default;
+    };
+    // The screen asked for, and the one drawn in screen_image_.
+    Screen screen_;
+    Screen drawn_screen_;
+    QImage screen_image_;
     // The memory of the frame drawn next and of the one the scene graph shows now, and of
     // the rows' layer of each.
     QImage frames_[2];
