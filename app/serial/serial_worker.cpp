@@ -11,6 +11,11 @@ namespace {
 
 constexpr std::size_t read_size = 65536;
 constexpr int read_timeout_ms = 20;
+// A read this large means the board is sending faster than the worker reads: more is most
+// likely waiting already.
+constexpr std::size_t busy_read = 1024;
+// The least room worth a further read into the same batch.
+constexpr std::size_t least_room = 4096;
 constexpr auto idle_wait = std::chrono::milliseconds(150);
 constexpr auto reconnect_interval = std::chrono::milliseconds(500);
 constexpr std::size_t not_sent_chars = 40;
@@ -111,7 +116,7 @@ bool SerialWorker::read_once()
         return true;
     case ReadStatus::Data:
         if (r.count)
-            process_batch({read_buffer_.data(), r.count});
+            process_batch({read_buffer_.data(), take_waiting(r.count)});
         return false;
     case ReadStatus::Error:
         port_.reset();
@@ -126,6 +131,22 @@ bool SerialWorker::read_once()
         return false;
     }
     return false;
+}
+
+std::size_t SerialWorker::take_waiting(std::size_t count)
+{
+    // While the board floods the port, every read brings a few kilobytes and more are
+    // already waiting: take them into the same batch, so that the files are written and
+    // the consumers told once for all of it instead of once per few kilobytes. A failed
+    // further read is left for the next read to report.
+    for (std::size_t last = count; last >= busy_read && read_buffer_.size() - count >= least_room;) {
+        const ReadResult r = port_->read_waiting(std::span(read_buffer_).subspan(count));
+        if (r.status != ReadStatus::Data)
+            break;
+        last = r.count;
+        count += last;
+    }
+    return count;
 }
 
 void SerialWorker::process_batch(std::span<const std::uint8_t> bytes)

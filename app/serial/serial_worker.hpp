@@ -40,6 +40,7 @@ private:
     bool carry_out(SerialCommand& command); // false on Shutdown
     void try_reconnect();
     bool read_once(); // true when woken by the command channel with nothing to read
+    std::size_t take_waiting(std::size_t count);
     void process_batch(std::span<const std::uint8_t> bytes);
     void send_text(const std::string& text);
     void report_not_sent(std::string_view text);

@@ -121,22 +121,29 @@ ReadResult SerialPort::read_or_wake(std::span<std::uint8_t> buf, int wake_fd)
     return wait_and_read(buf, -1, wake_fd);
 }
 
-ReadResult SerialPort::wait_and_read(std::span<std::uint8_t> buf, int timeout_ms, int wake_fd)
+ReadResult SerialPort::read_waiting(std::span<std::uint8_t> buf)
 {
     if (fd_ < 0)
         return read_error(errno_text(EBADF));
     // A zero-length read returns 0, which would look like a hang-up.
     if (buf.empty())
         return read_error(errno_text(EINVAL));
-
-    // While the board keeps sending, its bytes are already waiting: take them without asking
-    // poll first, one system call a read instead of two. An error is told at once; nothing
-    // read (nothing waiting yet, an interrupted read, or an end that poll will call a hang-up)
-    // takes the waiting path below.
     if (const ssize_t n = ::read(fd_, buf.data(), buf.size()); n > 0)
         return ReadResult{ReadStatus::Data, static_cast<std::size_t>(n), {}};
     else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
         return read_error(errno_text(errno));
+    // An end of input is left to the waiting reads, which tell a hang-up from a pause.
+    return ReadResult{};
+}
+
+ReadResult SerialPort::wait_and_read(std::span<std::uint8_t> buf, int timeout_ms, int wake_fd)
+{
+    // While the board keeps sending, its bytes are already waiting: take them without asking
+    // poll first, one system call a read instead of two. An error is told at once; nothing
+    // read (nothing waiting yet, an interrupted read, or an end that poll will call a hang-up)
+    // takes the waiting path below.
+    if (ReadResult r = read_waiting(buf); r.status != ReadStatus::TimedOut)
+        return r;
 
     // A negative descriptor is skipped by poll.
     pollfd pfds[2] = {{fd_, POLLIN, 0}, {wake_fd, POLLIN, 0}};

@@ -56,6 +56,9 @@ public:
     // reads what is there. A wake with nothing to read is TimedOut; `wake_fd` is left as it is.
     ReadResult read_or_wake(std::span<std::uint8_t> buf, int wake_fd);
 
+    // Reads what is already waiting, without waiting for more: TimedOut when nothing is.
+    ReadResult read_waiting(std::span<std::uint8_t> buf);
+
     // Writes every byte, waiting for room in the driver's buffer when it is full. Gives up
     // with an error when no byte could be written for a whole second, so a stalled port
     // never blocks the caller for good.

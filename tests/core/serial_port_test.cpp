@@ -232,6 +232,35 @@ TEST_F(PtyTest, HangUpIsAnErrorNotATimeOut)
     EXPECT_FALSE(w.error.empty());
 }
 
+// The worker's further reads into a batch: they never wait, and leave a hang-up for the
+// waiting read to report, so that the bytes already taken are handled first.
+TEST_F(PtyTest, ReadWaitingTakesOnlyWhatIsThereAndLeavesAHangUpToTheWaitingRead)
+{
+    SerialPort port = open_ok(settings());
+    std::vector<std::uint8_t> buf(64);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(port.read_waiting(buf).status, ReadStatus::TimedOut);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+
+    // The pseudo-terminal hands written bytes on a moment later: ask until they are there.
+    master_write({'o', 'k'});
+    ReadResult r;
+    for (int i = 0; i < 200 && r.status == ReadStatus::TimedOut; ++i) {
+        r = port.read_waiting(buf);
+        if (r.status == ReadStatus::TimedOut)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(r.status, ReadStatus::Data);
+    EXPECT_EQ(std::string(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(r.count)), "ok");
+    EXPECT_EQ(port.read_waiting(buf).status, ReadStatus::TimedOut);
+
+    close_master();
+    EXPECT_EQ(port.read_waiting(buf).status, ReadStatus::TimedOut);
+    const ReadResult lost = port.read(buf, 20);
+    EXPECT_EQ(lost.status, ReadStatus::Error);
+    EXPECT_EQ(lost.error, "Device disconnected");
+}
+
 // The worker's sleep on a silent port: it ends for input, for a hang-up and for the wake
 // descriptor, and only for those.
 TEST_F(PtyTest, ReadOrWakeEndsForInputHangUpOrWake)
