@@ -66,16 +66,22 @@ void LogCanvas::set_offset_y(qreal y)
     log_canvas_rows_changed(this);
 }
 
-const QImage& LogCanvas::screen_under(QSize size, qreal ratio)
+const QImage& LogCanvas::screen_glow(qreal ratio)
 {
-    if (drawn_screen_ == screen_ && screen_image_.size() == size && screen_image_.devicePixelRatio() == ratio)
+    // Only the screen's size and colours shape its glow; where the rows area lies on it does
+    // not. The rows area grows and shrinks by the horizontal bar's strip, and moves with it,
+    // whenever a row wider than the view comes and goes: the glow stays as it was drawn.
+    const QSize size(static_cast<int>(std::ceil(screen_.rect.width() * ratio)),
+                     static_cast<int>(std::ceil(screen_.rect.height() * ratio)));
+    if (drawn_screen_.rect.size() == screen_.rect.size() && drawn_screen_.centre == screen_.centre
+        && drawn_screen_.edge == screen_.edge && drawn_screen_.backdrop == screen_.backdrop
+        && screen_image_.size() == size && screen_image_.devicePixelRatio() == ratio)
         return screen_image_;
-    screen_image_ = QImage(size, QImage::Format_RGB32);
+    screen_image_ = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     screen_image_.setDevicePixelRatio(ratio);
-    screen_image_.fill(screen_.backdrop.isValid() ? screen_.backdrop : QColor(Qt::black));
+    screen_image_.fill(backdrop());
     QPainter painter(&screen_image_);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(screen_.rect.topLeft());
     const QPointF centre = QRectF(QPointF(0, 0), screen_.rect.size()).center();
     QRadialGradient glow(centre, std::max(1.0, std::hypot(centre.x(), centre.y())), centre, 0);
     glow.setColorAt(0, screen_.centre);
@@ -87,6 +93,8 @@ const QImage& LogCanvas::screen_under(QSize size, qreal ratio)
     drawn_screen_ = screen_;
     return screen_image_;
 }
+
+QColor LogCanvas::backdrop() const { return screen_.backdrop.isValid() ? screen_.backdrop : QColor(Qt::black); }
 
 bool LogCanvas::in_selection(int row) const
 {
@@ -319,7 +327,10 @@ QSGNode* LogCanvas::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
     {
         QPainter painter(&image);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QPointF(0, 0), screen_under(size, ratio));
+        const QRectF rows_area(0, 0, width(), height());
+        if (!screen_.rect.contains(rows_area))
+            painter.fillRect(rows_area, backdrop());
+        painter.drawImage(screen_.rect.topLeft(), screen_glow(ratio));
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         painter.drawImage(QPointF(0, 0), layer);
     }

@@ -153,8 +153,10 @@ private:
         update();
         emit(this->*changed)();
     }
-    // The screen under the item, drawn again only when its size, place or colours change.
-    const QImage& screen_under(QSize size, qreal ratio);
+    // The whole screen's glow, drawn again only when its size or colours change, and the
+    // colour around it.
+    const QImage& screen_glow(qreal ratio);
+    QColor backdrop() const;
     bool in_selection(int row) const;
     // The columns in view: from the first (inclusive) to the last (exclusive).
     int first_column() const;
@@ -183,7 +185,7 @@ private:
         QColor backdrop;
         bool operator==(const Screen&) const = default;
     };
-    // The screen asked for, and the one drawn in screen_image_.
+    // The screen asked for, and the one whose glow screen_image_ holds.
     Screen screen_;
     Screen drawn_screen_;
     QImage screen_image_;

@@ -327,13 +327,14 @@ TEST_F(LogListTest, RowsDrawTheScreenAsThePanelDrawsIt)
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     QQuickItem* canvas = item("logCanvas");
-    for (const std::string& text : {std::string("short"), std::string(100, 'w')}) {
-        view.clear();
-        view.take_rows({LogRow{"", "", text, 0}}, 0, 1100);
-        state.set_sel_start_row(-1);
-        for (bool day : {true, false}) {
+    // In each theme the horizontal bar comes and goes, moving the rows area over the screen.
+    for (bool day : {true, false}) {
+        state.set_day_theme(day);
+        for (const std::string& text : {std::string("short"), std::string(100, 'w'), std::string("short")}) {
             SCOPED_TRACE(std::to_string(text.size()) + (day ? " day" : " night"));
-            state.set_day_theme(day);
+            view.clear();
+            view.take_rows({LogRow{"", "", text, 0}}, 0, 1100);
+            state.set_sel_start_row(-1);
             settle();
             // Below the one row: nothing but the screen.
             const QRectF shown = canvas->mapRectToScene(QRectF(0, 0, canvas->width(), canvas->height()));
