@@ -71,12 +71,11 @@ const QImage& LogCanvas::screen_glow(qreal ratio)
     // Only the screen's size and colours shape its glow; where the rows area lies on it does
     // not. The rows area grows and shrinks by the horizontal bar's strip, and moves with it,
     // whenever a row wider than the view comes and goes: the glow stays as it was drawn.
+    const Glow glow_asked{screen_.rect.size(), screen_.centre, screen_.edge, screen_.backdrop, ratio};
+    if (drawn_glow_ == glow_asked && !screen_image_.isNull())
+        return screen_image_;
     const QSize size(static_cast<int>(std::ceil(screen_.rect.width() * ratio)),
                      static_cast<int>(std::ceil(screen_.rect.height() * ratio)));
-    if (drawn_screen_.rect.size() == screen_.rect.size() && drawn_screen_.centre == screen_.centre
-        && drawn_screen_.edge == screen_.edge && drawn_screen_.backdrop == screen_.backdrop
-        && screen_image_.size() == size && screen_image_.devicePixelRatio() == ratio)
-        return screen_image_;
     screen_image_ = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     screen_image_.setDevicePixelRatio(ratio);
     screen_image_.fill(backdrop());
@@ -90,7 +89,7 @@ const QImage& LogCanvas::screen_glow(qreal ratio)
     shape.addRoundedRect(QRectF(QPointF(0, 0), screen_.rect.size()), 2, 2);
     painter.fillPath(shape, glow);
     painter.end();
-    drawn_screen_ = screen_;
+    drawn_glow_ = glow_asked;
     return screen_image_;
 }
 

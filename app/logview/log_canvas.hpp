@@ -183,11 +183,18 @@ private:
         QColor centre;
         QColor edge;
         QColor backdrop;
-        bool operator==(const Screen&) const = default;
     };
-    // The screen asked for, and the one whose glow screen_image_ holds.
     Screen screen_;
-    Screen drawn_screen_;
+    // What shapes the glow in screen_image_.
+    struct Glow {
+        QSizeF size;
+        QColor centre;
+        QColor edge;
+        QColor backdrop;
+        qreal ratio = 0;
+        bool operator==(const Glow&) const = default;
+    };
+    Glow drawn_glow_;
     QImage screen_image_;
     // The memory of the frame drawn next and of the one the scene graph shows now, and of
     // the rows' layer of each.
