@@ -1,4 +1,5 @@
 import QtQuick
+import Kelvo
 import Kelvo.Ui
 
 // A slim scroll bar laid over the edge of a view: a 12 px track with a blue handle that
@@ -6,7 +7,7 @@ import Kelvo.Ui
 // of the handle follows the pointer from where it was grabbed, and the wheel scrolls. The bar
 // never moves the view itself: it asks through scroll_requested, and the view clamps.
 // The host places the track and shows the bar only while there is something to scroll.
-Rectangle {
+Item {
     id: bar
 
     property bool vertical: true
@@ -33,10 +34,15 @@ Rectangle {
         NumberAnimation { duration: 120; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
     }
 
-    radius: 3
-    border.width: 1
-    color: Theme.pick("#E0E4E8EB", "#E0050A07")
-    border.color: Theme.pick("#B8BEC4", "#12261A")
+    // The track: 3 px corners, a 1 px border and a fill slightly see-through.
+    TrackBox {
+        objectName: "track"
+        width: bar.width
+        height: bar.height
+        radius: 3
+        color: Theme.pick("#E0E4E8EB", "#E0050A07")
+        border_colour: Theme.pick("#B8BEC4", "#12261A")
+    }
 
     // The handle's place on the track: across it centred, along it from position + 1.
     readonly property real across: (12 - thickness) / 2

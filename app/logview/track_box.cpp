@@ -1,0 +1,93 @@
+#include "app/logview/track_box.hpp"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelvo {
+
+TrackBox::TrackBox(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents, true); }
+
+void TrackBox::set_color(const QColor& c) { set_look({c, look_.border, look_.radius}); }
+void TrackBox::set_border_colour(const QColor& c) { set_look({look_.fill, c, look_.radius}); }
+void TrackBox::set_radius(qreal r) { set_look({look_.fill, look_.border, r}); }
+
+void TrackBox::set_look(const Look& look)
+{
+    if (look == look_)
+        return;
+    look_ = look;
+    update();
+    emit lookChanged();
+}
+
+QImage TrackBox::drawn(QSize pixels, qreal ratio) const
+{
+    QImage image(pixels.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    const QSizeF size(pixels.width() / ratio, pixels.height() / ratio);
+    const qreal outer = std::clamp(look_.radius, 0.0, std::min(size.width(), size.height()) / 2);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Each pixel is set once, from the outside in: the border ring, then the fill inside
+    // it, so that the see-through fill is not laid over the border at the inner edge.
+    QPainterPath box;
+    box.addRoundedRect(QRectF(QPointF(0, 0), size), outer, outer);
+    const QRectF inside = QRectF(QPointF(0, 0), size).adjusted(1, 1, -1, -1);
+    QPainterPath hole;
+    if (inside.isValid()) {
+        const qreal inner = std::max(0.0, outer - 1);
+        hole.addRoundedRect(inside, inner, inner);
+    }
+    painter.fillPath(box.subtracted(hole), look_.border);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (!hole.isEmpty())
+        painter.fillPath(hole, look_.fill);
+    return image;
+}
+
+const QImage& TrackBox::image_for(QSize pixels, qreal ratio)
+{
+    for (std::size_t i = 0; i < drawn_.size(); ++i) {
+        if (drawn_[i].look == look_ && drawn_[i].pixels == pixels && drawn_[i].ratio == ratio) {
+            std::rotate(drawn_.begin(), drawn_.begin() + static_cast<std::ptrdiff_t>(i),
+                        drawn_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            return drawn_[0].image;
+        }
+    }
+    drawn_[1] = std::move(drawn_[0]);
+    drawn_[0] = Drawn{look_, pixels, ratio, drawn(pixels, ratio)};
+    return drawn_[0].image;
+}
+
+QSGNode* TrackBox::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
+{
+    QQuickWindow* shown_in = window();
+    const qreal ratio = shown_in ? shown_in->effectiveDevicePixelRatio() : 1.0;
+    const QSize pixels(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio)));
+    if (!shown_in || pixels.isEmpty()) {
+        delete old;
+        return nullptr;
+    }
+    QSGTexture* texture = shown_in->createTextureFromImage(image_for(pixels, ratio));
+    if (texture == nullptr) {
+        delete old;
+        return nullptr;
+    }
+    auto* node = static_cast<QSGImageNode*>(old);
+    if (!node) {
+        node = shown_in->createImageNode();
+        node->setOwnsTexture(true);
+    }
+    node->setTexture(texture); // deletes the one the node owned
+    node->setRect(QRectF(0, 0, width(), height()));
+    return node;
+}
+
+} // namespace kelvo
