@@ -4,15 +4,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <QQuickWindow>
-#include <QSGImageNode>
-#include <QSGTexture>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
 
+#include "app/logview/image_node.hpp"
 #include "app/logview/log_canvas_accessible.hpp"
 
 namespace kelvo {
@@ -290,19 +288,14 @@ void LogCanvas::draw(QImage& image, const QImage& last)
 
 QSGNode* LogCanvas::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 {
-    QQuickWindow* shown_in = window();
-    const qreal ratio = shown_in ? shown_in->effectiveDevicePixelRatio() : 1.0;
-    const QSize size(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio)));
-    if (!shown_in || size.isEmpty()) {
+    const ItemPixels pixels = item_pixels(*this);
+    if (!pixels.drawable()) {
         last_rows_.clear();
         delete old;
         return nullptr;
     }
-    auto* node = static_cast<QSGImageNode*>(old);
-    if (!node) {
-        node = shown_in->createImageNode();
-        node->setOwnsTexture(true);
-    }
+    const QSize size = pixels.size;
+    const qreal ratio = pixels.ratio;
     // The rows are drawn on a layer of their own, copying what looks as before from the
     // last frame's layer, then laid over the screen: the frame is opaque, so the renderer
     // paints nothing beneath it. The frame shown now and its layer are the other pair, no
@@ -333,15 +326,9 @@ QSGNode* LogCanvas::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         painter.drawImage(QPointF(0, 0), layer);
     }
-    QSGTexture* texture = shown_in->createTextureFromImage(image);
-    if (texture == nullptr) { // no scene graph yet: nothing to show
+    QSGNode* node = image_node(*this, old, image);
+    if (!node) // no scene graph yet: nothing shown, so nothing to copy from next time
         last_rows_.clear();
-        delete node;
-        return nullptr;
-    }
-    // Setting the new texture deletes the one the node owned.
-    node->setTexture(texture);
-    node->setRect(QRectF(0, 0, width(), height()));
     return node;
 }
 

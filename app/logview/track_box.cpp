@@ -2,12 +2,10 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QQuickWindow>
-#include <QSGImageNode>
-#include <QSGTexture>
 
 #include <algorithm>
-#include <cmath>
+
+#include "app/logview/image_node.hpp"
 
 namespace kelvo {
 
@@ -68,26 +66,12 @@ const QImage& TrackBox::image_for(QSize pixels, qreal ratio)
 
 QSGNode* TrackBox::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 {
-    QQuickWindow* shown_in = window();
-    const qreal ratio = shown_in ? shown_in->effectiveDevicePixelRatio() : 1.0;
-    const QSize pixels(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio)));
-    if (!shown_in || pixels.isEmpty()) {
+    const ItemPixels pixels = item_pixels(*this);
+    if (!pixels.drawable()) {
         delete old;
         return nullptr;
     }
-    QSGTexture* texture = shown_in->createTextureFromImage(image_for(pixels, ratio));
-    if (texture == nullptr) {
-        delete old;
-        return nullptr;
-    }
-    auto* node = static_cast<QSGImageNode*>(old);
-    if (!node) {
-        node = shown_in->createImageNode();
-        node->setOwnsTexture(true);
-    }
-    node->setTexture(texture); // deletes the one the node owned
-    node->setRect(QRectF(0, 0, width(), height()));
-    return node;
+    return image_node(*this, old, image_for(pixels.size, pixels.ratio));
 }
 
 } // namespace kelvo
