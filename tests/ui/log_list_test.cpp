@@ -726,6 +726,36 @@ TEST_F(LogListTest, WideRowShowsItsTipAfterTheDelay)
 // A right press opens the menu with its corner 3 px up and left of the pointer, kept inside
 // the rows; each entry closes it and raises its callback once; a second right press leaves
 // one menu, at the new place. The right press selects nothing.
+// With the pointer resting on the rows, a change is drawn in one frame, also when it brings or
+// takes away the horizontal bar: the hover that each frame sends again to the item under the
+// pointer must ask for nothing more. A hidden tip following the hovered row used to.
+TEST_F(LogListTest, EachChangeUnderTheRestingPointerTakesOneFrame)
+{
+    ASSERT_NE(window, nullptr);
+    add_rows(0, 30);
+    settle();
+    QTest::mouseMove(window, at_visible_row(3));
+    settle();
+    int frames = 0;
+    QObject::connect(window, &QQuickWindow::afterFrameEnd, window, [&] { ++frames; }, Qt::DirectConnection);
+    auto frames_for = [&](std::vector<LogRow> rows) {
+        QTest::qWait(100);
+        frames = 0;
+        view.take_rows(std::move(rows), 0, 1100);
+        QTest::qWait(200);
+        return frames;
+    };
+    const std::string wide(120, 'W');
+    std::vector<LogRow> short_rows(12, LogRow{"", "", "short", 0});
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(frames_for({LogRow{"", "", wide, 0}}), 1) << "the bar comes, round " << round;
+        EXPECT_FALSE(item("logRowTip")->isVisible());
+        EXPECT_EQ(frames_for({LogRow{"", "", "narrow", 0}}), 1) << "the bar stays, round " << round;
+        EXPECT_EQ(frames_for(short_rows), 1) << "the bar goes, round " << round;
+    }
+    ASSERT_TRUE(item("logVerticalBar")->isVisible());
+}
+
 TEST_F(LogListTest, ContextMenuOpensInsideTheRowsAndRaisesEachCallbackOnce)
 {
     ASSERT_NE(window, nullptr);

@@ -168,17 +168,19 @@ FocusScope {
             return
         }
         const line = rows_model.line_at(r)
-        const wide = 8 + line.columns * char_width > view_width
+        if (8 + line.columns * char_width <= view_width) {
+            tip.hide()
+            return
+        }
         tip.shown = false
-        tip.row = wide ? r : -1
+        tip.row = r
         tip.line_time = line.time
         tip.line_prefix = line.prefix
         tip.line_text = line.text
         tip.line_channel = line.channel
         tip.anchor_x = pointer.mouseX
         tip.anchor_y = pointer.mouseY
-        if (wide)
-            tip.restart_delay()
+        tip.restart_delay()
     }
     function open_menu(x: real, y: real) {
         if (menu !== null)

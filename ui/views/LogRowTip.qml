@@ -34,20 +34,18 @@ Item {
     readonly property string tip_text: (line_time.length > 0 ? line_time + " " : "") + line_prefix + line_text
     // The font is monospace: the text's width on one line is its column count times one
     // column, so a 64 KiB line is never laid out to measure it.
-    readonly property int tip_columns: rows_model === null ? 0
+    // Measured and cut only while shown: hidden, the tip follows every row the pointer crosses.
+    readonly property int tip_columns: !shown || rows_model === null ? 0
         : (line_time.length > 0 ? rows_model.columns(line_time) + 1 : 0) + rows_model.columns(line_prefix)
           + rows_model.columns(line_text)
     readonly property real single_line_width: tip_columns * char_width
     readonly property real popup_width: Math.max(0, Math.min(single_line_width + 8, Math.min(width - 8, 600)))
-    readonly property real popup_height: Math.min(height, shownText.implicitHeight + 8)
     readonly property real popup_x: Math.max(0, Math.min(anchor_x + 2, width - popup_width))
-    readonly property real popup_y: anchor_y + 20 + popup_height <= height ? anchor_y + 20
-                                                                           : Math.max(0, anchor_y - 4 - popup_height)
     // No more of the text than the popup can show: a line holds at most this many columns,
     // and a text longer than the lines that fit in the height is cut by the popup anyway.
     readonly property int columns_per_line: Math.max(1, Math.floor((popup_width - 8) / char_width))
     readonly property int lines_that_fit: Math.ceil(height / Math.max(1, font_size)) + 1
-    readonly property string drawn_text: rows_model === null ? ""
+    readonly property string drawn_text: !shown || rows_model === null ? ""
         : rows_model.visible_part(tip_text, 0, (lines_that_fit + 1) * columns_per_line)
 
     function hide() {
@@ -91,41 +89,56 @@ Item {
         objectName: "logRowTip"
         visible: tip.shown
 
-        SoftShadow {
-            x: tip.popup_x
-            y: tip.popup_y
-            width: tip.popup_width
-            height: tip.popup_height
-            blur: 3
-            offset_y: 1
-            colour: "#40000000"
-        }
-        Rectangle {
-            objectName: "logRowTipFrame"
-            x: tip.popup_x
-            y: tip.popup_y
-            width: tip.popup_width
-            height: tip.popup_height
-            color: tip.background_colour
-            border.width: 1
-            border.color: tip.border_colour
-            clip: true
+        // The popup exists only while shown: the pointer crosses rows all the time, and a hidden
+        // popup would still lay out each row's text and follow each row it crosses.
+        Loader {
+            active: tip.shown
+            // The loaded popup reads the tip it belongs to.
+            // qmllint disable unqualified
+            sourceComponent: Item {
+                readonly property real popup_height: Math.min(tip.height, shownText.implicitHeight + 8)
+                readonly property real popup_y: tip.anchor_y + 20 + popup_height <= tip.height
+                                                ? tip.anchor_y + 20
+                                                : Math.max(0, tip.anchor_y - 4 - popup_height)
 
-            Text {
-                id: shownText
-                objectName: "logRowTipText"
-                x: 4
-                y: 4
-                width: Math.max(tip.popup_width - 8, 0)
-                text: tip.drawn_text
-                textFormat: Text.PlainText
-                // Words stay whole where they can; a token longer than a line is broken.
-                wrapMode: Text.Wrap
-                font.family: tip.font_family
-                font.pixelSize: tip.font_size
-                color: tip.text_colour
-                Accessible.name: tip.tip_text
+                SoftShadow {
+                    x: tip.popup_x
+                    y: parent.popup_y
+                    width: tip.popup_width
+                    height: parent.popup_height
+                    blur: 3
+                    offset_y: 1
+                    colour: "#40000000"
+                }
+                Rectangle {
+                    objectName: "logRowTipFrame"
+                    x: tip.popup_x
+                    y: parent.popup_y
+                    width: tip.popup_width
+                    height: parent.popup_height
+                    color: tip.background_colour
+                    border.width: 1
+                    border.color: tip.border_colour
+                    clip: true
+
+                    Text {
+                        id: shownText
+                        objectName: "logRowTipText"
+                        x: 4
+                        y: 4
+                        width: Math.max(tip.popup_width - 8, 0)
+                        text: tip.drawn_text
+                        textFormat: Text.PlainText
+                        // Words stay whole where they can; a token longer than a line is broken.
+                        wrapMode: Text.Wrap
+                        font.family: tip.font_family
+                        font.pixelSize: tip.font_size
+                        color: tip.text_colour
+                        Accessible.name: tip.tip_text
+                    }
+                }
             }
+            // qmllint enable unqualified
         }
     }
 }
