@@ -237,6 +237,8 @@ void LogCanvas::draw(QImage& image, const QImage& last)
         painter.fillRect(QRectF(0, rows_bottom, width(), height() - rows_bottom), Qt::transparent);
 
     painter.setFont(font_);
+    if (ascii_.font() != font_)
+        ascii_ = AsciiGlyphs(font_);
     // A row's text is centred in its 19 px, as a text item of that height centres its line.
     const QFontMetricsF metrics(font_);
     const qreal baseline = (row_height - metrics.height()) / 2 + metrics.ascent();
@@ -275,7 +277,9 @@ void LogCanvas::draw(QImage& image, const QImage& last)
             painter.fillRect(row.band, row.band_colour);
         for (const Piece& piece : row.pieces) {
             painter.setPen(piece.colour);
-            painter.drawText(QPointF(piece.x, row.top + baseline), piece.text);
+            const QPointF at(piece.x, row.top + baseline);
+            if (!ascii_.draw(painter, at, piece.text))
+                painter.drawText(at, piece.text);
         }
         painter.restore();
     }

@@ -24,6 +24,7 @@
 
 #include <vector>
 
+#include "app/logview/ascii_glyphs.hpp"
 #include "app/logview/log_model.hpp"
 
 namespace kelvo {
@@ -164,6 +165,7 @@ private:
 
     QPointer<LogModel> model_;
     QFont font_;
+    AsciiGlyphs ascii_; // for font_
     qreal char_width_ = 8;
     qreal offset_x_ = 0;
     qreal offset_y_ = 0;
