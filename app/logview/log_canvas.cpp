@@ -2,8 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
-#include <QRadialGradient>
 
 #include <algorithm>
 #include <climits>
@@ -63,35 +61,6 @@ void LogCanvas::set_offset_y(qreal y)
     // Other rows are in view now.
     log_canvas_rows_changed(this);
 }
-
-const QImage& LogCanvas::screen_glow(qreal ratio)
-{
-    // Only the screen's size and colours shape its glow; where the rows area lies on it does
-    // not. The rows area grows and shrinks by the horizontal bar's strip, and moves with it,
-    // whenever a row wider than the view comes and goes: the glow stays as it was drawn.
-    const Glow glow_asked{screen_.rect.size(), screen_.centre, screen_.edge, screen_.backdrop, ratio};
-    if (drawn_glow_ == glow_asked && !screen_image_.isNull())
-        return screen_image_;
-    const QSize size(static_cast<int>(std::ceil(screen_.rect.width() * ratio)),
-                     static_cast<int>(std::ceil(screen_.rect.height() * ratio)));
-    screen_image_ = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    screen_image_.setDevicePixelRatio(ratio);
-    screen_image_.fill(backdrop());
-    QPainter painter(&screen_image_);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QPointF centre = QRectF(QPointF(0, 0), screen_.rect.size()).center();
-    QRadialGradient glow(centre, std::max(1.0, std::hypot(centre.x(), centre.y())), centre, 0);
-    glow.setColorAt(0, screen_.centre);
-    glow.setColorAt(1, screen_.edge);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(QPointF(0, 0), screen_.rect.size()), 2, 2);
-    painter.fillPath(shape, glow);
-    painter.end();
-    drawn_glow_ = glow_asked;
-    return screen_image_;
-}
-
-QColor LogCanvas::backdrop() const { return screen_.backdrop.isValid() ? screen_.backdrop : QColor(Qt::black); }
 
 bool LogCanvas::in_selection(int row) const
 {
@@ -322,12 +291,8 @@ QSGNode* LogCanvas::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
     QImage image = grown(frames_[pair], QImage::Format_RGB32);
     {
         QPainter painter(&image);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        const QRectF rows_area(0, 0, width(), height());
-        if (!screen_.rect.contains(rows_area))
-            painter.fillRect(rows_area, backdrop());
-        painter.drawImage(screen_.rect.topLeft(), screen_glow(ratio));
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        screen_beneath_.paint(painter, QRectF(0, 0, width(), height()), screen_.rect,
+                              GlowLook{screen_.centre, screen_.edge, screen_.backdrop}, ratio);
         painter.drawImage(QPointF(0, 0), layer);
     }
     QSGNode* node = image_node(*this, old, image);

@@ -26,6 +26,7 @@
 
 #include "app/logview/ascii_glyphs.hpp"
 #include "app/logview/log_model.hpp"
+#include "app/logview/screen_glow.hpp"
 
 namespace kelvo {
 
@@ -154,10 +155,6 @@ private:
         update();
         emit(this->*changed)();
     }
-    // The whole screen's glow, drawn again only when its size or colours change, and the
-    // colour around it.
-    const QImage& screen_glow(qreal ratio);
-    QColor backdrop() const;
     bool in_selection(int row) const;
     // The columns in view: from the first (inclusive) to the last (exclusive).
     int first_column() const;
@@ -187,17 +184,7 @@ private:
         QColor backdrop;
     };
     Screen screen_;
-    // What shapes the glow in screen_image_.
-    struct Glow {
-        QSizeF size;
-        QColor centre;
-        QColor edge;
-        QColor backdrop;
-        qreal ratio = 0;
-        bool operator==(const Glow&) const = default;
-    };
-    Glow drawn_glow_;
-    QImage screen_image_;
+    ScreenBeneath screen_beneath_;
     // The memory of the frame drawn next and of the one the scene graph shows now, and of
     // the rows' layer of each.
     QImage frames_[2];

@@ -11,9 +11,13 @@ namespace kelvo {
 
 TrackBox::TrackBox(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents, true); }
 
-void TrackBox::set_color(const QColor& c) { set_look({c, look_.border, look_.radius}); }
-void TrackBox::set_border_colour(const QColor& c) { set_look({look_.fill, c, look_.radius}); }
-void TrackBox::set_radius(qreal r) { set_look({look_.fill, look_.border, r}); }
+void TrackBox::set_color(const QColor& c) { change([&](Look& l) { l.fill = c; }); }
+void TrackBox::set_border_colour(const QColor& c) { change([&](Look& l) { l.border = c; }); }
+void TrackBox::set_radius(qreal r) { change([&](Look& l) { l.radius = r; }); }
+void TrackBox::set_screen_rect(const QRectF& r) { change([&](Look& l) { l.screen = r; }); }
+void TrackBox::set_glow_centre(const QColor& c) { change([&](Look& l) { l.glow.centre = c; }); }
+void TrackBox::set_glow_edge(const QColor& c) { change([&](Look& l) { l.glow.edge = c; }); }
+void TrackBox::set_backdrop_colour(const QColor& c) { change([&](Look& l) { l.glow.backdrop = c; }); }
 
 void TrackBox::set_look(const Look& look)
 {
@@ -24,7 +28,21 @@ void TrackBox::set_look(const Look& look)
     emit lookChanged();
 }
 
-QImage TrackBox::drawn(QSize pixels, qreal ratio) const
+QImage TrackBox::drawn(QSize pixels, qreal ratio)
+{
+    QImage see_through = box(pixels, ratio);
+    if (look_.screen.isEmpty())
+        return see_through;
+    QImage image(see_through.size(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    QPainter painter(&image);
+    screen_beneath_.paint(painter, QRectF(QPointF(0, 0), QSizeF(pixels.width() / ratio, pixels.height() / ratio)),
+                          look_.screen, look_.glow, ratio);
+    painter.drawImage(QPointF(0, 0), see_through);
+    return image;
+}
+
+QImage TrackBox::box(QSize pixels, qreal ratio) const
 {
     QImage image(pixels.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);

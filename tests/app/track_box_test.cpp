@@ -1,8 +1,10 @@
 // A scroll bar's track as it is drawn: the border all round, the see-through fill inside it
 // laid once (never over the border), the corners rounded off.
 #include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
+#include "app/logview/screen_glow.hpp"
 #include "app/logview/track_box.hpp"
 
 namespace kelvo {
@@ -46,6 +48,50 @@ TEST(TrackBox, DrawsBorderFillAndRoundedCorners)
         for (const QPoint corner : {QPoint(0, 0), QPoint(pixels.width() - 1, 0), QPoint(0, pixels.height() - 1),
                                     QPoint(pixels.width() - 1, pixels.height() - 1)})
             EXPECT_LT(qAlpha(image.pixel(corner)), 0x20) << corner.x() << "," << corner.y();
+    }
+}
+
+// Over a panel's screen the track draws the screen beneath itself: its image is opaque and
+// shows exactly the see-through track laid over the screen at the track's place, also where
+// the track hangs past the screen's edge (there the colour around the screen shows).
+TEST(TrackBox, OverAScreenLooksAsLaidOverIt)
+{
+    const GlowLook day{QColor("#FFFFFF"), QColor("#EEF3EF"), QColor("#7D8A82")};
+    const GlowLook night{QColor("#0B1F15"), QColor("#040A07"), QColor("#020403")};
+    // The track 300 px right of the screen's left edge and 4 px below its top, 6 px longer
+    // than what is left of the screen below it.
+    const QRectF screen(-300, -4, 320, 210);
+    for (const qreal ratio : {1.0, 2.0}) {
+        for (const GlowLook* look : {&day, &night}) {
+            SCOPED_TRACE(testing::Message() << "ratio " << ratio << (look == &day ? " day" : " night"));
+            TrackBox box;
+            box.set_radius(3);
+            box.set_color(QColor(look == &day ? "#E0E4E8EB" : "#E0050A07"));
+            box.set_border_colour(QColor(look == &day ? "#B8BEC4" : "#12261A"));
+            const QSize pixels(static_cast<int>(12 * ratio), static_cast<int>(212 * ratio));
+            const QImage see_through = box.drawn(pixels, ratio);
+            box.set_screen_rect(screen);
+            box.set_glow_centre(look->centre);
+            box.set_glow_edge(look->edge);
+            box.set_backdrop_colour(look->backdrop);
+            const QImage over = box.drawn(pixels, ratio);
+            EXPECT_FALSE(over.hasAlphaChannel());
+
+            QImage expected(pixels, QImage::Format_RGB32);
+            expected.setDevicePixelRatio(ratio);
+            expected.fill(look->backdrop);
+            {
+                QPainter painter(&expected);
+                painter.drawImage(screen.topLeft(), draw_screen_glow(screen.size(), *look, ratio));
+                painter.drawImage(QPointF(0, 0), see_through);
+            }
+            ASSERT_EQ(over.size(), expected.size());
+            int differing = 0;
+            for (int y = 0; y < pixels.height(); ++y)
+                for (int x = 0; x < pixels.width(); ++x)
+                    differing += over.pixel(x, y) != expected.pixel(x, y);
+            EXPECT_EQ(differing, 0);
+        }
     }
 }
 

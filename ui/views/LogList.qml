@@ -420,6 +420,10 @@ FocusScope {
         page: log.view_height
         offset: log.offset_y
         pinned_to_end: AppState.autoscroll
+        screen_rect: Qt.rect(-x, -y, log.width, log.height)
+        glow_centre: log.glow_centre
+        glow_edge: log.glow_edge
+        backdrop_colour: log.backdrop_colour
         wheel_step: 3 * log.row_height
         onScroll_requested: (o) => log.scroll_to(o)
     }
@@ -434,6 +438,10 @@ FocusScope {
         range: log.horizontal_range
         page: log.view_width
         offset: log.offset_x
+        screen_rect: Qt.rect(-x, -y, log.width, log.height)
+        glow_centre: log.glow_centre
+        glow_edge: log.glow_edge
+        backdrop_colour: log.backdrop_colour
         wheel_step: 3 * log.row_height
         onScroll_requested: (o) => log.set_h_offset(o)
     }

@@ -19,6 +19,12 @@ Item {
     property bool pinned_to_end: false
     // Pixels a wheel notch scrolls when the device gives no pixel distance.
     property real wheel_step: 57
+    // The panel's screen the bar lies on, in the bar's own units, and its colours: the track
+    // draws it beneath itself. None: the track is laid see-through over what lies beneath.
+    property rect screen_rect: Qt.rect(0, 0, 0, 0)
+    property color glow_centre: "transparent"
+    property color glow_edge: "transparent"
+    property color backdrop_colour: "transparent"
 
     signal scroll_requested(real offset)
 
@@ -42,6 +48,10 @@ Item {
         radius: 3
         color: Theme.pick("#E0E4E8EB", "#E0050A07")
         border_colour: Theme.pick("#B8BEC4", "#12261A")
+        screen_rect: bar.screen_rect
+        glow_centre: bar.glow_centre
+        glow_edge: bar.glow_edge
+        backdrop_colour: bar.backdrop_colour
     }
 
     // The handle's place on the track: across it centred, along it from position + 1.
