@@ -9,13 +9,19 @@
 
 namespace kelvo {
 
+namespace {
+
+QColor around_screen(const GlowLook& look) { return look.backdrop.isValid() ? look.backdrop : QColor(Qt::black); }
+
+} // namespace
+
 QImage draw_screen_glow(QSizeF size, const GlowLook& look, qreal ratio)
 {
     const QSize pixels(static_cast<int>(std::ceil(size.width() * ratio)),
                        static_cast<int>(std::ceil(size.height() * ratio)));
     QImage image(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
-    image.fill(look.backdrop.isValid() ? look.backdrop : QColor(Qt::black));
+    image.fill(around_screen(look));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPointF centre = QRectF(QPointF(0, 0), size).center();
@@ -38,7 +44,7 @@ void ScreenBeneath::paint(QPainter& painter, QRectF area, QRectF screen, const G
     const QPainter::CompositionMode mode = painter.compositionMode();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     if (!screen.contains(area))
-        painter.fillRect(area, look.backdrop.isValid() ? look.backdrop : QColor(Qt::black));
+        painter.fillRect(area, around_screen(look));
     painter.drawImage(screen.topLeft(), glow_);
     painter.setCompositionMode(mode);
 }
