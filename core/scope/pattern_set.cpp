@@ -34,13 +34,27 @@ PatternSet::PatternSet(const std::vector<std::string>& patterns)
             empty_ |= bit;
         else
             by_first_[static_cast<unsigned char>(patterns[i][0])] |= bit;
+        if (patterns[i].size() == 1)
+            one_byte_ |= bit;
+    }
+    if (patterns_.size() <= 16) {
+        for (const std::string& pattern : patterns_) {
+            Splat splat{};
+            if (!pattern.empty()) {
+                splat.first.fill(static_cast<std::uint8_t>(pattern[0]));
+                splat.second.fill(static_cast<std::uint8_t>(pattern[pattern.size() > 1 ? 1 : 0]));
+            }
+            splats_.push_back(splat);
+        }
     }
 }
 
 std::optional<PatternSet::Found> PatternSet::first_of(std::string_view text) const
 {
     std::uint64_t found = 0;
-    std::array<std::size_t, max_patterns> at{};
+    // Read only where `found` has the pattern's bit, so left unset: clearing 64 places
+    // per line cost a fifth of the search.
+    std::array<std::size_t, max_patterns> at; // NOLINT(cppcoreguidelines-pro-type-member-init)
     // An empty pattern is found at 0; only patterns listed before it can beat it.
     if (const std::uint64_t lowest_empty = empty_ & (~empty_ + 1); lowest_empty != 0) {
         found |= lowest_empty;
@@ -62,7 +76,7 @@ std::optional<PatternSet::Found> PatternSet::first_of(std::string_view text) con
     // Sixteen places at a time, each pattern's first two bytes compared at once: only
     // places where both match are checked further. The second load reads one byte ahead,
     // so the last block ends a byte before the text does.
-    if (patterns_.size() <= 16) {
+    if (!splats_.empty()) {
         for (; !settled() && p + 17 <= text.size(); p += 16) {
             const auto* at_p = reinterpret_cast<const __m128i*>(text.data() + p);
             const __m128i first = _mm_loadu_si128(at_p);
@@ -71,10 +85,11 @@ std::optional<PatternSet::Found> PatternSet::first_of(std::string_view text) con
             while (looking != 0) {
                 const auto i = static_cast<std::size_t>(std::countr_zero(looking));
                 looking &= looking - 1;
+                const Splat& splat = splats_[i];
+                __m128i hit = _mm_cmpeq_epi8(first, _mm_load_si128(reinterpret_cast<const __m128i*>(splat.first.data())));
+                if ((one_byte_ >> i & 1) == 0)
+                    hit = _mm_and_si128(hit, _mm_cmpeq_epi8(second, _mm_load_si128(reinterpret_cast<const __m128i*>(splat.second.data()))));
                 const std::string& pattern = patterns_[i];
-                __m128i hit = _mm_cmpeq_epi8(first, _mm_set1_epi8(pattern[0]));
-                if (pattern.size() > 1)
-                    hit = _mm_and_si128(hit, _mm_cmpeq_epi8(second, _mm_set1_epi8(pattern[1])));
                 for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(hit)); mask != 0; mask &= mask - 1) {
                     const std::size_t q = p + static_cast<std::size_t>(std::countr_zero(mask));
                     if (matches_at(text, q, pattern)) {

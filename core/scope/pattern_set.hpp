@@ -33,6 +33,15 @@ private:
     std::array<std::uint64_t, 256> by_first_{}; // patterns starting with each byte
     std::uint64_t empty_ = 0;                   // patterns that are empty
     std::uint64_t all_ = 0;
+    // Each of the first 16 patterns' first and second byte, repeated 16 times: the block
+    // search compares sixteen places with one load each (the second byte is the first again
+    // for a one-byte pattern, which `one_byte_` marks).
+    struct alignas(16) Splat {
+        std::array<std::uint8_t, 16> first;
+        std::array<std::uint8_t, 16> second;
+    };
+    std::vector<Splat> splats_;
+    std::uint64_t one_byte_ = 0;
 };
 
 } // namespace kelvo
