@@ -54,7 +54,7 @@ std::optional<PatternSet::Found> PatternSet::first_of(std::string_view text) con
     std::uint64_t found = 0;
     // Read only where `found` has the pattern's bit, so left unset: clearing 64 places
     // per line cost a fifth of the search.
-    std::array<std::size_t, max_patterns> at; // NOLINT(cppcoreguidelines-pro-type-member-init)
+    std::array<std::size_t, max_patterns> at;
     // An empty pattern is found at 0; only patterns listed before it can beat it.
     if (const std::uint64_t lowest_empty = empty_ & (~empty_ + 1); lowest_empty != 0) {
         found |= lowest_empty;

@@ -33,9 +33,9 @@ private:
     std::array<std::uint64_t, 256> by_first_{}; // patterns starting with each byte
     std::uint64_t empty_ = 0;                   // patterns that are empty
     std::uint64_t all_ = 0;
-    // Each of the first 16 patterns' first and second byte, repeated 16 times: the block
-    // search compares sixteen places with one load each (the second byte is the first again
-    // for a one-byte pattern, which `one_byte_` marks).
+    // In a set of at most 16 patterns, each pattern's first and second byte repeated 16
+    // times, so that the block search compares sixteen places with one load each; a
+    // one-byte pattern (marked in `one_byte_`) has its first byte in both.
     struct alignas(16) Splat {
         std::array<std::uint8_t, 16> first;
         std::array<std::uint8_t, 16> second;
