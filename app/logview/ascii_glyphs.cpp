@@ -1,8 +1,10 @@
 #include "app/logview/ascii_glyphs.hpp"
 
+#include <QImage>
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelvo {
@@ -11,6 +13,27 @@ namespace {
 
 constexpr char16_t first_char = 0x20;
 constexpr char16_t last_char = 0x7E;
+
+// Glyph images are kept per character, colour and place within a pixel; past this many, the
+// ones kept are dropped and made again as they come.
+constexpr std::size_t max_sprites = 8192;
+// Pens and places within a pixel vertically: a log has a few of each.
+constexpr std::size_t max_palettes = 64;
+
+// Each byte of `x` times `a` / 255, rounded as QPainter's blending rounds it.
+std::uint32_t byte_mul(std::uint32_t x, std::uint32_t a)
+{
+    std::uint64_t t = ((std::uint64_t{x} | (std::uint64_t{x} << 24)) & 0x00ff00ff00ff00ffULL) * a;
+    t = (t + ((t >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
+    t &= 0x00ff00ff00ff00ffULL;
+    return static_cast<std::uint32_t>(t) | static_cast<std::uint32_t>(t >> 24);
+}
+
+// Room around a glyph drawn alone, for what it draws outside its cell.
+constexpr int sprite_margin = 16;
+
+// A place in 1/64 pixels as the painter takes it: cut toward zero.
+int in_64ths(qreal v) { return static_cast<int>(v * 64); }
 
 // The glyphs and their places that shaping gives `text` with `font`, in the order of the text,
 // or nothing when it comes from more than one font.
@@ -96,6 +119,162 @@ bool AsciiGlyphs::draw(QPainter& painter, QPointF at, QStringView text)
     }
     run_.setRawData(indexes_.constData(), positions_.constData(), static_cast<int>(n));
     painter.drawGlyphRun(QPointF(0, 0), run_);
+    return true;
+}
+
+AsciiGlyphs::Palette& AsciiGlyphs::palette(const QColor& colour, int y_phase)
+{
+    const QRgb rgba = colour.rgba();
+    for (Palette& known : palettes_)
+        if (known.colour == rgba && known.y_phase == y_phase)
+            return known;
+    if (palettes_.size() >= max_palettes) {
+        palettes_.clear();
+        sprites_.clear();
+    }
+    return palettes_.emplace_back(Palette{rgba, y_phase, std::vector<int>((last_char - first_char + 1) * 64, -1)});
+}
+
+const AsciiGlyphs::Sprite& AsciiGlyphs::sprite(Palette& palette, char16_t c, int x_phase, const QColor& colour)
+{
+    int& index = palette.sprite_of[static_cast<std::size_t>((c - first_char) * 64 + x_phase)];
+    if (index >= 0)
+        return sprites_[static_cast<std::size_t>(index)];
+    if (sprites_.size() >= max_sprites) {
+        // Forget them all: each palette is made again glyph by glyph as it is used.
+        sprites_.clear();
+        for (Palette& known : palettes_)
+            std::fill(known.sprite_of.begin(), known.sprite_of.end(), -1);
+    }
+    const int y_phase = palette.y_phase;
+    // Drawn alone by draw() at the same place within its pixel: the painter's result for the
+    // glyph anywhere else is this image moved by whole pixels.
+    const QFontMetricsF metrics(font_);
+    const int width = static_cast<int>(std::ceil(advance_)) + 2 * sprite_margin;
+    const int height = static_cast<int>(std::ceil(metrics.height())) + 2 * sprite_margin;
+    const int base = sprite_margin + static_cast<int>(std::ceil(metrics.ascent()));
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setFont(font_);
+        painter.setPen(colour);
+        const QChar one(c);
+        draw(painter, QPointF(sprite_margin + x_phase / 64.0, base + y_phase / 64.0), QStringView(&one, 1));
+    }
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            if (line[x] != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    Sprite made;
+    if (right >= 0) {
+        made.dx = left - sprite_margin;
+        made.dy = top - base;
+        made.width = right - left + 1;
+        made.height = bottom - top + 1;
+        made.pixels.reserve(static_cast<std::size_t>(made.width * made.height));
+        for (int y = top; y <= bottom; ++y) {
+            const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+            made.pixels.insert(made.pixels.end(), line + left, line + right + 1);
+        }
+    }
+    index = static_cast<int>(sprites_.size());
+    sprites_.push_back(std::move(made));
+    return sprites_.back();
+}
+
+void AsciiGlyphs::put_unchecked(QImage& image, QRect clip, QPointF at, QStringView text, const QColor& colour)
+{
+    clip &= image.rect();
+    if (clip.isEmpty())
+        return;
+    // The places draw() gives the painter, in its 1/64 pixels: each glyph's image goes to the
+    // whole pixel at or before its place, drawn at the same place within that pixel.
+    const qreal x = std::trunc(at.x() * 64) / 64;
+    const int y64 = in_64ths(at.y());
+    const int y_pixel = y64 >> 6;
+    const int y_phase = y64 & 63;
+    Palette& pen = palette(colour, y_phase);
+    const auto stride = static_cast<std::size_t>(image.bytesPerLine() / 4);
+    auto* bits = reinterpret_cast<std::uint32_t*>(image.bits());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int x64 = in_64ths(x + static_cast<qreal>(i) * advance_);
+        const Sprite& glyph = sprite(pen, text[i].unicode(), x64 & 63, colour);
+        const int left = (x64 >> 6) + glyph.dx;
+        const int top = y_pixel + glyph.dy;
+        const int from_x = std::max(left, clip.left());
+        const int to_x = std::min(left + glyph.width, clip.right() + 1);
+        const int from_y = std::max(top, clip.top());
+        const int to_y = std::min(top + glyph.height, clip.bottom() + 1);
+        for (int y = from_y; y < to_y; ++y) {
+            std::uint32_t* out = bits + static_cast<std::size_t>(y) * stride;
+            const std::uint32_t* in = glyph.pixels.data() + static_cast<std::size_t>((y - top) * glyph.width);
+            // Laid over as the painter lays a glyph in its pen over what is there.
+            for (int px = from_x; px < to_x; ++px) {
+                const std::uint32_t s = in[px - left];
+                if (s == 0)
+                    continue;
+                const std::uint32_t d = out[px];
+                out[px] = s >= 0xff000000U || d == 0 ? s : s + byte_mul(d, 255 - (s >> 24));
+            }
+        }
+    }
+}
+
+bool AsciiGlyphs::sprites_match()
+{
+    // Ground of every kind, glyphs that reach into each other's cells, places on and off
+    // the pixel grid, an opaque and a see-through pen.
+    const QString text = QStringLiteral("Wg|/\\mW_jy{}@#%&Qq,;~\"`'MW");
+    const QColor grounds[] = {QColor(Qt::transparent), QColor(0x1A, 0x3A, 0x6E, 0x80), QColor(0xF4, 0xF7, 0xF9)};
+    const QColor pens[] = {QColor(0x1E, 0x2A, 0x33), QColor(0x8C, 0xFF, 0x9E, 0xC0)};
+    const QPointF starts[] = {{3, 20}, {3.4, 20.3}, {-2.71875, 19.7}};
+    const QSize size(static_cast<int>(std::ceil(advance_ * static_cast<qreal>(text.size()))) + 16, 40);
+    for (const QColor& ground : grounds) {
+        for (const QColor& pen : pens) {
+            for (const QPointF& at : starts) {
+                QImage painted(size, QImage::Format_ARGB32_Premultiplied);
+                painted.fill(ground);
+                QImage put = painted.copy();
+                {
+                    QPainter painter(&painted);
+                    painter.setFont(font_);
+                    painter.setPen(pen);
+                    draw(painter, at, text);
+                }
+                put_unchecked(put, put.rect(), at, text, pen);
+                if (put != painted)
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool AsciiGlyphs::put(QImage& image, QRect clip, QPointF at, QStringView text, const QColor& colour)
+{
+    if (!usable_ || text.isEmpty() || image.format() != QImage::Format_ARGB32_Premultiplied
+        || image.devicePixelRatio() != 1)
+        return false;
+    // Far outside any image, a place would not fit the painter's 1/64 pixel numbers.
+    if (std::abs(at.x()) > 1e6 || std::abs(at.y()) > 1e6)
+        return false;
+    for (const QChar c : text)
+        if (c.unicode() < first_char || c.unicode() > last_char)
+            return false;
+    if (!sprites_usable_)
+        sprites_usable_ = sprites_match();
+    if (!*sprites_usable_)
+        return false;
+    put_unchecked(image, clip, at, text, colour);
     return true;
 }
 

@@ -5,13 +5,23 @@
 // at one advance, whatever comes before or after it, the glyphs and their places are known
 // beforehand: the font is checked for exactly that once, by shaping every pair of them, and
 // a font that fails the check (ligatures, kerning, a missing glyph) is always shaped.
+// Where the painter would lay each glyph in its pen over the image as it is, the glyph can
+// also be drawn once alone, per pen and place within a pixel, and its image laid over the
+// image straight away: half the cost of handing the glyphs to the painter row by row.
 
+#include <QColor>
 #include <QFont>
 #include <QGlyphRun>
 #include <QRawFont>
+#include <QRect>
 #include <QStringView>
 
 #include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class QImage;
 
 class QPainter;
 
@@ -30,7 +40,34 @@ public:
     // printable ASCII, the font failed the check, or the painter scales or turns what it draws.
     bool draw(QPainter& painter, QPointF at, QStringView text);
 
+    // Puts `text` in `colour` straight into `image` (premultiplied, drawn at one pixel a unit
+    // with no transform), cut to `clip`: the same pixels draw() with that pen gives there, each
+    // glyph taken from an image of it drawn so once and laid over what is there. Says false,
+    // putting nothing, where draw() would, or when this font's glyphs do not come out the
+    // same so (checked once, over clear, see-through and solid ground).
+    bool put(QImage& image, QRect clip, QPointF at, QStringView text, const QColor& colour);
+
 private:
+    // One glyph as draw() leaves it on a clear image, from its top-left pixel.
+    struct Sprite {
+        int dx = 0; // from the whole pixel at or left of the glyph's place
+        int dy = 0; // from the whole pixel of its baseline
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint32_t> pixels;
+    };
+    // The glyph images of one pen colour at one place within a pixel vertically: an index
+    // into `sprites_` per character and place within a pixel horizontally, -1 until made.
+    struct Palette {
+        QRgb colour = 0;
+        int y_phase = 0;
+        std::vector<int> sprite_of;
+    };
+    Palette& palette(const QColor& colour, int y_phase);
+    const Sprite& sprite(Palette& palette, char16_t c, int x_phase, const QColor& colour);
+    void put_unchecked(QImage& image, QRect clip, QPointF at, QStringView text, const QColor& colour);
+    bool sprites_match();
+
     QFont font_;
     QRawFont raw_;
     std::array<quint32, 95> glyph_of_{}; // by character - 0x20
@@ -39,6 +76,9 @@ private:
     QGlyphRun run_; // reused from call to call
     QList<quint32> indexes_;
     QList<QPointF> positions_;
+    std::optional<bool> sprites_usable_;
+    std::vector<Palette> palettes_;
+    std::vector<Sprite> sprites_;
 };
 
 } // namespace kelvo

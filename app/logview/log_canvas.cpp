@@ -244,9 +244,16 @@ void LogCanvas::draw(QImage& image, const QImage& last)
             painter.fillRect(box, row.background);
         if (!row.band.isEmpty())
             painter.fillRect(row.band, row.band_colour);
+        // On whole pixels at one pixel a unit, printable ASCII goes straight into the image
+        // from glyph images drawn once, cut to the strip the painter's clip gives.
+        const auto [strip_top, strip_px] = strip(row.top);
+        const bool put_directly = ratio == 1 && strip_px > 0 && painter.deviceTransform().isIdentity();
+        const QRect strip_rect(0, strip_top, qRound(width()), strip_px);
         for (const Piece& piece : row.pieces) {
-            painter.setPen(piece.colour);
             const QPointF at(piece.x, row.top + baseline);
+            if (put_directly && ascii_.put(image, strip_rect, at, piece.text, piece.colour))
+                continue;
+            painter.setPen(piece.colour);
             if (!ascii_.draw(painter, at, piece.text))
                 painter.drawText(at, piece.text);
         }

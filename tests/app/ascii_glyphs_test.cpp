@@ -67,6 +67,53 @@ TEST(AsciiGlyphs, DrawsThePixelsOfShapedText)
     }
 }
 
+// Glyphs put straight into the image from images of them drawn once must leave the pixels
+// shaped text leaves: over clear, see-through and solid ground (a row's hover and band), where
+// glyphs reach into each other's cells, in see-through pens, cut to a row's strip.
+TEST(AsciiGlyphs, PutsThePixelsOfShapedText)
+{
+    const QString texts[] = {
+        every_printable(),
+        QStringLiteral("wifi: rssi=-42 snr=31 WWmm//\\\\__ jjyy{}|| -> fi ff"),
+    };
+    const QPointF starts[] = {{0, 14}, {8.4375, 14.25}, {3.3, 14.7}, {-5.2, 13.9}, {2, -3.5}};
+    const QColor grounds[] = {QColor(Qt::transparent), QColor("#401A3A6E"), QColor("#DDE3E8")};
+    const QColor pens[] = {QColor("#1E2A33"), QColor("#C08CFF9E")};
+    const QRect strips[] = {QRect(0, 0, 900, 40), QRect(0, 3, 900, 9), QRect(100, 0, 300, 40)};
+    for (QFont::Weight weight : {QFont::Normal, QFont::DemiBold}) {
+        const QFont font = log_font(weight);
+        AsciiGlyphs glyphs(font);
+        ASSERT_TRUE(glyphs.usable());
+        for (const QString& text : texts) {
+            for (const QPointF& at : starts) {
+                for (const QColor& ground : grounds) {
+                    for (const QColor& pen : pens) {
+                        for (const QRect& strip : strips) {
+                            SCOPED_TRACE(testing::Message() << "weight " << weight << " at " << at.x() << "," << at.y()
+                                                            << " ground " << ground.name(QColor::HexArgb).toStdString()
+                                                            << " pen " << pen.name(QColor::HexArgb).toStdString()
+                                                            << " strip " << strip.y() << "+" << strip.height() << ": "
+                                                            << text.toStdString());
+                            QImage shaped = blank();
+                            shaped.fill(ground);
+                            QImage put = shaped.copy();
+                            {
+                                QPainter painter(&shaped);
+                                painter.setFont(font);
+                                painter.setPen(pen);
+                                painter.setClipRect(strip);
+                                painter.drawText(at, text);
+                            }
+                            ASSERT_TRUE(glyphs.put(put, strip, at, text, pen));
+                            ASSERT_TRUE(put == shaped);
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(AsciiGlyphs, LeavesAnythingElseToShaping)
 {
     AsciiGlyphs glyphs(log_font(QFont::Normal));
@@ -84,6 +131,14 @@ TEST(AsciiGlyphs, LeavesAnythingElseToShaping)
         painter.scale(2, 2);
         EXPECT_FALSE(glyphs.draw(painter, QPointF(0, 14), QStringLiteral("abc")));
     }
+    for (const QString& text : {QStringLiteral("a\tb"), QStringLiteral("caf\u00E9"), QString()})
+        EXPECT_FALSE(glyphs.put(image, image.rect(), QPointF(0, 14), text, Qt::black)) << text.toStdString();
+    // Nor straight into an image of another scale or kind.
+    QImage doubled = image.copy();
+    doubled.setDevicePixelRatio(2);
+    EXPECT_FALSE(glyphs.put(doubled, doubled.rect(), QPointF(0, 14), QStringLiteral("abc"), Qt::black));
+    QImage opaque = image.convertToFormat(QImage::Format_RGB32);
+    EXPECT_FALSE(glyphs.put(opaque, opaque.rect(), QPointF(0, 14), QStringLiteral("abc"), Qt::black));
     EXPECT_TRUE(image == untouched);
 
     // Advances that differ from glyph to glyph: a proportional font is always shaped.
