@@ -80,6 +80,7 @@ int LogCanvas::last_column() const
 std::vector<LogCanvas::Piece> LogCanvas::drawn_pieces(int row) const
 {
     std::vector<Piece> pieces;
+    pieces.reserve(3);
     if (!model_ || row < 0 || static_cast<std::size_t>(row) >= model_->size())
         return pieces;
     const LogLine& line = model_->at(static_cast<std::size_t>(row));
@@ -181,6 +182,7 @@ void LogCanvas::draw(QImage& image, const QImage& last)
     std::vector<DrawnRow> rows;
     if (model_ && char_width_ > 0) {
         const int first = first_row_in_view();
+        rows.reserve(static_cast<std::size_t>(std::max(0, rows_in_view())));
         for (int row = first; row < first + rows_in_view(); ++row)
             rows.push_back(row_look(row));
     }

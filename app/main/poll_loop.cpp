@@ -37,6 +37,10 @@ void Controller::poll_worker()
     std::vector<SharedLines> reads;
     lines_.drain(reads);
     std::vector<std::string> batch;
+    std::size_t lines = 0;
+    for (const SharedLines& read : reads)
+        lines += read->size();
+    batch.reserve(lines);
     for (const SharedLines& read : reads) {
         for (std::size_t i = 0; i < read->size(); ++i) {
             std::string text = read->prefixed(i);
