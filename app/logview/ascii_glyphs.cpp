@@ -124,7 +124,7 @@ bool AsciiGlyphs::draw(QPainter& painter, QPointF at, QStringView text)
 
 AsciiGlyphs::Palette& AsciiGlyphs::palette(const QColor& colour, int y_phase)
 {
-    const QRgb rgba = colour.rgba();
+    const QRgba64 rgba = colour.rgba64();
     for (Palette& known : palettes_)
         if (known.colour == rgba && known.y_phase == y_phase)
             return known;

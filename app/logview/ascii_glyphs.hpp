@@ -59,7 +59,7 @@ private:
     // The glyph images of one pen colour at one place within a pixel vertically: an index
     // into `sprites_` per character and place within a pixel horizontally, -1 until made.
     struct Palette {
-        QRgb colour = 0;
+        QRgba64 colour; // as exact as the pen takes it
         int y_phase = 0;
         std::vector<int> sprite_of;
     };
