@@ -22,7 +22,6 @@
 #include <vector>
 
 class QImage;
-
 class QPainter;
 
 namespace kelvo {
