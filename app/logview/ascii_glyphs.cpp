@@ -32,6 +32,9 @@ std::uint32_t byte_mul(std::uint32_t x, std::uint32_t a)
 // Room around a glyph drawn alone, for what it draws outside its cell.
 constexpr int sprite_margin = 16;
 
+// Where shaping starts a text: its start cut to the 1/64 pixel grid.
+qreal start_on_grid(qreal x) { return std::trunc(x * 64) / 64; }
+
 // A place in 1/64 pixels as the painter takes it: cut toward zero.
 int in_64ths(qreal v) { return static_cast<int>(v * 64); }
 
@@ -109,13 +112,13 @@ bool AsciiGlyphs::draw(QPainter& painter, QPointF at, QStringView text)
     positions_.resize(n);
     // Shaping starts the text at the point cut to its 1/64 pixel grid and adds whole advances
     // from there; positions are given exactly so, for the same glyph images at the same places.
-    const qreal x = std::trunc(at.x() * 64) / 64;
+    const qreal x = start_on_grid(at.x());
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text[i].unicode();
         if (c < first_char || c > last_char)
             return false;
         indexes_[i] = glyph_of_[c - first_char];
-        positions_[i] = QPointF(x + static_cast<qreal>(i) * advance_, at.y());
+        positions_[i] = QPointF(place(x, i), at.y());
     }
     run_.setRawData(indexes_.constData(), positions_.constData(), static_cast<int>(n));
     painter.drawGlyphRun(QPointF(0, 0), run_);
@@ -198,7 +201,7 @@ void AsciiGlyphs::put_unchecked(QImage& image, QRect clip, QPointF at, QStringVi
         return;
     // The places draw() gives the painter, in its 1/64 pixels: each glyph's image goes to the
     // whole pixel at or before its place, drawn at the same place within that pixel.
-    const qreal x = std::trunc(at.x() * 64) / 64;
+    const qreal x = start_on_grid(at.x());
     const int y64 = in_64ths(at.y());
     const int y_pixel = y64 >> 6;
     const int y_phase = y64 & 63;
@@ -206,7 +209,7 @@ void AsciiGlyphs::put_unchecked(QImage& image, QRect clip, QPointF at, QStringVi
     const auto stride = static_cast<std::size_t>(image.bytesPerLine() / 4);
     auto* bits = reinterpret_cast<std::uint32_t*>(image.bits());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const int x64 = in_64ths(x + static_cast<qreal>(i) * advance_);
+        const int x64 = in_64ths(place(x, i));
         const Sprite& glyph = sprite(pen, text[i].unicode(), x64 & 63, colour);
         const int left = (x64 >> 6) + glyph.dx;
         const int top = y_pixel + glyph.dy;

@@ -64,6 +64,8 @@ private:
     };
     Palette& palette(const QColor& colour, int y_phase);
     const Sprite& sprite(Palette& palette, char16_t c, int x_phase, const QColor& colour);
+    // Where draw() puts the glyph `i` places after a start already on the 1/64 pixel grid.
+    qreal place(qreal start, qsizetype i) const { return start + static_cast<qreal>(i) * advance_; }
     void put_unchecked(QImage& image, QRect clip, QPointF at, QStringView text, const QColor& colour);
     bool sprites_match();
 
