@@ -223,16 +223,13 @@ void AsciiGlyphs::put_unchecked(QImage& image, QRect clip, QPointF at, QStringVi
             // Laid over as the painter lays a glyph in its pen over what is there.
             for (int px = from_x; px < to_x; ++px) {
                 const std::uint32_t s = in[px - left];
-                if (s == 0)
-                    continue;
-                const std::uint32_t d = out[px];
-                out[px] = s >= 0xff000000U || d == 0 ? s : s + byte_mul(d, 255 - (s >> 24));
+                out[px] = s + byte_mul(out[px], 255 - (s >> 24));
             }
         }
     }
 }
 
-bool AsciiGlyphs::sprites_match()
+bool AsciiGlyphs::sprites_match(QImage::Format format)
 {
     // Ground of every kind, glyphs that reach into each other's cells, places on and off
     // the pixel grid, an opaque and a see-through pen.
@@ -244,7 +241,7 @@ bool AsciiGlyphs::sprites_match()
     for (const QColor& ground : grounds) {
         for (const QColor& pen : pens) {
             for (const QPointF& at : starts) {
-                QImage painted(size, QImage::Format_ARGB32_Premultiplied);
+                QImage painted(size, format);
                 painted.fill(ground);
                 QImage put = painted.copy();
                 {
@@ -264,7 +261,9 @@ bool AsciiGlyphs::sprites_match()
 
 bool AsciiGlyphs::put(QImage& image, QRect clip, QPointF at, QStringView text, const QColor& colour)
 {
-    if (!usable_ || text.isEmpty() || image.format() != QImage::Format_ARGB32_Premultiplied
+    // An opaque image is premultiplied too, its alpha always full.
+    const bool opaque = image.format() == QImage::Format_RGB32;
+    if (!usable_ || text.isEmpty() || (!opaque && image.format() != QImage::Format_ARGB32_Premultiplied)
         || image.devicePixelRatio() != 1)
         return false;
     // Far outside any image, a place would not fit the painter's 1/64 pixel numbers.
@@ -273,9 +272,10 @@ bool AsciiGlyphs::put(QImage& image, QRect clip, QPointF at, QStringView text, c
     for (const QChar c : text)
         if (c.unicode() < first_char || c.unicode() > last_char)
             return false;
-    if (!sprites_usable_)
-        sprites_usable_ = sprites_match();
-    if (!*sprites_usable_)
+    std::optional<bool>& usable = sprites_usable_[opaque ? 1 : 0];
+    if (!usable)
+        usable = sprites_match(image.format());
+    if (!*usable)
         return false;
     put_unchecked(image, clip, at, text, colour);
     return true;

@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QFont>
 #include <QGlyphRun>
+#include <QImage>
 #include <QRawFont>
 #include <QRect>
 #include <QStringView>
@@ -21,7 +22,6 @@
 #include <optional>
 #include <vector>
 
-class QImage;
 class QPainter;
 
 namespace kelvo {
@@ -39,11 +39,12 @@ public:
     // printable ASCII, the font failed the check, or the painter scales or turns what it draws.
     bool draw(QPainter& painter, QPointF at, QStringView text);
 
-    // Puts `text` in `colour` straight into `image` (premultiplied, drawn at one pixel a unit
-    // with no transform), cut to `clip`: the same pixels draw() with that pen gives there, each
-    // glyph taken from an image of it drawn so once and laid over what is there. Says false,
-    // putting nothing, where draw() would, or when this font's glyphs do not come out the
-    // same so (checked once, over clear, see-through and solid ground).
+    // Puts `text` in `colour` straight into `image` (premultiplied or opaque, drawn at one pixel
+    // a unit with no transform), cut to `clip`: the same pixels draw() with that pen gives
+    // there, each glyph taken from an image of it drawn so once and laid over what is there.
+    // Says false, putting nothing, where draw() would, or when this font's glyphs do not come
+    // out the same so (checked once for each kind of image, over clear, see-through and solid
+    // ground where the image can hold them).
     bool put(QImage& image, QRect clip, QPointF at, QStringView text, const QColor& colour);
 
 private:
@@ -67,7 +68,7 @@ private:
     // Where draw() puts the glyph `i` places after a start already on the 1/64 pixel grid.
     qreal place(qreal start, qsizetype i) const { return start + static_cast<qreal>(i) * advance_; }
     void put_unchecked(QImage& image, QRect clip, QPointF at, QStringView text, const QColor& colour);
-    bool sprites_match();
+    bool sprites_match(QImage::Format format);
 
     QFont font_;
     QRawFont raw_;
@@ -77,7 +78,7 @@ private:
     QGlyphRun run_; // reused from call to call
     QList<quint32> indexes_;
     QList<QPointF> positions_;
-    std::optional<bool> sprites_usable_;
+    std::optional<bool> sprites_usable_[2]; // premultiplied, opaque
     std::vector<Palette> palettes_;
     std::vector<Sprite> sprites_;
 };

@@ -1,12 +1,12 @@
 #include "app/logview/log_canvas.hpp"
 
-#include <QFontMetricsF>
 #include <QPainter>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
 
 #include "app/logview/image_node.hpp"
 #include "app/logview/log_canvas_accessible.hpp"
@@ -80,9 +80,15 @@ int LogCanvas::last_column() const
 std::vector<LogCanvas::Piece> LogCanvas::drawn_pieces(int row) const
 {
     std::vector<Piece> pieces;
-    pieces.reserve(3);
+    fill_pieces(row, pieces);
+    return pieces;
+}
+
+void LogCanvas::fill_pieces(int row, std::vector<Piece>& pieces) const
+{
+    pieces.clear();
     if (!model_ || row < 0 || static_cast<std::size_t>(row) >= model_->size())
-        return pieces;
+        return;
     const LogLine& line = model_->at(static_cast<std::size_t>(row));
     const std::array<LogModel::DrawnText, 3> texts = model_->drawn_row(static_cast<std::size_t>(row),
                                                                         first_column(), last_column());
@@ -95,7 +101,6 @@ std::vector<LogCanvas::Piece> LogCanvas::drawn_pieces(int row) const
     for (std::size_t i = 0; i < texts.size(); ++i)
         if (!texts[i].text.isEmpty())
             pieces.push_back(Piece{margin + texts[i].column * char_width_ - offset_x_, colours[i], texts[i].text});
-    return pieces;
 }
 
 QRectF LogCanvas::band_of(int row) const
@@ -149,165 +154,68 @@ QRectF LogCanvas::text_rect(int row, int part) const
             model_->columns(*texts[part]) * char_width_, static_cast<qreal>(row_height)};
 }
 
-bool LogCanvas::DrawnRow::looks_like(const DrawnRow& other) const
+void LogCanvas::fill_frame(RowsFrame& frame) const
 {
-    if (background != other.background || band_colour != other.band_colour || band.x() != other.band.x()
-        || band.width() != other.band.width() || pieces.size() != other.pieces.size())
-        return false;
-    for (std::size_t i = 0; i < pieces.size(); ++i)
-        if (pieces[i].x != other.pieces[i].x || pieces[i].colour != other.pieces[i].colour
-            || pieces[i].text != other.pieces[i].text)
-            return false;
-    return true;
-}
-
-LogCanvas::DrawnRow LogCanvas::row_look(int row) const
-{
-    DrawnRow look;
-    look.pieces = drawn_pieces(row);
-    look.top = row * row_height - offset_y_;
-    if (row == hover_row_)
-        look.background = hover_colour_;
-    look.band = band_of(row);
-    if (!look.band.isEmpty())
-        look.band_colour = band_colour_;
-    return look;
-}
-
-void LogCanvas::draw(QImage& image, const QImage& last)
-{
-    const qreal ratio = image.devicePixelRatio();
-    const int height_px = image.height();
-    const int width_px = image.width();
-    std::vector<DrawnRow> rows;
-    if (model_ && char_width_ > 0) {
-        const int first = first_row_in_view();
-        rows.reserve(static_cast<std::size_t>(std::max(0, rows_in_view())));
-        for (int row = first; row < first + rows_in_view(); ++row)
-            rows.push_back(row_look(row));
+    frame.size = QSizeF(width(), height());
+    frame.ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    frame.font = font_;
+    frame.row_height = row_height;
+    const int first = first_row_in_view();
+    const int count = model_ && char_width_ > 0 ? rows_in_view() : 0;
+    frame.rows.resize(static_cast<std::size_t>(std::max(0, count)));
+    for (int i = 0; i < count; ++i) {
+        const int row = first + i;
+        RowLook& look = frame.rows[static_cast<std::size_t>(i)];
+        fill_pieces(row, look.pieces);
+        look.top = row * row_height - offset_y_;
+        look.background = row == hover_row_ ? hover_colour_ : QColor();
+        look.band = band_of(row);
+        look.band_colour = look.band.isEmpty() ? QColor() : band_colour_;
     }
-    const bool can_copy = !last_rows_.empty() && last_size_ == image.size() && last_ratio_ == ratio
-                          && last_font_ == font_ && last.width() >= width_px && last.height() >= height_px;
-    // A row's strip of whole device pixels, or an empty range when it does not fall on them.
-    auto strip = [&](qreal top) -> std::pair<int, int> {
-        const qreal y = top * ratio;
-        const qreal h = row_height * ratio;
-        if (std::abs(y - std::round(y)) > 1e-6 || std::abs(h - std::round(h)) > 1e-6)
-            return {0, 0};
-        return {static_cast<int>(std::round(y)), static_cast<int>(std::round(h))};
-    };
-
-    QPainter painter(&image);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    // Above the first row and below the last, nothing.
-    const qreal rows_top = rows.empty() ? height() : rows.front().top;
-    const qreal rows_bottom = rows.empty() ? height() : rows.back().top + row_height;
-    if (rows_top > 0)
-        painter.fillRect(QRectF(0, 0, width(), rows_top), Qt::transparent);
-    if (rows_bottom < height())
-        painter.fillRect(QRectF(0, rows_bottom, width(), height() - rows_bottom), Qt::transparent);
-
-    painter.setFont(font_);
-    if (ascii_.font() != font_)
-        ascii_ = AsciiGlyphs(font_);
-    // A row's text is centred in its 19 px, as a text item of that height centres its line.
-    const QFontMetricsF metrics(font_);
-    const qreal baseline = (row_height - metrics.height()) / 2 + metrics.ascent();
-    std::size_t next_last = 0;
-    for (const DrawnRow& row : rows) {
-        bool copied = false;
-        if (can_copy) {
-            for (std::size_t j = next_last; j < last_rows_.size() && !copied; ++j) {
-                if (!last_rows_[j].looks_like(row))
-                    continue;
-                const auto [to, rows_px] = strip(row.top);
-                const auto [from, from_px] = strip(last_rows_[j].top);
-                const int begin = std::max(0, to);
-                const int end = std::min(height_px, to + rows_px);
-                if (rows_px == 0 || from_px != rows_px || from + (begin - to) < 0
-                    || from + (end - to) > height_px)
-                    continue;
-                for (int y = begin; y < end; ++y)
-                    std::memcpy(image.scanLine(y), last.constScanLine(from + (y - to)),
-                                static_cast<std::size_t>(width_px) * 4);
-                next_last = j + 1;
-                copied = true;
-            }
-        }
-        if (copied)
-            continue;
-        // Drawn within its own strip, so that what a copied row holds is exactly its own.
-        const QRectF box(0, row.top, width(), row_height);
-        painter.save();
-        painter.setClipRect(box);
-        painter.fillRect(box, Qt::transparent);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        if (row.background.isValid())
-            painter.fillRect(box, row.background);
-        if (!row.band.isEmpty())
-            painter.fillRect(row.band, row.band_colour);
-        // On whole pixels at one pixel a unit, printable ASCII goes straight into the image
-        // from glyph images drawn once, cut to the strip the painter's clip gives.
-        const auto [strip_top, strip_px] = strip(row.top);
-        const bool put_directly = ratio == 1 && strip_px > 0 && painter.deviceTransform().isIdentity();
-        const QRect strip_rect(0, strip_top, qRound(width()), strip_px);
-        for (const Piece& piece : row.pieces) {
-            const QPointF at(piece.x, row.top + baseline);
-            if (put_directly && ascii_.put(image, strip_rect, at, piece.text, piece.colour))
-                continue;
-            painter.setPen(piece.colour);
-            if (!ascii_.draw(painter, at, piece.text))
-                painter.drawText(at, piece.text);
-        }
-        painter.restore();
-    }
-    painter.end();
-    last_rows_ = std::move(rows);
-    last_size_ = image.size();
-    last_ratio_ = ratio;
-    last_font_ = font_;
+    frame.screen = screen_.rect;
+    frame.glow = GlowLook{screen_.centre, screen_.edge, screen_.backdrop};
 }
 
 QSGNode* LogCanvas::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 {
     const ItemPixels pixels = item_pixels(*this);
     if (!pixels.drawable()) {
-        last_rows_.clear();
         delete old;
         return nullptr;
     }
-    const QSize size = pixels.size;
-    const qreal ratio = pixels.ratio;
-    // The rows are drawn on a layer of their own, copying what looks as before from the
-    // last frame's layer, then laid over the screen: the frame is opaque, so the renderer
-    // paints nothing beneath it. The frame shown now and its layer are the other pair, no
-    // longer drawn into, so painting this pair shares nothing and copies nothing. The images
-    // only ever grow: the rows area loses and gets back the horizontal bar's strip whenever a
-    // row wider than the view comes and goes, and new memory for every such frame would cost
-    // more than drawing it.
-    const int pair = next_frame_;
-    next_frame_ = 1 - next_frame_;
-    auto grown = [&](QImage& store, QImage::Format format) {
-        if (store.width() < size.width() || store.height() < size.height())
-            store = QImage(size.expandedTo(store.size()), format);
-        QImage view(store.bits(), size.width(), size.height(), store.bytesPerLine(), format);
-        view.setDevicePixelRatio(ratio);
-        return view;
-    };
-    QImage layer = grown(layers_[pair], QImage::Format_ARGB32_Premultiplied);
-    const QImage& last = layers_[1 - pair];
-    draw(layer, QImage(last.constBits(), last.width(), last.height(), last.bytesPerLine(), last.format()));
-    QImage image = grown(frames_[pair], QImage::Format_RGB32);
-    {
-        QPainter painter(&image);
-        screen_beneath_.paint(painter, QRectF(0, 0, width(), height()), screen_.rect,
-                              GlowLook{screen_.centre, screen_.edge, screen_.backdrop}, ratio);
-        painter.drawImage(QPointF(0, 0), layer);
+    // The software renderer paints the window into an image of its own: the rows go straight
+    // into it.
+    if (pixels.window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
+        auto* node = old && old->type() == QSGNode::RenderNodeType ? static_cast<RowsNode*>(old) : nullptr;
+        if (node == nullptr) {
+            delete old;
+            node = new RowsNode(pixels.window);
+        }
+        fill_frame(spare_frame_);
+        node->swap_frame(spare_frame_);
+        return node;
     }
-    QSGNode* node = image_node(*this, old, image);
-    if (!node) // no scene graph yet: nothing shown, so nothing to copy from next time
-        last_rows_.clear();
-    return node;
+    if (old && old->type() == QSGNode::RenderNodeType) {
+        delete old;
+        old = nullptr;
+    }
+    // The frame shown now is the other image, no longer drawn into, so painting this one
+    // copies nothing. The images only ever grow: the rows area loses and gets back the
+    // horizontal bar's strip whenever a row wider than the view comes and goes, and new
+    // memory for every such frame would cost more than drawing it.
+    const QSize size = pixels.size;
+    QImage& store = frames_[next_frame_];
+    next_frame_ = 1 - next_frame_;
+    if (store.width() < size.width() || store.height() < size.height())
+        store = QImage(size.expandedTo(store.size()), QImage::Format_RGB32);
+    QImage image(store.bits(), size.width(), size.height(), store.bytesPerLine(), store.format());
+    image.setDevicePixelRatio(pixels.ratio);
+    {
+        fill_frame(spare_frame_);
+        QPainter painter(&image);
+        painter_.paint(painter, spare_frame_);
+    }
+    return image_node(*this, old, image);
 }
 
 } // namespace kelvo

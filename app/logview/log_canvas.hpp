@@ -9,10 +9,11 @@
 // of drawText over the rows in view. The list of rows above it still gives screen readers
 // their rows, the hover and the tip.
 //
-// The rows are drawn into one of two images kept from frame to frame and handed to the
-// scene graph as a texture. A painted item would copy its whole image before every paint
-// (the scene graph holds the last one) and take fresh pages for it: at 30 ticks a second
-// that cost more than the drawing.
+// With the software renderer the rows are painted where the window is painted, by a node of
+// their own; with a GPU they are painted into one of two images kept from frame to frame and
+// handed to the scene graph as a texture. A painted item would copy its whole image before
+// every paint (the scene graph holds the last one) and take fresh pages for it: at 30 ticks a
+// second that cost more than the drawing.
 
 #include <QColor>
 #include <QFont>
@@ -24,8 +25,8 @@
 
 #include <vector>
 
-#include "app/logview/ascii_glyphs.hpp"
 #include "app/logview/log_model.hpp"
+#include "app/logview/rows_painter.hpp"
 #include "app/logview/screen_glow.hpp"
 
 namespace kelvo {
@@ -52,8 +53,8 @@ class LogCanvas : public QQuickItem {
     // The colour of channel 0's prefix on a selected row.
     Q_PROPERTY(QColor selected_prefix_colour MEMBER selected_prefix_colour_ WRITE set_selected_prefix_colour
                    NOTIFY coloursChanged)
-    // The screen the rows lie on, drawn under them so that the rows' image is opaque and the
-    // renderer need not paint the screen beneath it on every frame: a radial glow from the
+    // The screen the rows lie on, drawn under them so that the rows are opaque and the
+    // renderer need not paint the screen beneath them on every frame: a radial glow from the
     // centre colour to the edge colour over the whole screen (screen_rect, in the item's
     // coordinates), its corners rounded 2 px over the backdrop colour.
     Q_PROPERTY(QRectF screen_rect READ screen_rect WRITE set_screen_rect NOTIFY screenChanged)
@@ -94,11 +95,7 @@ public:
     void set_backdrop_colour(const QColor& c) { assign(screen_.backdrop, c, &LogCanvas::screenChanged); }
 
     // One text of a row as drawn: its x in the item, its colour and the characters drawn.
-    struct Piece {
-        qreal x = 0;
-        QColor colour;
-        QString text;
-    };
+    using Piece = RowPiece;
     // What row `row` draws now, empty texts left out: the rows below paint() and the tests
     // both read it.
     std::vector<Piece> drawn_pieces(int row) const;
@@ -129,21 +126,9 @@ protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
 
 private:
-    // How a row in view was drawn: a row that looks the same in the next frame, even at
-    // another height, is copied from the last frame's image instead of drawn again. Only the
-    // horizontal places count, so a row that moved up keeps its pixels.
-    struct DrawnRow {
-        std::vector<Piece> pieces;
-        QColor background; // the hover colour, or none
-        QRectF band;
-        QColor band_colour;
-        qreal top = 0;
-        bool looks_like(const DrawnRow& other) const;
-    };
-    DrawnRow row_look(int row) const;
-    // Draws the rows in view on the transparent `image`, copying from `last` (the last frame's layer)
-    // what looks as it did there.
-    void draw(QImage& image, const QImage& last);
+    void fill_pieces(int row, std::vector<Piece>& pieces) const;
+    // Sets `frame` to what the item shows now, in the memory it already holds.
+    void fill_frame(RowsFrame& frame) const;
 
     // Sets a property that changes what is drawn: the item is drawn again and `changed` told.
     template <typename T>
@@ -184,18 +169,13 @@ private:
         QColor backdrop;
     };
     Screen screen_;
-    ScreenBeneath screen_beneath_;
-    // The memory of the frame drawn next and of the one the scene graph shows now, and of
-    // the rows' layer of each.
+    // Painting into images, for a renderer that takes textures: the frame drawn next and the
+    // one the scene graph shows now.
+    RowsPainter painter_;
+    // Filled for the next frame, then traded for the last one: no new memory a frame.
+    RowsFrame spare_frame_;
     QImage frames_[2];
-    QImage layers_[2];
     int next_frame_ = 0;
-    // The last frame: its rows in view, its size and the font it was drawn with.
-    std::vector<DrawnRow> last_rows_;
-    QSize last_size_;
-    qreal last_ratio_ = 0;
-    QFont last_font_;
-
 };
 
 } // namespace kelvo

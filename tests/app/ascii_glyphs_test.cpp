@@ -18,7 +18,7 @@ QFont log_font(QFont::Weight weight)
     return font;
 }
 
-QImage blank() { return QImage(QSize(900, 40), QImage::Format_ARGB32_Premultiplied); }
+QImage blank(QImage::Format format = QImage::Format_ARGB32_Premultiplied) { return QImage(QSize(900, 40), format); }
 
 QString every_printable()
 {
@@ -69,7 +69,8 @@ TEST(AsciiGlyphs, DrawsThePixelsOfShapedText)
 
 // Glyphs put straight into the image from images of them drawn once must leave the pixels
 // shaped text leaves: over clear, see-through and solid ground (a row's hover and band), where
-// glyphs reach into each other's cells, in see-through pens, cut to a row's strip.
+// glyphs reach into each other's cells, in see-through pens, cut to a row's strip, in a layer
+// and in a window's opaque image.
 TEST(AsciiGlyphs, PutsThePixelsOfShapedText)
 {
     const QString texts[] = {
@@ -77,7 +78,16 @@ TEST(AsciiGlyphs, PutsThePixelsOfShapedText)
         QStringLiteral("wifi: rssi=-42 snr=31 WWmm//\\\\__ jjyy{}|| -> fi ff"),
     };
     const QPointF starts[] = {{0, 14}, {8.4375, 14.25}, {3.3, 14.7}, {-5.2, 13.9}, {2, -3.5}};
-    const QColor grounds[] = {QColor(Qt::transparent), QColor("#401A3A6E"), QColor("#DDE3E8")};
+    // A layer's clear, see-through and solid ground; a window's image is opaque throughout.
+    struct Ground {
+        QImage::Format format;
+        QColor colour;
+    };
+    const Ground grounds[] = {{QImage::Format_ARGB32_Premultiplied, QColor(Qt::transparent)},
+                              {QImage::Format_ARGB32_Premultiplied, QColor("#401A3A6E")},
+                              {QImage::Format_ARGB32_Premultiplied, QColor("#DDE3E8")},
+                              {QImage::Format_RGB32, QColor("#DDE3E8")},
+                              {QImage::Format_RGB32, QColor("#0B1A10")}};
     const QColor pens[] = {QColor("#1E2A33"), QColor("#C08CFF9E")};
     const QRect strips[] = {QRect(0, 0, 900, 40), QRect(0, 3, 900, 9), QRect(100, 0, 300, 40)};
     for (QFont::Weight weight : {QFont::Normal, QFont::DemiBold}) {
@@ -86,16 +96,17 @@ TEST(AsciiGlyphs, PutsThePixelsOfShapedText)
         ASSERT_TRUE(glyphs.usable());
         for (const QString& text : texts) {
             for (const QPointF& at : starts) {
-                for (const QColor& ground : grounds) {
+                for (const Ground& ground : grounds) {
                     for (const QColor& pen : pens) {
                         for (const QRect& strip : strips) {
                             SCOPED_TRACE(testing::Message() << "weight " << weight << " at " << at.x() << "," << at.y()
-                                                            << " ground " << ground.name(QColor::HexArgb).toStdString()
+                                                            << " format " << ground.format << " ground "
+                                                            << ground.colour.name(QColor::HexArgb).toStdString()
                                                             << " pen " << pen.name(QColor::HexArgb).toStdString()
                                                             << " strip " << strip.y() << "+" << strip.height() << ": "
                                                             << text.toStdString());
-                            QImage shaped = blank();
-                            shaped.fill(ground);
+                            QImage shaped = blank(ground.format);
+                            shaped.fill(ground.colour);
                             QImage put = shaped.copy();
                             {
                                 QPainter painter(&shaped);
@@ -137,8 +148,8 @@ TEST(AsciiGlyphs, LeavesAnythingElseToShaping)
     QImage doubled = image.copy();
     doubled.setDevicePixelRatio(2);
     EXPECT_FALSE(glyphs.put(doubled, doubled.rect(), QPointF(0, 14), QStringLiteral("abc"), Qt::black));
-    QImage opaque = image.convertToFormat(QImage::Format_RGB32);
-    EXPECT_FALSE(glyphs.put(opaque, opaque.rect(), QPointF(0, 14), QStringLiteral("abc"), Qt::black));
+    QImage straight = image.convertToFormat(QImage::Format_ARGB32);
+    EXPECT_FALSE(glyphs.put(straight, straight.rect(), QPointF(0, 14), QStringLiteral("abc"), Qt::black));
     EXPECT_TRUE(image == untouched);
 
     // Advances that differ from glyph to glyph: a proportional font is always shaped.
