@@ -3,6 +3,10 @@
 // taking a full 8,000-row poll tick before every frame. A frame (the view's layout of the new
 // rows, then drawing the window) has 16 ms to keep the window at 60 frames a second.
 //
+// The third case is the glyphs alone: a screenful of new rows of board text put straight into
+// an opaque image as the software renderer's window image takes them, every row new as at
+// full speed.
+//
 // The second case is a board on the wrong baud rate or dumping binary without line feeds:
 // every row is a 64 KiB read cut without a line feed (argument 65536). Such rows must cost a
 // frame about what rows a little wider than the view cost (argument 200), and the memory they
@@ -23,6 +27,7 @@
 #include <vector>
 
 #include "app/desktop/qml_desktop.hpp"
+#include "app/logview/ascii_glyphs.hpp"
 #include "app/logview/log_view.hpp"
 #include "app/state/app_state.hpp"
 
@@ -164,6 +169,36 @@ void BM_FrameOfRowsWithoutLineFeeds(benchmark::State& state)
     state.counters["rss_growth_mb"] = rss_mb() - rss_before;
 }
 BENCHMARK(BM_FrameOfRowsWithoutLineFeeds)->Arg(200)->Arg(65536)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PutGlyphsOfAScreenful(benchmark::State& state)
+{
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPixelSize(14);
+    kelvo::AsciiGlyphs glyphs(font);
+    if (!glyphs.usable()) {
+        state.SkipWithError("the log font is not usable");
+        return;
+    }
+    QImage image(1172, 460, QImage::Format_RGB32);
+    image.fill(QColor(0x0B, 0x1A, 0x10));
+    std::vector<QString> lines;
+    for (int i = 0; i < 256; ++i)
+        lines.push_back(QString::fromStdString(flood_row(static_cast<std::uint64_t>(i), 70).text));
+    const QColor pen(0x8C, 0xFF, 0x9E);
+    std::size_t next = 0;
+    std::int64_t glyphs_put = 0;
+    for (auto _ : state) {
+        for (int row = 0; row < 24; ++row) {
+            const QString& line = lines[next++ % lines.size()];
+            const QRect strip(0, row * 19, image.width(), 19);
+            glyphs.put(image, strip, QPointF(8 + 0.4 * row, row * 19 + 14.2), line, pen);
+            glyphs_put += line.size();
+        }
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["glyphs/s"] = benchmark::Counter(static_cast<double>(glyphs_put), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PutGlyphsOfAScreenful)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,6 +29,24 @@ std::uint32_t byte_mul(std::uint32_t x, std::uint32_t a)
     t = (t + ((t >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
     t &= 0x00ff00ff00ff00ffULL;
     return static_cast<std::uint32_t>(t) | static_cast<std::uint32_t>(t >> 24);
+}
+
+// Four pixels of `s` laid over four of `d`, each exactly as the one-pixel form lays it.
+__m128i lay_four(__m128i s, __m128i d)
+{
+    const __m128i zero = _mm_setzero_si128();
+    // 255 - each pixel's alpha, in each of its four 16-bit channels once unpacked.
+    __m128i keep = _mm_sub_epi32(_mm_set1_epi32(255), _mm_srli_epi32(s, 24));
+    keep = _mm_or_si128(keep, _mm_slli_epi32(keep, 16));
+    auto mul = [](__m128i x, __m128i a) {
+        __m128i t = _mm_mullo_epi16(x, a);
+        t = _mm_add_epi16(t, _mm_srli_epi16(t, 8));
+        t = _mm_add_epi16(t, _mm_set1_epi16(0x80));
+        return _mm_srli_epi16(t, 8);
+    };
+    const __m128i low = mul(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(keep, keep));
+    const __m128i high = mul(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(keep, keep));
+    return _mm_add_epi32(s, _mm_packus_epi16(low, high));
 }
 
 // Room around a glyph drawn alone, for what it draws outside its cell.
@@ -183,10 +203,13 @@ const AsciiGlyphs::Sprite& AsciiGlyphs::sprite(Palette& palette, char16_t c, int
         made.dy = top - base;
         made.width = right - left + 1;
         made.height = bottom - top + 1;
-        made.pixels.reserve(static_cast<std::size_t>(made.width * made.height));
+        // Whole fours of pixels a line, the rest clear: a clear pixel leaves what is there.
+        made.stride = (made.width + 3) / 4 * 4;
+        made.pixels.assign(static_cast<std::size_t>(made.stride * made.height), 0);
         for (int y = top; y <= bottom; ++y) {
             const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-            made.pixels.insert(made.pixels.end(), line + left, line + right + 1);
+            std::copy(line + left, line + right + 1,
+                      made.pixels.begin() + static_cast<std::ptrdiff_t>((y - top) * made.stride));
         }
     }
     index = static_cast<int>(sprites_.size());
@@ -217,10 +240,21 @@ void AsciiGlyphs::put_unchecked(QImage& image, QRect clip, QPointF at, QStringVi
         const int to_x = std::min(left + glyph.width, clip.right() + 1);
         const int from_y = std::max(top, clip.top());
         const int to_y = std::min(top + glyph.height, clip.bottom() + 1);
+        // Where the glyph's lines lie wholly within the clip, with their clear pixels up to
+        // whole fours, four pixels go at once.
+        const bool whole = from_x == left && left + glyph.stride <= clip.right() + 1;
         for (int y = from_y; y < to_y; ++y) {
             std::uint32_t* out = bits + static_cast<std::size_t>(y) * stride;
-            const std::uint32_t* in = glyph.pixels.data() + static_cast<std::size_t>((y - top) * glyph.width);
+            const std::uint32_t* in = glyph.pixels.data() + static_cast<std::size_t>((y - top) * glyph.stride);
             // Laid over as the painter lays a glyph in its pen over what is there.
+            if (whole) {
+                for (int px = 0; px < glyph.stride; px += 4) {
+                    auto* to = reinterpret_cast<__m128i*>(out + left + px);
+                    _mm_storeu_si128(to, lay_four(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + px)),
+                                                  _mm_loadu_si128(to)));
+                }
+                continue;
+            }
             for (int px = from_x; px < to_x; ++px) {
                 const std::uint32_t s = in[px - left];
                 out[px] = s + byte_mul(out[px], 255 - (s >> 24));

@@ -54,6 +54,7 @@ private:
         int dy = 0; // from the whole pixel of its baseline
         int width = 0;
         int height = 0;
+        int stride = 0; // pixels a line, past `width` clear
         std::vector<std::uint32_t> pixels;
     };
     // The glyph images of one pen colour at one place within a pixel vertically: an index
