@@ -9,6 +9,19 @@
 
 namespace kelvo {
 
+LogModel::LogModel(QObject* parent) : QAbstractListModel(parent)
+{
+    const auto changed = [this] {
+        ++revision_;
+        emit revisionChanged();
+    };
+    connect(this, &QAbstractItemModel::dataChanged, this, changed);
+    connect(this, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(this, &QAbstractItemModel::modelReset, this, changed);
+    connect(this, &QAbstractItemModel::layoutChanged, this, changed);
+}
+
 int LogModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());

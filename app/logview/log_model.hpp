@@ -23,12 +23,15 @@ class LogModel : public QAbstractListModel {
     QML_UNCREATABLE("The controller owns the log's rows")
     // The rows now, for the view's scroll range.
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    // Grows whenever any row changes, so that what the view works out from the rows follows
+    // them without taking every change signal's arguments apart in the view.
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 public:
     // `char_count`: the characters of the row as the selection counts them, so the view
     // needs no rule of its own.
     enum Role { PrefixRole = Qt::UserRole + 1, TextRole, TimeRole, ChannelRole, CharCountRole };
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit LogModel(QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -37,6 +40,7 @@ public:
 
     std::size_t size() const { return rows_.size(); }
     int count() const { return static_cast<int>(rows_.size()); }
+    int revision() const { return revision_; }
     const LogLine& at(std::size_t row) const { return rows_[row]; }
 
     // Appends `lines`, then trims the oldest rows beyond `row_limit`; returns how many were
@@ -74,6 +78,7 @@ public:
 
 signals:
     void countChanged();
+    void revisionChanged();
 
 private:
     int row_columns(std::size_t row) const;
@@ -83,6 +88,7 @@ private:
     // Column count of each row, -1 until the view asks: counting every row as it arrives
     // would cost the poll tick what only the rows in view need.
     mutable std::deque<int> columns_;
+    int revision_ = 0;
 };
 
 } // namespace kelvo

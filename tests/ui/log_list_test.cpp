@@ -586,6 +586,30 @@ TEST_F(LogListTest, HorizontalBarStaysForTheWideRowItPushedOut)
     EXPECT_EQ(in_panel(item("logList")), QRectF(3, 7, 380, 190));
 }
 
+// At the row limit a new row replaces the oldest and the count stays: the rows only change.
+// A wide row arriving so still brings the horizontal bar, and its going takes the bar away.
+TEST_F(LogListTest, HorizontalBarFollowsRowsThatReplaceOthersAtTheLimit)
+{
+    ASSERT_NE(window, nullptr);
+    std::vector<LogRow> rows;
+    for (int i = 0; i < 12; ++i)
+        rows.push_back(LogRow{"", "", "row " + std::to_string(i), 0});
+    view.take_rows(std::move(rows), 0, 12);
+    settle();
+    QQuickItem* bar = item("logHorizontalBar");
+    ASSERT_FALSE(bar->isVisible());
+    view.take_rows({LogRow{"", "", std::string(100, 'w'), 0}}, 0, 12);
+    settle();
+    ASSERT_EQ(view.model()->size(), 12U);
+    EXPECT_TRUE(bar->isVisible());
+    std::vector<LogRow> short_rows;
+    for (int i = 0; i < 12; ++i)
+        short_rows.push_back(LogRow{"", "", "short " + std::to_string(i), 0});
+    view.take_rows(std::move(short_rows), 0, 12);
+    settle();
+    EXPECT_FALSE(bar->isVisible());
+}
+
 // A board on the wrong baud rate sends 64 KiB without a line feed. The row draws only the
 // columns in view (at most a view's width and a margin each side), placed where they belong,
 // while scrolling sideways, selecting and the band still reach every column.

@@ -48,13 +48,12 @@ FocusScope {
     // offset. Those always include the rows shown with it, and they do not depend on whether
     // the bar shows, so the bar cannot take away the very row that made it appear and come
     // back with it, over and over.
-    property int rows_revision: 0
     readonly property real full_rows_height: whole_rows(height)
     readonly property real unbarred_offset: Math.max(0, Math.min(offset_y, content_height - full_rows_height))
     readonly property int widest_columns: {
-        rows_revision
         if (rows_model === null || row_count === 0)
             return 0
+        rows_model.revision // worked out again whenever any row changes
         return rows_model.widest_row(Math.floor(unbarred_offset / row_height),
                                      Math.ceil((unbarred_offset + full_rows_height) / row_height) - 1)
     }
@@ -243,20 +242,10 @@ FocusScope {
     Connections {
         target: log.rows_model
         function onModelAboutToBeReset() { log.holding_offset = true }
-        function onModelReset() {
-            log.rows_revision++
-            log.schedule_content_moved()
-        }
+        function onModelReset() { log.schedule_content_moved() }
         // Catch up in the same pass as the rows came, not only once the list has laid out.
-        function onRowsInserted() {
-            log.rows_revision++
-            log.schedule_content_moved()
-        }
-        function onRowsRemoved() {
-            log.rows_revision++
-            log.schedule_content_moved()
-        }
-        function onDataChanged() { log.rows_revision++ }
+        function onRowsInserted() { log.schedule_content_moved() }
+        function onRowsRemoved() { log.schedule_content_moved() }
     }
     onHorizontal_rangeChanged: set_h_offset(offset_x)
 
