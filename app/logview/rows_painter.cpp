@@ -106,9 +106,13 @@ void RowsNode::render(const RenderState* state)
                              : nullptr;
     if (painter == nullptr)
         return;
+    // The region being repainted, in the window's coordinates: nothing outside it may be
+    // painted, for what lies over the rows there is not painted again.
+    const QRegion* clip = state->clipRegion();
+    if (clip != nullptr && clip->isEmpty())
+        return;
     painter->save();
-    // The region being repainted is in the window's coordinates: set before the item's own.
-    if (const QRegion* clip = state->clipRegion(); clip != nullptr && !clip->isEmpty())
+    if (clip != nullptr)
         painter->setClipRegion(*clip, Qt::ReplaceClip);
     painter->setTransform(matrix()->toTransform(), false);
     painter->setOpacity(inheritedOpacity());

@@ -3,6 +3,8 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -824,6 +826,59 @@ TEST_F(LogListTest, ContextMenuOpensInsideTheRowsAndRaisesEachCallbackOnce)
     EXPECT_EQ(menu(), nullptr);
     EXPECT_EQ(copies, 1);
     EXPECT_EQ(clears, 1);
+}
+
+// The rows are painted where the window is painted, only within the region the renderer
+// repaints: what lies over them there and is not repainted must stay whole. With the menu
+// open over the rows, moving between its entries repaints only the entries, and
+// closing the menu only where it was; each time the window's own image must be what
+// painting the whole window afresh gives.
+TEST_F(LogListTest, RowsRepaintedInPartLeaveWhatLiesOverThemWhole)
+{
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    std::vector<LogRow> rows;
+    for (int i = 0; i < 12; ++i)
+        rows.push_back(LogRow{"[Core0] ", "12:00:00.000", "row " + std::to_string(i) + " WgjpQ|{}", 1});
+    view.take_rows(std::move(rows), 0, 1100);
+    settle();
+    // Lets the window draw a frame of its own after `step`, and gives the image it shows.
+    auto shown_after = [&](const std::function<void()>& step) {
+        QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+        step();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !swapped.isEmpty(); }, 2000));
+        return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    auto afresh = [&] { return window->grabWindow().convertToFormat(QImage::Format_RGB32); };
+    // A frame of the window's own after a whole-window paint, so that the next repaints only
+    // what changes.
+    auto back_to_own_frames = [&] { (void)shown_after([&] { item("logCanvas")->update(); }); };
+    back_to_own_frames();
+    const QPoint at(60, 40);
+    (void)shown_after([&] {
+        QTest::mousePress(window, Qt::RightButton, Qt::NoModifier, at);
+        QTest::mouseRelease(window, Qt::RightButton, Qt::NoModifier, at);
+    });
+    ASSERT_NE(item("logMenuClear"), nullptr);
+    const auto centre = [&](const char* name) {
+        QQuickItem* entry = item(name);
+        return entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)).toPoint();
+    };
+    const QPoint copy_entry = centre("logMenuCopy");
+    const QPoint clear_entry = centre("logMenuClear");
+    const std::vector<std::function<void()>> steps = {
+        [&] { QTest::mouseMove(window, clear_entry); },
+        [&] { QTest::mouseMove(window, copy_entry); },
+        [&] { QMetaObject::invokeMethod(log()->property("menu").value<QObject*>(), "close"); },
+    };
+    back_to_own_frames();
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QImage shown = shown_after(steps[i]);
+        EXPECT_EQ(shown, afresh());
+        back_to_own_frames();
+    }
+    EXPECT_EQ(item("logMenuCopy"), nullptr);
 }
 
 // A screen reader finds the log as a list, in the window's tree, whose items are the rows in
