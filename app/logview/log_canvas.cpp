@@ -43,11 +43,7 @@ void LogCanvas::set_rows(QObject* rows)
             update();
             log_canvas_rows_changed(this);
         };
-        connect(model_, &QAbstractItemModel::dataChanged, this, repaint);
-        connect(model_, &QAbstractItemModel::rowsInserted, this, repaint);
-        connect(model_, &QAbstractItemModel::rowsRemoved, this, repaint);
-        connect(model_, &QAbstractItemModel::modelReset, this, repaint);
-        connect(model_, &QAbstractItemModel::layoutChanged, this, repaint);
+        connect(model_, &LogModel::revisionChanged, this, repaint);
     }
     update();
     emit rowsChanged();

@@ -13,8 +13,9 @@ namespace kelvo {
 
 namespace {
 
-// The image a painter paints on, where glyph images can go straight into it: one pixel a
-// unit, moved by whole pixels, fully opaque, one clip rectangle (in the image's pixels).
+// The image a painter paints on, where glyph images can go straight into it: painted at
+// full opacity, one pixel a unit, moved by whole pixels (`shift`), within one clip rectangle
+// (in the image's pixels).
 struct Direct {
     QImage* image = nullptr;
     QPoint shift;
@@ -27,10 +28,12 @@ Direct direct_target(QPainter& painter)
     if (device == nullptr || device->devType() != QInternal::Image || painter.opacity() != 1)
         return {};
     auto* image = static_cast<QImage*>(device);
-    const QTransform t = painter.deviceTransform();
     // Writing to an image shared with another would first copy it, away from the painter.
+    if (!image->isDetached())
+        return {};
+    const QTransform t = painter.deviceTransform();
     if (t.type() > QTransform::TxTranslate || t.dx() != std::round(t.dx()) || t.dy() != std::round(t.dy())
-        || std::abs(t.dx()) > 1e6 || std::abs(t.dy()) > 1e6 || !image->isDetached())
+        || std::abs(t.dx()) > 1e6 || std::abs(t.dy()) > 1e6)
         return {};
     QRect clip = image->rect();
     if (painter.hasClipping()) {
