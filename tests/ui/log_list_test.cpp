@@ -360,10 +360,10 @@ TEST_F(LogListTest, RowsDrawTheScreenAsThePanelDrawsIt)
     }
 }
 
-// Rows that look as they did in the last frame are copied from it rather than drawn again:
-// after new rows, a scroll, a move of the pointer and a new selection, the frame must be
-// what drawing every row afresh gives (here after switching the theme there and back).
-TEST_F(LogListTest, RowsKeptFromTheLastFrameLookAsIfDrawnAfresh)
+// The rows' painter keeps glyph images and the screen's glow from frame to frame: after new
+// rows, a scroll, a move of the pointer and a new selection, the frame must be what drawing
+// every row afresh gives (here after switching the theme there and back).
+TEST_F(LogListTest, RowsAfterChangesLookAsIfDrawnAfresh)
 {
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
