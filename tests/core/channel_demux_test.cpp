@@ -204,7 +204,7 @@ TEST(DemuxLineLimit, ShortLimitCutsAndBacksOffLikeTheProgramsOwn)
             // The line without its line feed, which comes in a read of its own: a line feed in
             // the read that passes the limit would keep the line whole.
             const std::string line = std::string(limit - c.lead, 'a') + c.bytes + "tail";
-            for (const std::uint8_t channel : {0, 2}) {
+            for (const std::uint8_t channel : {std::uint8_t{0}, std::uint8_t{2}}) {
                 const std::string stream = channel == 0 ? line : encode_frames(channel, line, 8);
                 const std::string end = channel == 0 ? "\n" : encode_frames(channel, "\n", 8);
                 for (const std::size_t read : {std::size_t{1}, std::size_t{7}, stream.size()}) {

@@ -140,11 +140,11 @@ std::vector<std::string> map_rows(std::size_t size, std::uint8_t fill, std::vect
         bytes[at] = value;
     std::vector<std::string> rows;
     for (std::size_t offset = 0; offset < size; offset += 16) {
-        char head[32];
+        char head[48];
         std::snprintf(head, sizeof head, "[Core0] EFUSE[%03zX]:", offset);
         std::string row = head;
         for (std::size_t i = 0; i < 16; ++i) {
-            char b[4];
+            char b[12];
             std::snprintf(b, sizeof b, " %02X", bytes[offset + i]);
             row += b;
         }
