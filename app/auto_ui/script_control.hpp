@@ -27,6 +27,7 @@ public:
 
     void install_handlers() override;
     // Hands the tick's lines to the runner, then runs one step.
+    bool wants_lines() const override { return running(); }
     void on_batch(const std::vector<std::string>& batch, std::uint64_t now_ms) override;
     // A lost port stops the script before the controller shows the loss.
     void on_event(const SerialEvent& event) override;

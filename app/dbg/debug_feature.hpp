@@ -27,6 +27,8 @@ public:
 
     void install_handlers() override;
     void on_chip_changed(ChipId chip) override;
+    // A register read waits for its reply; the Wi-Fi monitor counts its samples.
+    bool wants_lines() const override { return pending_read_ || fa_monitor_; }
     void on_line(const std::string& text, std::uint64_t now_ms) override;
     void after_lines(std::uint64_t now_ms) override;
 

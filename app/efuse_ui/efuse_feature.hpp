@@ -21,6 +21,7 @@ public:
     explicit EfuseFeature(ControllerContext& context);
 
     void on_chip_changed(ChipId chip) override;
+    bool wants_lines() const override { return job_.programming() || job_.reading_back(); }
     void on_batch(const std::vector<std::string>& batch, std::uint64_t now_ms) override;
     void on_event(const SerialEvent& event) override;
 

@@ -48,6 +48,10 @@ public:
     // The user chose another chip (after the controller switched the worker and the log).
     virtual void on_chip_changed(ChipId) {}
 
+    // Whether the feature reads lines now (steps 1 and 3). While none does, a tick makes no
+    // text of its lines: step 1 is not called, and step 3 gets an empty batch.
+    virtual bool wants_lines() const { return false; }
+
     // Poll tick, in this order:
     // 1. each line from the line sink that is not a tracked-send echo, in arrival order;
     virtual void on_line(const std::string& /*text*/, std::uint64_t /*now_ms*/) {}

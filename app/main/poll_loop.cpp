@@ -2,6 +2,8 @@
 // same order, without ever waiting.
 #include "app/main/controller.hpp"
 
+#include <algorithm>
+
 namespace kelvo {
 
 void Controller::apply_event(SerialEvent& event)
@@ -36,18 +38,22 @@ void Controller::poll_worker()
     // Lines: replies and samples are matched here, before the events of the same tick.
     std::vector<SharedLines> reads;
     lines_.drain(reads);
+    // The lines' texts are made only while a feature reads them: the rows reach the view by
+    // their own way, and most ticks have no reader of lines.
     std::vector<std::string> batch;
-    std::size_t lines = 0;
-    for (const SharedLines& read : reads)
-        lines += read->size();
-    batch.reserve(lines);
-    for (const SharedLines& read : reads) {
-        for (std::size_t i = 0; i < read->size(); ++i) {
-            std::string text = read->prefixed(i);
-            if (!is_echo_line(text))
-                for (auto& feature : features_)
-                    feature->on_line(text, now);
-            batch.push_back(std::move(text));
+    if (std::any_of(features_.begin(), features_.end(), [](const auto& f) { return f->wants_lines(); })) {
+        std::size_t lines = 0;
+        for (const SharedLines& read : reads)
+            lines += read->size();
+        batch.reserve(lines);
+        for (const SharedLines& read : reads) {
+            for (std::size_t i = 0; i < read->size(); ++i) {
+                std::string text = read->prefixed(i);
+                if (!is_echo_line(text))
+                    for (auto& feature : features_)
+                        feature->on_line(text, now);
+                batch.push_back(std::move(text));
+            }
         }
     }
     for (auto& feature : features_)
