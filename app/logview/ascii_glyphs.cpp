@@ -212,6 +212,16 @@ const AsciiGlyphs::Sprite& AsciiGlyphs::sprite(Palette& palette, char16_t c, int
                       made.pixels.begin() + static_cast<std::ptrdiff_t>((y - top) * made.stride));
         }
     }
+    // The painter places glyphs at fewer places within a pixel than the 64 it is given, so
+    // most places of a character give an image already made: those share it, and the images
+    // a screenful of text reads stay few enough to be at hand.
+    for (int phase = 0; phase < 64; ++phase) {
+        const int known = palette.sprite_of[static_cast<std::size_t>((c - first_char) * 64 + phase)];
+        if (known >= 0 && sprites_[static_cast<std::size_t>(known)] == made) {
+            index = known;
+            return sprites_[static_cast<std::size_t>(known)];
+        }
+    }
     index = static_cast<int>(sprites_.size());
     sprites_.push_back(std::move(made));
     return sprites_.back();

@@ -56,6 +56,7 @@ private:
         int height = 0;
         int stride = 0; // pixels a line, past `width` clear
         std::vector<std::uint32_t> pixels;
+        bool operator==(const Sprite&) const = default;
     };
     // The glyph images of one pen colour at one place within a pixel vertically: an index
     // into `sprites_` per character and place within a pixel horizontally, -1 until made.
