@@ -749,6 +749,36 @@ TEST_F(LogListTest, WideRowShowsItsTipAfterTheDelay)
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, QPoint(60, at_visible_row(0).y()));
 }
 
+// At the row limit a new row moves every line up a row without scrolling the view: the tip
+// whose row now holds another line hides, and one whose row still holds its line stays.
+TEST_F(LogListTest, TipHidesWhenItsRowTakesAnotherLineInPlace)
+{
+    ASSERT_NE(window, nullptr);
+    const std::string long_text(120, 'L');
+    view.take_rows({LogRow{"", "", long_text, 0}, LogRow{"", "", long_text, 0}}, 0, 2);
+    settle();
+    QObject* delay = log()->findChild<QObject*>(QStringLiteral("logTipDelay"));
+    ASSERT_NE(delay, nullptr);
+    QQuickItem* tip = item("logRowTip");
+    const double offset_y = log()->property("offset_y").toDouble();
+    QTest::mouseMove(window, QPoint(40, at_visible_row(0).y()));
+    settle();
+    QMetaObject::invokeMethod(delay, "triggered");
+    ASSERT_TRUE(tip->isVisible());
+
+    // Row 0 takes the line that was below it, the same line: it still holds what the tip shows.
+    view.take_rows({LogRow{"", "", std::string(120, 'M'), 0}}, 0, 2);
+    settle();
+    ASSERT_EQ(log()->property("offset_y").toDouble(), offset_y);
+    EXPECT_TRUE(tip->isVisible());
+
+    view.take_rows({LogRow{"", "", "short", 0}}, 0, 2);
+    settle();
+    ASSERT_EQ(view.model()->size(), 2U);
+    ASSERT_EQ(log()->property("offset_y").toDouble(), offset_y);
+    EXPECT_FALSE(tip->isVisible());
+}
+
 // A right press opens the menu with its corner 3 px up and left of the pointer, kept inside
 // the rows; each entry closes it and raises its callback once; a second right press leaves
 // one menu, at the new place. The right press selects nothing.

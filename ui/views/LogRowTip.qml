@@ -78,11 +78,13 @@ Item {
     // qmllint disable type
     function check_row_later() { Qt.callLater(tip.check_row) }
     // qmllint enable type
+    // Only while there is a row to check, and through the model's plain revision signal: at
+    // the row limit every tick changes the rows, and a handler of the change signal itself
+    // would turn its indexes into script values each time.
     Connections {
         target: tip.rows_model
-        function onModelReset() { tip.check_row_later() }
-        function onRowsRemoved() { tip.check_row_later() }
-        function onDataChanged() { tip.check_row_later() }
+        enabled: tip.row >= 0
+        function onRevisionChanged() { tip.check_row_later() }
     }
 
     Item {
