@@ -26,8 +26,9 @@ public:
     explicit ScriptControl(ControllerContext& context);
 
     void install_handlers() override;
-    // Hands the tick's lines to the runner, then runs one step.
+    // A running script reads the tick's lines.
     bool wants_lines() const override { return running(); }
+    // Hands the tick's lines to the runner, then runs one step.
     void on_batch(const std::vector<std::string>& batch, std::uint64_t now_ms) override;
     // A lost port stops the script before the controller shows the loss.
     void on_event(const SerialEvent& event) override;
