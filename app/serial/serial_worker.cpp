@@ -98,8 +98,10 @@ void SerialWorker::try_reconnect()
         return; // still gone; the next attempt follows in 500 ms
     port_ = std::move(opened.port);
     demux_.reset_dispatcher();
-    event(event::Reconnecting{false});
-    event(event::Status{connected_text("Reconnected", *target_), true});
+    // Sent together, so that no tick sees the flag cleared under the old status.
+    std::vector<SerialEvent> back{event::Reconnecting{false},
+                                  event::Status{connected_text("Reconnected", *target_), true}};
+    events_.send_all(back);
 }
 
 bool SerialWorker::read_once()
@@ -123,8 +125,11 @@ bool SerialWorker::read_once()
         reset_link();
         if (target_) {
             next_reconnect_ = Clock::now() + reconnect_interval;
-            event(event::Reconnecting{true});
-            event(event::Info{"Port lost (" + r.error + "); reconnecting..."});
+            // Sent together, so that the window shows the reason in the same tick as the
+            // general text instead of a tick later.
+            std::vector<SerialEvent> lost{event::Reconnecting{true},
+                                          event::Info{"Port lost (" + r.error + "); reconnecting..."}};
+            events_.send_all(lost);
         } else {
             event(event::Status{"Port error: " + r.error, false});
         }
