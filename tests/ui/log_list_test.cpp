@@ -798,6 +798,11 @@ TEST_F(LogListTest, EachChangeUnderTheRestingPointerTakesOneFrame)
         QTest::qWait(100);
         frames = 0;
         view.take_rows(std::move(rows), 0, 1100);
+        // One pass over the posted events, all that may come before the frame is due, already
+        // leaves the view at the end, also when the change brought or took away the bar and so
+        // moved the end; else a busy machine draws a frame past the end and then one more.
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(offset(), log()->property("vertical_range").toDouble());
         QTest::qWait(200);
         return frames;
     };

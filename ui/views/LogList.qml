@@ -131,14 +131,21 @@ FocusScope {
     }
     // After the rows or the view's height changed: to the end while following, else back
     // where the user left the view (clamped, for the content may have shrunk). Run once for
-    // all the changes of one pass of the event loop, after them.
+    // all the changes of one pass of the event loop, after them. Moving the view can bring or
+    // take away the horizontal bar, which moves the end: that is settled here at once, not a
+    // pass later, when a frame may already have been drawn in between.
     function content_moved() {
-        set_h_offset(offset_x)
-        if (AppState.autoscroll) {
-            follow_end()
-        } else {
-            set_offset(kept_offset)
-            last_offset = offset_y
+        for (let pass = 0; pass < 3; ++pass) {
+            const height_before = view_height
+            set_h_offset(offset_x)
+            if (AppState.autoscroll) {
+                follow_end()
+            } else {
+                set_offset(kept_offset)
+                last_offset = offset_y
+            }
+            if (view_height === height_before)
+                break
         }
         holding_offset = false
         kept_offset = offset_y
