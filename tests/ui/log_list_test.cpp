@@ -800,7 +800,7 @@ TEST_F(LogListTest, EachChangeUnderTheRestingPointerTakesOneFrame)
         view.take_rows(std::move(rows), 0, 1100);
         // One pass over the posted events, all that may come before the frame is due, already
         // leaves the view at the end, also when the change brought or took away the bar and so
-        // moved the end; else a busy machine draws a frame past the end and then one more.
+        // moved the end; else a busy machine can draw a frame off the end first, then one more.
         QCoreApplication::sendPostedEvents();
         EXPECT_EQ(offset(), log()->property("vertical_range").toDouble());
         QTest::qWait(200);
