@@ -38,35 +38,12 @@ Item {
             spacing: 6
 
             // An always-lit green lamp before the title.
-            Item {
+            StatusDot {
                 objectName: "sidePageLamp"
                 BoxLayout.fixed_width: 8
                 BoxLayout.horizontal_stretch: 1
-                SoftShadow {
-                    y: 9
-                    width: 8
-                    height: 8
-                    radius: 4
-                    blur: 7
-                    colour: Theme.lamp_green
-                }
-                Rectangle {
-                    y: 9
-                    width: 8
-                    height: 8
-                    radius: 4
-                    color: Theme.lamp_green
-                    border.width: 1
-                    border.color: Theme.theme_led_off_colour
-                    Rectangle {
-                        x: 1.76
-                        y: 1.44
-                        width: 2.56
-                        height: 2.56
-                        radius: 1.28
-                        color: Theme.led_highlight_lit
-                    }
-                }
+                diameter: 8
+                colour: Theme.lamp_green
             }
             CaptionLabel {
                 objectName: "sidePageTitle"
