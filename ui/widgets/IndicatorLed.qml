@@ -22,11 +22,7 @@ Item {
         height: 7
         radius: 3.5
         blur: lamp.lit ? 7 : 0
-        // A blurred disc of the lamp's colour is about half as strong at the disc's rim as at
-        // its middle and fades outwards; the stacked layers that stand in for the blur reach
-        // the colour's full strength under the body, so they are given a weaker colour, or
-        // the glow would be a solid ring.
-        colour: lamp.lit ? Qt.rgba(lamp.colour.r, lamp.colour.g, lamp.colour.b, 0.6 * lamp.colour.a) : "transparent"
+        colour: lamp.lit ? lamp.colour : "transparent"
     }
     Rectangle {
         objectName: "body"

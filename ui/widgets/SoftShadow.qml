@@ -12,10 +12,20 @@ Item {
     property real offset_y: 0
     property color colour: "#40000000"
 
-    // One sharp layer without blur, else about one layer a pixel of blur (a few at most):
-    // the layers' alphas add up to the colour's own alpha under the box.
-    readonly property int layers: blur <= 0 ? 1 : Math.min(Math.ceil(blur), 6)
-    readonly property real layer_alpha: 1 - Math.pow(1 - colour.a, 1 / layers)
+    // One sharp layer without blur, else layers at most a pixel apart, so that the edges of
+    // neighbouring layers blend into one even fade.
+    readonly property int layers: blur <= 0 ? 1 : Math.ceil(blur) + 1
+    // The alpha of the layer `index` (0 the outermost, drawn first), chosen so that where k
+    // layers lie over each other they show k / layers of the colour's own alpha: the shadow
+    // fades evenly from the colour at half the blur inside the box to nothing at half the
+    // blur outside it, an opaque colour as well as a faint one. (Equal layers would reach
+    // the full alpha only where all of them lie, and an opaque colour would make every layer
+    // opaque: a solid disc instead of a glow.)
+    function layer_alpha(index: int): real {
+        const below = colour.a * index / layers
+        const with_layer = colour.a * (index + 1) / layers
+        return 1 - (1 - with_layer) / (1 - below)
+    }
 
     Repeater {
         model: shadow.colour.a > 0 ? shadow.layers : 0
@@ -29,7 +39,7 @@ Item {
             width: Math.max(0, shadow.width + 2 * spread)
             height: Math.max(0, shadow.height + 2 * spread)
             radius: Math.max(0, shadow.radius + spread)
-            color: Qt.rgba(shadow.colour.r, shadow.colour.g, shadow.colour.b, shadow.layer_alpha)
+            color: Qt.rgba(shadow.colour.r, shadow.colour.g, shadow.colour.b, shadow.layer_alpha(index))
         }
     }
 }
