@@ -240,6 +240,47 @@ TEST_F(SidePageTest, EveryControlIsReachableAtTheSmallestWindow)
     EXPECT_EQ(cleared, 1);
 }
 
+// While a read is pending, Read is switched off and loses its armed look: the plain frame and
+// the plain shadow of its neighbour Write, in both themes; it is armed again once the read ends.
+TEST_F(SidePageTest, ReadDropsItsArmedLookWhileAReadIsPending)
+{
+    show_window();
+    open("debugTab");
+    QQuickItem* read = item("readButton");
+    QQuickItem* write = item("writeButton");
+    // Whether the two buttons' frames and the plate just around them (left of and below each)
+    // look alike; the card's faint sheen may differ by a few levels from one place to the other.
+    const auto framed_alike = [](const QImage& frame, const QQuickItem* a, const QQuickItem* b) {
+        const QPoint at_a = a->mapToScene({0, 0}).toPoint();
+        const QPoint at_b = b->mapToScene({0, 0}).toPoint();
+        const int w = qRound(a->width());
+        for (const QPoint p : {QPoint(0, 12), QPoint(w / 2, 0), QPoint(-1, 12), QPoint(-2, 12), QPoint(-4, 12),
+                               QPoint(w / 2, 24), QPoint(w / 2, 25), QPoint(w / 2, 27)}) {
+            const QColor one = frame.pixelColor(at_a + p), other = frame.pixelColor(at_b + p);
+            if (std::abs(one.red() - other.red()) > 4 || std::abs(one.green() - other.green()) > 4 ||
+                std::abs(one.blue() - other.blue()) > 4)
+                return false;
+        }
+        return true;
+    };
+    for (const bool day : {true, false}) {
+        SCOPED_TRACE(day ? "day" : "night");
+        set_day(day);
+        const QColor armed(day ? "#008000" : "#3FBF78");
+        state.set_reg_reading(false);
+        settle();
+        QImage frame = grab();
+        EXPECT_EQ(frame.pixelColor(read->mapToScene({0, 12}).toPoint()), armed);
+        EXPECT_FALSE(framed_alike(frame, read, write));
+
+        state.set_reg_reading(true);
+        settle();
+        frame = grab();
+        EXPECT_EQ(frame.pixelColor(read->mapToScene({0, 12}).toPoint()), QColor(day ? "#9AA0A7" : "#1C1D20"));
+        EXPECT_TRUE(framed_alike(frame, read, write));
+    }
+}
+
 TEST_F(SidePageTest, BitCellsAndCardsInBothThemes)
 {
     show_window();

@@ -241,7 +241,8 @@ PanelButton { objectName: "normal"; x: 20; y: 20; width: 100; height: 24; text: 
 PanelButton { objectName: "hovered"; x: 20; y: 60; width: 100; height: 24; text: "Write" }
 PanelButton { objectName: "down"; x: 20; y: 100; width: 100; height: 24; text: "Write"; active: true }
 PanelButton { objectName: "disabled"; x: 20; y: 140; width: 100; height: 24; text: "Dump"; enabled: false }
-PanelButton { objectName: "accented"; x: 20; y: 180; width: 100; height: 24; text: "Read"; accent: true; active: true })");
+PanelButton { objectName: "accented"; x: 20; y: 180; width: 100; height: 24; text: "Read"; accent: true; active: true }
+PanelButton { objectName: "accent off"; x: 20; y: 220; width: 100; height: 24; text: "Read"; accent: true; enabled: false })");
     struct Look {
         const char* button;
         bool day;
@@ -258,11 +259,14 @@ PanelButton { objectName: "accented"; x: 20; y: 180; width: 100; height: 24; tex
         {"down", true, "#C4C8CD", "#D8DBDF", "#B9BDC2", "#1F2226", "#9AA0A7", 0},
         {"disabled", true, "#E6E8EB", "#E2E4E7", "#F0F1F3", "#9AA0A7", "#9AA0A7", 2},
         {"accented", true, "#C4C8CD", "#D8DBDF", "#B9BDC2", "#1F2226", "#008000", 6},
+        // Switched off, an accented button looks like any switched-off one.
+        {"accent off", true, "#E6E8EB", "#E2E4E7", "#F0F1F3", "#9AA0A7", "#9AA0A7", 2},
         {"normal", false, "#5A5E64", "#3E4146", "#7A7E85", "#E4E6E9", "#1C1D20", 2},
         {"hovered", false, "#666A71", "#46494E", "#7A7E85", "#E4E6E9", "#1C1D20", 2},
         {"down", false, "#2F3236", "#42454A", "#26282B", "#F2F4F6", "#1C1D20", 0},
         {"disabled", false, "#46494E", "#393B3F", "#5A5D62", "#8A8E95", "#1C1D20", 2},
         {"accented", false, "#2F3236", "#42454A", "#26282B", "#F2F4F6", "#3FBF78", 6},
+        {"accent off", false, "#46494E", "#393B3F", "#5A5D62", "#8A8E95", "#1C1D20", 2},
     };
     for (const Look& look : looks) {
         SCOPED_TRACE(std::string(look.button) + (look.day ? " day" : " night"));

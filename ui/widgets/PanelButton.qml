@@ -3,10 +3,10 @@ import Kelvo
 import Kelvo.Ui
 
 // The window's raised push button, built from plain items so that screen readers get the
-// caption as a text. `accent` gives it the green border and halo of the button that matters
-// now; `active` keeps it pressed in (the tab of the open page); `lamp` puts an indicator lamp
-// before the caption, lit or dark in `lamp_colour`. A click counts on release inside the
-// button while it is enabled.
+// caption as a text. `accent` gives it, while enabled, the green border and halo of the button
+// that matters now; `active` keeps it pressed in (the tab of the open page); `lamp` puts an
+// indicator lamp before the caption, lit or dark in `lamp_colour`. A click counts on release
+// inside the button while it is enabled.
 Item {
     id: button
 
@@ -21,9 +21,9 @@ Item {
     // Pressed in by the pointer (only while enabled) or held in by `active`.
     readonly property bool down: (area.pressed && enabled) || active
     readonly property bool hovered: area.containsMouse
-    // The accent does not depend on the state: an accented button keeps its green frame and
-    // halo while pressed in or switched off.
-    readonly property bool accented: accent
+    // An accented button keeps its green frame and halo while pressed in; switched off, it
+    // looks like any switched-off button, so that it does not invite a click it would ignore.
+    readonly property bool accented: accent && enabled
     // The look, decided in this order: switched off, pressed in, under the pointer, normal.
     readonly property int look: !enabled ? 3 : down ? 0 : hovered ? 1 : 2
 
