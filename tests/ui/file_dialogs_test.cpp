@@ -165,6 +165,72 @@ TEST_F(FileDialogsTest, QuestionDialogShowsTheQuestionAndAnswersYesOrNo)
     }
 }
 
+// Qt's own dialogs are dark at night, like the window around them, and light by day; they
+// follow every change of the theme. Their plate (the dialog's background beside its list or
+// text) and their texts are checked in a grabbed frame.
+TEST_F(FileDialogsTest, DialogsFollowTheWindowsTheme)
+{
+    state.set_day_theme(false);
+    ASSERT_NO_FATAL_FAILURE(load());
+    // The shown dialog's plate and the colour of its text `caption`, once it has laid out.
+    const auto look = [&](const char* impl_class, const QString& caption) {
+        EXPECT_TRUE(QQuickTest::qWaitForPolish(window));
+        const QList<QQuickItem*> shown = shown_dialog(impl_class);
+        QQuickItem* background = shown.isEmpty() ? nullptr : shown.first()->parentItem();
+        for (QQuickItem* item : shown)
+            if (item->parentItem() != nullptr && item->parentItem()->parent() != nullptr &&
+                item->parentItem()->parent()->inherits(impl_class) &&
+                item == item->parentItem()->parent()->property("background").value<QQuickItem*>())
+                background = item;
+        QQuickItem* text = with_text(shown, caption);
+        EXPECT_NE(background, nullptr);
+        EXPECT_NE(text, nullptr) << caption.toStdString();
+        if (background == nullptr || text == nullptr)
+            return std::pair<QColor, QColor>();
+        const QImage frame = window->grabWindow();
+        const QPoint at = background->mapToScene({4, background->height() / 2}).toPoint();
+        return std::pair(frame.pixelColor(at), text->property("color").value<QColor>());
+    };
+    const auto expect_scheme = [](const std::pair<QColor, QColor>& seen, bool day) {
+        const auto [plate, text] = seen;
+        if (day)
+            EXPECT_GT(plate.lightness(), 180) << plate.name().toStdString();
+        else
+            EXPECT_LT(plate.lightness(), 80) << plate.name().toStdString();
+        // Readable on it.
+        EXPECT_GT(std::abs(text.lightness() - plate.lightness()), 120) << text.name().toStdString();
+    };
+    for (const bool day : {false, true, false}) {
+        SCOPED_TRACE(day ? "day" : "night");
+        state.set_day_theme(day);
+        QCoreApplication::processEvents();
+
+        std::optional<std::optional<QString>> saved;
+        desktop.save_file({QStringLiteral("log (*.txt)")}, QStringLiteral("x.txt"), local(dir.path()),
+                          [&](std::optional<QString> path) { saved = path; });
+        expect_scheme(look("QQuickFileDialogImpl", QStringLiteral("File name")), day);
+        // The folder's name in the bar of folders above the list is readable on that bar.
+        const QList<QQuickItem*> shown = shown_dialog("QQuickFileDialogImpl");
+        QQuickItem* folder_bar = nullptr;
+        for (QQuickItem* candidate : shown)
+            if (candidate->inherits("QQuickFolderBreadcrumbBar"))
+                folder_bar = candidate;
+        ASSERT_NE(folder_bar, nullptr);
+        QQuickItem* crumb = with_text(shown, QString::fromStdString(dir.path().filename().string()));
+        ASSERT_NE(crumb, nullptr);
+        const QColor bar_colour = folder_bar->property("background").value<QQuickItem*>()->property("color").value<QColor>();
+        const QColor crumb_colour = crumb->property("contentItem").value<QQuickItem*>()->property("color").value<QColor>();
+        EXPECT_GT(std::abs(bar_colour.lightness() - crumb_colour.lightness()), 120)
+            << crumb_colour.name().toStdString() << " on " << bar_colour.name().toStdString();
+        answer("QQuickFileDialogImpl", "Cancel", saved);
+
+        std::optional<bool> answered;
+        desktop.ask_yes_no(QStringLiteral("Error"), QStringLiteral("Create?"), [&](bool yes) { answered = yes; });
+        expect_scheme(look("QQuickMessageDialogImpl", QStringLiteral("Create?")), day);
+        answer("QQuickMessageDialogImpl", "No", answered);
+    }
+}
+
 // Stands a broken file in for Qt's own dialog implementations, as on a machine where what
 // they import is not installed.
 class BrokenDialogs : public QQmlAbstractUrlInterceptor {

@@ -12,6 +12,8 @@ Item {
         dialog.open()
         if (!dialog.visible)
             Desktop.dialog_failed(request)
+        // Qt builds a dialog on its first opening: it takes the light or dark scheme now.
+        ColourScheme.apply()
     }
 
     // Qt's file dialog crashes when its first opening finds that it cannot be built and no

@@ -30,11 +30,17 @@ Window {
         default_font.pixelSize: 12
     }
 
-    Component.onCompleted: AppState.dark_mode_row_visible = true
+    // The window's start-up: the scheme of Qt's own scroll bars and dialogs follows the
+    // window's theme from now on, not the desktop's; the settings show their "Dark Mode:" row.
+    Component.onCompleted: {
+        ColourScheme.dark = !AppState.day_theme
+        AppState.dark_mode_row_visible = true
+    }
 
     // What the window's change handlers watch.
     readonly property int close_confirm_binding: AppState.close_confirm_counter
     readonly property bool day_theme_binding: AppState.day_theme
+    onDay_theme_bindingChanged: ColourScheme.dark = !AppState.day_theme
     // The advance of one character of the log's font, by which a pointer position becomes a
     // column of the log.
     readonly property real log_char_width: charProbe.implicitWidth / 2

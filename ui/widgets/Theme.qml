@@ -87,9 +87,9 @@ QtObject {
         { colour: "#00FFFFFF", position: 1.0 }
     ]
 
-    // The stock scroll bars' light or dark scheme. It follows the window's theme, whatever
-    // scheme the desktop has, so that they match the window around them.
-    readonly property bool scroll_dark: !day
+    // The standard scroll bars' light or dark scheme: the window sets it from its theme,
+    // whatever scheme the desktop has, so that they match the window around them.
+    readonly property bool scroll_dark: ColourScheme.dark
     readonly property color scroll_track_hover: scroll_dark ? "#2C2C2C" : "#F0F0F0"
     readonly property color scroll_thumb: scroll_dark ? "#14FFFFFF" : "#73000000"
     readonly property color scroll_thumb_pressed: scroll_dark ? "#C9FFFFFF" : "#99000000"

@@ -1,0 +1,119 @@
+#include "app/desktop/colour_scheme.hpp"
+
+#include <QByteArray>
+#include <QColor>
+#include <QGuiApplication>
+#include <QMetaEnum>
+#include <QPalette>
+#include <QQuickWindow>
+#include <QVariant>
+#include <QWindow>
+
+#include <utility>
+
+namespace kelvo {
+
+namespace {
+
+// The palette the application had before any scheme replaced it: the desktop's own.
+const QPalette& desktop_palette()
+{
+    static const QPalette palette = QGuiApplication::palette();
+    return palette;
+}
+
+// The application palette of the light or the dark scheme. Qt derives every role from a button
+// and a window colour: dark text on a white base over a light window, white text on a black
+// base over a dark one.
+QPalette palette_for(bool dark)
+{
+    QPalette palette = dark ? QPalette(QColor(0x3E, 0x41, 0x46), QColor(0x2B, 0x2D, 0x30))
+                            : QPalette(QColor(0xF0, 0xF0, 0xF0), QColor(0xF0, 0xF0, 0xF0));
+    palette.setColor(QPalette::Highlight, QColor(0x00, 0x78, 0xD4));
+    palette.setColor(QPalette::HighlightedText, QColor(0xFF, 0xFF, 0xFF));
+    return palette;
+}
+
+// Writes each colour of `palette`, in each of its groups, into the QML palette that `holder`
+// (a window or a popup) carries, whose colours are named as the roles are.
+void dress(QObject* holder, const QPalette& palette)
+{
+    auto* quick_palette = holder->property("palette").value<QObject*>();
+    if (quick_palette == nullptr)
+        return;
+    const QMetaEnum roles = QMetaEnum::fromType<QPalette::ColorRole>();
+    const std::pair<const char*, QPalette::ColorGroup> groups[] = {
+        {"active", QPalette::Active}, {"inactive", QPalette::Inactive}, {"disabled", QPalette::Disabled}};
+    for (const auto& [group_name, group] : groups) {
+        auto* colours = quick_palette->property(group_name).value<QObject*>();
+        if (colours == nullptr)
+            continue;
+        for (int k = 0; k < roles.keyCount(); ++k) {
+            const auto role = static_cast<QPalette::ColorRole>(roles.value(k));
+            if (role == QPalette::NoRole || role >= QPalette::NColorRoles)
+                continue;
+            QByteArray name(roles.key(k));
+            name[0] = static_cast<char>(QChar::toLower(static_cast<char16_t>(name[0])));
+            colours->setProperty(name.constData(), palette.color(group, role));
+        }
+    }
+}
+
+// Qt Quick's controls, Qt's own dialogs among them, take their colours from their window's
+// palette and, for every colour it does not name, from the style's fixed light palette, never
+// from the application's. So every Qt Quick window is given every colour of `palette`, and so
+// is every popup already built in it: a popup takes the window's colours when it is built and
+// does not follow them while it is closed. The bar of folders in Qt's file dialog draws on a
+// plain white plate whatever the palette, in the window-text colour, which is light in the
+// dark scheme: its plate is given the base colour, on which that text is meant to be read.
+void dress_windows(const QPalette& palette)
+{
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (qobject_cast<QQuickWindow*>(window) == nullptr)
+            continue;
+        dress(window, palette);
+        for (QObject* child : window->findChildren<QObject*>()) {
+            if (child->inherits("QQuickPopup"))
+                dress(child, palette);
+            else if (child->inherits("QQuickFolderBreadcrumbBar"))
+                if (auto* plate = child->property("background").value<QObject*>())
+                    plate->setProperty("color", palette.color(QPalette::Base));
+        }
+    }
+}
+
+} // namespace
+
+ColourScheme::ColourScheme(QObject* parent)
+    : QObject(parent), dark_(desktop_palette().color(QPalette::Window).lightness() < 128)
+{
+}
+
+ColourScheme::~ColourScheme()
+{
+    if (palette_set_)
+        QGuiApplication::setPalette(desktop_palette());
+}
+
+void ColourScheme::set_dark(bool dark)
+{
+    // The first write sets the palette even when the flag keeps its value: from then on the
+    // scheme is the window's, not the desktop's.
+    if (palette_set_ && dark == dark_)
+        return;
+    const bool changed = dark != dark_;
+    QGuiApplication::setPalette(palette_for(dark));
+    palette_set_ = true;
+    dark_ = dark;
+    apply();
+    if (changed)
+        Q_EMIT darkChanged();
+}
+
+void ColourScheme::apply() const
+{
+    if (palette_set_)
+        dress_windows(palette_for(dark_));
+}
+
+} // namespace kelvo
