@@ -440,7 +440,7 @@ TEST_F(ToolbarTest, ChipListChoosesAndReportsTheChip)
     EXPECT_EQ(window_rect(bar), QRectF(list.x() + 200 - 14, list.y(), 14, 300));
     // A 2 px thumb 4 px in from the edge, between the two 16 px arrow zones, as long as the
     // share of the rows in view.
-    QQuickItem* thumb = all_named("popupScrollThumb").value(0);
+    QQuickItem* thumb = all_named("scrollThumb").value(0);
     ASSERT_NE(thumb, nullptr);
     const QRectF thumb_at = window_rect(thumb);
     EXPECT_EQ(thumb_at.x(), list.x() + 200 - 14 + 8);

@@ -53,14 +53,8 @@ FramedPanel {
         spacing: frame.spacing
         contentWidth: Math.max(width, frame.widest_row + 2 * frame.padding)
 
-        ScrollBar.vertical: ScrollBar {
-            objectName: "verticalBar"
-            policy: size < 1.0 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
-        }
-        ScrollBar.horizontal: ScrollBar {
-            objectName: "horizontalBar"
-            policy: size < 1.0 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
-        }
+        ScrollBar.vertical: ViewScrollBar { objectName: "verticalBar" }
+        ScrollBar.horizontal: ViewScrollBar { objectName: "horizontalBar" }
     }
     // Only the wheel: presses, clicks and hovering go on to the rows under it.
     MouseArea {

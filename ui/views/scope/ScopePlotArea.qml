@@ -50,14 +50,8 @@ Rectangle {
             contentWidth: Math.max(width, rows.minimum_width)
             contentHeight: Math.max(height, rows.minimum_height)
             // Each bar shows for as long as the cards need more room than shows that way.
-            Controls.ScrollBar.vertical: Controls.ScrollBar {
-                objectName: "scopeVerticalBar"
-                policy: list.contentHeight > list.height ? Controls.ScrollBar.AlwaysOn : Controls.ScrollBar.AlwaysOff
-            }
-            Controls.ScrollBar.horizontal: Controls.ScrollBar {
-                objectName: "scopeHorizontalBar"
-                policy: list.contentWidth > list.width ? Controls.ScrollBar.AlwaysOn : Controls.ScrollBar.AlwaysOff
-            }
+            Controls.ScrollBar.vertical: ViewScrollBar { objectName: "scopeVerticalBar" }
+            Controls.ScrollBar.horizontal: ViewScrollBar { objectName: "scopeHorizontalBar" }
 
             BoxLayout {
                 id: rows
