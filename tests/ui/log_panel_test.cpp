@@ -191,6 +191,30 @@ TEST_F(LogPanelWithBoardTest, HundredLinesGiveAThumbThatScrollsAndPausesAutoScro
     QTRY_COMPARE_WITH_TIMEOUT(offset(), 120 * 19.0 - 456, 2000);
 }
 
+// One Up at the end of the log moves the view one row up and pauses auto-scroll until the
+// user is back at the end: the key's release does not count one row above the end as the end.
+TEST_F(LogPanelWithBoardTest, OneUpAtTheEndStaysUpUntilDown)
+{
+    send_lines(0, 100);
+    const double end = 1900.0 - 456;
+    QTRY_COMPARE_WITH_TIMEOUT(offset(), end, 2000);
+    item("logView")->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Up);
+    settle();
+    EXPECT_EQ(offset(), end - 19);
+    EXPECT_FALSE(state.autoscroll());
+    // A new line leaves the view where it is: two rows above the end now.
+    send_lines(100, 101);
+    EXPECT_EQ(offset(), end - 19);
+    QTest::keyClick(window, Qt::Key_Down);
+    settle();
+    EXPECT_FALSE(state.autoscroll());
+    QTest::keyClick(window, Qt::Key_Down);
+    settle();
+    EXPECT_TRUE(state.autoscroll());
+    EXPECT_EQ(offset(), end + 19);
+}
+
 TEST_F(LogPanelWithBoardTest, ClearLogInTheContextMenuEmptiesTheView)
 {
     send_lines(0, 30);

@@ -93,7 +93,9 @@ FocusScope {
         return Math.max(-2147483648, Math.min(2147483647, v))
     }
     function scroll_range(): real { return Math.max(vertical_range, 0) }
-    function at_end(): bool { return offset_y + row_height >= scroll_range() }
+    // Less than a row above the end. A whole row above it is not the end: one step up from
+    // the end would otherwise report "at end" on its release and follow the end again at once.
+    function at_end(): bool { return offset_y + row_height > scroll_range() }
     function scrollable(): bool { return content_height > view_height }
     // Every move of the view is clamped to the content, also after the content shrank.
     function set_offset(o: real) {
