@@ -50,12 +50,12 @@ protected:
         walk(QAccessible::queryAccessibleInterface(window), found);
         return found;
     }
-    // The texts a reader finds, shown or in a hidden region.
-    std::set<QString> texts() const
+    // The texts a reader finds, shown or in a hidden region (or only those shown).
+    std::set<QString> texts(bool showing_only = false) const
     {
         std::set<QString> found;
         for (const Node& n : tree())
-            if (n.role == QAccessible::StaticText)
+            if (n.role == QAccessible::StaticText && !(showing_only && n.invisible))
                 found.insert(n.name);
         return found;
     }
@@ -119,7 +119,7 @@ TEST_F(AccessibilityTest, EveryElementAnswersByItsRole)
     }
 }
 
-// Each page's texts while it is open; the scope panel exists only while its page is open.
+// Each page's texts show while it is open; the scope panel shows only while its page is open.
 TEST_F(AccessibilityTest, EachPageReadsItsTexts)
 {
     struct Page {
@@ -136,7 +136,7 @@ TEST_F(AccessibilityTest, EachPageReadsItsTexts)
     for (const Page& page : pages) {
         SCOPED_TRACE(page.tab);
         open_page(page.tab);
-        const std::set<QString> found = texts();
+        const std::set<QString> found = texts(true);
         for (const char* text : page.texts)
             EXPECT_TRUE(found.count(QString::fromUtf8(text))) << text;
         if (*page.title != '\0') {
