@@ -264,9 +264,7 @@ FocusScope {
 
     Component {
         id: menuComponent
-        LogContextMenu {
-            font_family: Theme.log_family
-        }
+        LogContextMenu {}
     }
 
     // The rows, drawn at the view's offsets.
