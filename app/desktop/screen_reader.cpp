@@ -77,13 +77,19 @@ public:
             return {};
         return on_screen(at);
     }
+    // The character whose cell holds the point: the last one that starts at or left of it.
+    // (The input's own positionAt() is callable from QML only.)
     int offsetAtPoint(const QPoint& point) const override
     {
-        const QPointF local = input()->mapFromGlobal(QPointF(point));
-        int offset = -1;
-        if (!QMetaObject::invokeMethod(input(), "positionAt", Q_RETURN_ARG(int, offset), Q_ARG(qreal, local.x()),
-                                       Q_ARG(qreal, local.y())))
+        if (!rect().contains(point))
             return -1;
+        int offset = -1;
+        for (int i = 0; i < characterCount(); ++i) {
+            const QRect at = characterRect(i);
+            if (at.isNull() || at.x() > point.x())
+                break;
+            offset = i;
+        }
         return offset;
     }
     void scrollToSubstring(int, int) override {}

@@ -266,6 +266,47 @@ TEST_F(AccessibilityTest, FieldsPublishWhetherTheyTakeTyping)
     }
 }
 
+// A field answers a reader's questions about its text from the input itself: the text, the
+// cursor, the selection and where each character stands; and it is its parent's child.
+TEST_F(AccessibilityTest, FieldsAnswerForTheirTextAndCursor)
+{
+    state.set_command_text("ATI");
+    settle();
+    QQuickItem* input = find_item(item("cmdField"), "textInput");
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(input);
+    ASSERT_NE(field, nullptr);
+    QAccessibleTextInterface* text = field->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(field->role(), QAccessible::EditableText);
+    EXPECT_EQ(field->text(QAccessible::Value), "ATI");
+    EXPECT_EQ(field->text(QAccessible::Description),
+              "Type a command, press Enter to send, double-click a history entry to resend");
+    ASSERT_NE(field->parent(), nullptr);
+    EXPECT_GE(field->parent()->indexOfChild(field), 0);
+
+    EXPECT_EQ(text->characterCount(), 3);
+    EXPECT_EQ(text->text(1, 3), "TI");
+    text->setCursorPosition(2);
+    EXPECT_EQ(input->property("cursorPosition").toInt(), 2);
+    EXPECT_EQ(text->cursorPosition(), 2);
+    text->setSelection(0, 0, 2);
+    int start = -1, end = -1;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 2));
+    EXPECT_EQ(text->selectionCount(), 1);
+    text->removeSelection(0);
+    EXPECT_EQ(text->selectionCount(), 0);
+
+    const QRect first = text->characterRect(0);
+    const QRect second = text->characterRect(1);
+    ASSERT_FALSE(second.isNull());
+    EXPECT_GT(second.x(), first.x());
+    EXPECT_TRUE(field->rect().contains(second.center()));
+    EXPECT_EQ(text->offsetAtPoint(second.center() + QPoint(2, 0)), 1);
+    EXPECT_EQ(text->offsetAtPoint(field->rect().topLeft() - QPoint(5, 5)), -1);
+    state.set_command_text("");
+}
+
 // With the scope page open the log behind it is hidden: neither the list nor any of its rows
 // is published as showing. Back on the log, its rows are.
 TEST_F(AccessibilityTest, HiddenLogPublishesNoRowAsShowing)
