@@ -5,7 +5,14 @@
 #include <QQmlContext>
 #include <QQmlFile>
 
+#include "app/desktop/screen_reader.hpp"
+
 namespace kelvo {
+
+WindowChrome::WindowChrome(QObject* parent) : QObject(parent)
+{
+    install_field_accessibility();
+}
 
 void WindowChrome::set_window(QWindow* window)
 {

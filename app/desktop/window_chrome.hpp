@@ -24,7 +24,8 @@ class WindowChrome : public QObject {
     Q_PROPERTY(QFont default_font READ default_font WRITE set_default_font NOTIFY default_fontChanged)
 
 public:
-    using QObject::QObject;
+    // Also makes the window's fields tell screen readers whether they take typing.
+    explicit WindowChrome(QObject* parent = nullptr);
 
     QWindow* window() const { return window_; }
     void set_window(QWindow* window);

@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "app/desktop/screen_reader.hpp"
 #include "app/logview/log_canvas.hpp"
 #include "app/logview/log_line_text.hpp"
 
@@ -19,6 +20,13 @@ QRect on_screen(const LogCanvas* canvas, const QRectF& in_item)
         return {};
     const QRectF in_scene = canvas->mapRectToScene(in_item);
     return QRect(canvas->window()->mapToGlobal(in_scene.topLeft().toPoint()), in_scene.size().toSize());
+}
+
+// The rows in view, none while the log is hidden (behind the scope page): what the window does
+// not show, a reader does not find.
+int rows_shown(const LogCanvas* canvas)
+{
+    return canvas != nullptr && canvas->isVisible() ? canvas->rows_in_view() : 0;
 }
 
 // The rows and texts have no object of their own: each stands for a place in the view (the
@@ -38,14 +46,15 @@ public:
     {
         QAccessible::State s;
         s.readOnly = true;
+        s.invisible = row() < 0;
         return s;
     }
 
 protected:
-    // The row at this place now, or none (-1) when the view holds fewer rows.
+    // The row at this place now, or none (-1) when the view holds fewer rows or is hidden.
     int row() const
     {
-        return canvas_ && slot_ < canvas_->rows_in_view() ? canvas_->first_row_in_view() + slot_ : -1;
+        return canvas_ && slot_ < rows_shown(canvas_) ? canvas_->first_row_in_view() + slot_ : -1;
     }
     const LogLine* line() const
     {
@@ -138,20 +147,8 @@ public:
 
     QWindow* window() const override { return canvas() ? canvas()->window() : nullptr; }
     // The nearest item above that screen readers see, as for any item of the window.
-    QAccessibleInterface* parent() const override
-    {
-        LogCanvas* c = canvas();
-        if (c == nullptr)
-            return nullptr;
-        for (QQuickItem* up = c->parentItem(); up != nullptr; up = up->parentItem()) {
-            if (c->window() != nullptr && up == c->window()->contentItem())
-                return QAccessible::queryAccessibleInterface(c->window());
-            if (QAccessibleInterface* found = QAccessible::queryAccessibleInterface(up))
-                return found;
-        }
-        return c->window() != nullptr ? QAccessible::queryAccessibleInterface(c->window()) : nullptr;
-    }
-    int childCount() const override { return canvas() ? canvas()->rows_in_view() : 0; }
+    QAccessibleInterface* parent() const override { return canvas() ? accessible_parent_of(canvas()) : nullptr; }
+    int childCount() const override { return rows_shown(canvas()); }
     QAccessibleInterface* child(int index) const override
     {
         if (index < 0 || index >= childCount())
@@ -178,12 +175,8 @@ public:
     // The name the view gives the list (its Accessible.name).
     QString text(QAccessible::Text t) const override
     {
-        if (t != QAccessible::Name || canvas() == nullptr)
-            return {};
-        for (QObject* attached : canvas()->children())
-            if (attached->inherits("QQuickAccessibleAttached"))
-                return attached->property("name").toString();
-        return {};
+        QObject* attached = canvas() ? accessible_attached(canvas()) : nullptr;
+        return t == QAccessible::Name && attached != nullptr ? attached->property("name").toString() : QString();
     }
     QRect rect() const override
     {

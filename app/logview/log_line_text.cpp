@@ -1,17 +1,36 @@
 #include "app/logview/log_line_text.hpp"
 
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+
 namespace kelvo {
 namespace {
 
-// UTF-16 offset of character `n`, or the text's length when it has fewer characters.
-qsizetype unit_offset(QStringView text, qsizetype n)
+// Whether each of the first `n` units of `text` is a column of its own. Below U+0300 no
+// character joins the one before it (the combining marks begin there; joiners, the marks of
+// other scripts and surrogates lie above), and the control characters there are drawn one a
+// column. Nearly every board line is such text, and is counted without a text engine.
+bool one_column_each(QStringView text, qsizetype n)
 {
-    qsizetype i = 0;
-    for (; n > 0 && i < text.size(); --n) {
-        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-        i += pair ? 2 : 1;
-    }
-    return i;
+    for (QChar c : text.first(std::min(n, text.size())))
+        if (c.unicode() >= 0x300)
+            return false;
+    return true;
+}
+
+// Calls `at_end(offset)` with the UTF-16 offset where each column of `text` ends, in order,
+// until it says false.
+template <typename AtEnd>
+void for_each_column_end(QStringView text, AtEnd at_end)
+{
+    // The clusters of what is drawn: a control character drawn as U+FFFD takes a following
+    // accent as any other character does.
+    const QString drawn = log_display_text(text);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, drawn);
+    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary())
+        if (!at_end(end))
+            return;
 }
 
 } // namespace
@@ -23,31 +42,78 @@ QString log_line_text(const LogLine& line)
     return line.time + QStringLiteral("  ") + line.prefix + line.text;
 }
 
-qsizetype scalar_count(QStringView text)
+qsizetype column_count(QStringView text)
 {
+    if (one_column_each(text, text.size()))
+        return text.size();
     qsizetype count = 0;
-    for (qsizetype i = 0; i < text.size(); ++count) {
-        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-        i += pair ? 2 : 1;
-    }
+    for_each_column_end(text, [&](qsizetype) {
+        ++count;
+        return true;
+    });
     return count;
 }
 
-qsizetype log_line_length(const LogLine& line)
+QStringView column_slice(QStringView text, qsizetype from, qsizetype to)
 {
-    const qsizetype time = line.time.isEmpty() ? 0 : scalar_count(line.time) + 2;
-    return time + scalar_count(line.prefix) + scalar_count(line.text);
-}
-
-QStringView scalar_slice(QStringView text, qsizetype from, qsizetype to)
-{
-    if (from < 0)
-        from = 0;
+    from = std::max<qsizetype>(from, 0);
     if (to <= from)
         return {};
-    const qsizetype begin = unit_offset(text, from);
-    const qsizetype end = begin + unit_offset(text.mid(begin), to - from);
-    return text.sliced(begin, end - begin);
+    // The unit after the last column asked for may join it.
+    if (one_column_each(text, to < text.size() ? to + 1 : text.size())) {
+        from = std::min(from, text.size());
+        return text.sliced(from, std::min(to, text.size()) - from);
+    }
+    qsizetype begin = from == 0 ? 0 : -1;
+    qsizetype end = text.size();
+    qsizetype columns = 0;
+    for_each_column_end(text, [&](qsizetype at) {
+        ++columns;
+        if (columns == from)
+            begin = at;
+        if (columns == to) {
+            end = at;
+            return false;
+        }
+        return true;
+    });
+    return begin < 0 ? QStringView() : text.sliced(begin, end - begin);
+}
+
+namespace {
+
+// The parts of a row as drawn and copied, in order: time and two blanks (when there is a
+// time), prefix, text. Each counts its columns alone.
+template <typename Part>
+void for_each_part(const LogLine& line, Part part)
+{
+    if (!line.time.isEmpty()) {
+        part(QStringView(line.time));
+        part(QStringView(u"  "));
+    }
+    part(QStringView(line.prefix));
+    part(QStringView(line.text));
+}
+
+} // namespace
+
+qsizetype log_line_length(const LogLine& line)
+{
+    qsizetype length = 0;
+    for_each_part(line, [&](QStringView part) { length += column_count(part); });
+    return length;
+}
+
+QString log_line_slice(const LogLine& line, qsizetype from, qsizetype to)
+{
+    QString copied;
+    qsizetype start = 0;
+    for_each_part(line, [&](QStringView part) {
+        if (start < to)
+            copied += column_slice(part, from - start, to - start);
+        start += column_count(part);
+    });
+    return copied;
 }
 
 namespace {

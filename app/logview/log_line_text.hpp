@@ -1,7 +1,9 @@
 #pragma once
-// The text of a log row as the user sees and copies it, and the character arithmetic on it.
-// Selection columns count Unicode scalar values, while QString counts UTF-16 units: a
-// character outside the Basic Multilingual Plane is one column but two units.
+// The text of a log row as the user sees and copies it, and the column arithmetic on it. A
+// column is a character as the user sees it (an extended grapheme cluster of the text as the
+// row draws it), while QString counts UTF-16 units: "e" with a combining accent is one column
+// but two units, and so is a character outside the Basic Multilingual Plane. The band, the
+// hit test and the copy all count by these columns.
 
 #include <QString>
 #include <QStringView>
@@ -13,14 +15,18 @@ namespace kelvo {
 // "time  prefix text" when the row has a time, else "prefix text".
 QString log_line_text(const LogLine& line);
 
-// Number of characters (a lone surrogate counts as one).
-qsizetype scalar_count(QStringView text);
+// Number of columns of `text`.
+qsizetype column_count(QStringView text);
 
-// Number of characters of log_line_text(line): the columns a selection of the row can span.
+// The columns from `from` up to but not including `to` (both clamped to the text).
+QStringView column_slice(QStringView text, qsizetype from, qsizetype to);
+
+// Number of columns of log_line_text(line): the time's, two blanks, the prefix's and the
+// text's, each text counted alone. The columns a selection of the row can span.
 qsizetype log_line_length(const LogLine& line);
 
-// The characters from `from` up to but not including `to` (both clamped to the text).
-QStringView scalar_slice(QStringView text, qsizetype from, qsizetype to);
+// The columns `from` up to but not including `to` of log_line_text(line), as copied.
+QString log_line_slice(const LogLine& line, qsizetype from, qsizetype to);
 
 // `text` as a row of the log draws it, one column per character: a tab is one blank and any
 // other control character (C0, DEL, C1) is U+FFFD. Drawn as they are, a tab would jump to the next tab stop

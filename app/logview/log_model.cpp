@@ -112,7 +112,7 @@ int LogModel::row_columns(std::size_t row) const
 
 QString LogModel::visible_part(const QString& text, int from, int to) const
 {
-    return log_display_text(scalar_slice(text, from, to));
+    return log_display_text(column_slice(text, from, to));
 }
 
 std::array<LogModel::DrawnText, 3> LogModel::drawn_row(std::size_t row, int first, int last) const
@@ -137,7 +137,7 @@ int LogModel::prefix_start(const LogLine& line) const
 
 int LogModel::columns(const QString& text) const
 {
-    return static_cast<int>(std::min<qsizetype>(scalar_count(text), INT_MAX));
+    return static_cast<int>(std::min<qsizetype>(column_count(text), INT_MAX));
 }
 
 int LogModel::widest_row(int first, int last) const

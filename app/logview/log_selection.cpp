@@ -50,7 +50,7 @@ std::optional<LogPosition> LogSelection::log_hit_test(int row, int column) const
     const std::size_t last = model.size() - 1;
     const bool below = static_cast<std::size_t>(row) > last;
     const std::size_t r = below ? last : static_cast<std::size_t>(row);
-    const int length = clamp_to_int(scalar_count(log_line_text(model.at(r))));
+    const int length = clamp_to_int(log_line_length(model.at(r)));
     return LogPosition{static_cast<int>(r), below ? length : std::clamp(column, 0, length)};
 }
 
@@ -124,16 +124,21 @@ void LogSelection::on_copy_selection()
     }
     const LogModel& model = *view_.model();
     QString copied;
+    qsizetype characters = 0; // as the row counts its columns, and each line feed
     for (int r = start.row; r <= end.row; ++r) {
         // Rows trimmed away since the selection was made are simply not there any more.
         if (static_cast<std::size_t>(r) >= model.size())
             break;
-        if (r > start.row)
+        if (r > start.row) {
             copied += QLatin1Char('\n');
-        const QString text = log_line_text(model.at(static_cast<std::size_t>(r)));
-        const qsizetype from = r == start.row ? std::max(start.column, 0) : 0;
-        const qsizetype to = r == end.row ? std::max(end.column, 0) : text.size();
-        copied += scalar_slice(text, from, to);
+            ++characters;
+        }
+        const LogLine& line = model.at(static_cast<std::size_t>(r));
+        const qsizetype length = log_line_length(line);
+        const qsizetype from = std::min<qsizetype>(r == start.row ? std::max(start.column, 0) : 0, length);
+        const qsizetype to = std::clamp<qsizetype>(r == end.row ? end.column : length, from, length);
+        copied += log_line_slice(line, from, to);
+        characters += to - from;
         if (r == end.row)
             break; // keeps the loop finite when the end row is the largest int
     }
@@ -141,7 +146,7 @@ void LogSelection::on_copy_selection()
         state_.set_status_text(QStringLiteral("Copy failed: %1").arg(*error));
         return;
     }
-    state_.set_status_text(QStringLiteral("Copied %1 character(s) to clipboard").arg(scalar_count(copied)));
+    state_.set_status_text(QStringLiteral("Copied %1 character(s) to clipboard").arg(characters));
 }
 
 void LogSelection::on_log_viewport_changed(bool at_end, bool valid)

@@ -54,10 +54,42 @@ TEST(LogLineText, TimeAndTwoBlanksBeforeThePrefix)
 {
     EXPECT_EQ(log_line_text({"[Core0] ", "boot", "12:00:00.123", 1}), "12:00:00.123  [Core0] boot");
     EXPECT_EQ(log_line_text({"[Core0] ", "boot", "", 1}), "[Core0] boot");
-    EXPECT_EQ(scalar_count(u"a\U0001F600b"), 3);
-    EXPECT_EQ(scalar_slice(u"a\U0001F600bc", 1, 3).toString(), QString::fromUtf8("\U0001F600b"));
-    EXPECT_EQ(scalar_slice(u"abc", 2, 99).toString(), "c");
-    EXPECT_TRUE(scalar_slice(u"abc", 2, 1).isEmpty());
+}
+
+// A column is a character as the user sees it: a letter with its accents, a character
+// outside the BMP; a control character counts as the U+FFFD it is drawn as.
+TEST(LogLineText, ColumnsAreCharactersAsTheRowDrawsThem)
+{
+    struct Case {
+        const char16_t* text;
+        qsizetype columns, from, to;
+        const char16_t* slice;
+    };
+    const Case cases[] = {
+        {u"a\U0001F600bc", 4, 1, 3, u"\U0001F600b"},
+        {u"abc", 3, 2, 99, u"c"},
+        {u"abc", 3, -4, 1, u"a"},
+        {u"abc", 3, 2, 1, u""},
+        {u"cafe\u0301 XYZ", 8, 5, 8, u"XYZ"},
+        {u"cafe\u0301 XYZ", 8, 3, 4, u"e\u0301"},
+        {u"cafe\u0301", 4, 4, 9, u""},
+        {u"e\u0301\u0302x", 2, 1, 2, u"x"},
+        {u"\x01\u0301a", 2, 0, 1, u"\x01\u0301"},
+        {u"\r\n", 2, 1, 2, u"\n"},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(column_count(text), c.columns) << text.toStdString();
+        EXPECT_EQ(column_slice(text, c.from, c.to).toString(), QString::fromUtf16(c.slice))
+            << text.toStdString() << " " << c.from << ".." << c.to;
+    }
+
+    // Each text of a row counts alone: the accent that opens this line is a column of its own.
+    const LogLine line{"[Core0] ", QString::fromUtf16(u"\u0301x"), "12:00:00.000", 1};
+    EXPECT_EQ(log_line_length(line), 12 + 2 + 8 + 2);
+    EXPECT_EQ(log_line_slice(line, 10, 16), "00  [C");
+    EXPECT_EQ(log_line_slice(line, 21, 23), QString::fromUtf16(u" \u0301"));
+    EXPECT_EQ(log_line_slice(line, 0, 99), log_line_text(line));
 }
 
 TEST_F(LogSelectionTest, HitTestClampsIntoTheRows)

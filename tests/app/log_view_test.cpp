@@ -113,6 +113,10 @@ TEST_F(LogViewTest, RowsGiveTheColumnsInViewAndTheWidestRow)
     for (const Case& c : {Case{1, 5, u"\U0001F600b c"}, Case{4, 99, u"c\uFFFD\uFFFD\uFFFD"}, Case{-5, 2, u"a\U0001F600"},
                           Case{3, 3, u""}, Case{9, 12, u""}})
         EXPECT_EQ(model.visible_part(text, c.from, c.to), QString::fromUtf16(c.shown)) << c.from << ".." << c.to;
+    // A letter and its accent are one character, one column.
+    const QString accented = QString::fromUtf16(u"cafe\u0301 XYZ");
+    EXPECT_EQ(model.columns(accented), 8);
+    EXPECT_EQ(model.visible_part(accented, 3, 6), QString::fromUtf16(u"e\u0301 X"));
 
     // A 64 KiB read without a line feed: only what is asked for comes back.
     const std::string flood(65536, 'x');

@@ -6,12 +6,16 @@
 #include <QAccessible>
 #include <QQuickItem>
 #include <QStringListModel>
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "app/logview/log_view.hpp"
 #include "tests/ui/support/main_window_fixture.hpp"
 
 namespace kelvo {
@@ -50,18 +54,26 @@ protected:
         walk(QAccessible::queryAccessibleInterface(window), found);
         return found;
     }
-    // The texts a reader finds, shown or in a hidden region.
-    std::set<QString> texts() const
+    // The texts a reader finds, shown or in a hidden region (or only those shown).
+    std::set<QString> texts(bool showing_only = false) const
     {
         std::set<QString> found;
         for (const Node& n : tree())
-            if (n.role == QAccessible::StaticText)
+            if (n.role == QAccessible::StaticText && !(showing_only && n.invisible))
                 found.insert(n.name);
         return found;
     }
     void open_page(const char* tab)
     {
         click(item(tab));
+        settle();
+    }
+    // Shows page `page` (1 auto script, 2 debug, 3 scope; 0 closes the open one).
+    void show_page(int page)
+    {
+        const int open = window->property("active_page").toInt();
+        if (open != page)
+            QMetaObject::invokeMethod(window, "select_page", Q_ARG(QVariant, page == 0 ? open : page));
         settle();
     }
 
@@ -119,7 +131,7 @@ TEST_F(AccessibilityTest, EveryElementAnswersByItsRole)
     }
 }
 
-// Each page's texts while it is open; the scope panel exists only while its page is open.
+// Each page's texts show while it is open; the scope panel shows only while its page is open.
 TEST_F(AccessibilityTest, EachPageReadsItsTexts)
 {
     struct Page {
@@ -136,7 +148,7 @@ TEST_F(AccessibilityTest, EachPageReadsItsTexts)
     for (const Page& page : pages) {
         SCOPED_TRACE(page.tab);
         open_page(page.tab);
-        const std::set<QString> found = texts();
+        const std::set<QString> found = texts(true);
         for (const char* text : page.texts)
             EXPECT_TRUE(found.count(QString::fromUtf8(text))) << text;
         if (*page.title != '\0') {
@@ -176,6 +188,147 @@ TEST_F(AccessibilityTest, BoundCaptionsFollowTheirState)
     EXPECT_EQ(name_of(item("statusText")), "Open failed: no such port");
     state.set_autoscroll_text("Auto-scroll: OFF");
     EXPECT_TRUE(has("Auto-scroll: OFF"));
+}
+
+// The log's context menu reads as its two entries, each of which a reader can press where it
+// says the entry lies, as it can the EDIT menu's.
+TEST_F(AccessibilityTest, LogMenuEntriesReadAndPressLikeTheEditMenus)
+{
+    int copies = 0, clears = 0;
+    state.handlers().copy_selection = [&] { ++copies; };
+    state.handlers().clear_log = [&] { ++clears; };
+    const auto open_menu = [this] {
+        QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, scene_centre(item("logList")));
+        settle();
+    };
+    // The showing text named `name`, pressed in the middle of where it says it lies.
+    const auto press = [this](const char* name) {
+        for (const Node& n : tree()) {
+            if (n.role != QAccessible::StaticText || n.invisible || n.name != QLatin1String(name))
+                continue;
+            const QRect on_screen = QAccessible::queryAccessibleInterface(n.object)->rect();
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, window->mapFromGlobal(on_screen.center()));
+            settle();
+            return true;
+        }
+        return false;
+    };
+    for (const auto& [entry, count] : {std::pair{"Copy", &copies}, std::pair{"Clear Log", &clears}}) {
+        SCOPED_TRACE(entry);
+        open_menu();
+        ASSERT_TRUE(press(entry)) << "not published";
+        EXPECT_EQ(*count, 1);
+        EXPECT_EQ(item("logMenuCopy"), nullptr) << "the menu stays open";
+    }
+    click(item("editMenuButton"));
+    ASSERT_TRUE(press("Clear Log"));
+    EXPECT_EQ(clears, 2);
+}
+
+// Fields that take no typing are published so: disabled ones as disabled, read-only ones as
+// read-only, neither as editable; while they take typing, as enabled and not read-only.
+TEST_F(AccessibilityTest, FieldsPublishWhetherTheyTakeTyping)
+{
+    struct Case {
+        int page; // the page that shows it: 0 none, 1 auto script, 2 debug, 3 scope
+        const char* field;
+        bool disabled; // disabled while locked, else read-only
+        std::function<void(bool)> lock; // null: always locked
+    };
+    const std::vector<Case> cases{
+        {2, "rfPathField", true, nullptr},
+        {2, "cckFaText", false, nullptr},
+        {2, "ofdmFaText", false, nullptr},
+        {2, "faIntervalField", false, [this](bool on) { state.set_dbg_running(on); }},
+        {3, "scopeXField", true, [this](bool on) { state.set_scope_running(on); }},
+        {3, "scopeWindowField", true, [this](bool on) { state.set_scope_running(on); }},
+        {1, "intervalField", true, [this](bool on) { state.set_auto_running(on); }},
+        {0, "cmdField", false, [](bool) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        show_page(c.page);
+        QQuickItem* input = find_item(item(c.field), "textInput");
+        ASSERT_NE(input, nullptr);
+        for (const bool locked : {true, false}) {
+            if (c.lock)
+                c.lock(locked);
+            else if (!locked)
+                continue;
+            settle();
+            const bool takes_typing = !locked || std::string(c.field) == "cmdField";
+            const QAccessible::State s = QAccessible::queryAccessibleInterface(input)->state();
+            EXPECT_FALSE(s.invisible);
+            EXPECT_EQ(s.disabled != 0, !takes_typing && c.disabled) << "locked " << locked;
+            EXPECT_EQ(s.readOnly != 0, !takes_typing) << "locked " << locked;
+            EXPECT_FALSE(!takes_typing && s.editable) << "locked " << locked;
+        }
+    }
+}
+
+// A field answers a reader's questions about its text from the input itself: the text, the
+// cursor, the selection and where each character stands; and it is its parent's child.
+TEST_F(AccessibilityTest, FieldsAnswerForTheirTextAndCursor)
+{
+    state.set_command_text("ATI");
+    settle();
+    QQuickItem* input = find_item(item("cmdField"), "textInput");
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(input);
+    ASSERT_NE(field, nullptr);
+    QAccessibleTextInterface* text = field->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(field->role(), QAccessible::EditableText);
+    EXPECT_EQ(field->text(QAccessible::Value), "ATI");
+    EXPECT_EQ(field->text(QAccessible::Description),
+              "Type a command, press Enter to send, double-click a history entry to resend");
+    ASSERT_NE(field->parent(), nullptr);
+    EXPECT_GE(field->parent()->indexOfChild(field), 0);
+
+    EXPECT_EQ(text->characterCount(), 3);
+    EXPECT_EQ(text->text(1, 3), "TI");
+    text->setCursorPosition(2);
+    EXPECT_EQ(input->property("cursorPosition").toInt(), 2);
+    EXPECT_EQ(text->cursorPosition(), 2);
+    text->setSelection(0, 0, 2);
+    int start = -1, end = -1;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 2));
+    EXPECT_EQ(text->selectionCount(), 1);
+    text->removeSelection(0);
+    EXPECT_EQ(text->selectionCount(), 0);
+
+    const QRect first = text->characterRect(0);
+    const QRect second = text->characterRect(1);
+    ASSERT_FALSE(second.isNull());
+    EXPECT_GT(second.x(), first.x());
+    EXPECT_TRUE(field->rect().contains(second.center()));
+    EXPECT_EQ(text->offsetAtPoint(second.center() + QPoint(2, 0)), 1);
+    EXPECT_EQ(text->offsetAtPoint(field->rect().topLeft() - QPoint(5, 5)), -1);
+    state.set_command_text("");
+}
+
+// With the scope page open the log behind it is hidden: neither the list nor any of its rows
+// is published as showing. Back on the log, its rows are.
+TEST_F(AccessibilityTest, HiddenLogPublishesNoRowAsShowing)
+{
+    LogView view;
+    view.tag_filter_for_chip(0);
+    state.set_log_rows(view.model());
+    view.take_rows({LogRow{"", "", "boot", 0}, LogRow{"", "", "ready", 0}}, 0, 1100);
+    settle();
+    const auto showing_rows = [this] {
+        int rows = 0;
+        for (const Node& n : tree())
+            rows += n.role == QAccessible::ListItem && !n.invisible && (n.name == "boot" || n.name == "ready") ? 1 : 0;
+        return rows;
+    };
+    EXPECT_EQ(showing_rows(), 2);
+    open_page("scopeTab");
+    EXPECT_EQ(showing_rows(), 0);
+    open_page("scopeTab");
+    EXPECT_EQ(showing_rows(), 2);
+    state.set_log_rows(nullptr);
+    settle();
 }
 
 // The rows of the lower panel's lists and of the log read as their texts.

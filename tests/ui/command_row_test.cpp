@@ -2,7 +2,11 @@
 // command field before the field sees them.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QStringListModel>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 #include "tests/ui/support/lower_half_fixture.hpp"
 
@@ -96,6 +100,47 @@ TEST_F(CommandRowTest, CtrlCNeverCopiesAndEnterSendsEvenAnEmptyLine)
     // A recall replaces what the field shows at once.
     state.set_command_text("AT+RST");
     EXPECT_EQ(field->property("text").toString(), "AT+RST");
+}
+
+// A popup takes the keys while it is open. However it closes (Escape, a chosen entry or row,
+// a click outside), the next keys go to the field that had them before it opened.
+TEST_F(CommandRowTest, KeysGoBackToTheFieldWhenAPopupCloses)
+{
+    QStringListModel ports(QStringList{"ttyUSB0", "ttyUSB1"});
+    state.set_port_list(&ports);
+    state.handlers().clear_log = [] {};
+    settle();
+    const auto escape = [this] { QTest::keyClick(window, Qt::Key_Escape); };
+    // On the caption, which takes no keys itself.
+    const auto press_outside = [this] { click(item("cmdCaption")); };
+    struct Step {
+        const char* what;
+        std::function<void()> close;
+        const char* opener;
+    };
+    const std::vector<Step> steps{
+        {"EDIT, Escape", escape, "editMenuButton"},
+        {"EDIT, Clear Log", [&] { click(item("menuEntryText")); }, "editMenuButton"},
+        {"EDIT, a click outside", press_outside, "editMenuButton"},
+        {"PORT list, Escape", escape, "portField"},
+        {"PORT list, a row", [&] { click(item("rowText")); }, "portField"},
+        {"PORT list, a click outside", press_outside, "portField"},
+    };
+    QString typed;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        click(item(step.opener));
+        settle();
+        ASSERT_FALSE(field->hasActiveFocus()) << "the popup did not take the keys";
+        step.close();
+        settle();
+        typed += QLatin1Char('x');
+        QTest::keyClick(window, Qt::Key_X);
+        EXPECT_EQ(state.command_text(), typed);
+        EXPECT_TRUE(field->hasActiveFocus());
+    }
+    state.set_port_list(nullptr);
+    settle();
 }
 
 } // namespace

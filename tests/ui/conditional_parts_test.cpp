@@ -82,9 +82,9 @@ TEST_F(ConditionalPartsTest, LampsScrewsAndFalseAlarmPiecesAreExactlyTheListedOn
         open_page(c.page);
         state.set_dbg_running(c.monitoring);
         settle();
+        // The scope page is only hidden while another page shows: its lamps stay built.
         Names expected = always;
-        if (c.page == 3)
-            expected.insert(scope_lamps.begin(), scope_lamps.end());
+        expected.insert(scope_lamps.begin(), scope_lamps.end());
         if (c.monitoring)
             expected.insert("dbgButton");
         const std::string where = "page " + std::to_string(c.page) + (c.monitoring ? ", monitoring" : "");

@@ -177,12 +177,16 @@ TEST_F(LogListTest, FollowsTheEndAndReportsScrolling)
     EXPECT_TRUE(offset_becomes(190)) << offset();
     EXPECT_TRUE(take().empty()); // following the end reports nothing
 
-    // Up moves one row and pauses at once; its release reports the position.
+    // Up moves one row and pauses at once; its release reports the position, one row above
+    // the end and so not at it.
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at_visible_row(0));
     take();
     QTest::keyClick(window, Qt::Key_Up);
     EXPECT_DOUBLE_EQ(offset(), 171);
-    EXPECT_EQ(take(), (std::vector<Report>{{"scroll_b", {1, 0, 1}}, {"scroll_b", {0, 1, 1}}}));
+    EXPECT_EQ(take(), (std::vector<Report>{{"scroll_b", {1, 0, 1}}, {"scroll_b", {0, 0, 1}}}));
+    // Down is back at the end.
+    QTest::keyClick(window, Qt::Key_Down);
+    EXPECT_EQ(take(), (std::vector<Report>{{"scroll_b", {0, 1, 1}}}));
     QTest::keyClick(window, Qt::Key_Home, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(offset(), 0);
     EXPECT_EQ(take(), (std::vector<Report>{{"scroll_b", {1, 0, 1}}, {"scroll_b", {0, 0, 1}}}));

@@ -2,6 +2,9 @@
 // sees them, in both themes, and then with the real controller reading the board stand-in:
 // the thumb of a hundred lines, scrolling that pauses and resumes auto-scroll, the context
 // menu's "Clear Log" and the tip of a long line.
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -10,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "app/logview/log_canvas.hpp"
 #include "app/logview/log_view.hpp"
 #include "app/main/controller.hpp"
 #include "tests/app/support/controller_harness.hpp"
@@ -189,6 +193,73 @@ TEST_F(LogPanelWithBoardTest, HundredLinesGiveAThumbThatScrollsAndPausesAutoScro
     EXPECT_EQ(state.autoscroll_text(), "Auto-scroll: ON");
     send_lines(110, 120);
     QTRY_COMPARE_WITH_TIMEOUT(offset(), 120 * 19.0 - 456, 2000);
+}
+
+// One Up at the end of the log moves the view one row up and pauses auto-scroll until the
+// user is back at the end: the key's release does not count one row above the end as the end.
+TEST_F(LogPanelWithBoardTest, OneUpAtTheEndStaysUpUntilDown)
+{
+    send_lines(0, 100);
+    const double end = 1900.0 - 456;
+    QTRY_COMPARE_WITH_TIMEOUT(offset(), end, 2000);
+    item("logView")->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Up);
+    settle();
+    EXPECT_EQ(offset(), end - 19);
+    EXPECT_FALSE(state.autoscroll());
+    // A new line leaves the view where it is: two rows above the end now.
+    send_lines(100, 101);
+    EXPECT_EQ(offset(), end - 19);
+    QTest::keyClick(window, Qt::Key_Down);
+    settle();
+    EXPECT_FALSE(state.autoscroll());
+    QTest::keyClick(window, Qt::Key_Down);
+    settle();
+    EXPECT_TRUE(state.autoscroll());
+    EXPECT_EQ(offset(), end + 19);
+}
+
+// A letter with a combining accent is one character on screen and one column: dragging over
+// "XYZ" after it bands exactly the glyphs the pointer went over, and copies them.
+TEST_F(LogPanelWithBoardTest, CombiningAccentIsOneColumnForTheBandAndTheCopy)
+{
+    ASSERT_TRUE(board.send_plain("cafe\xCC\x81 XYZ\r\n"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row_count() == 1; }, 5000));
+    settle();
+    auto* rows = qobject_cast<LogCanvas*>(item("logCanvas"));
+    ASSERT_NE(rows, nullptr);
+    // Where the row's text is drawn, and where "X" starts and "Z" ends in it.
+    const std::vector<LogCanvas::Piece> pieces = rows->drawn_pieces(0);
+    ASSERT_FALSE(pieces.empty());
+    const LogCanvas::Piece& line = pieces.back();
+    ASSERT_TRUE(line.text.endsWith(QString::fromUtf8("cafe\xCC\x81 XYZ"))) << line.text.toStdString();
+    const QFontMetricsF metrics(rows->font());
+    const double x_start = line.x + metrics.horizontalAdvance(line.text.left(line.text.indexOf('X')));
+    const double x_end = line.x + metrics.horizontalAdvance(line.text);
+    const double w = item("logView")->property("char_width").toDouble();
+    const double middle = 19.0 / 2;
+    const QPoint from = rows->mapToScene(QPointF(x_start + 0.3 * w, middle)).toPoint();
+    const QPoint to = rows->mapToScene(QPointF(x_end - 0.3 * w, middle)).toPoint();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(window, to);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to);
+    settle();
+
+    // The band, on the row's top line where no glyph reaches, starts at "X" and ends after "Z".
+    const QImage frame = grab();
+    const QColor band("#A9D8BA");
+    const auto at = [&](double x) {
+        const QPoint p = rows->mapToScene(QPointF(x, 1)).toPoint();
+        return frame.pixelColor(p);
+    };
+    EXPECT_EQ(at(x_start + 1), band);
+    EXPECT_NE(at(x_start - 2), band);
+    EXPECT_EQ(at(x_end - 2), band);
+    EXPECT_NE(at(x_end + 2), band);
+
+    QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "XYZ");
+    EXPECT_EQ(state.status_text(), "Copied 3 character(s) to clipboard");
 }
 
 TEST_F(LogPanelWithBoardTest, ClearLogInTheContextMenuEmptiesTheView)

@@ -135,11 +135,11 @@ TEST_F(MainWindowTest, PageTabsOpenAndCloseTheirPages)
     EXPECT_EQ(side->width(), 0);
     EXPECT_FALSE(item("logView")->isVisible());
     EXPECT_TRUE(item("historyPanel")->isVisible());
-    EXPECT_TRUE(item("scopeLoader")->property("active").toBool());
+    EXPECT_TRUE(item("scopePage")->isVisible());
 
     click(item("scopeTab")); // a second click closes the page: the log is back
     EXPECT_EQ(state.layout_mode(), 0);
-    EXPECT_FALSE(item("scopeLoader")->property("active").toBool());
+    EXPECT_FALSE(item("scopePage")->isVisible());
     qInstallMessageHandler(previous);
     EXPECT_TRUE(qml_warnings.isEmpty()) << qml_warnings.join('\n').toStdString();
 }

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QStringListModel>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -248,6 +249,43 @@ TEST_F(ScopePageTest, CardsScrollByTheWheelAndTheBarOnlyWhenTheyNeedMoreRoom)
     EXPECT_EQ(view->property("contentY").toDouble(), 1182 - view->height());
     wheel(-100);
     EXPECT_EQ(view->property("contentY").toDouble(), 0);
+}
+
+// The page lives as long as the window: a visit to another page only hides it, so coming
+// back finds the cards scrolled where the user left them, and nothing of it is published to
+// a screen reader as showing while it is away.
+TEST_F(ScopePageTest, PageIsOnlyHiddenWhileAnotherPageShows)
+{
+    ASSERT_NO_FATAL_FAILURE(open_scope());
+    show_series(std::vector<ScopeSeriesView>(6, flat_series("sine=")));
+    const QPointer<QQuickItem> page = item("scopePage");
+    const QPointF middle = scene_centre(item("scopePlotArea"));
+    QWheelEvent down(middle, window->mapToGlobal(middle), QPoint(), QPoint(0, -120 * 3), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window, &down);
+    settle();
+    const double scrolled = item("scopeSeriesView")->property("contentY").toDouble();
+    ASSERT_GT(scrolled, 0);
+    const QRectF second_card = window_rect(items("scopeSeriesCard").at(1));
+
+    for (const char* away : {"debugTab", "autoTab", "scopeTab"}) {
+        SCOPED_TRACE(away);
+        click(item(away));
+        settle();
+        ASSERT_FALSE(page.isNull()) << "the page was destroyed";
+        EXPECT_FALSE(page->isVisible());
+        for (QQuickItem* at : visual_descendants(page)) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(at);
+            if (a != nullptr && a->role() != QAccessible::NoRole)
+                EXPECT_TRUE(a->state().invisible) << a->text(QAccessible::Name).toStdString();
+        }
+        click(item("scopeTab"));
+        settle();
+        EXPECT_EQ(item("scopePage"), page.data());
+        EXPECT_TRUE(page->isVisible());
+        EXPECT_EQ(item("scopeSeriesView")->property("contentY").toDouble(), scrolled);
+        EXPECT_EQ(window_rect(items("scopeSeriesCard").at(1)), second_card);
+    }
 }
 
 TEST_F(ScopePageTest, TimeLabelsStandOnTheQuarterMarksAndStayInside)

@@ -3,6 +3,8 @@
 // size and at its minimum, in both themes.
 #include <QAccessible>
 #include <QColor>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QSignalSpy>
@@ -166,17 +168,25 @@ TEST_F(WindowShellTest, WindowOpensFramelessAtItsPreferredSize)
     EXPECT_EQ(QGuiApplication::font().pixelSize(), 12);
 }
 
-TEST_F(WindowShellTest, LogCharacterWidthIsMeasuredInTheLogFont)
+// "00" is measured in the font the log's rows are drawn in, as the text engine resolves it:
+// half its width is the advance of every column of the rows, in both themes.
+TEST_F(WindowShellTest, LogCharacterWidthIsMeasuredInTheRowsFont)
 {
     ASSERT_NO_FATAL_FAILURE(show_window());
     QQuickItem* probe = item("charProbe");
+    QQuickItem* rows = item("logCanvas");
     for (const bool day : {true, false}) {
+        SCOPED_TRACE(day ? "day" : "night");
         set_day(day);
         const QFont font = probe->property("font").value<QFont>();
-        EXPECT_EQ(font.family(), "Cascadia Mono");
+        const QFont rows_font = rows->property("font").value<QFont>();
         EXPECT_EQ(font.pixelSize(), 14);
         EXPECT_EQ(font.weight(), day ? QFont::Normal : QFont::DemiBold);
-        EXPECT_GT(probe->implicitWidth(), 0);
+        EXPECT_EQ(QFontInfo(font).family().toStdString(), QFontInfo(rows_font).family().toStdString());
+        EXPECT_TRUE(QFontInfo(font).fixedPitch()) << QFontInfo(font).family().toStdString();
+        const double advance = QFontMetricsF(rows_font).horizontalAdvance(QLatin1Char('0'));
+        EXPECT_DOUBLE_EQ(window->property("log_char_width").toReal(), advance);
+        EXPECT_DOUBLE_EQ(item("logView")->property("char_width").toReal(), advance);
         EXPECT_DOUBLE_EQ(window->property("log_char_width").toReal(), probe->implicitWidth() / 2);
         EXPECT_FALSE(probe->isVisible());
     }

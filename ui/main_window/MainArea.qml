@@ -27,12 +27,12 @@ BoxLayout {
             height: left.height
             visible: AppState.layout_mode === 0
         }
-        Loader {
-            objectName: "scopeLoader"
+        // The scope page lives as long as the window; another page only hides it, so coming
+        // back finds its cards scrolled where they were left.
+        ScopePage {
             width: left.width
             height: left.height
-            active: AppState.layout_mode === 1
-            sourceComponent: ScopePage {}
+            visible: AppState.layout_mode === 1
         }
         // The eFuse map, while the eFuse page is open.
         Loader {

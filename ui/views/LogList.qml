@@ -21,10 +21,6 @@ FocusScope {
     readonly property bool day: AppState.day_theme
     readonly property int row_height: 19
     readonly property LogModel rows_model: AppState.log_rows as LogModel
-    // The log must be monospace: the band, the hit test and the rows' widths assume one width
-    // for every column.
-    readonly property string log_font_family: Array.from(Qt.fontFamilies()).indexOf("Cascadia Mono") >= 0 ? "Cascadia Mono"
-                                                                                          : "DejaVu Sans Mono"
     readonly property real char_width: Math.max(charPair.advanceWidth / 2, 1)
 
     // The rows area: the view's width, the height left for rows, whole rows of it, and the
@@ -84,7 +80,7 @@ FocusScope {
 
     TextMetrics {
         id: charPair
-        font.family: log.log_font_family
+        font.family: Theme.log_family
         font.pixelSize: 14
         font.weight: log.day ? Font.Normal : Font.DemiBold
         text: "00"
@@ -97,7 +93,9 @@ FocusScope {
         return Math.max(-2147483648, Math.min(2147483647, v))
     }
     function scroll_range(): real { return Math.max(vertical_range, 0) }
-    function at_end(): bool { return offset_y + row_height >= scroll_range() }
+    // Less than a row above the end. A whole row above it is not the end: one step up from
+    // the end would otherwise report "at end" on its release and follow the end again at once.
+    function at_end(): bool { return offset_y + row_height > scroll_range() }
     function scrollable(): bool { return content_height > view_height }
     // Every move of the view is clamped to the content, also after the content shrank.
     function set_offset(o: real) {
@@ -266,9 +264,7 @@ FocusScope {
 
     Component {
         id: menuComponent
-        LogContextMenu {
-            font_family: log.log_font_family
-        }
+        LogContextMenu {}
     }
 
     // The rows, drawn at the view's offsets.
@@ -283,7 +279,7 @@ FocusScope {
         width: list.width
         height: list.height
         rows: log.rows_model
-        font.family: log.log_font_family
+        font.family: Theme.log_family
         font.pixelSize: 14
         font.weight: log.day ? Font.Normal : Font.DemiBold
         char_width: log.char_width
@@ -397,7 +393,7 @@ FocusScope {
         char_width: log.char_width
         scroll_x: log.offset_x
         scroll_y: log.offset_y
-        font_family: log.log_font_family
+        font_family: Theme.log_family
         font_size: 14
         border_colour: log.day ? "#868B92" : "#4C8A66"
         text_colour: log.day ? "#000000" : "#5CCC8C"

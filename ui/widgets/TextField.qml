@@ -90,7 +90,8 @@ FocusScope {
                     selectionColor: Theme.theme_selection_background
 
                     Accessible.role: Accessible.EditableText
-                    Accessible.readOnly: field.read_only
+                    Accessible.readOnly: !field.editable
+                    Accessible.editable: field.editable
                     Accessible.description: placeholder.text
 
                     Keys.onPressed: (event) => {

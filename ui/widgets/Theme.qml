@@ -20,7 +20,12 @@ QtObject {
     readonly property int font_weight: day ? 400 : 600
     readonly property string fixed_family: "Segoe UI"
     readonly property string mono_family: "Consolas"
-    readonly property string log_family: "Cascadia Mono"
+    // The log's family must be monospace, as its columns, band and hit test assume one width
+    // for every character, and fontconfig would stand a proportional face in for a missing
+    // one. Everything drawn in it, and the probe that measures its columns, names the family
+    // resolved here.
+    readonly property string log_family: Array.from(Qt.fontFamilies()).indexOf("Cascadia Mono") >= 0 ? "Cascadia Mono"
+                                                                                              : "DejaVu Sans Mono"
 
     // Labels and field texts.
     readonly property color theme_label_colour: day ? "#2E3238" : "#C9CCD1"

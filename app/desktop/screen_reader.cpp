@@ -1,0 +1,160 @@
+#include "app/desktop/screen_reader.hpp"
+
+#include <QAccessible>
+#include <QAccessibleObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRectF>
+
+namespace kelvo {
+namespace {
+
+// A text input as a screen reader sees it; see the header.
+class FieldAccessible : public QAccessibleObject, public QAccessibleTextInterface {
+public:
+    FieldAccessible(QQuickItem* input, QObject* attached) : QAccessibleObject(input), attached_(attached) {}
+
+    QWindow* window() const override { return input()->window(); }
+    QAccessibleInterface* parent() const override { return accessible_parent_of(input()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessible::Role role() const override
+    {
+        return attached_ ? static_cast<QAccessible::Role>(attached_->property("role").toInt())
+                         : QAccessible::EditableText;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name: return attached_ ? attached_->property("name").toString() : QString();
+        case QAccessible::Description: return attached_ ? attached_->property("description").toString() : QString();
+        case QAccessible::Value: return value();
+        default: return {};
+        }
+    }
+    QAccessible::State state() const override
+    {
+        const QQuickItem* item = input();
+        QAccessible::State s;
+        s.invisible = item->window() == nullptr || !item->window()->isVisible() || !item->isVisible()
+                      || qFuzzyIsNull(item->opacity());
+        s.focusable = true;
+        s.focused = item->hasActiveFocus();
+        s.disabled = !item->isEnabled();
+        s.readOnly = s.disabled || item->property("readOnly").toBool();
+        s.editable = !s.readOnly;
+        return s;
+    }
+    QRect rect() const override { return on_screen(QRectF(0, 0, input()->width(), input()->height())); }
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        return t == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
+    }
+
+    // The text and the cursor, through the input's own properties and methods.
+    QString text(int start, int end) const override { return value().mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(value().size()); }
+    int cursorPosition() const override { return input()->property("cursorPosition").toInt(); }
+    void setCursorPosition(int position) override { input()->setProperty("cursorPosition", position); }
+    int selectionCount() const override { return selection_start() == selection_end() ? 0 : 1; }
+    void selection(int index, int* start, int* end) const override
+    {
+        *start = index == 0 ? selection_start() : 0;
+        *end = index == 0 ? selection_end() : 0;
+    }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int) override { QMetaObject::invokeMethod(input(), "deselect"); }
+    void setSelection(int, int start, int end) override
+    {
+        QMetaObject::invokeMethod(input(), "select", Q_ARG(int, start), Q_ARG(int, end));
+    }
+    QRect characterRect(int offset) const override
+    {
+        QRectF at;
+        if (!QMetaObject::invokeMethod(input(), "positionToRectangle", Q_RETURN_ARG(QRectF, at), Q_ARG(int, offset)))
+            return {};
+        return on_screen(at);
+    }
+    // The character whose cell holds the point: the last one that starts at or left of it.
+    // (The input's own positionAt() is callable from QML only.)
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        if (!rect().contains(point))
+            return -1;
+        int offset = -1;
+        for (int i = 0; i < characterCount(); ++i) {
+            const QRect at = characterRect(i);
+            if (at.isNull() || at.x() > point.x())
+                break;
+            offset = i;
+        }
+        return offset;
+    }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+private:
+    QQuickItem* input() const { return static_cast<QQuickItem*>(object()); }
+    QString value() const { return input()->property("text").toString(); }
+    int selection_start() const { return input()->property("selectionStart").toInt(); }
+    int selection_end() const { return input()->property("selectionEnd").toInt(); }
+    QRect on_screen(const QRectF& in_item) const
+    {
+        const QQuickItem* item = input();
+        if (item->window() == nullptr || !item->isVisible())
+            return {};
+        const QRectF in_scene = item->mapRectToScene(in_item);
+        return {item->window()->mapToGlobal(in_scene.topLeft().toPoint()), in_scene.size().toSize()};
+    }
+
+    QPointer<QObject> attached_;
+};
+
+QAccessibleInterface* field_factory(const QString&, QObject* object)
+{
+    auto* item = qobject_cast<QQuickItem*>(object);
+    if (item == nullptr || !item->inherits("QQuickTextInput"))
+        return nullptr;
+    QObject* attached = accessible_attached(item);
+    return attached == nullptr ? nullptr : new FieldAccessible(item, attached);
+}
+
+} // namespace
+
+QObject* accessible_attached(const QObject* item)
+{
+    for (QObject* child : item->children())
+        if (child->inherits("QQuickAccessibleAttached"))
+            return child;
+    return nullptr;
+}
+
+void install_field_accessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&field_factory);
+        return true;
+    }();
+    (void)installed;
+}
+
+QAccessibleInterface* accessible_parent_of(const QQuickItem* item)
+{
+    QQuickWindow* window = item->window();
+    for (QQuickItem* up = item->parentItem(); up != nullptr; up = up->parentItem()) {
+        if (window != nullptr && up == window->contentItem())
+            break;
+        if (QAccessibleInterface* found = QAccessible::queryAccessibleInterface(up))
+            return found;
+    }
+    return window != nullptr ? QAccessible::queryAccessibleInterface(window) : nullptr;
+}
+
+} // namespace kelvo

@@ -1,0 +1,28 @@
+#pragma once
+// What the window tells screen readers beyond what Qt Quick tells them itself.
+//
+// Qt Quick publishes every text input as enabled and editable, whatever its item says, and
+// the Accessible properties of QML have no way to say otherwise: a reader would offer typing
+// into a field that takes none. With the factory installed here, an input answers with its
+// text and its cursor as Qt Quick's own answer does, and says besides whether it is disabled
+// and whether it is read-only (a disabled input is read-only too): editable only while it
+// takes typing.
+
+class QAccessibleInterface;
+class QObject;
+class QQuickItem;
+
+namespace kelvo {
+
+// Makes every text input that screen readers see (one given an Accessible role) answer as
+// above. Installed once, after Qt Quick's own factory, so that it is asked first.
+void install_field_accessibility();
+
+// The Accessible attached object QML gave `item`, or none.
+QObject* accessible_attached(const QObject* item);
+
+// The nearest item above `item` that screen readers see, or its window, as Qt Quick gives
+// every item of a window its parent.
+QAccessibleInterface* accessible_parent_of(const QQuickItem* item);
+
+} // namespace kelvo
