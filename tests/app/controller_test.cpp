@@ -10,9 +10,12 @@
 #include <fstream>
 #include <sstream>
 
+#include <fcntl.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/files/buffered_file.hpp"
 #include "tests/app/support/controller_harness.hpp"
 
 namespace kelvo {
@@ -268,6 +271,26 @@ TEST_F(ControllerTest, FailedLogStartClearsTheLoggingFlag)
     state.toggle_logging();
     ASSERT_TRUE(tick_until([&] { return !state.logging(); }));
     EXPECT_EQ(state.status_text(), "Log start failed: Not a directory");
+}
+
+// Once started, the program outlives a write into a pipe whose reader went away: the write
+// fails with the system's text, as any other write error, instead of SIGPIPE ending it all.
+TEST_F(ControllerTest, AWriteIntoAPipeWhoseReaderLeftFailsAndTheProgramGoesOn)
+{
+    start();
+    const std::filesystem::path fifo = dir.path() / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    BufferedFile writer(::open(fifo.c_str(), O_WRONLY | O_CLOEXEC));
+    ASSERT_TRUE(writer.is_open());
+    ASSERT_FALSE(writer.write("first line\n"));
+    ASSERT_FALSE(writer.flush());
+    char got[4];
+    ASSERT_EQ(::read(reader, got, sizeof got), 4); // reads a little, then goes away
+    ::close(reader);
+    ASSERT_FALSE(writer.write("next line\n"));
+    EXPECT_EQ(writer.flush(), std::error_code(EPIPE, std::generic_category()));
 }
 
 TEST_F(ControllerTest, ChipChangeRetitlesAndShowsEveryChannelAgain)
