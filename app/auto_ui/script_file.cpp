@@ -3,32 +3,18 @@
 #include <QByteArrayView>
 #include <QStringDecoder>
 
-#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/files/regular_file.hpp"
+
 namespace kelvo {
 namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 bool is_valid_utf8(const std::string& bytes)
 {
@@ -44,28 +30,8 @@ bool is_valid_utf8(const std::string& bytes)
 
 std::optional<std::string> read_script_file(const std::filesystem::path& path)
 {
-    // O_NONBLOCK: opening a FIFO must not hang the window waiting for a writer.
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (file.get() < 0)
-        return std::nullopt;
-    struct stat status {};
-    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
-
     std::string text;
-    std::array<char, 65536> buffer{};
-    for (;;) {
-        const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return std::nullopt;
-        }
-        if (got == 0)
-            break;
-        text.append(buffer.data(), static_cast<std::size_t>(got));
-    }
-    if (!is_valid_utf8(text))
+    if (read_regular_file(path, SIZE_MAX, text) || !is_valid_utf8(text))
         return std::nullopt;
     return text;
 }

@@ -1,21 +1,14 @@
 #include "core/cmdhist/history_file.hpp"
 
-#include <array>
-#include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <fcntl.h>
 #include <span>
-#include <unistd.h>
 
 #include "core/dispatch/line_text.hpp"
 #include "core/files/buffered_file.hpp"
+#include "core/files/regular_file.hpp"
 
 namespace kelvo {
-namespace {
-
-std::error_code last_error() { return {errno, std::system_category()}; }
-
-} // namespace
 
 std::string history_file_name(const LocalTime& time)
 {
@@ -60,10 +53,9 @@ std::vector<std::string> parse_history_file(std::string_view bytes)
 
 std::error_code write_history_file(const std::filesystem::path& path, std::string_view content)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return last_error();
-    BufferedFile file(fd);
+    BufferedFile file;
+    if (std::error_code error = open_regular_for_writing(path, file))
+        return error;
     if (std::error_code error = file.write(content)) {
         file.abort();
         return error;
@@ -73,28 +65,7 @@ std::error_code write_history_file(const std::filesystem::path& path, std::strin
 
 std::error_code read_history_file(const std::filesystem::path& path, std::string& bytes)
 {
-    bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return last_error();
-    std::array<char, 65536> chunk;
-    std::error_code error;
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            error = last_error();
-            break;
-        }
-        if (n == 0)
-            break;
-        bytes.append(chunk.data(), static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    if (error)
-        bytes.clear();
-    return error;
+    return read_regular_file(path, SIZE_MAX, bytes);
 }
 
 } // namespace kelvo

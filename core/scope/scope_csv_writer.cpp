@@ -1,14 +1,12 @@
 #include "core/scope/scope_csv_writer.hpp"
 
-#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <system_error>
 
-#include <fcntl.h>
-
+#include "core/files/regular_file.hpp"
 #include "core/scope/scope_clock.hpp"
 #include "core/scope/scope_csv.hpp"
 
@@ -18,10 +16,10 @@ std::optional<std::string> ScopeCsvWriter::open(const std::filesystem::path& pat
                                                 std::size_t columns)
 {
     close();
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return std::error_code(errno, std::generic_category()).message();
-    BufferedFile file(fd);
+    // Not a FIFO (the window would wait in open() for a reader) nor a device.
+    BufferedFile file;
+    if (const std::error_code error = open_regular_for_writing(path, file))
+        return error.message();
     std::error_code ec = file.write(header_line);
     if (!ec)
         ec = file.flush();

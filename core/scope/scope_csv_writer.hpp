@@ -21,7 +21,8 @@ public:
     static constexpr std::size_t rows_per_flush = 200;
 
     // Creates or empties the file (mode 0666 before the umask), writes `header_line` and
-    // flushes. On failure no file stays open and the system's error text is returned.
+    // flushes; what is not a regular file is refused. On failure no file stays open and the
+    // error's text is returned.
     std::optional<std::string> open(const std::filesystem::path& path, std::string_view header_line,
                                     std::size_t columns);
 

@@ -7,8 +7,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <thread>
 
 #include <fcntl.h>
 #include <pty.h>
@@ -291,6 +294,90 @@ TEST_F(ControllerTest, AWriteIntoAPipeWhoseReaderLeftFailsAndTheProgramGoesOn)
     ::close(reader);
     ASSERT_FALSE(writer.write("next line\n"));
     EXPECT_EQ(writer.flush(), std::error_code(EPIPE, std::generic_category()));
+}
+
+// Plays the far end of a FIFO nobody else opens, two seconds late and again every 50 ms
+// until it is stopped: code that waits in open() for a peer is released and the test fails on
+// what it sees, instead of hanging.
+class LatePeer {
+public:
+    explicit LatePeer(std::filesystem::path fifo)
+        : thread_([this, fifo = std::move(fifo)] {
+              for (int waited = 0; waited < 40 && !stop_; ++waited)
+                  std::this_thread::sleep_for(50ms);
+              while (!stop_) {
+                  for (const int mode : {O_RDONLY, O_WRONLY}) {
+                      const int fd = ::open(fifo.c_str(), mode | O_NONBLOCK | O_CLOEXEC);
+                      if (fd >= 0)
+                          ::close(fd);
+                  }
+                  std::this_thread::sleep_for(50ms);
+              }
+          })
+    {
+    }
+    ~LatePeer()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    LatePeer(const LatePeer&) = delete;
+    LatePeer& operator=(const LatePeer&) = delete;
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// A FIFO chosen as any file the program writes or reads is refused at once with its path's
+// failure text: nothing waits for a peer, and the FIFO stays as it was. A device that never
+// ends is refused as a history to load.
+TEST_F(ControllerTest, WhatIsNotARegularFileIsRefusedWithoutWaiting)
+{
+    start();
+    const std::filesystem::path fifo = dir.path() / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const QString fifo_path = QString::fromStdString(fifo.string());
+    struct Case {
+        const char* what;
+        QString path;
+        std::function<void()> act;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"serial log", fifo_path, [&] { state.toggle_logging(); }, "Log start failed: not a regular file"},
+        {"scope CSV", fifo_path,
+         [&] {
+             state.start_scope();
+             state.toggle_scope_csv();
+         },
+         "Scope log error: not a regular file"},
+        {"history save", fifo_path, [&] { state.history_save(); }, "History save failed: not a regular file"},
+        {"history load", fifo_path, [&] { state.history_load(); }, "History load failed: not a regular file"},
+        {"history load", "/dev/zero", [&] { state.history_load(); }, "History load failed: not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LatePeer peer(fifo);
+        state.set_status_text({});
+        desktop.next_path = c.path;
+        c.act();
+        EXPECT_TRUE(tick_until([&] { return state.status_text() == c.status; }, 1s))
+            << state.status_text().toStdString();
+        EXPECT_FALSE(state.logging());
+        EXPECT_FALSE(state.scope_csv_logging());
+        EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+        // Should one have opened after all, it must not hold the FIFO for the next case.
+        if (state.logging())
+            state.toggle_logging();
+        if (state.scope_csv_logging())
+            state.toggle_scope_csv();
+        tick_until([] { return false; }, 200ms);
+    }
+    // The worker was not held up: it still answers.
+    open_board();
+    state.port_close_clicked();
+    EXPECT_TRUE(tick_until([&] { return !state.connected(); }));
 }
 
 TEST_F(ControllerTest, ChipChangeRetitlesAndShowsEveryChannelAgain)
