@@ -5,8 +5,8 @@
 #include <span>
 
 #include "core/dispatch/line_text.hpp"
-#include "core/files/buffered_file.hpp"
 #include "core/files/regular_file.hpp"
+#include "core/files/replace_file.hpp"
 
 namespace kelvo {
 
@@ -53,14 +53,10 @@ std::vector<std::string> parse_history_file(std::string_view bytes)
 
 std::error_code write_history_file(const std::filesystem::path& path, std::string_view content)
 {
-    BufferedFile file;
-    if (std::error_code error = open_regular_for_writing(path, file))
-        return error;
-    if (std::error_code error = file.write(content)) {
-        file.abort();
-        return error;
-    }
-    return file.close();
+    // A save that fails part way must not cost the history that was there.
+    if (const std::optional<ReplaceFailure> failed = replace_file(path, content))
+        return failed->error;
+    return {};
 }
 
 std::error_code read_history_file(const std::filesystem::path& path, std::string& bytes)

@@ -24,8 +24,9 @@ std::string history_file_text(const std::vector<HistoryEntry>& entries);
 // The commands of a file's bytes, in file order, empty lines left out. Blanks are kept.
 std::vector<std::string> parse_history_file(std::string_view bytes);
 
-// Creates the file or replaces its whole content. The error of the first failing step; what
-// is not a regular file is refused.
+// Creates the file or replaces its whole content through a temporary file beside it, so that
+// a failure leaves the old content whole. The error of the first failing step; what is not a
+// regular file is refused.
 std::error_code write_history_file(const std::filesystem::path& path, std::string_view content);
 
 // Reads the whole file into `bytes`; on an error `bytes` is left empty. What is not a

@@ -12,6 +12,7 @@
 
 #include "app/main/controller.hpp"
 #include "tests/app/support/fake_desktop.hpp"
+#include "tests/support/file_size_limit.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace kelvo {
@@ -223,6 +224,26 @@ TEST_F(CommandEntryTest, SaveThenLoadRoundTrips)
                                    QString::fromUtf8("\xE2\x82\xAC")}));
     EXPECT_EQ(flags(), "x.....");
     EXPECT_EQ(state.status_text(), "Loaded 3 command(s) from " + path("saved.txt"));
+}
+
+// A save that runs into a full disk leaves the file it was to replace as it was, and no
+// half-written file beside it.
+TEST_F(CommandEntryTest, AFailedSaveLeavesTheOldFileWhole)
+{
+    const std::string old(1000, 'o');
+    std::ofstream(dir.file("h.txt"), std::ios::binary) << old;
+    for (int i = 0; i < 200; ++i) // 3,090 bytes to save
+        type_and_send(QStringLiteral("AT+COMMAND=%1").arg(i));
+    {
+        const FileSizeLimit full(1500);
+        ASSERT_TRUE(full.ok());
+        desktop.next_path = path("h.txt");
+        state.history_save();
+    }
+    EXPECT_EQ(state.status_text(), "History save failed: File too large");
+    EXPECT_EQ(file_text("h.txt"), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST_F(CommandEntryTest, LoadsTheMixedLineEndsExample)
