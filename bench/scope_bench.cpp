@@ -117,7 +117,7 @@ void run_sampling(benchmark::State& state, bool with_csv)
         tick.clear();
         benchmark::DoNotOptimize(samples);
     }
-    csv.close();
+    (void)csv.close();
     std::error_code ignored;
     std::filesystem::remove(csv_path, ignored);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lines_per_tick));
