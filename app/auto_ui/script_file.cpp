@@ -1,38 +1,24 @@
 #include "app/auto_ui/script_file.hpp"
 
-#include <QByteArrayView>
-#include <QStringDecoder>
-
 #include <cerrno>
-#include <cstdint>
 #include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/dispatch/line_text.hpp"
 #include "core/files/regular_file.hpp"
 
 namespace kelvo {
-namespace {
 
-bool is_valid_utf8(const std::string& bytes)
-{
-    // Stateless: a character cut off at the end of the file is an error, not one held back
-    // for more bytes that never come.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    // decode() is lazy: the text is only converted (and checked) when it becomes a QString.
-    const QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    return !decoder.hasError();
-}
-
-} // namespace
-
-std::optional<std::string> read_script_file(const std::filesystem::path& path)
+std::variant<std::string, ScriptFileRefusal> read_script_file(const std::filesystem::path& path)
 {
     std::string text;
-    if (read_regular_file(path, SIZE_MAX, text) || !is_valid_utf8(text))
-        return std::nullopt;
+    if (const std::error_code error = read_regular_file(path, max_script_file_bytes, text))
+        return error == FileErrc::too_large ? ScriptFileRefusal::TooLarge : ScriptFileRefusal::Unreadable;
+    if (!is_valid_utf8(text))
+        return ScriptFileRefusal::Unreadable;
     return text;
 }
 

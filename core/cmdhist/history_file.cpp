@@ -61,7 +61,7 @@ std::error_code write_history_file(const std::filesystem::path& path, std::strin
 
 std::error_code read_history_file(const std::filesystem::path& path, std::string& bytes)
 {
-    return read_regular_file(path, SIZE_MAX, bytes);
+    return read_regular_file(path, max_history_file_bytes, bytes);
 }
 
 } // namespace kelvo
