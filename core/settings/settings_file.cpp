@@ -132,44 +132,60 @@ const Field* find_field(std::string_view key)
 // ---- the JSON text -------------------------------------------------------------------------
 
 // Parses one JSON value, refusing a key that occurs twice in one object at any depth (the
-// DOM would silently keep one of them) and containers nested deeper than max_settings_depth.
-// None on any error.
+// DOM would silently keep one of them) and known values nested deeper than
+// max_settings_depth. The value of a key outside the sixteen is checked as JSON but never
+// built, however deep it nests. None on any error.
 std::optional<Json> parse_strict(std::string_view text)
 {
     // The parser skips a byte order mark; the file must start with the value or white space.
     if (text.starts_with("\xEF\xBB\xBF"))
         return std::nullopt;
 
-    // One entry per open container: the keys seen so far for an object, none for an array.
+    // The keys seen so far of the object last opened at each depth (none for an array). The
+    // parser tells the end only of a container it keeps, so each level is simply replaced by
+    // the next container that opens at that depth: that is always the one still open there.
     std::vector<std::optional<std::set<std::string>>> open;
     bool repeated_key = false;
+    // Whether the member of the top-level object now being read has an unknown key.
+    bool in_unknown_member = false;
     // The parser itself walks any depth without recursing, but the DOM it builds is copied
-    // and compared recursively: a container too deep is dropped unbuilt, which refuses the
-    // file.
+    // and compared recursively: a known value too deep is dropped unbuilt, which refuses the
+    // file, and an unknown member's value is never built at all.
     bool too_deep = false;
     const Json::parser_callback_t watch_keys = [&](int depth, Json::parse_event_t event, Json& parsed) {
         switch (event) {
         case Json::parse_event_t::object_start:
-        case Json::parse_event_t::array_start:
+        case Json::parse_event_t::array_start: {
+            const auto level = static_cast<std::size_t>(depth);
+            open.resize(level + 1);
+            if (event == Json::parse_event_t::object_start)
+                open[level].emplace();
+            else
+                open[level].reset();
+            if (depth > 0 && in_unknown_member)
+                return false; // skipped unbuilt, whatever it holds
             if (depth >= max_settings_depth) {
                 too_deep = true;
                 return false;
             }
-            if (event == Json::parse_event_t::object_start)
-                open.emplace_back(std::in_place);
-            else
-                open.emplace_back(std::nullopt);
             break;
+        }
+        case Json::parse_event_t::key: {
+            const auto level = static_cast<std::size_t>(depth);
+            if (level == 0 || level > open.size() || !parsed.is_string())
+                break;
+            const std::string& key = parsed.get_ref<const std::string&>();
+            if (open[level - 1] && !open[level - 1]->insert(key).second)
+                repeated_key = true;
+            if (depth == 1 && open[0]) { // a member of the top-level object
+                in_unknown_member = find_field(key) == nullptr;
+                if (in_unknown_member)
+                    return false;
+            }
+            break;
+        }
         case Json::parse_event_t::object_end:
         case Json::parse_event_t::array_end:
-            if (!open.empty())
-                open.pop_back();
-            break;
-        case Json::parse_event_t::key:
-            if (!open.empty() && open.back() && parsed.is_string() &&
-                !open.back()->insert(parsed.get_ref<const std::string&>()).second)
-                repeated_key = true;
-            break;
         case Json::parse_event_t::value:
             break;
         }
