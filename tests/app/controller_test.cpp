@@ -226,6 +226,26 @@ TEST_F(ControllerTest, RefreshKeepsTheSelectedPortByName)
     EXPECT_EQ(state.port_index(), 0);
 }
 
+// While a port is open the port list stands still, whatever the system lists; the first
+// refresh after CLOSE brings it up to date.
+TEST_F(ControllerTest, PortListIsNotRebuiltWhileAPortIsOpen)
+{
+    start();
+    open_board();
+    QSignalSpy resets(state.port_list(), &QAbstractItemModel::modelReset);
+    ports_present.insert(ports_present.begin(), "/dev/ttyUSB9");
+    state.refresh_ports();
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(state.port_list()->rowCount(), 1);
+    EXPECT_EQ(state.port_index(), 0);
+
+    state.port_close_clicked();
+    ASSERT_TRUE(tick_until([&] { return !state.connected(); }));
+    state.refresh_ports();
+    EXPECT_EQ(state.port_list()->rowCount(), 2);
+    EXPECT_EQ(state.port_index(), 1); // the board's port stays selected
+}
+
 TEST_F(ControllerTest, LoggingStartsWithTheChosenFileAndStops)
 {
     start();
