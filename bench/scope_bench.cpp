@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <memory>
@@ -24,6 +25,8 @@
 #include "core/scope/scope_csv.hpp"
 #include "core/scope/scope_csv_writer.hpp"
 #include "core/scope/scope_run.hpp"
+
+#include <unistd.h>
 
 namespace {
 
@@ -71,17 +74,25 @@ void run_sampling(benchmark::State& state, bool with_csv)
     const std::vector<BoardLine> lines = board_lines();
     ScopeRun run(six_series);
     kelvo::ScopeCsvWriter csv;
-    if (with_csv) {
-        std::vector<std::string> patterns = six_series.y_patterns;
-        if (csv.open("/dev/null", kelvo::scope_csv_header("Time", patterns), patterns.size()))
-            state.SkipWithError("cannot open /dev/null");
-    }
+    // A real file, as the user's: in memory where the system offers it, so that the disk
+    // does not show in the figure. Emptied before every tick, so it stays small.
+    const std::filesystem::path csv_path =
+        (std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                   : std::filesystem::temp_directory_path()) /
+        ("bench_scope_" + std::to_string(::getpid()) + ".csv");
+    const std::vector<std::string> patterns = six_series.y_patterns;
+    const std::string header = kelvo::scope_csv_header("Time", patterns);
     auto [sender, receiver] = kelvo::make_channel<SharedLines>();
     std::vector<SharedLines> tick;
     std::string line;
     double now = start_ms;
     for (auto _ : state) {
         state.PauseTiming();
+        if (with_csv && csv.open(csv_path, header, patterns.size())) {
+            state.SkipWithError("cannot open the CSV file");
+            state.ResumeTiming();
+            break;
+        }
         for (std::size_t at = 0; at < lines.size(); at += lines_per_read) {
             auto batch = std::make_shared<ReadLines>(now, std::string());
             for (std::size_t i = at; i < std::min(lines.size(), at + lines_per_read); ++i)
@@ -106,6 +117,9 @@ void run_sampling(benchmark::State& state, bool with_csv)
         tick.clear();
         benchmark::DoNotOptimize(samples);
     }
+    (void)csv.close();
+    std::error_code ignored;
+    std::filesystem::remove(csv_path, ignored);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lines_per_tick));
 }
 

@@ -68,12 +68,15 @@ void ScriptControl::on_script_execute()
         return s.set_status_text(QStringLiteral("Time Interval parameter is invalid!"));
     // A file that exists but cannot be read gets the same refusal: running it as an empty
     // script would report "done" for a script that never ran.
-    const std::optional<std::string> text = read_script_file(script_path_);
-    if (!text)
+    const std::variant<std::string, ScriptFileRefusal> text = read_script_file(script_path_);
+    if (const auto* refusal = std::get_if<ScriptFileRefusal>(&text)) {
+        if (*refusal == ScriptFileRefusal::TooLarge)
+            return s.set_status_text(QStringLiteral("Script file is larger than %1 MiB!").arg(max_script_file_bytes >> 20));
         return s.set_status_text(
             QStringLiteral("Script file doesn't exist! Please push Browse button to select existing file."));
+    }
 
-    auto parsed = parse_script(*text);
+    auto parsed = parse_script(std::get<std::string>(text));
     if (const auto* error = std::get_if<ScriptError>(&parsed)) {
         const QString shown = qs(error->display());
         auto_log_.append(QStringLiteral("script error: ") + shown);

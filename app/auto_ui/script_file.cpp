@@ -1,9 +1,5 @@
 #include "app/auto_ui/script_file.hpp"
 
-#include <QByteArrayView>
-#include <QStringDecoder>
-
-#include <array>
 #include <cerrno>
 #include <system_error>
 
@@ -11,62 +7,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/dispatch/line_text.hpp"
+#include "core/files/regular_file.hpp"
+
 namespace kelvo {
-namespace {
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-bool is_valid_utf8(const std::string& bytes)
+std::variant<std::string, ScriptFileRefusal> read_script_file(const std::filesystem::path& path)
 {
-    // Stateless: a character cut off at the end of the file is an error, not one held back
-    // for more bytes that never come.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    // decode() is lazy: the text is only converted (and checked) when it becomes a QString.
-    const QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    return !decoder.hasError();
-}
-
-} // namespace
-
-std::optional<std::string> read_script_file(const std::filesystem::path& path)
-{
-    // O_NONBLOCK: opening a FIFO must not hang the window waiting for a writer.
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (file.get() < 0)
-        return std::nullopt;
-    struct stat status {};
-    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
-
     std::string text;
-    std::array<char, 65536> buffer{};
-    for (;;) {
-        const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return std::nullopt;
-        }
-        if (got == 0)
-            break;
-        text.append(buffer.data(), static_cast<std::size_t>(got));
-    }
+    if (const std::error_code error = read_regular_file(path, max_script_file_bytes, text))
+        return error == FileErrc::too_large ? ScriptFileRefusal::TooLarge : ScriptFileRefusal::Unreadable;
     if (!is_valid_utf8(text))
-        return std::nullopt;
+        return ScriptFileRefusal::Unreadable;
     return text;
 }
 

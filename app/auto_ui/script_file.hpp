@@ -5,12 +5,20 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace kelvo {
 
-// The whole file as UTF-8 text, or nothing when it is missing, is not a regular file (a
-// directory, a FIFO, a device), cannot be read or is not valid UTF-8.
-std::optional<std::string> read_script_file(const std::filesystem::path& path);
+// Scripts are written by people: a file beyond this is not one, and is not run.
+inline constexpr std::size_t max_script_file_bytes = 1024 * 1024;
+
+enum class ScriptFileRefusal {
+    Unreadable, // missing, not a regular file (a directory, a FIFO, a device), unreadable or not UTF-8
+    TooLarge,   // larger than max_script_file_bytes
+};
+
+// The whole file as UTF-8 text, or why it is not run.
+std::variant<std::string, ScriptFileRefusal> read_script_file(const std::filesystem::path& path);
 
 // Creates the file empty; fails when anything is already there. Gives the system's error
 // text on failure.

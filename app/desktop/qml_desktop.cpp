@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QUrl>
@@ -20,6 +21,7 @@ void QmlDesktop::save_file(const QStringList& filters, const QString& proposed_n
 {
     const int request = next_request_++;
     paths_.emplace(request, std::move(done));
+    save_filters_.emplace(request, filters);
     Q_EMIT saveFileRequested(request, filters, proposed_name, folder_url(folder));
 }
 
@@ -45,10 +47,32 @@ void QmlDesktop::answer_path(int request, const QString& url)
         return;
     PathDone done = std::move(it->second);
     paths_.erase(it);
+    std::optional<QStringList> save_filters;
+    if (auto save = save_filters_.find(request); save != save_filters_.end()) {
+        save_filters = std::move(save->second);
+        save_filters_.erase(save);
+    }
     if (url.isEmpty())
         return done(std::nullopt);
     const QUrl parsed(url);
-    done(parsed.isLocalFile() ? parsed.toLocalFile() : url);
+    const QString path = parsed.isLocalFile() ? parsed.toLocalFile() : url;
+    // Qt's own save dialog replaces a file without a word: the question is asked here.
+    if (save_filters && QFileInfo::exists(path))
+        return confirm_replace(path, *save_filters, std::move(done));
+    done(path);
+}
+
+void QmlDesktop::confirm_replace(const QString& path, const QStringList& filters, PathDone done)
+{
+    const QFileInfo file(path);
+    ask_yes_no(QStringLiteral("Replace File"),
+               QStringLiteral("%1 already exists. Do you want to replace it?").arg(file.fileName()),
+               [this, path, filters, file, done = std::move(done)](bool yes) mutable {
+                   if (yes)
+                       return done(path);
+                   // Back to the dialog, on the name that was chosen; nothing is touched.
+                   save_file(filters, file.fileName(), file.absolutePath(), std::move(done));
+               });
 }
 
 void QmlDesktop::answer_yes_no(int request, bool yes)

@@ -2,7 +2,7 @@
 // The real desktop: dialogs are shown by the window (QML), which listens for the requests
 // here and answers through `answer_path` / `answer_yes_no`, or `dialog_failed` when the
 // dialog could not be shown; the opener runs detached with an argument vector, never
-// through a shell.
+// through a shell. A save onto a file that is there asks before it is answered.
 
 #include <QObject>
 #include <QPointer>
@@ -32,7 +32,9 @@ public:
     void open_with_desktop(const QString& target) override;
     std::optional<QString> set_clipboard_text(const QString& text) override;
 
-    // The window's answers; `url` empty when the user cancelled.
+    // The window's answers; `url` empty when the user cancelled. A save dialog's choice of a
+    // file that exists is only passed on once the user agreed to replace it; No shows the
+    // save dialog again.
     Q_INVOKABLE void answer_path(int request, const QString& url);
     Q_INVOKABLE void answer_yes_no(int request, bool yes);
     // The dialog for `request` could not be shown (Qt says why on the program's output): the
@@ -55,8 +57,11 @@ Q_SIGNALS:
     void questionRequested(int request, const QString& title, const QString& question);
 
 private:
+    void confirm_replace(const QString& path, const QStringList& filters, PathDone done);
+
     int next_request_ = 1;
     std::map<int, PathDone> paths_;
+    std::map<int, QStringList> save_filters_; // the filters of each open save request
     std::map<int, std::function<void(bool)>> questions_;
     std::function<void(const QString&)> report_;
 };

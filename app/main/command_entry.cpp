@@ -5,7 +5,9 @@
 #include <filesystem>
 
 #include "core/cmdhist/history_file.hpp"
+#include "core/dispatch/line_text.hpp"
 #include "core/files/local_time.hpp"
+#include "core/files/regular_file.hpp"
 
 namespace kelvo {
 namespace {
@@ -135,8 +137,15 @@ void CommandEntry::on_history_load()
         if (!path)
             return;
         std::string bytes;
-        if (const std::error_code error = read_history_file(to_path(*path), bytes)) {
-            context_.state.set_status_text(QStringLiteral("History load failed: %1").arg(qs(error.message())));
+        const std::error_code error = read_history_file(to_path(*path), bytes);
+        // A file no history could be (a huge one, or no text at all) would fill the list with
+        // what nobody typed.
+        const QString failure = error == FileErrc::too_large ? QStringLiteral("file larger than %1 MiB").arg(max_history_file_bytes >> 20)
+                                : error                      ? qs(error.message())
+                                : !is_valid_utf8(bytes)      ? QStringLiteral("not UTF-8 text")
+                                                             : QString();
+        if (!failure.isEmpty()) {
+            context_.state.set_status_text(QStringLiteral("History load failed: %1").arg(failure));
             return;
         }
         const std::vector<std::string> commands = parse_history_file(bytes);

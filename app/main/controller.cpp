@@ -7,6 +7,8 @@
 
 #include <QThread>
 
+#include "core/files/broken_pipe.hpp"
+
 #include <algorithm>
 
 namespace kelvo {
@@ -60,6 +62,10 @@ std::variant<std::unique_ptr<Controller>, std::string> Controller::start(AppStat
                                                                          const CommandLineStart& command_line,
                                                                          ControllerEnvironment env)
 {
+    // Before any thread writes: a write into a pipe whose reader left must fail like any
+    // other write, not end the program.
+    ignore_broken_pipe_signal();
+
     std::unique_ptr<Controller> c(new Controller(state, desktop, std::move(env)));
     AppState& s = c->state_;
 

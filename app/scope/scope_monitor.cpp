@@ -28,7 +28,7 @@ ScopeMonitor::ScopeMonitor(ControllerContext& context) : context_(context)
     context_.state.set_scope_time_labels(&time_labels_);
 }
 
-ScopeMonitor::~ScopeMonitor() { csv_.close(); }
+ScopeMonitor::~ScopeMonitor() { (void)csv_.close(); }
 
 void ScopeMonitor::install_handlers()
 {
@@ -74,29 +74,38 @@ void ScopeMonitor::on_scope_start()
     context_.save_settings();
 }
 
-void ScopeMonitor::stop()
+std::optional<std::string> ScopeMonitor::stop()
 {
     run_.reset();
     // The worker notices the closed channel at its next send and forgets the sink.
     lines_.close();
     forget_batches();
-    csv_.close();
+    std::optional<std::string> csv_error = csv_.close();
     context_.state.set_scope_running(false);
     context_.state.set_scope_csv_logging(false);
+    return csv_error;
 }
 
 void ScopeMonitor::on_stop_scope()
 {
-    stop();
     // The rows of the last refresh stay, so the plots remain visible until the next RUN.
+    // Rows the CSV file could not take are not lost in silence.
+    if (const std::optional<std::string> csv_error = stop())
+        return show_csv_error(*csv_error);
     context_.state.set_status_text(QStringLiteral("Scope stopped"));
 }
 
 void ScopeMonitor::on_abort_monitor()
 {
-    stop();
+    (void)stop(); // the program ends: nobody is left to read a text
     if (hide_window_)
         hide_window_();
+}
+
+void ScopeMonitor::show_csv_error(const std::string& error)
+{
+    context_.state.set_scope_csv_logging(false);
+    context_.state.set_status_text(QStringLiteral("Scope log error: %1").arg(qs(error)));
 }
 
 void ScopeMonitor::on_reset_scope_average()
@@ -107,7 +116,7 @@ void ScopeMonitor::on_reset_scope_average()
 
 void ScopeMonitor::close_csv()
 {
-    csv_.close();
+    (void)csv_.close(); // only for a granted close request: the program ends
     context_.state.set_scope_csv_logging(false);
 }
 
@@ -115,7 +124,8 @@ void ScopeMonitor::on_scope_csv_toggle()
 {
     AppState& s = context_.state;
     if (csv_.is_open()) {
-        csv_.close();
+        if (const std::optional<std::string> error = csv_.close())
+            return show_csv_error(*error);
         s.set_scope_csv_logging(false);
         s.set_status_text(QStringLiteral("Scope logging stopped"));
         return;
@@ -143,10 +153,8 @@ void ScopeMonitor::on_scope_csv_toggle()
             if (!run_ || run_number_ != run || csv_.is_open())
                 return;
             AppState& st = context_.state;
-            if (auto error = csv_.open(QFile::encodeName(*path).toStdString(), header, columns)) {
-                st.set_status_text(QStringLiteral("Scope log error: %1").arg(qs(*error)));
-                return;
-            }
+            if (auto error = csv_.open(QFile::encodeName(*path).toStdString(), header, columns))
+                return show_csv_error(*error);
             st.set_scope_csv_logging(true);
             st.set_status_text(QStringLiteral("Scope logging to %1").arg(*path));
         });
@@ -168,8 +176,10 @@ void ScopeMonitor::before_view(std::uint64_t)
         for (; next_line_ < batch.size() && budget > 0; ++next_line_, --budget) {
             line_.assign(batch.prefix(next_line_)).append(batch.text(next_line_));
             const std::optional<ScopeSample> sample = run_->take_line(batch.time_ms(), line_);
-            if (sample && csv_.is_open())
-                csv_.record(*sample, x_axis);
+            if (sample && csv_.is_open()) {
+                if (const std::optional<std::string> error = csv_.record(*sample, x_axis))
+                    show_csv_error(*error);
+            }
         }
         if (next_line_ == batch.size()) {
             ++next_batch_;

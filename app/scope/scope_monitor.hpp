@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/feature/controller_feature.hpp"
@@ -56,7 +57,10 @@ private:
     void on_abort_monitor();
     void on_reset_scope_average();
     void on_scope_csv_toggle();
-    void stop();
+    // Ends the run; the CSV file's close error, if any.
+    std::optional<std::string> stop();
+    // "Scope log error: {}": the CSV log has ended.
+    void show_csv_error(const std::string& error);
     void refresh_view();
     void forget_batches();
 

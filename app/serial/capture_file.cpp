@@ -13,13 +13,13 @@ CaptureFile::CaptureFile(std::filesystem::path directory, std::string name, std:
 {
 }
 
-BufferedFile* CaptureFile::open(std::vector<std::string>& infos)
+bool CaptureFile::open(std::vector<std::string>& infos)
 {
     switch (state_) {
     case State::Open:
-        return &file_;
+        return true;
     case State::Off:
-        return nullptr;
+        return false;
     case State::Pending:
         break;
     }
@@ -34,8 +34,10 @@ BufferedFile* CaptureFile::open(std::vector<std::string>& infos)
     switch (created.status) {
     case NumberedFile::Status::Created:
         file_ = std::move(created.file);
+        file_.mark_records();
+        path_ = std::move(created.path);
         state_ = State::Open;
-        return &file_;
+        return true;
     case NumberedFile::Status::AllNamesTaken:
         infos.push_back("BT capture off: can't create " + base + "." + extension_ +
                         ": 100 files with this name already exist");
@@ -45,13 +47,34 @@ BufferedFile* CaptureFile::open(std::vector<std::string>& infos)
         break;
     }
     state_ = State::Off;
-    return nullptr;
+    return false;
 }
 
-void CaptureFile::flush()
+bool CaptureFile::write(std::span<const std::uint8_t> bytes, std::vector<std::string>& infos)
 {
-    if (state_ == State::Open)
-        (void)file_.flush();
+    if (!open(infos))
+        return false;
+    if (const std::error_code error = file_.write(bytes)) {
+        fail(error, infos);
+        return false;
+    }
+    return true;
+}
+
+void CaptureFile::flush(std::vector<std::string>& infos)
+{
+    if (state_ != State::Open)
+        return;
+    if (const std::error_code error = file_.flush())
+        fail(error, infos);
+}
+
+void CaptureFile::fail(const std::error_code& error, std::vector<std::string>& infos)
+{
+    // The file was cut back to its last whole record; what was buffered is lost.
+    file_.abort();
+    state_ = State::Off;
+    infos.push_back("BT capture off: can't write " + path_.string() + ": " + error.message());
 }
 
 } // namespace kelvo

@@ -37,14 +37,16 @@ std::vector<std::string> CaptureSet::take_infos() { return std::exchange(infos_,
 void CaptureSet::flush()
 {
     if (record_)
-        record_->flush();
+        record_->flush(infos_);
     for (auto& [name, capture] : framed_)
-        capture.flush();
+        capture.flush(infos_);
 }
 
 void CaptureSet::close_captures()
 {
-    // Each file flushes and closes as it is destroyed.
+    // The last bytes go out here, where a failure still gets its text; each file then closes
+    // as it is destroyed.
+    flush();
     record_.reset();
     framed_.clear();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // All capture files of the serial worker: one record capture for every record channel, one
 // framed capture per framed channel name. Files are created on first use in one directory
-// and closed whenever the port changes; failures switch a capture off with one information
-// text and never touch the port.
+// and closed whenever the port changes; failures (a file that cannot be created or written)
+// switch a capture off with one information text and never touch the port.
 
 #include <cstdint>
 #include <filesystem>
@@ -33,11 +33,12 @@ public:
     // The information texts queued since the last call, oldest first.
     std::vector<std::string> take_infos();
 
-    // Writes out every open capture file's buffer (once per read batch); errors are ignored.
+    // Writes out every open capture file's buffer (once per read batch); a capture whose file
+    // cannot take them is switched off with an information text.
     void flush();
 
-    // Flushes, closes and forgets every capture with its parser state (a record half
-    // collected is dropped). The next chunk starts a new file with a new time in its name.
+    // Flushes (as above), closes and forgets every capture with its parser state (a record
+    // half collected is dropped). The next chunk starts a new file with a new time in its name.
     void close_captures();
 
     const std::filesystem::path& directory() const { return directory_; }

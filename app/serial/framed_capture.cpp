@@ -80,8 +80,7 @@ void FramedCapture::feed(std::span<const std::uint8_t> bytes, std::vector<std::s
         if (step(bytes[i]))
             frame_ends_.push_back(i + 1);
 
-    BufferedFile* out = file_.open(infos);
-    if (out == nullptr)
+    if (!file_.open(infos))
         return;
     // One time for the whole chunk, read only when a frame completes in it: most chunks are a
     // few bytes of a longer frame, and formatting a local time for each would dominate.
@@ -90,11 +89,16 @@ void FramedCapture::feed(std::span<const std::uint8_t> bytes, std::vector<std::s
         stamp = make_frame_stamp(file_.now());
     std::size_t from = 0;
     for (const std::size_t end : frame_ends_) {
-        (void)out->write(bytes.subspan(from, end - from));
-        (void)out->write(stamp);
+        if (!file_.write(bytes.subspan(from, end - from), infos) || !file_.write(stamp, infos))
+            return;
+        file_.end_record();
         from = end;
     }
-    (void)out->write(bytes.subspan(from));
+    if (from < bytes.size() && !file_.write(bytes.subspan(from), infos))
+        return;
+    // Bytes outside any frame are whole as they are; a frame's first bytes are not.
+    if (state_ == State::Outside)
+        file_.end_record();
 }
 
 } // namespace kelvo

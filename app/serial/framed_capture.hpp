@@ -30,7 +30,7 @@ public:
     // the first chunk even when no frame completes.
     void feed(std::span<const std::uint8_t> bytes, std::vector<std::string>& infos);
 
-    void flush() { file_.flush(); }
+    void flush(std::vector<std::string>& infos) { file_.flush(infos); }
 
 private:
     enum class State { Outside, AfterStart, Inside };

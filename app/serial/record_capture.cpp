@@ -36,18 +36,16 @@ void RecordCapture::reset()
 
 void RecordCapture::write_raw(std::vector<std::string>& infos)
 {
-    if (BufferedFile* out = file_.open(infos))
-        (void)out->write(collected_);
+    if (file_.write(collected_, infos))
+        file_.end_record();
     reset();
 }
 
 void RecordCapture::write_record(std::vector<std::string>& infos)
 {
     const CaptureTimeHeader header = make_capture_time_header(file_.now());
-    if (BufferedFile* out = file_.open(infos)) {
-        (void)out->write(header);
-        (void)out->write(collected_);
-    }
+    if (file_.write(header, infos) && file_.write(collected_, infos))
+        file_.end_record();
     reset();
 }
 

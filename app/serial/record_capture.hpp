@@ -31,7 +31,7 @@ public:
     // until it completes.
     void feed(std::span<const std::uint8_t> bytes, std::vector<std::string>& infos);
 
-    void flush() { file_.flush(); }
+    void flush(std::vector<std::string>& infos) { file_.flush(infos); }
 
 private:
     void write_raw(std::vector<std::string>& infos);

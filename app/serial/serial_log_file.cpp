@@ -1,13 +1,12 @@
 #include "app/serial/serial_log_file.hpp"
 
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <system_error>
 #include <utility>
 
 #include "core/files/file_name.hpp"
 #include "core/files/numbered_file.hpp"
+#include "core/files/regular_file.hpp"
 
 namespace kelvo {
 namespace {
@@ -37,15 +36,13 @@ std::optional<std::string> SerialLogFile::begin(const std::filesystem::path& pat
     if (file_.is_open())
         (void)file_.flush();
 
-    int fd = -1;
-    do {
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return "Log start failed: " + std::generic_category().message(errno);
+    // Not a FIFO (the worker would wait in open() for a reader) nor a device.
+    BufferedFile opened;
+    if (const std::error_code error = open_regular_for_writing(path, opened))
+        return "Log start failed: " + error.message();
 
     stop();
-    file_ = BufferedFile(fd);
+    file_ = std::move(opened);
     // A full disk must not leave half a line at the end of the log.
     file_.set_record_end('\n');
     dir_ = path.parent_path();

@@ -22,7 +22,8 @@ public:
     // The clock names the rotated files; tests fix it.
     explicit SerialLogFile(LocalClock clock = local_time_now);
 
-    // Opens `path` for writing, creating it or emptying it (mode 0666 before the umask).
+    // Opens `path` for writing, creating it or emptying it (mode 0666 before the umask); what
+    // is not a regular file there (a FIFO, a device) is refused without waiting for a peer.
     // On failure returns "Log start failed: {reason}" and a log that was open stays open and
     // unchanged; on success a log that was open is flushed and closed first. Rotated files go
     // to the directory of `path` (the working directory when it has none). `limit_kib` 0

@@ -161,8 +161,7 @@ void SerialWorker::process_batch(std::span<const std::uint8_t> bytes)
 
     for (const CaptureChunk& c : batch_.chunks)
         captures_.handle_chunk(c.name, c.kind, c.bytes());
-    for (std::string& text : captures_.take_infos())
-        event(event::Info{std::move(text)});
+    send_capture_infos();
 
     if (!batch_.lines.empty()) {
         // One clock reading for the whole batch.
@@ -206,12 +205,25 @@ void SerialWorker::process_batch(std::span<const std::uint8_t> bytes)
     if (auto stopped = log_.flush())
         event(event::LogStopped{std::move(*stopped)});
     captures_.flush();
+    send_capture_infos();
+}
+
+void SerialWorker::send_capture_infos()
+{
+    for (std::string& text : captures_.take_infos())
+        event(event::Info{std::move(text)});
+}
+
+void SerialWorker::close_captures()
+{
+    captures_.close_captures();
+    send_capture_infos(); // the last bytes may not have fitted
 }
 
 void SerialWorker::reset_link()
 {
     demux_.reset_dispatcher();
-    captures_.close_captures();
+    close_captures();
 }
 
 void SerialWorker::send_text(const std::string& text)
@@ -237,7 +249,7 @@ bool SerialWorker::carry_out(SerialCommand& command)
             if constexpr (std::is_same_v<T, command::Open>) {
                 demux_.reset_dispatcher();
                 download_.clear();
-                captures_.close_captures();
+                close_captures();
                 // Drop the old port first: the device may be the same one, and it is opened
                 // exclusively.
                 port_.reset();

@@ -45,6 +45,8 @@ private:
     void send_text(const std::string& text);
     void report_not_sent(std::string_view text);
     void reset_link(); // forget partial frames, lines and capture files
+    void close_captures();
+    void send_capture_infos(); // the capture files' information texts, as Info events
     void event(SerialEvent e) { events_.send(std::move(e)); }
     void shut_down();
 

@@ -5,12 +5,16 @@
 
 #include <array>
 #include <cstdint>
+#include <mutex>
 
 namespace kelvo {
 
 struct Pattern::Compiled {
     std::string source;
     pcre2_code* code = nullptr;
+    // The machine code is made at the first search, not at compile time: a script names
+    // many patterns, and most are searched for a few times at most, if at all.
+    mutable std::once_flag jit_once;
 
     Compiled() = default;
     Compiled(const Compiled&) = delete;
@@ -97,9 +101,6 @@ std::variant<Pattern, std::string> Pattern::compile(std::string_view source)
                                    nullptr);
     if (compiled->code == nullptr)
         return error_text(error_code);
-    // Without a JIT (unsupported machine, no executable memory) the interpreter does the
-    // same job more slowly, so a failure here is not worth reporting.
-    (void)pcre2_jit_compile(compiled->code, PCRE2_JIT_COMPLETE);
     return Pattern(std::move(compiled));
 }
 
@@ -110,6 +111,9 @@ bool Pattern::find(std::string_view text, std::size_t start) const
     thread_local const MatchEnvironment environment;
     if (environment.context() == nullptr)
         return false; // without the limits a search could run away
+    // Without a JIT (unsupported machine, no executable memory) the interpreter does the
+    // same job more slowly, so a failure here is not worth reporting.
+    std::call_once(compiled_->jit_once, [this] { (void)pcre2_jit_compile(compiled_->code, PCRE2_JIT_COMPLETE); });
     // One pair is enough: only whether there is a match matters, and the engine reports a
     // match even when the pattern has more groups than the vector holds.
     const std::unique_ptr<pcre2_match_data, MatchDataDeleter> data(pcre2_match_data_create(1, nullptr));

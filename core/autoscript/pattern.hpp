@@ -27,8 +27,9 @@ private:
     struct Compiled;
     explicit Pattern(std::shared_ptr<const Compiled> compiled);
 
-    // Immutable once built (null only in a moved-from pattern, which finds nothing), so copies share it and each copy can be searched from its own
-    // thread; the per-search state lives in find().
+    // Immutable once built but for its machine code, made once at the first search (null
+    // only in a moved-from pattern, which finds nothing), so copies share it and each copy
+    // can be searched from its own thread; the per-search state lives in find().
     std::shared_ptr<const Compiled> compiled_;
 };
 

@@ -1,21 +1,14 @@
 #include "core/cmdhist/history_file.hpp"
 
-#include <array>
-#include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <fcntl.h>
 #include <span>
-#include <unistd.h>
 
 #include "core/dispatch/line_text.hpp"
-#include "core/files/buffered_file.hpp"
+#include "core/files/regular_file.hpp"
+#include "core/files/replace_file.hpp"
 
 namespace kelvo {
-namespace {
-
-std::error_code last_error() { return {errno, std::system_category()}; }
-
-} // namespace
 
 std::string history_file_name(const LocalTime& time)
 {
@@ -60,41 +53,15 @@ std::vector<std::string> parse_history_file(std::string_view bytes)
 
 std::error_code write_history_file(const std::filesystem::path& path, std::string_view content)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return last_error();
-    BufferedFile file(fd);
-    if (std::error_code error = file.write(content)) {
-        file.abort();
-        return error;
-    }
-    return file.close();
+    // A save that fails part way must not cost the history that was there.
+    if (const std::optional<ReplaceFailure> failed = replace_file(path, content))
+        return failed->error;
+    return {};
 }
 
 std::error_code read_history_file(const std::filesystem::path& path, std::string& bytes)
 {
-    bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return last_error();
-    std::array<char, 65536> chunk;
-    std::error_code error;
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            error = last_error();
-            break;
-        }
-        if (n == 0)
-            break;
-        bytes.append(chunk.data(), static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    if (error)
-        bytes.clear();
-    return error;
+    return read_regular_file(path, max_history_file_bytes, bytes);
 }
 
 } // namespace kelvo

@@ -14,6 +14,9 @@
 
 namespace kelvo {
 
+// Histories are typed by people: a file beyond this is not one, and is not loaded.
+inline constexpr std::size_t max_history_file_bytes = 1024 * 1024;
+
 // The name offered by the save dialog: "CmdLog_" month day "_" hour minute second ".txt",
 // each two digits (12 March, 09:45:07 -> "CmdLog_0312_094507.txt").
 std::string history_file_name(const LocalTime& time);
@@ -24,10 +27,13 @@ std::string history_file_text(const std::vector<HistoryEntry>& entries);
 // The commands of a file's bytes, in file order, empty lines left out. Blanks are kept.
 std::vector<std::string> parse_history_file(std::string_view bytes);
 
-// Creates the file or replaces its whole content. The error of the first failing step.
+// Creates the file or replaces its whole content through a temporary file beside it, so that
+// a failure leaves the old content whole. The error of the first failing step; what is not a
+// regular file is refused.
 std::error_code write_history_file(const std::filesystem::path& path, std::string_view content);
 
-// Reads the whole file into `bytes`; on an error `bytes` is left empty.
+// Reads the whole file into `bytes`; on an error `bytes` is left empty. What is not a
+// regular file, or one larger than max_history_file_bytes, is refused.
 std::error_code read_history_file(const std::filesystem::path& path, std::string& bytes);
 
 } // namespace kelvo

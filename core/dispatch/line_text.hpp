@@ -13,6 +13,10 @@ namespace kelvo {
 // one character per byte with every byte 0x80..0xFF shown as '?'.
 std::string decode_line(std::span<const std::uint8_t> bytes, bool utf8);
 
+// Whether the bytes are UTF-8 throughout, by the rule decode_line replaces by: no overlong
+// forms, no surrogates, nothing past U+10FFFF, no character cut off at the end.
+bool is_valid_utf8(std::string_view bytes);
+
 // Removes NUL, LF, CR and the terminal control sequences "ESC [ ... final" (final in
 // 0x40..0x7E; an unfinished one runs to the end). A lone ESC followed by anything else stays.
 std::string strip_escapes(std::string_view text);

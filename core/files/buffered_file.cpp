@@ -17,8 +17,8 @@ BufferedFile::~BufferedFile() { (void)close(); }
 
 BufferedFile::BufferedFile(BufferedFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), buffer_(std::move(other.buffer_)), used_(std::exchange(other.used_, 0)),
-      record_end_(std::exchange(other.record_end_, std::nullopt)), offset_(other.offset_),
-      whole_end_(other.whole_end_)
+      records_(std::exchange(other.records_, Records::None)), end_byte_(other.end_byte_), offset_(other.offset_),
+      whole_end_(other.whole_end_), marks_(std::move(other.marks_))
 {
 }
 
@@ -29,36 +29,73 @@ BufferedFile& BufferedFile::operator=(BufferedFile&& other) noexcept
         fd_ = std::exchange(other.fd_, -1);
         buffer_ = std::move(other.buffer_);
         used_ = std::exchange(other.used_, 0);
-        record_end_ = std::exchange(other.record_end_, std::nullopt);
+        records_ = std::exchange(other.records_, Records::None);
+        end_byte_ = other.end_byte_;
         offset_ = other.offset_;
         whole_end_ = other.whole_end_;
+        marks_ = std::move(other.marks_);
     }
     return *this;
 }
 
-void BufferedFile::set_record_end(std::uint8_t end)
+bool BufferedFile::start_records()
 {
     if (fd_ < 0)
-        return;
+        return false;
+    // Written out first, so that what the file holds counts as whole records.
+    if (flush())
+        return false;
     const off_t at = ::lseek(fd_, 0, SEEK_CUR);
     if (at < 0) // not a file that can be cut back (a pipe, a terminal)
-        return;
-    record_end_ = end;
+        return false;
     offset_ = whole_end_ = static_cast<std::uint64_t>(at);
+    marks_.clear();
+    return true;
+}
+
+void BufferedFile::set_record_end(std::uint8_t end)
+{
+    if (!start_records())
+        return;
+    records_ = Records::EndByte;
+    end_byte_ = end;
+}
+
+void BufferedFile::mark_records()
+{
+    if (start_records())
+        records_ = Records::Marked;
+}
+
+void BufferedFile::end_record()
+{
+    if (records_ != Records::Marked)
+        return;
+    if (used_ == 0)
+        whole_end_ = offset_;
+    else
+        marks_.push_back(offset_ + used_);
 }
 
 void BufferedFile::note_written(const std::uint8_t* data, std::size_t size)
 {
-    if (!record_end_ || size == 0)
+    if (records_ == Records::None || size == 0)
         return;
     offset_ += size;
-    if (const void* last = ::memrchr(data, *record_end_, size))
+    if (records_ == Records::Marked) {
+        for (; !marks_.empty() && marks_.front() <= offset_; marks_.pop_front())
+            whole_end_ = marks_.front();
+        return;
+    }
+    if (const void* last = ::memrchr(data, end_byte_, size))
         whole_end_ = offset_ - size + static_cast<std::uint64_t>(static_cast<const std::uint8_t*>(last) - data) + 1;
 }
 
 void BufferedFile::cut_torn_record()
 {
-    if (!record_end_ || offset_ == whole_end_)
+    // What was still buffered is dropped with the error, and the marks in it.
+    marks_.clear();
+    if (records_ == Records::None || offset_ == whole_end_)
         return;
     // Best effort: a file that cannot be cut keeps its torn tail, the write error is
     // reported all the same.
@@ -129,7 +166,8 @@ std::error_code BufferedFile::close()
         ec = {errno, std::generic_category()};
     buffer_.reset();
     used_ = 0;
-    record_end_.reset();
+    records_ = Records::None;
+    marks_.clear();
     return ec;
 }
 
@@ -140,7 +178,8 @@ void BufferedFile::abort()
     ::close(std::exchange(fd_, -1));
     buffer_.reset();
     used_ = 0;
-    record_end_.reset();
+    records_ = Records::None;
+    marks_.clear();
 }
 
 } // namespace kelvo

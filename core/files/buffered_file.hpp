@@ -5,8 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string_view>
 #include <system_error>
@@ -35,6 +35,10 @@ public:
     // holds already counts as whole records.
     void set_record_end(std::uint8_t end);
 
+    // The same for records whose end no byte tells: each ends where end_record() is called.
+    void mark_records();
+    void end_record();
+
     // Appends through the buffer, writing it out when it fills up. On an error the bytes
     // that could not be written (buffered or new) are dropped, so the file stays usable.
     std::error_code write(std::span<const std::uint8_t> bytes);
@@ -58,11 +62,16 @@ private:
     std::unique_ptr<std::uint8_t[]> buffer_;
     std::size_t used_ = 0;
 
-    // With a record end: the file offset after the last byte written, and just after the
-    // last record end written.
-    std::optional<std::uint8_t> record_end_;
+    enum class Records { None, EndByte, Marked };
+    bool start_records();
+
+    // With records: the file offset after the last byte written, and just after the last
+    // record end written; with marks, the ends of records whose bytes are still buffered.
+    Records records_ = Records::None;
+    std::uint8_t end_byte_ = 0;
     std::uint64_t offset_ = 0;
     std::uint64_t whole_end_ = 0;
+    std::deque<std::uint64_t> marks_;
 };
 
 } // namespace kelvo

@@ -1,14 +1,12 @@
 #include "core/scope/scope_csv_writer.hpp"
 
-#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <system_error>
 
-#include <fcntl.h>
-
+#include "core/files/regular_file.hpp"
 #include "core/scope/scope_clock.hpp"
 #include "core/scope/scope_csv.hpp"
 
@@ -18,10 +16,10 @@ std::optional<std::string> ScopeCsvWriter::open(const std::filesystem::path& pat
                                                 std::size_t columns)
 {
     close();
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return std::error_code(errno, std::generic_category()).message();
-    BufferedFile file(fd);
+    // Not a FIFO (the window would wait in open() for a reader) nor a device.
+    BufferedFile file;
+    if (const std::error_code error = open_regular_for_writing(path, file))
+        return error.message();
     std::error_code ec = file.write(header_line);
     if (!ec)
         ec = file.flush();
@@ -30,16 +28,25 @@ std::optional<std::string> ScopeCsvWriter::open(const std::filesystem::path& pat
         return ec.message();
     }
     file_ = std::move(file);
+    // A full disk must not leave half a row at the end of the file.
+    file_.set_record_end('\n');
     columns_ = columns;
     rows_since_flush_ = 0;
     pending_.reset();
     return std::nullopt;
 }
 
-void ScopeCsvWriter::record(const ScopeSample& sample, bool x_axis)
+std::optional<std::string> ScopeCsvWriter::record(const ScopeSample& sample, bool x_axis)
 {
     if (!file_.is_open() || sample.series >= columns_)
-        return;
+        return std::nullopt;
+    if (const std::error_code error = write_row(sample, x_axis))
+        return fail(error);
+    return std::nullopt;
+}
+
+std::error_code ScopeCsvWriter::write_row(const ScopeSample& sample, bool x_axis)
+{
     if (!x_axis) {
         // A time row runs for every sample: it is put together in place and handed to the
         // file's buffer in one piece. Rows wider than the room here take the general path.
@@ -55,52 +62,71 @@ void ScopeCsvWriter::record(const ScopeSample& sample, bool x_axis)
             p += columns_ - sample.series;
             *p++ = '\r';
             *p++ = '\n';
-            write_line({row, static_cast<std::size_t>(p - row)});
-            return;
+            return write_line({row, static_cast<std::size_t>(p - row)});
         }
         char time[time_digits];
         const std::string_view time_text(time, static_cast<std::size_t>(put_time(time, sample.time_ms) - time));
         line_.clear();
         append_scope_csv_time_row(line_, time_text, columns_, sample.series, sample.value);
-        write_line(line_);
-        return;
+        return write_line(line_);
     }
-    if (pending_ && pending_->x != sample.x)
-        write_pending_row();
+    if (pending_ && pending_->x != sample.x) {
+        if (std::error_code error = write_pending_row())
+            return error;
+    }
     if (!pending_)
         pending_ = PendingRow{sample.x, std::vector<std::optional<std::int64_t>>(columns_)};
     pending_->values[sample.series] = sample.value;
+    return {};
 }
 
-void ScopeCsvWriter::write_pending_row()
+std::error_code ScopeCsvWriter::write_pending_row()
 {
     if (!pending_)
-        return;
+        return {};
     const PendingRow row = std::move(*pending_);
     pending_.reset();
     if (!file_.is_open())
-        return;
+        return {};
     line_.clear();
     append_scope_csv_x_row(line_, row.x, row.values);
-    write_line(line_);
+    return write_line(line_);
 }
 
-void ScopeCsvWriter::close()
+std::optional<std::string> ScopeCsvWriter::close()
 {
-    write_pending_row();
-    if (file_.is_open())
-        (void)file_.close();
+    std::error_code error = write_pending_row();
+    if (error)
+        file_.abort();
+    else if (file_.is_open())
+        error = file_.close();
     columns_ = 0;
     rows_since_flush_ = 0;
+    if (error)
+        return error.message();
+    return std::nullopt;
 }
 
-void ScopeCsvWriter::write_line(std::string_view line)
+std::string ScopeCsvWriter::fail(const std::error_code& error)
 {
-    (void)file_.write(line);
+    // The rows up to the last whole one are in the file; what was buffered is lost with the
+    // disk's room, and the caller says so.
+    file_.abort();
+    pending_.reset();
+    columns_ = 0;
+    rows_since_flush_ = 0;
+    return error.message();
+}
+
+std::error_code ScopeCsvWriter::write_line(std::string_view line)
+{
+    if (std::error_code error = file_.write(line))
+        return error;
     if (++rows_since_flush_ >= rows_per_flush) {
-        (void)file_.flush();
         rows_since_flush_ = 0;
+        return file_.flush();
     }
+    return {};
 }
 
 char* ScopeCsvWriter::put_time(char* out, double epoch_ms)

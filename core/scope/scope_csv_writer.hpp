@@ -1,7 +1,7 @@
 #pragma once
 // The scope's open CSV file: rows as samples arrive, behind an 8 KiB buffer flushed every
-// 200 rows. Write errors while sampling are ignored and the file stays open; only opening
-// (and the header) reports one.
+// 200 rows. A write error (a full disk) closes the file and is reported, never ignored: the
+// file then ends after its last whole row.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "core/files/buffered_file.hpp"
@@ -21,7 +22,8 @@ public:
     static constexpr std::size_t rows_per_flush = 200;
 
     // Creates or empties the file (mode 0666 before the umask), writes `header_line` and
-    // flushes. On failure no file stays open and the system's error text is returned.
+    // flushes; what is not a regular file is refused. On failure no file stays open and the
+    // error's text is returned.
     std::optional<std::string> open(const std::filesystem::path& path, std::string_view header_line,
                                     std::size_t columns);
 
@@ -30,14 +32,13 @@ public:
 
     // Writes what `sample` asks for: without an X axis one time row per sample; with one the
     // sample goes into the row of its X value, and the row of the previous X value is written
-    // when the X value changes. A sample of a column the file does not have is left out.
-    void record(const ScopeSample& sample, bool x_axis);
+    // when the X value changes. A sample of a column the file does not have is left out. On a
+    // write error the file is closed and the error's text returned.
+    std::optional<std::string> record(const ScopeSample& sample, bool x_axis);
 
-    // Writes the X row still being filled, if any.
-    void write_pending_row();
-
-    // The pending row, a flush and the close; errors are ignored. Not open afterwards.
-    void close();
+    // The pending row, a flush and the close. Not open afterwards; the error's text when any
+    // of it failed.
+    std::optional<std::string> close();
 
 private:
     struct PendingRow {
@@ -45,7 +46,12 @@ private:
         std::vector<std::optional<std::int64_t>> values;
     };
 
-    void write_line(std::string_view line);
+    std::error_code write_row(const ScopeSample& sample, bool x_axis);
+    // Writes the X row still being filled, if any.
+    std::error_code write_pending_row();
+    std::error_code write_line(std::string_view line);
+    // Closes after a write error, dropping what is buffered; gives the error's text.
+    std::string fail(const std::error_code& error);
     // Puts "HH:MM:SS:mmm" of a receive time at `out` (12 bytes), or nothing when it is no
     // date; returns the end. The local clock is looked up once per second.
     char* put_time(char* out, double epoch_ms);

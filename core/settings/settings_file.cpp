@@ -1,18 +1,13 @@
 #include "core/settings/settings_file.hpp"
 
 #include <array>
-#include <atomic>
-#include <cerrno>
 #include <limits>
 #include <set>
-#include <system_error>
-#include <variant>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
+
+#include "core/files/regular_file.hpp"
+#include "core/files/replace_file.hpp"
 
 namespace kelvo {
 namespace {
@@ -137,44 +132,60 @@ const Field* find_field(std::string_view key)
 // ---- the JSON text -------------------------------------------------------------------------
 
 // Parses one JSON value, refusing a key that occurs twice in one object at any depth (the
-// DOM would silently keep one of them) and containers nested deeper than max_settings_depth.
-// None on any error.
+// DOM would silently keep one of them) and known values nested deeper than
+// max_settings_depth. The value of a key outside the sixteen is checked as JSON but never
+// built, however deep it nests. None on any error.
 std::optional<Json> parse_strict(std::string_view text)
 {
     // The parser skips a byte order mark; the file must start with the value or white space.
     if (text.starts_with("\xEF\xBB\xBF"))
         return std::nullopt;
 
-    // One entry per open container: the keys seen so far for an object, none for an array.
+    // The keys seen so far of the object last opened at each depth (none for an array). The
+    // parser tells the end only of a container it keeps, so each level is simply replaced by
+    // the next container that opens at that depth: that is always the one still open there.
     std::vector<std::optional<std::set<std::string>>> open;
     bool repeated_key = false;
+    // Whether the member of the top-level object now being read has an unknown key.
+    bool in_unknown_member = false;
     // The parser itself walks any depth without recursing, but the DOM it builds is copied
-    // and compared recursively: a container too deep is dropped unbuilt, which refuses the
-    // file.
+    // and compared recursively: a known value too deep is dropped unbuilt, which refuses the
+    // file, and an unknown member's value is never built at all.
     bool too_deep = false;
     const Json::parser_callback_t watch_keys = [&](int depth, Json::parse_event_t event, Json& parsed) {
         switch (event) {
         case Json::parse_event_t::object_start:
-        case Json::parse_event_t::array_start:
+        case Json::parse_event_t::array_start: {
+            const auto level = static_cast<std::size_t>(depth);
+            open.resize(level + 1);
+            if (event == Json::parse_event_t::object_start)
+                open[level].emplace();
+            else
+                open[level].reset();
+            if (depth > 0 && in_unknown_member)
+                return false; // skipped unbuilt, whatever it holds
             if (depth >= max_settings_depth) {
                 too_deep = true;
                 return false;
             }
-            if (event == Json::parse_event_t::object_start)
-                open.emplace_back(std::in_place);
-            else
-                open.emplace_back(std::nullopt);
             break;
+        }
+        case Json::parse_event_t::key: {
+            const auto level = static_cast<std::size_t>(depth);
+            if (level == 0 || level > open.size() || !parsed.is_string())
+                break;
+            const std::string& key = parsed.get_ref<const std::string&>();
+            if (open[level - 1] && !open[level - 1]->insert(key).second)
+                repeated_key = true;
+            if (depth == 1 && open[0]) { // a member of the top-level object
+                in_unknown_member = find_field(key) == nullptr;
+                if (in_unknown_member)
+                    return false;
+            }
+            break;
+        }
         case Json::parse_event_t::object_end:
         case Json::parse_event_t::array_end:
-            if (!open.empty())
-                open.pop_back();
-            break;
-        case Json::parse_event_t::key:
-            if (!open.empty() && open.back() && parsed.is_string() &&
-                !open.back()->insert(parsed.get_ref<const std::string&>()).second)
-                repeated_key = true;
-            break;
         case Json::parse_event_t::value:
             break;
         }
@@ -186,76 +197,6 @@ std::optional<Json> parse_strict(std::string_view text)
     if (value.is_discarded() || repeated_key || too_deep)
         return std::nullopt;
     return value;
-}
-
-// ---- files ---------------------------------------------------------------------------------
-
-// The whole text of a regular file of at most `limit` bytes; none for anything else, so
-// that neither a huge file nor one that keeps growing can hold up start-up.
-std::optional<std::string> read_regular_file(const std::filesystem::path& path, std::size_t limit)
-{
-    // Non-blocking so that a FIFO in the file's place cannot hang start-up.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return std::nullopt;
-    std::optional<std::string> text;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) <= limit) {
-        text.emplace();
-        std::array<char, 8192> buf{};
-        for (;;) {
-            const ssize_t n = ::read(fd, buf.data(), buf.size());
-            if (n > 0) {
-                text->append(buf.data(), static_cast<std::size_t>(n));
-                if (text->size() > limit) {
-                    text.reset();
-                    break;
-                }
-            } else if (n == 0) {
-                break;
-            } else if (errno != EINTR) {
-                text.reset();
-                break;
-            }
-        }
-    }
-    ::close(fd);
-    return text;
-}
-
-// The file that `path` names once every symbolic link in its last component is followed,
-// so that a save replaces the file a link leads to instead of the link. A link that leads
-// nowhere names the file it would create. ELOOP after as many links as the kernel follows.
-std::variant<std::filesystem::path, int> follow_links(std::filesystem::path path)
-{
-    constexpr int max_links = 40;
-    for (int followed = 0;; ++followed) {
-        std::error_code ec;
-        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec)))
-            return path;
-        if (followed == max_links)
-            return ELOOP;
-        const std::filesystem::path target = std::filesystem::read_symlink(path, ec);
-        if (ec)
-            return ec.value();
-        path = target.is_absolute() ? target : path.parent_path() / target;
-    }
-}
-
-std::string errno_text(int err) { return std::generic_category().message(err); }
-
-bool write_all(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 } // namespace
@@ -288,10 +229,11 @@ std::optional<Settings> parse_settings(std::string_view text)
 
 Settings load_settings(const std::filesystem::path& path)
 {
-    const std::optional<std::string> text = read_regular_file(path, max_settings_file_bytes);
-    if (!text)
+    // Neither a huge file nor a FIFO or device in its place may hold up start-up.
+    std::string text;
+    if (read_regular_file(path, max_settings_file_bytes, text))
         return default_settings();
-    return parse_settings(*text).value_or(default_settings());
+    return parse_settings(text).value_or(default_settings());
 }
 
 std::string format_settings(const Settings& settings)
@@ -306,57 +248,11 @@ std::string format_settings(const Settings& settings)
 
 std::optional<std::string> save_settings(const std::filesystem::path& path, const Settings& settings)
 {
-    const std::string text = format_settings(settings);
-    const auto failure = [&](std::string_view what, int err) {
-        return std::string("can't ") + std::string(what) + " " + path.string() + ": " + errno_text(err);
-    };
-    const auto followed = follow_links(path);
-    if (const int* err = std::get_if<int>(&followed))
-        return failure("write", *err);
-    const std::filesystem::path& file = std::get<std::filesystem::path>(followed);
-    const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-
-    // A name of our own in the same directory (rename only replaces within one file
-    // system); O_EXCL keeps two writers from sharing a temporary file.
-    static std::atomic<unsigned> sequence{0};
-    std::filesystem::path temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = dir / ("." + file.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                      std::to_string(sequence.fetch_add(1)));
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return failure("create a temporary file for", errno);
-    }
-    if (fd < 0)
-        return failure("create a temporary file for", EEXIST);
-
-    // The replacement keeps the permissions the user gave the old file.
-    struct stat old {};
-    if (::stat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        (void)::fchmod(fd, old.st_mode & 07777);
-
-    int err = 0;
-    if (!write_all(fd, text))
-        err = errno;
-    else if (::fsync(fd) != 0)
-        err = errno;
-    if (::close(fd) != 0 && err == 0)
-        err = errno;
-    if (err == 0 && ::rename(temp.c_str(), file.c_str()) != 0)
-        err = errno;
-    if (err != 0) {
-        ::unlink(temp.c_str());
-        return failure("write", err);
-    }
-
-    // Make the rename itself durable; the new content is complete either way.
-    const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir_fd >= 0) {
-        (void)::fsync(dir_fd);
-        ::close(dir_fd);
-    }
-    return std::nullopt;
+    const std::optional<ReplaceFailure> failed = replace_file(path, format_settings(settings));
+    if (!failed)
+        return std::nullopt;
+    const char* what = failed->step == ReplaceFailure::Step::CreateTemporary ? "create a temporary file for" : "write";
+    return std::string("can't ") + what + " " + path.string() + ": " + failed->error.message();
 }
 
 } // namespace kelvo

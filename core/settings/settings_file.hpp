@@ -38,7 +38,8 @@ inline Settings default_settings() { return Settings{}; }
 
 // A real file is well under a kilobyte; anything this large is not one.
 inline constexpr std::size_t max_settings_file_bytes = 1024 * 1024;
-// The file itself nests two deep (lists in the object); an unknown key may hold a little more.
+// The file itself nests two deep (lists in the object), and so does every value it may take;
+// an unknown key's value may nest to any depth, as it is skipped unbuilt.
 inline constexpr int max_settings_depth = 32;
 
 // The stored record, or the defaults when the file is missing, unreadable, larger than
@@ -47,7 +48,7 @@ inline constexpr int max_settings_depth = 32;
 Settings load_settings(const std::filesystem::path& path);
 
 // The record a file's text holds, or none when the text is unusable: not UTF-8, not exactly
-// one JSON value between JSON white space, arrays and objects nested deeper than
+// one JSON value between JSON white space, a known value nested deeper than
 // max_settings_depth, a repeated key at any level, a known key with a null, mistyped,
 // fractional, exponent or out-of-range value, a top-level value that is neither an object
 // nor an array of at most sixteen values (taken in key order). Unknown keys are skipped;

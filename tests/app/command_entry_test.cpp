@@ -11,7 +11,9 @@
 #include <iterator>
 
 #include "app/main/controller.hpp"
+#include "core/cmdhist/history_file.hpp"
 #include "tests/app/support/fake_desktop.hpp"
+#include "tests/support/file_size_limit.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace kelvo {
@@ -223,6 +225,58 @@ TEST_F(CommandEntryTest, SaveThenLoadRoundTrips)
                                    QString::fromUtf8("\xE2\x82\xAC")}));
     EXPECT_EQ(flags(), "x.....");
     EXPECT_EQ(state.status_text(), "Loaded 3 command(s) from " + path("saved.txt"));
+}
+
+// A save that runs into a full disk leaves the file it was to replace as it was, and no
+// half-written file beside it.
+TEST_F(CommandEntryTest, AFailedSaveLeavesTheOldFileWhole)
+{
+    const std::string old(1000, 'o');
+    std::ofstream(dir.file("h.txt"), std::ios::binary) << old;
+    for (int i = 0; i < 200; ++i) // 3,090 bytes to save
+        type_and_send(QStringLiteral("AT+COMMAND=%1").arg(i));
+    {
+        const FileSizeLimit full(1500);
+        ASSERT_TRUE(full.ok());
+        desktop.next_path = path("h.txt");
+        state.history_save();
+    }
+    EXPECT_EQ(state.status_text(), "History save failed: File too large");
+    EXPECT_EQ(file_text("h.txt"), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
+              1);
+}
+
+// A history is typed text of modest size: a file larger than any history, or one that is not
+// UTF-8 text at all, is refused with its reason and the history stays as it was.
+TEST_F(CommandEntryTest, FilesNoHistoryCouldBeAreRefused)
+{
+    type_and_send("kept");
+    const std::string line = "AT+LONG=" + std::string(1014, 'x') + "\r\n"; // 1 KiB a line
+    std::string largest;
+    for (std::size_t i = 0; i < max_history_file_bytes / 1024; ++i)
+        largest += line;
+    std::ofstream(dir.file("largest.txt"), std::ios::binary) << largest;
+    std::ofstream(dir.file("larger.txt"), std::ios::binary) << largest << "\n";
+    std::ofstream(dir.file("binary.txt"), std::ios::binary) << "AT\r\n\xFF\xFE\x00\x80 not text\r\n";
+    struct Case {
+        const char* file;
+        QString status;
+    };
+    const Case cases[] = {
+        {"larger.txt", "History load failed: file larger than 1 MiB"},
+        {"binary.txt", "History load failed: not UTF-8 text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        desktop.next_path = path(c.file);
+        state.history_load();
+        EXPECT_EQ(state.status_text(), c.status);
+        EXPECT_EQ(rows(), QStringList{"kept"});
+    }
+    desktop.next_path = path("largest.txt");
+    state.history_load();
+    EXPECT_EQ(state.status_text(), "Loaded 1024 command(s) from " + path("largest.txt"));
 }
 
 TEST_F(CommandEntryTest, LoadsTheMixedLineEndsExample)

@@ -7,12 +7,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <thread>
 
+#include <fcntl.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/files/buffered_file.hpp"
 #include "tests/app/support/controller_harness.hpp"
 
 namespace kelvo {
@@ -220,6 +226,26 @@ TEST_F(ControllerTest, RefreshKeepsTheSelectedPortByName)
     EXPECT_EQ(state.port_index(), 0);
 }
 
+// While a port is open the port list stands still, whatever the system lists; the first
+// refresh after CLOSE brings it up to date.
+TEST_F(ControllerTest, PortListIsNotRebuiltWhileAPortIsOpen)
+{
+    start();
+    open_board();
+    QSignalSpy resets(state.port_list(), &QAbstractItemModel::modelReset);
+    ports_present.insert(ports_present.begin(), "/dev/ttyUSB9");
+    state.refresh_ports();
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(state.port_list()->rowCount(), 1);
+    EXPECT_EQ(state.port_index(), 0);
+
+    state.port_close_clicked();
+    ASSERT_TRUE(tick_until([&] { return !state.connected(); }));
+    state.refresh_ports();
+    EXPECT_EQ(state.port_list()->rowCount(), 2);
+    EXPECT_EQ(state.port_index(), 1); // the board's port stays selected
+}
+
 TEST_F(ControllerTest, LoggingStartsWithTheChosenFileAndStops)
 {
     start();
@@ -268,6 +294,110 @@ TEST_F(ControllerTest, FailedLogStartClearsTheLoggingFlag)
     state.toggle_logging();
     ASSERT_TRUE(tick_until([&] { return !state.logging(); }));
     EXPECT_EQ(state.status_text(), "Log start failed: Not a directory");
+}
+
+// Once started, the program outlives a write into a pipe whose reader went away: the write
+// fails with the system's text, as any other write error, instead of SIGPIPE ending it all.
+TEST_F(ControllerTest, AWriteIntoAPipeWhoseReaderLeftFailsAndTheProgramGoesOn)
+{
+    start();
+    const std::filesystem::path fifo = dir.path() / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    BufferedFile writer(::open(fifo.c_str(), O_WRONLY | O_CLOEXEC));
+    ASSERT_TRUE(writer.is_open());
+    ASSERT_FALSE(writer.write("first line\n"));
+    ASSERT_FALSE(writer.flush());
+    char got[4];
+    ASSERT_EQ(::read(reader, got, sizeof got), 4); // reads a little, then goes away
+    ::close(reader);
+    ASSERT_FALSE(writer.write("next line\n"));
+    EXPECT_EQ(writer.flush(), std::error_code(EPIPE, std::generic_category()));
+}
+
+// Plays the far end of a FIFO nobody else opens, two seconds late and again every 50 ms
+// until it is stopped: code that waits in open() for a peer is released and the test fails on
+// what it sees, instead of hanging.
+class LatePeer {
+public:
+    explicit LatePeer(std::filesystem::path fifo)
+        : thread_([this, fifo = std::move(fifo)] {
+              for (int waited = 0; waited < 40 && !stop_; ++waited)
+                  std::this_thread::sleep_for(50ms);
+              while (!stop_) {
+                  for (const int mode : {O_RDONLY, O_WRONLY}) {
+                      const int fd = ::open(fifo.c_str(), mode | O_NONBLOCK | O_CLOEXEC);
+                      if (fd >= 0)
+                          ::close(fd);
+                  }
+                  std::this_thread::sleep_for(50ms);
+              }
+          })
+    {
+    }
+    ~LatePeer()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    LatePeer(const LatePeer&) = delete;
+    LatePeer& operator=(const LatePeer&) = delete;
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// A FIFO chosen as any file the program writes or reads is refused at once with its path's
+// failure text: nothing waits for a peer, and the FIFO stays as it was. A device that never
+// ends is refused as a history to load.
+TEST_F(ControllerTest, WhatIsNotARegularFileIsRefusedWithoutWaiting)
+{
+    start();
+    const std::filesystem::path fifo = dir.path() / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const QString fifo_path = QString::fromStdString(fifo.string());
+    struct Case {
+        const char* what;
+        QString path;
+        std::function<void()> act;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"serial log", fifo_path, [&] { state.toggle_logging(); }, "Log start failed: not a regular file"},
+        {"scope CSV", fifo_path,
+         [&] {
+             state.start_scope();
+             state.toggle_scope_csv();
+         },
+         "Scope log error: not a regular file"},
+        {"history save", fifo_path, [&] { state.history_save(); }, "History save failed: not a regular file"},
+        {"history load", fifo_path, [&] { state.history_load(); }, "History load failed: not a regular file"},
+        {"history load", "/dev/zero", [&] { state.history_load(); }, "History load failed: not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LatePeer peer(fifo);
+        state.set_status_text({});
+        desktop.next_path = c.path;
+        c.act();
+        EXPECT_TRUE(tick_until([&] { return state.status_text() == c.status; }, 1s))
+            << state.status_text().toStdString();
+        EXPECT_FALSE(state.logging());
+        EXPECT_FALSE(state.scope_csv_logging());
+        EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+        // Should one have opened after all, it must not hold the FIFO for the next case.
+        if (state.logging())
+            state.toggle_logging();
+        if (state.scope_csv_logging())
+            state.toggle_scope_csv();
+        tick_until([] { return false; }, 200ms);
+    }
+    // The worker was not held up: it still answers.
+    open_board();
+    state.port_close_clicked();
+    EXPECT_TRUE(tick_until([&] { return !state.connected(); }));
 }
 
 TEST_F(ControllerTest, ChipChangeRetitlesAndShowsEveryChannelAgain)

@@ -226,6 +226,18 @@ TEST_F(LogViewTest, PausedAndFullThenResumedGivesOneMarkerWithTheWholeCount)
     EXPECT_EQ(view.model()->at(4).text, "r3");
 }
 
+// In a paused view the marker of lines not shown takes one row of the row limit, as a line
+// would: the rows the user is reading are not pushed out to make room for it.
+TEST_F(LogViewTest, PausedViewCountsTheMarkerAgainstTheRowLimit)
+{
+    view.take_rows(rows(0, 1), 0, 3);
+    view.backlog().autoscroll = false; // paused
+    view.take_rows(rows(1, 5), 5, 3);
+    EXPECT_EQ(shown(*view.model()),
+              (QStringList{"r0", "----- 5 lines not shown: display backlog full (file log unaffected) -----", "r1"}));
+    EXPECT_EQ(view.backlog().rows.size(), 3U);
+}
+
 TEST_F(LogViewTest, PausedViewFillsOnlyItsRoomAndHiddenRowsStillFlow)
 {
     view.toggle_tag(1); // hide Core1

@@ -14,6 +14,7 @@
 #include "tests/app/support/controller_harness.hpp"
 #include "tests/app/support/fake_desktop.hpp"
 #include "tests/support/file_contents.hpp"
+#include "tests/support/file_size_limit.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/time_zone_override.hpp"
 
@@ -354,6 +355,47 @@ TEST_F(ScopeMonitorTest, CsvHeaderQuotesPatternsThatWouldShiftColumns)
     tick();
     state.toggle_scope_csv();
     EXPECT_EQ(read_file(path), "Time,\"a,b=\",\"say \"\"v\"\"=\",\r\n09:15:02:007,,3,\r\n");
+}
+
+// A disk that fills while the CSV log runs stops the log with its error text, whether the
+// rows were being written during sampling or were the last ones at STOP LOGGING or STOP; no
+// row is lost in silence, and the file ends after its last whole row.
+TEST_F(ScopeMonitorTest, AFullDiskStopsTheCsvLogAtItsLastWholeRow)
+{
+    use_rows({"a="});
+    struct Case {
+        const char* when;
+        int rows;                      // fed in one tick
+        std::function<void()> finish;  // after the tick, with the disk still full
+        const char* status;
+    };
+    const Case cases[] = {
+        {"while sampling", 1000, [] {}, "Scope log error: File too large"},
+        {"at STOP LOGGING", 150, [&] { state.toggle_scope_csv(); }, "Scope log error: File too large"},
+        {"at STOP", 150, [&] { state.stop_scope(); }, "Scope log error: File too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        state.start_scope();
+        const auto path = dir.path() / "full.csv";
+        desktop.next_path = QString::fromStdString(path.string());
+        state.toggle_scope_csv();
+        ASSERT_TRUE(state.scope_csv_logging());
+        {
+            const FileSizeLimit full(1010); // the header, 45 rows and a torn one
+            ASSERT_TRUE(full.ok());
+            for (int i = 0; i < c.rows; ++i)
+                feed(morning_ms + i, "a=" + std::to_string(100000 + i));
+            tick();
+            c.finish();
+        }
+        EXPECT_EQ(state.status_text(), c.status);
+        EXPECT_FALSE(state.scope_csv_logging());
+        const std::string written = read_file(path);
+        EXPECT_TRUE(written.ends_with(",\r\n")) << written.substr(written.size() - 20);
+        EXPECT_EQ(written.size(), std::string("Time,a=,\r\n").size() + 45 * std::string("09:15:02:007,100000,\r\n").size());
+        state.stop_scope();
+    }
 }
 
 TEST_F(ScopeMonitorTest, CsvDialogCancelAndOpenFailure)

@@ -10,6 +10,9 @@
 
 #include <fstream>
 
+#include <sys/stat.h>
+
+#include "app/auto_ui/script_file.hpp"
 #include "tests/app/support/controller_harness.hpp"
 
 namespace kelvo {
@@ -82,6 +85,8 @@ TEST_F(ScriptControlTest, RefusalsGoToTheStatusLineOnly)
     write_file(dir.path() / "cut2.txt", "ATI\nAT\xC3");
     write_file(dir.path() / "cut3.txt", "ATI\nAT\xE2\x82");
     write_file(dir.path() / "cut4.txt", "ATI\nAT\xF0\x9F\x98");
+    write_file(dir.path() / "huge.txt", std::string(max_script_file_bytes, '\n') + "ATI\n");
+    ASSERT_EQ(::mkfifo((dir.path() / "fifo.txt").c_str(), 0600), 0);
     struct Case {
         const char* interval;
         std::filesystem::path path;
@@ -101,6 +106,8 @@ TEST_F(ScriptControlTest, RefusalsGoToTheStatusLineOnly)
         {"1000", dir.path() / "cut2.txt", missing_file_text},
         {"1000", dir.path() / "cut3.txt", missing_file_text},
         {"1000", dir.path() / "cut4.txt", missing_file_text},
+        {"1000", dir.path() / "fifo.txt", missing_file_text},
+        {"1000", dir.path() / "huge.txt", "Script file is larger than 1 MiB!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.string() + " @ " + c.interval);

@@ -256,28 +256,39 @@ TEST_F(SettingsFileTest, UnusableFilesGiveTheDefaults)
     }
 }
 
-TEST_F(SettingsFileTest, DeepNestingGivesTheDefaultsWithoutCrashing)
+// An unknown key's value is skipped however deep it nests, without being built, and the
+// known keys beside it still load; the known keys themselves never nest deeper than a list.
+TEST_F(SettingsFileTest, AnUnknownKeyIsSkippedWhateverItsDepth)
 {
     const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
-    std::string objects;
-    for (int i = 0; i < 100; ++i)
-        objects += "{\"a\": ";
-    objects += "1" + std::string(100, '}');
-    const std::vector<std::string> cases{
+    const auto objects = [](std::size_t depth) {
+        std::string text;
+        for (std::size_t i = 0; i < depth; ++i)
+            text += "{\"a\": ";
+        return text + "1" + std::string(depth, '}');
+    };
+    const std::vector<std::string> loading{
+        "{\"x\": " + nested(32) + ", \"row_limit\": 50}",
         "{\"x\": " + nested(60000) + ", \"chip\": \"Generic\", \"row_limit\": 50}", // a value after the deep one
         "{\"row_limit\": 50, \"x\": " + nested(200000) + "}",
-        "{\"row_limit\": 50, \"x\": " + objects + "}",
-        nested(100),
+        "{\"row_limit\": 50, \"x\": " + objects(100000) + ", \"y\": [" + objects(32) + ", 2]}",
     };
-    for (const std::string& text : cases) {
+    for (const std::string& text : loading) {
+        SCOPED_TRACE(text.substr(0, 40));
+        write(text);
+        EXPECT_EQ(load_settings(path_), with_row_limit(50));
+    }
+
+    const std::vector<std::string> unusable{
+        nested(100),                                                  // a top-level array of arrays
+        "{\"row_limit\": 50, \"scope_patterns\": " + nested(60000) + "}", // deep in a known key
+        "{\"row_limit\": 50, \"x\": " + nested(60000).substr(1) + "}",   // not JSON however deep
+    };
+    for (const std::string& text : unusable) {
         SCOPED_TRACE(text.substr(0, 40));
         write(text);
         EXPECT_EQ(load_settings(path_), default_settings());
     }
-
-    // Nesting far deeper than the file itself needs is still read.
-    write("{\"x\": " + nested(16) + ", \"row_limit\": 50}");
-    EXPECT_EQ(load_settings(path_), with_row_limit(50));
 }
 
 TEST_F(SettingsFileTest, FileFarLargerThanAnySettingsFileGivesTheDefaults)

@@ -206,6 +206,21 @@ TEST(ScriptRunner, IfSeesTheResultOfItsOwnLoopPassOrOfTheScript)
     EXPECT_EQ(run.tick(4), Actions{"done"});
 }
 
+// A pattern wait inside an if body gives its result to the script around it: an if body
+// keeps no result of its own, so what follows the body sees the newer result.
+TEST(ScriptRunner, AWaitInsideAnIfBodySetsTheScriptsResult)
+{
+    const char* script = "pass_pattern=OK\nA\n"
+                         "if pass\nfail_pattern=.\nB\nfi\n"
+                         "if fail\nAFTER_FAIL\nfi\n"
+                         "if pass\nAFTER_PASS\nfi\n";
+    Driver run(script, 0);
+    ASSERT_EQ(run.tick(0), Actions{"send A #0"});
+    ASSERT_EQ(run.tick(1, {echo(0), "OK"}), Actions({"pass", "send B #1"}));
+    EXPECT_EQ(run.tick(2, {echo(1), "x"}), Actions({"fail", "send AFTER_FAIL #2"}));
+    EXPECT_EQ(run.tick(3), Actions{"done"});
+}
+
 TEST(ScriptRunner, BreakAndStop)
 {
     struct Case {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/file_contents.hpp"
+#include "tests/support/file_size_limit.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace kelvo {
@@ -207,6 +209,53 @@ TEST_F(CaptureSetTest, ACaptureThatCannotBeCreatedIsOffWithOneTextUntilClosed)
     broken.close_captures(); // tries again, and says so again
     broken.handle_chunk("BT", ChannelKind::FramedCapture, Bytes{0x42});
     EXPECT_EQ(broken.take_infos().size(), 1U);
+}
+
+// A disk that fills while a capture runs turns that capture off with one text, whether the
+// bytes fail while a chunk is written or at the flush after the batch; its file ends after its
+// last whole record or stamped frame, and nothing more is written to it until it is closed.
+TEST_F(CaptureSetTest, AFullDiskTurnsTheCaptureOffAtItsLastWholeRecord)
+{
+    const Bytes frame = {0x7E, 0x05, 0x31, 0x32, 0x33};
+    const Bytes no_payload = concat({{0xA5, 0xA5, 0x00}, header8});
+    const auto repeated = [](const Bytes& bytes, int times) {
+        Bytes out;
+        for (int i = 0; i < times; ++i)
+            out.insert(out.end(), bytes.begin(), bytes.end());
+        return out;
+    };
+    struct FullCase {
+        const char* what;
+        std::function<void(int times)> feed;
+        std::string file;
+        std::size_t whole; // bytes of one record or frame in the file
+    };
+    const FullCase cases[] = {
+        {"records", [&](int times) { record(repeated(no_payload, times)); }, record_file, 9 + 11},
+        {"frames", [&](int times) { framed(repeated(frame, times)); }, framed_file, 5 + 20},
+    };
+    for (const FullCase& c : cases) {
+        for (const int times : {1000, 10}) { // past the buffer while writing, or at the flush
+            SCOPED_TRACE(std::string(c.what) + " " + std::to_string(times));
+            set.close_captures();
+            fs::remove_all(dir);
+            {
+                const FileSizeLimit full(5 * c.whole + 10); // five whole ones and a torn sixth
+                ASSERT_TRUE(full.ok());
+                c.feed(times);
+                set.flush();
+                c.feed(1);
+                set.flush();
+            }
+            EXPECT_EQ(set.take_infos(), std::vector<std::string>{"BT capture off: can't write " +
+                                                                 (dir / c.file).string() + ": File too large"});
+            EXPECT_EQ(fs::file_size(dir / c.file), 5 * c.whole);
+            c.feed(1); // still off, and quiet, until closed
+            set.flush();
+            EXPECT_EQ(fs::file_size(dir / c.file), 5 * c.whole);
+            EXPECT_TRUE(set.take_infos().empty());
+        }
+    }
 }
 
 TEST_F(CaptureSetTest, OneHundredTakenNamesSwitchTheCaptureOff)

@@ -180,34 +180,36 @@ TEST_F(SerialLogFileTest, ASwitchWithAllNamesTakenStopsLogging)
 // Each way a full disk shows up ends the log with the same single text.
 TEST_F(SerialLogFileTest, AFullDiskStopsLoggingWithTheSystemText)
 {
-    if (::access("/dev/full", W_OK) != 0)
-        GTEST_SKIP() << "no writable /dev/full";
-    const std::string full = "Logging stopped: can't write the log file: No space left on device";
+    const FileSizeLimit full(0);
+    ASSERT_TRUE(full.ok());
+    const std::string stopped = "Logging stopped: can't write the log file: File too large";
+    const fs::path path = tmp.file("log.txt");
 
     // A line that no longer fits the buffer.
-    ASSERT_EQ(log.begin("/dev/full", "p", 0), std::nullopt);
+    ASSERT_EQ(log.begin(path, "p", 0), std::nullopt);
     std::optional<std::string> result;
     int lines = 0;
     while (!result && lines < 100) {
         result = log.write_line("09:05:07.042", "[Core0] ", body(1000));
         ++lines;
     }
-    EXPECT_EQ(result, full);
+    EXPECT_EQ(result, stopped);
     EXPECT_GT(lines, 1); // the first lines were only buffered
     EXPECT_FALSE(log.is_open());
     EXPECT_EQ(log.write_line("", "", "x"), std::nullopt);
     EXPECT_EQ(log.flush(), std::nullopt);
 
     // The flush after a read batch.
-    ASSERT_EQ(log.begin("/dev/full", "p", 0), std::nullopt);
+    ASSERT_EQ(log.begin(path, "p", 0), std::nullopt);
     ASSERT_EQ(log.write_line("", "", "short"), std::nullopt);
-    EXPECT_EQ(log.flush(), full);
+    EXPECT_EQ(log.flush(), stopped);
     EXPECT_FALSE(log.is_open());
 
     // The old file's last flush when the limit is reached: reported, and no new file.
-    ASSERT_EQ(log.begin("/dev/full", "p", 1), std::nullopt);
-    EXPECT_EQ(log.write_line("", "", body(1024)), full);
+    ASSERT_EQ(log.begin(path, "p", 1), std::nullopt);
+    EXPECT_EQ(log.write_line("", "", body(1024)), stopped);
     EXPECT_FALSE(log.is_open());
+    EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 1);
 }
 
 // A disk that fills in the middle of a line stops the log, and the file keeps only whole

@@ -320,6 +320,8 @@ TEST_F(SerialWorkerTest, OpenWhileOpenDropsTheOldPortFirst)
     EXPECT_TRUE(wait_status("Connected " + board.path().string() + " @ 115200"));
 }
 
+// Every line reaches the log until STOP, and nothing the board sends after it: commands run
+// in order, so once the board has a line sent after EndLog, the log is closed.
 TEST_F(SerialWorkerTest, SerialLogGetsEveryLineAndFailuresAreReported)
 {
     send(command::SetTimestamp{false});
@@ -332,6 +334,8 @@ TEST_F(SerialWorkerTest, SerialLogGetsEveryLineAndFailuresAreReported)
     send(command::EndLog{});
     send(command::SendLine{"sync"});
     ASSERT_TRUE(board.wait_for_bytes("sync\r\n"));
+    ASSERT_TRUE(board.send_text_line(1, "after the stop"));
+    ASSERT_TRUE(wait_rows(3));
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
@@ -343,6 +347,30 @@ TEST_F(SerialWorkerTest, SerialLogGetsEveryLineAndFailuresAreReported)
     auto stopped = wait_event<event::LogStopped>();
     ASSERT_TRUE(stopped);
     EXPECT_EQ(stopped->text, "Log start failed: Not a directory");
+}
+
+// CLOSE forgets the port as the one to reopen: it stays closed, where a lost port would be
+// reopened 500 ms later.
+TEST_F(SerialWorkerTest, ClosedPortIsNotReopened)
+{
+    open_board();
+    send(command::Close{});
+    ASSERT_TRUE(wait_status("Disconnected"));
+    ASSERT_TRUE(board.wait_for_peer(false));
+    EXPECT_FALSE(wait_event<event::Status>([](const event::Status& s) { return s.connected; }, 1500ms));
+    EXPECT_FALSE(board.peer_open());
+}
+
+// A failed OPEN does not become the port to reopen: the port stays closed when the board
+// shows up later.
+TEST_F(SerialWorkerTest, FailedOpenIsNotRetried)
+{
+    board.vanish();
+    send(command::Open{board_settings()});
+    ASSERT_TRUE(wait_status("Open failed: No such file or directory"));
+    board.come_back();
+    EXPECT_FALSE(wait_event<event::Status>([](const event::Status& s) { return s.connected; }, 1500ms));
+    EXPECT_FALSE(board.peer_open());
 }
 
 TEST_F(SerialWorkerTest, DroppedTimedSinkLeavesLinesAndRowsAlone)

@@ -13,6 +13,7 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 
 #include "app/desktop/qml_desktop.hpp"
@@ -82,9 +83,8 @@ protected:
     }
     QObject* dialog(const char* name) const { return window->findChild<QObject*>(QString::fromLatin1(name)); }
 
-    // Clicks the button captioned `caption` in the dialog shown and waits for the answer.
-    template <typename Answer>
-    void answer(const char* impl_class, const char* caption, const std::optional<Answer>& answered)
+    // Clicks the button captioned `caption` in the dialog shown.
+    void click(const char* impl_class, const char* caption)
     {
         // The dialog lays its buttons out when the window polishes, after it opened.
         ASSERT_TRUE(QQuickTest::qWaitForPolish(window));
@@ -92,6 +92,12 @@ protected:
         ASSERT_NE(button, nullptr) << caption;
         ASSERT_TRUE(button->isEnabled()) << caption;
         click_centre(window, button);
+    }
+    // Clicks the button captioned `caption` in the dialog shown and waits for the answer.
+    template <typename Answer>
+    void answer(const char* impl_class, const char* caption, const std::optional<Answer>& answered)
+    {
+        ASSERT_NO_FATAL_FAILURE(click(impl_class, caption));
         EXPECT_TRUE(QTest::qWaitFor([&] { return answered.has_value(); }));
     }
 
@@ -130,6 +136,51 @@ TEST_F(FileDialogsTest, SaveDialogOpensInTheFolderGivenAndSaysSave)
     answer("QQuickFileDialogImpl", "Cancel", answered);
     ASSERT_TRUE(answered.has_value());
     EXPECT_EQ(*answered, std::nullopt);
+}
+
+// Saving onto a file that is there asks first: No goes back to the save dialog with nothing
+// answered and nothing touched, Yes answers the path. A new name is not asked about.
+TEST_F(FileDialogsTest, SavingOntoAnExistingFileAsksBeforeReplacingIt)
+{
+    ASSERT_NO_FATAL_FAILURE(load());
+    std::ofstream(dir.file("yesterday.txt")) << "yesterday's log";
+    std::optional<std::optional<QString>> answered;
+    desktop.save_file({QStringLiteral("log (*.txt)")}, QStringLiteral("yesterday.txt"), local(dir.path()),
+                      [&](std::optional<QString> path) { answered = path; });
+    const QString question = QStringLiteral("yesterday.txt already exists. Do you want to replace it?");
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        ASSERT_NO_FATAL_FAILURE(click("QQuickFileDialogImpl", "Save"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog("questionDialog")->property("visible").toBool(); }));
+        const QList<QQuickItem*> shown = shown_dialog("QQuickMessageDialogImpl");
+        EXPECT_NE(with_text(shown, QStringLiteral("Replace File")), nullptr);
+        EXPECT_NE(with_text(shown, question), nullptr);
+        EXPECT_FALSE(answered.has_value());
+        if (!yes) {
+            ASSERT_NO_FATAL_FAILURE(click("QQuickMessageDialogImpl", "No"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dialog("saveDialog")->property("visible").toBool(); }));
+            EXPECT_EQ(dialog("saveDialog")->property("currentFolder").toUrl(), QUrl::fromLocalFile(local(dir.path())));
+            EXPECT_EQ(named(shown_dialog("QQuickFileDialogImpl"), QStringLiteral("fileNameTextField"))
+                          ->property("text")
+                          .toString(),
+                      QStringLiteral("yesterday.txt"));
+            EXPECT_FALSE(answered.has_value());
+        } else {
+            answer("QQuickMessageDialogImpl", "Yes", answered);
+        }
+    }
+    ASSERT_TRUE(answered.has_value());
+    EXPECT_EQ(*answered, local(dir.file("yesterday.txt")));
+    std::ifstream kept(dir.file("yesterday.txt"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "yesterday's log");
+
+    // A name that is not taken yet is answered at once.
+    answered.reset();
+    desktop.save_file({QStringLiteral("log (*.txt)")}, QStringLiteral("today.txt"), local(dir.path()),
+                      [&](std::optional<QString> path) { answered = path; });
+    answer("QQuickFileDialogImpl", "Save", answered);
+    EXPECT_EQ(answered, std::optional<std::optional<QString>>(local(dir.file("today.txt"))));
+    EXPECT_FALSE(dialog("questionDialog")->property("visible").toBool());
 }
 
 TEST_F(FileDialogsTest, OpenDialogOpensOnTheProposedFile)
