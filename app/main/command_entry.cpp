@@ -149,6 +149,11 @@ void CommandEntry::on_history_load()
             return;
         }
         const std::vector<std::string> commands = parse_history_file(bytes);
+        if (history_.entries().size() + commands.size() > max_history_entries) {
+            context_.state.set_status_text(
+                QStringLiteral("History load failed: the list would hold more than %1 commands").arg(max_history_entries));
+            return;
+        }
         history_.append(commands);
         sync_history_models();
         context_.state.set_status_text(

@@ -9,6 +9,11 @@
 
 namespace kelvo {
 
+// The most entries loading may bring the list to. Far beyond what anyone types, it keeps a
+// list rebuilt on every send small enough that sending never stalls the window, however
+// often a file is loaded again.
+inline constexpr std::size_t max_history_entries = 100000;
+
 struct HistoryEntry {
     std::string text; // exactly as sent or loaded
     bool selected = false;

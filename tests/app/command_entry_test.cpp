@@ -279,6 +279,25 @@ TEST_F(CommandEntryTest, FilesNoHistoryCouldBeAreRefused)
     EXPECT_EQ(state.status_text(), "Loaded 1024 command(s) from " + path("largest.txt"));
 }
 
+TEST_F(CommandEntryTest, LoadsThatWouldOverfillTheListAreRefused)
+{
+    // Each load fits the file limit, but loading one again and again must not grow the list
+    // until every send rebuilds a list no one could have typed.
+    type_and_send("kept");
+    std::string many;
+    for (std::size_t i = 0; i < max_history_entries * 3 / 5; ++i)
+        many += "c\r\n";
+    std::ofstream(dir.file("many.txt"), std::ios::binary) << many;
+    desktop.next_path = path("many.txt");
+    state.history_load();
+    const qsizetype loaded = rows().size();
+    EXPECT_EQ(static_cast<std::size_t>(loaded), 1 + max_history_entries * 3 / 5);
+    state.history_load();
+    EXPECT_EQ(state.status_text(),
+              QStringLiteral("History load failed: the list would hold more than %1 commands").arg(max_history_entries));
+    EXPECT_EQ(rows().size(), loaded);
+}
+
 TEST_F(CommandEntryTest, LoadsTheMixedLineEndsExample)
 {
     std::ofstream(dir.file("mixed.txt"), std::ios::binary) << "ver\r\n\r\nreset\n  spaced  \r\r\n";
