@@ -11,10 +11,10 @@
 #include <fstream>
 #include <string>
 
-#include "app/auto_ui/script_control.hpp"
-#include "app/auto_ui/script_file.hpp"
+#include "app/script/script_control.hpp"
+#include "app/script/script_file.hpp"
 #include "app/main/command_entry.hpp"
-#include "core/cmdhist/history_file.hpp"
+#include "core/history/history_file.hpp"
 #include "tests/app/support/fake_desktop.hpp"
 #include "tests/support/temp_dir.hpp"
 

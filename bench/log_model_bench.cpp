@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/logview/log_view.hpp"
+#include "app/log_view/log_view.hpp"
 
 namespace {
 

@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "app/desktop/qml_desktop.hpp"
-#include "app/logview/ascii_glyphs.hpp"
-#include "app/logview/log_view.hpp"
+#include "app/log_view/ascii_glyphs.hpp"
+#include "app/log_view/log_view.hpp"
 #include "app/state/app_state.hpp"
 
 Q_IMPORT_QML_PLUGIN(KelvoPlugin)

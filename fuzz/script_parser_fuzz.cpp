@@ -1,7 +1,7 @@
 // Arbitrary bytes as a script file: the parser must give a tree or an error, never crash,
 // and every pattern it compiled must search any text, valid UTF-8 or not, from any offset.
 
-#include "core/autoscript/script_parser.hpp"
+#include "core/script/script_parser.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "core/cmdhist/history_file.hpp"
+#include "core/history/history_file.hpp"
 #include "core/dispatch/line_text.hpp"
 #include "core/files/local_time.hpp"
 #include "core/files/regular_file.hpp"

@@ -7,8 +7,8 @@
 
 #include "app/feature/controller_feature.hpp"
 #include "app/state/bool_list_model.hpp"
-#include "core/cmdhist/history_list.hpp"
-#include "core/cmdhist/recall_list.hpp"
+#include "core/history/history_list.hpp"
+#include "core/history/recall_list.hpp"
 
 namespace kelvo {
 

@@ -1,8 +1,8 @@
 #include "app/main/controller.hpp"
 
-#include "app/auto_ui/script_control.hpp"
-#include "app/dbg/debug_feature.hpp"
-#include "app/efuse_ui/efuse_feature.hpp"
+#include "app/script/script_control.hpp"
+#include "app/debug/debug_feature.hpp"
+#include "app/efuse/efuse_feature.hpp"
 #include "app/scope/scope_monitor.hpp"
 
 #include <QThread>

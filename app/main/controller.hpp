@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "app/logview/log_selection.hpp"
-#include "app/logview/log_view.hpp"
+#include "app/log_view/log_selection.hpp"
+#include "app/log_view/log_view.hpp"
 #include "app/main/command_entry.hpp"
 #include "app/main/command_line.hpp"
 #include "app/feature/controller_environment.hpp"

@@ -20,7 +20,7 @@
 #include "app/serial/serial_log_file.hpp"
 #include "app/serial/serial_types.hpp"
 #include "core/dispatch/channel_demux.hpp"
-#include "core/flashdl/download_marker.hpp"
+#include "core/flash_download/download_marker.hpp"
 #include "core/serial/serial_port.hpp"
 
 namespace kelvo {

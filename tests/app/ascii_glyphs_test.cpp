@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
-#include "app/logview/ascii_glyphs.hpp"
+#include "app/log_view/ascii_glyphs.hpp"
 
 namespace kelvo {
 namespace {

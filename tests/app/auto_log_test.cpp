@@ -1,5 +1,5 @@
 // The auto log's rows: time-stamped, newest last, at most 2000.
-#include "app/auto_ui/auto_log.hpp"
+#include "app/script/auto_log.hpp"
 
 #include <QAbstractItemModelTester>
 #include <QRegularExpression>

@@ -11,7 +11,7 @@
 #include <iterator>
 
 #include "app/main/controller.hpp"
-#include "core/cmdhist/history_file.hpp"
+#include "core/history/history_file.hpp"
 #include "tests/app/support/fake_desktop.hpp"
 #include "tests/support/file_size_limit.hpp"
 #include "tests/support/temp_dir.hpp"

@@ -6,7 +6,7 @@
 
 #include <thread>
 
-#include "app/dbg/debug_feature.hpp"
+#include "app/debug/debug_feature.hpp"
 #include "app/state/bool_list_model.hpp"
 #include "tests/app/support/controller_harness.hpp"
 

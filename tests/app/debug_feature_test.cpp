@@ -1,7 +1,7 @@
 // The register panel, the Wi-Fi debug controls and the eFuse job on the controller side,
 // each alone, with a recording worker and a clock the test moves.
-#include "app/dbg/debug_feature.hpp"
-#include "app/efuse_ui/efuse_feature.hpp"
+#include "app/debug/debug_feature.hpp"
+#include "app/efuse/efuse_feature.hpp"
 #include "app/main/controller.hpp"
 
 #include <QAbstractItemModelTester>

@@ -1,12 +1,12 @@
 // The log view's selection, copy and auto-scroll rules, driven through the AppState
 // callbacks as the window raises them.
-#include "app/logview/log_selection.hpp"
+#include "app/log_view/log_selection.hpp"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 
-#include "app/logview/log_line_text.hpp"
+#include "app/log_view/log_line_text.hpp"
 #include "tests/app/support/fake_desktop.hpp"
 
 namespace kelvo {

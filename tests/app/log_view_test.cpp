@@ -1,4 +1,4 @@
-#include "app/logview/log_view.hpp"
+#include "app/log_view/log_view.hpp"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

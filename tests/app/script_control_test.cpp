@@ -1,7 +1,7 @@
 // Auto scripts driven as the window drives them: the controller with its script runner,
 // against the board stand-in on a pseudo-terminal, and the runner's controller side alone
 // with a recording worker.
-#include "app/auto_ui/script_control.hpp"
+#include "app/script/script_control.hpp"
 #include "app/main/controller.hpp"
 
 #include <QRegularExpression>
@@ -12,7 +12,7 @@
 
 #include <sys/stat.h>
 
-#include "app/auto_ui/script_file.hpp"
+#include "app/script/script_file.hpp"
 #include "tests/app/support/controller_harness.hpp"
 
 namespace kelvo {

@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
-#include "app/logview/screen_glow.hpp"
-#include "app/logview/track_box.hpp"
+#include "app/log_view/screen_glow.hpp"
+#include "app/log_view/track_box.hpp"
 
 namespace kelvo {
 namespace {

@@ -1,5 +1,5 @@
-#include "core/cmdhist/history_list.hpp"
-#include "core/cmdhist/recall_list.hpp"
+#include "core/history/history_list.hpp"
+#include "core/history/recall_list.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/flashdl/download_marker.hpp"
+#include "core/flash_download/download_marker.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/cmdhist/history_file.hpp"
+#include "core/history/history_file.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/autoscript/pattern.hpp"
+#include "core/script/pattern.hpp"
 
 #include <gtest/gtest.h>
 

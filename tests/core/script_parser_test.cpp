@@ -1,4 +1,4 @@
-#include "core/autoscript/script_parser.hpp"
+#include "core/script/script_parser.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The auto-script runner under a fake clock: the caller plays the poll tick, the worker's
 // echoes and the board.
-#include "core/autoscript/script_runner.hpp"
+#include "core/script/script_runner.hpp"
 
-#include "core/autoscript/script_parser.hpp"
+#include "core/script/script_parser.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include <limits>
 #include <string>
 
-#include "core/wifidbg/fa_counter.hpp"
-#include "core/wifidbg/fa_monitor.hpp"
-#include "core/wifidbg/wifi_debug_commands.hpp"
+#include "core/wifi_debug/fa_counter.hpp"
+#include "core/wifi_debug/fa_monitor.hpp"
+#include "core/wifi_debug/wifi_debug_commands.hpp"
 
 namespace kelvo {
 namespace {

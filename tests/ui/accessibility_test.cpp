@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/logview/log_view.hpp"
+#include "app/log_view/log_view.hpp"
 #include "tests/ui/support/main_window_fixture.hpp"
 
 namespace kelvo {

@@ -15,8 +15,8 @@
 #include <functional>
 #include <map>
 
-#include "app/logview/log_canvas.hpp"
-#include "app/logview/log_view.hpp"
+#include "app/log_view/log_canvas.hpp"
+#include "app/log_view/log_view.hpp"
 #include "app/state/app_state.hpp"
 #include "tests/ui/support/qml_window.hpp"
 

@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "app/logview/log_canvas.hpp"
-#include "app/logview/log_view.hpp"
+#include "app/log_view/log_canvas.hpp"
+#include "app/log_view/log_view.hpp"
 #include "app/main/controller.hpp"
 #include "tests/app/support/controller_harness.hpp"
 #include "tests/support/fake_board.hpp"

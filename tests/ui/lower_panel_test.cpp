@@ -5,7 +5,7 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
-#include "app/logview/tag_filter_model.hpp"
+#include "app/log_view/tag_filter_model.hpp"
 #include "app/state/bool_list_model.hpp"
 #include "tests/ui/support/lower_half_fixture.hpp"
 

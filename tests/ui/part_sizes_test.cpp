@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/logview/log_canvas.hpp"
-#include "app/logview/log_view.hpp"
-#include "app/logview/tag_filter_model.hpp"
+#include "app/log_view/log_canvas.hpp"
+#include "app/log_view/log_view.hpp"
+#include "app/log_view/tag_filter_model.hpp"
 #include "app/scope/scope_series_model.hpp"
 #include "tests/ui/support/main_window_fixture.hpp"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/logview/tag_filter_model.hpp"
+#include "app/log_view/tag_filter_model.hpp"
 #include "app/scope/scope_series_model.hpp"
 #include "tests/ui/support/main_window_fixture.hpp"
 

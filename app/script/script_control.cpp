@@ -1,0 +1,167 @@
+#include "app/script/script_control.hpp"
+
+#include "app/script/script_file.hpp"
+#include "core/script/script_parser.hpp"
+#include "core/text/whole_number.hpp"
+
+namespace kelvo {
+namespace {
+
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The path as the user reads it; bytes that are not UTF-8 show as U+FFFD.
+QString displayed(const std::filesystem::path& path) { return qs(path.native()); }
+
+const QString script_format_name = QStringLiteral("Script Format.pdf");
+
+} // namespace
+
+ScriptControl::ScriptControl(ControllerContext& context)
+    : context_(context), script_path_(context.env.exe_dir / "example_script.txt")
+{
+    context_.state.set_auto_log(auto_log_.model());
+    context_.state.set_script_path(displayed(script_path_));
+}
+
+void ScriptControl::install_handlers()
+{
+    AppState::Handlers& h = context_.state.handlers();
+    h.execute_script = [this] { on_script_execute(); };
+    h.edit_script = [this] { on_edit_script(); };
+    h.browse_script = [this] { on_browse_script(); };
+    h.script_template = [this] { on_script_field(); };
+    h.clear_auto_log = [this] { on_clear_auto_log(); };
+    h.open_script_format = [this] { on_open_script_format(); };
+}
+
+void ScriptControl::on_batch(const std::vector<std::string>& batch, std::uint64_t now_ms)
+{
+    if (runner_)
+        runner_->take_lines(batch);
+    step(now_ms);
+}
+
+void ScriptControl::on_event(const SerialEvent& event)
+{
+    if (const auto* reconnecting = std::get_if<event::Reconnecting>(&event); reconnecting && reconnecting->on)
+        stop_script_port_lost();
+}
+
+void ScriptControl::stop(const QString& why)
+{
+    runner_.reset();
+    auto_log_.append(why);
+    context_.state.set_auto_running(false);
+}
+
+void ScriptControl::on_script_execute()
+{
+    AppState& s = context_.state;
+    if (runner_)
+        return stop(QStringLiteral("stopped by user"));
+    if (!s.connected())
+        return s.set_status_text(QStringLiteral("Serial port is not open!"));
+    if (s.port_lost())
+        return s.set_status_text(QStringLiteral("Port lost - reconnecting; not sent"));
+    const auto interval = parse_whole_number_text<std::uint64_t>(s.auto_interval_text().toStdString());
+    if (!interval)
+        return s.set_status_text(QStringLiteral("Time Interval parameter is invalid!"));
+    // A file that exists but cannot be read gets the same refusal: running it as an empty
+    // script would report "done" for a script that never ran.
+    const std::variant<std::string, ScriptFileRefusal> text = read_script_file(script_path_);
+    if (const auto* refusal = std::get_if<ScriptFileRefusal>(&text)) {
+        if (*refusal == ScriptFileRefusal::TooLarge)
+            return s.set_status_text(QStringLiteral("Script file is larger than %1 MiB!").arg(max_script_file_bytes >> 20));
+        return s.set_status_text(
+            QStringLiteral("Script file doesn't exist! Please push Browse button to select existing file."));
+    }
+
+    auto parsed = parse_script(std::get<std::string>(text));
+    if (const auto* error = std::get_if<ScriptError>(&parsed)) {
+        const QString shown = qs(error->display());
+        auto_log_.append(QStringLiteral("script error: ") + shown);
+        return s.set_status_text(QStringLiteral("Script error: ") + shown);
+    }
+    ParsedScript& script = std::get<ParsedScript>(parsed);
+    for (const std::string& warning : script.warnings)
+        auto_log_.append(QStringLiteral("warning: ") + qs(warning));
+    auto_log_.append(QStringLiteral("run ") + displayed(script_path_.filename()));
+
+    runner_.emplace(std::move(script.commands), *interval, next_id_);
+    s.set_auto_running(true);
+    step(context_.now_ms()); // the first line goes out within the click
+}
+
+void ScriptControl::step(std::uint64_t now_ms)
+{
+    if (!runner_)
+        return;
+    if (!context_.state.connected())
+        return stop(QStringLiteral("stopped: serial port closed"));
+    if (context_.state.port_lost())
+        return stop_script_port_lost();
+
+    ScriptStepOutcome outcome = runner_->step(now_ms);
+    if (outcome.result)
+        auto_log_.append(qs(script_condition_name(*outcome.result)));
+    if (outcome.done)
+        stop(QStringLiteral("done"));
+    if (outcome.send) {
+        next_id_ = outcome.send->id + 1;
+        context_.send(command::SendTracked{std::move(outcome.send->text), outcome.send->id});
+    }
+}
+
+void ScriptControl::stop_script_port_lost()
+{
+    if (runner_)
+        stop(QStringLiteral("stopped: serial port lost"));
+}
+
+void ScriptControl::on_edit_script()
+{
+    const std::filesystem::path path = script_path_;
+    if (file_status_readable(path))
+        return context_.desktop.open_with_desktop(displayed(path));
+    context_.desktop.ask_yes_no(QStringLiteral("Error"), QStringLiteral("Script file doesn't exist! Create a file?"), [this, path](bool yes) {
+        if (!yes)
+            return;
+        if (const auto error = create_script_file(path))
+            return context_.state.set_status_text(QStringLiteral("Create %1: %2").arg(displayed(path), qs(*error)));
+        context_.desktop.open_with_desktop(displayed(path));
+    });
+}
+
+void ScriptControl::on_browse_script()
+{
+    // The dialog opens on the current script: an open dialog refuses a proposed name that is
+    // not there, so a missing script proposes only its folder.
+    std::error_code ignored;
+    const QString name = std::filesystem::is_regular_file(script_path_, ignored) ? displayed(script_path_.filename())
+                                                                                : QString();
+    context_.desktop.open_file({QStringLiteral("text files (*.txt)"), QStringLiteral("All files (*)")}, name,
+                               displayed(script_path_.parent_path()),
+                               [this](std::optional<QString> chosen) {
+                                   if (!chosen || chosen->isEmpty())
+                                       return;
+                                   script_path_ = std::filesystem::path(chosen->toStdString());
+                                   context_.state.set_script_path(displayed(script_path_));
+                               });
+}
+
+void ScriptControl::on_script_field()
+{
+    context_.state.set_status_text(QStringLiteral("Script: ") + displayed(script_path_));
+}
+
+void ScriptControl::on_clear_auto_log() { auto_log_.clear(); }
+
+void ScriptControl::on_open_script_format()
+{
+    const std::filesystem::path path = context_.env.exe_dir / script_format_name.toStdString();
+    if (!file_status_readable(path))
+        return context_.state.set_status_text(QStringLiteral("%1 not found next to the exe").arg(script_format_name));
+    context_.desktop.open_with_desktop(displayed(path));
+}
+
+} // namespace kelvo
