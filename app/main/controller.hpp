@@ -24,7 +24,6 @@
 #include "app/log_view/log_view.hpp"
 #include "app/main/command_line.hpp"
 #include "app/serial/serial_worker.hpp"
-#include "app/settings/settings_file.hpp"
 #include "app/state/app_state.hpp"
 
 namespace kelvo {
