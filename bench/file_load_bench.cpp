@@ -13,7 +13,7 @@
 
 #include "app/script/script_control.hpp"
 #include "app/script/script_file.hpp"
-#include "app/main/command_entry.hpp"
+#include "app/command/command_entry.hpp"
 #include "core/history/history_file.hpp"
 #include "tests/app/support/fake_desktop.hpp"
 #include "tests/support/temp_dir.hpp"

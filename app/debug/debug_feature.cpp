@@ -8,6 +8,8 @@ namespace kelvo {
 
 DebugFeature::DebugFeature(ControllerContext& context) : context_(context)
 {
+    edcca_list_.setStringList({"0", "1", "9"});
+    context_.state.set_edcca_list(&edcca_list_);
     context_.state.set_reg_bits(&reg_bits_);
     context_.state.set_reg_type_list(&reg_type_list_);
     set_register_bits(0);

@@ -21,8 +21,8 @@ namespace kelvo {
 
 class DebugFeature : public ControllerFeature {
 public:
-    // Shows the empty bit view and the register types of the start chip, and installs the
-    // feature's models into AppState.
+    // Shows the EDCCA choices, the empty bit view and the register types of the start chip, and
+    // installs the feature's models into AppState.
     explicit DebugFeature(ControllerContext& context);
 
     void install_handlers() override;
@@ -66,6 +66,7 @@ private:
     std::vector<RegisterType> register_types_;
     std::optional<PendingRegisterRead> pending_read_;
     std::optional<FaMonitor> fa_monitor_;
+    QStringListModel edcca_list_;
     BoolListModel reg_bits_;
     QStringListModel reg_type_list_;
 };

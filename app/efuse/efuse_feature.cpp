@@ -16,6 +16,7 @@ QStringList to_qt(const std::vector<std::string>& texts)
 
 EfuseFeature::EfuseFeature(ControllerContext& context) : context_(context)
 {
+    context_.state.set_efuse_enabled(false);
     context_.state.set_efuse_row_labels(&row_labels_);
     context_.state.set_efuse_rows(&cells_);
     job_.layout_for_chip(context_.current_chip());

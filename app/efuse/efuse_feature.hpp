@@ -17,7 +17,8 @@ namespace kelvo {
 
 class EfuseFeature : public ControllerFeature, private EfuseJobOutput {
 public:
-    // Installs the grid's models and the layout of the start chip.
+    // Switches the eFuse page off (nothing switches it on again), then installs the grid's
+    // models and the layout of the start chip.
     explicit EfuseFeature(ControllerContext& context);
 
     void on_chip_changed(ChipId chip) override;

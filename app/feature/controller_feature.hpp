@@ -1,8 +1,10 @@
 #pragma once
-// The controller's features (register access, Wi-Fi debug, eFuse, script runner, scope) are
-// objects of their own that the controller creates at start-up and calls at fixed points of
-// its start-up and of every poll tick. This is what they get from the controller and what
-// they may answer.
+// The controller's features (ports and line settings, the log view, the serial log, the
+// settings, the command field, the window frame, register access and Wi-Fi debug, eFuse, the
+// script runner, the scope) are objects of their own that the controller creates at start-up
+// and calls at fixed points of its start-up and of every poll tick. This is what they get from
+// the controller and what they may answer; each can be built and driven alone with a context
+// of its own.
 
 #include <QString>
 
@@ -29,7 +31,7 @@ struct ControllerContext {
     // Whether a user action may send to the board now ("Port lost - reconnecting; not sent"
     // is shown when refused while the port is being reopened).
     std::function<bool()> send_gate;
-    // The chip the controller has selected.
+    // The chip the user has selected.
     std::function<ChipId()> current_chip;
     // Milliseconds on a monotonic clock since the controller started.
     std::function<std::uint64_t()> now_ms;
@@ -59,7 +61,7 @@ public:
     virtual void after_lines(std::uint64_t /*now_ms*/) {}
     // 3. the whole batch of the tick, echoes included;
     virtual void on_batch(const std::vector<std::string>& /*batch*/, std::uint64_t /*now_ms*/) {}
-    // 4. each worker event, before the controller applies it to AppState;
+    // 4. each worker event, in arrival order;
     virtual void on_event(const SerialEvent&) {}
     // 5. after the rows were taken from the worker, before they reach the view;
     virtual void before_view(std::uint64_t /*now_ms*/) {}

@@ -1,55 +1,54 @@
 #include "app/main/controller.hpp"
 
-#include "app/script/script_control.hpp"
+#include <algorithm>
+#include <iterator>
+
+#include "app/command/command_entry.hpp"
 #include "app/debug/debug_feature.hpp"
 #include "app/efuse/efuse_feature.hpp"
+#include "app/log_view/log_view_control.hpp"
+#include "app/port/port_control.hpp"
 #include "app/scope/scope_monitor.hpp"
-
-#include <QThread>
-
+#include "app/script/script_control.hpp"
+#include "app/serial_log/serial_log_control.hpp"
+#include "app/settings/settings_control.hpp"
+#include "app/window/window_frame.hpp"
 #include "core/files/broken_pipe.hpp"
 
-#include <algorithm>
-
 namespace kelvo {
-namespace {
-
-const QStringList baud_rates{"110",     "300",     "600",     "1200",    "2400",    "4800",    "9600",
-                             "14400",   "19200",   "28800",   "38400",   "57600",   "76800",   "115200",
-                             "128000",  "153600",  "230400",  "380400",  "460800",  "500000",  "921600",
-                             "1000000", "1382400", "1444400", "1500000", "1843200", "2000000", "2100000",
-                             "2764800", "3000000", "3250000", "3692300", "3750000", "4000000", "6000000"};
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-
-} // namespace
-
-QString format_window_title(ChipId chip, bool connected, const QString& port)
-{
-    const QString name = QString::fromUtf8(chip_name(chip).data(), static_cast<qsizetype>(chip_name(chip).size()));
-    if (!connected || port.isEmpty())
-        return QStringLiteral("Ovela Kelvo Tool \u2014 %1").arg(name);
-    return QStringLiteral("Ovela Kelvo Tool \u2014 %1 \u2014 %2 Connected").arg(name, port);
-}
 
 Controller::Controller(AppState& state, Desktop& desktop, ControllerEnvironment env)
     : state_(state),
-      desktop_(desktop),
       env_(std::move(env)),
       context_{state_,
-               desktop_,
+               desktop,
                env_,
                [this](SerialCommand c) { send(std::move(c)); },
-               [this] { return send_gate(); },
-               [this] { return chip_; },
+               [this] { return ports_->send_gate(); },
+               [this] { return log_->chip(); },
                [this] {
                    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                                          std::chrono::steady_clock::now() - origin_)
                                                          .count());
                },
-               [this] { return selected_port_name(); },
-               [this] { save_current_settings(); }}
+               [this] { return ports_->selected_port_name(); },
+               [this] { settings_->save(); }}
 {
+    // The controller's own features, which the start-up needs before the worker runs. The
+    // command field shows its (empty) HISTORY at once; the others show nothing until the
+    // start-up asks them.
+    add<CommandEntry>(context_);
+    ports_ = add<PortControl>(context_);
+    log_ = add<LogViewControl>(context_, rows_, [this](ChipId chip) {
+        for (auto& feature : features_)
+            feature->on_chip_changed(chip);
+    });
+    add<SerialLogControl>(context_);
+    settings_ = add<SettingsControl>(context_, *ports_);
+    window_frame_ = add<WindowFrame>(context_, [this] {
+        if (scope_ != nullptr)
+            scope_->close_csv();
+    });
 }
 
 Controller::~Controller()
@@ -67,42 +66,15 @@ std::variant<std::unique_ptr<Controller>, std::string> Controller::start(AppStat
     ignore_broken_pipe_signal();
 
     std::unique_ptr<Controller> c(new Controller(state, desktop, std::move(env)));
-    AppState& s = c->state_;
+    ControllerContext& context = c->context_;
 
-    // The choice lists.
-    c->baud_list_.setStringList(baud_rates);
-    c->data_bits_list_.setStringList({"5", "6", "7", "8"});
-    c->parity_list_.setStringList({"None", "Odd", "Even", "Mark", "Space"});
-    c->stop_bits_list_.setStringList({"1", "1.5", "2"});
-    c->encoding_list_.setStringList({"UTF-8", "ASCII"});
-    QStringList chips;
-    for (ChipId id : chip_display_order)
-        chips << QString::fromUtf8(chip_name(id).data(), static_cast<qsizetype>(chip_name(id).size()));
-    c->chip_list_.setStringList(chips);
-    s.set_baud_list(&c->baud_list_);
-    s.set_data_bits_list(&c->data_bits_list_);
-    s.set_parity_list(&c->parity_list_);
-    s.set_stop_bits_list(&c->stop_bits_list_);
-    s.set_encoding_list(&c->encoding_list_);
-    s.set_chip_list(&c->chip_list_);
-
-    // The ports as they are now.
-    c->install_ports(c->env_.list_ports());
-    s.set_port_list(&c->port_list_);
-    s.set_port_labels(&c->port_labels_);
-
-    // Settings, then the overrides of this run.
-    const Settings settings = load_settings(c->env_.settings_file);
-    c->apply_settings(settings);
-    std::vector<std::string> warnings = command_line.warnings;
-    c->apply_command_line(command_line.args, warnings);
-    QStringList joined;
-    for (const std::string& w : warnings)
-        joined << qs(w);
-    s.set_status_text(joined.isEmpty() ? QStringLiteral("Idle") : joined.join(QStringLiteral("; ")));
-
-    c->chip_ = chip_at_display_position(s.chip_index());
-    s.set_window_title(format_window_title(c->chip_, false, {}));
+    // The choice lists, the ports as they are now, the settings, then the overrides of this run.
+    c->ports_->show_line_choices();
+    c->log_->show_chip_choices();
+    c->ports_->show_ports();
+    c->settings_->apply_stored();
+    const bool no_warnings = c->settings_->apply_command_line(command_line);
+    c->log_->start_with_chosen_chip();
 
     // The worker.
     auto [command_tx, command_rx] = make_channel<SerialCommand>();
@@ -115,80 +87,91 @@ std::variant<std::unique_ptr<Controller>, std::string> Controller::start(AppStat
     c->worker_ = std::get<SerialWorkerThread>(std::move(spawned));
 
     // The log view and the line sink.
-    s.set_log_rows(c->log_view_.model());
+    c->log_->show_log();
     auto [line_tx, line_rx] = make_channel<SharedLines>();
     c->lines_ = std::move(line_rx);
     c->send(command::SetLineSink{std::move(line_tx)});
 
-    // Register and debug side.
-    c->edcca_list_.setStringList({"0", "1", "9"});
-    s.set_edcca_list(&c->edcca_list_);
-
-    // eFuse and script side: the eFuse page stays switched off.
-    s.set_efuse_enabled(false);
-    s.set_auto_interval_text(QString::number(settings.auto_interval_ms));
-
-    // The features, created in the order in which every tick calls them (each sets its own
-    // start-up state for the initial chip here).
-    // (features: register and Wi-Fi debug, eFuse, script runner, scope)
-    c->features_.push_back(std::make_unique<DebugFeature>(c->context_));
-    c->features_.push_back(std::make_unique<EfuseFeature>(c->context_));
-    c->features_.push_back(std::make_unique<ScriptControl>(c->context_));
-    auto scope = std::make_unique<ScopeMonitor>(c->context_);
+    // The board's side: register and Wi-Fi debug, eFuse, script runner, scope (each sets its
+    // own start-up state for the start chip here). Every tick calls them before the
+    // controller's own features, so that a port event is shown by the port's texts after a
+    // script or an eFuse run has said why it stopped.
+    std::vector<std::unique_ptr<ControllerFeature>> board_side;
+    board_side.push_back(std::make_unique<DebugFeature>(context));
+    board_side.push_back(std::make_unique<EfuseFeature>(context));
+    c->settings_->show_auto_interval();
+    board_side.push_back(std::make_unique<ScriptControl>(context));
+    auto scope = std::make_unique<ScopeMonitor>(context);
     c->scope_ = scope.get();
-    c->features_.push_back(std::move(scope));
+    // The scope's abort (OK in the WARNING popup) ends the program by hiding the window.
+    scope->set_hide_window([frame = c->window_frame_] { frame->hide_window(); });
+    board_side.push_back(std::move(scope));
+    c->features_.insert(c->features_.begin(), std::make_move_iterator(board_side.begin()),
+                        std::make_move_iterator(board_side.end()));
 
-    c->send(command::SetChip{c->chip_});
-    c->send(command::SetUtf8{s.encoding_index() != 1});
-    c->send(command::SetTimestamp{s.show_timestamps()});
+    // The worker's first line settings: the chip, the encoding and the time stamps shown.
+    c->send(command::SetChip{c->log_->chip()});
+    c->send(command::SetUtf8{state.encoding_index() != 1});
+    c->send(command::SetTimestamp{state.show_timestamps()});
 
-    c->log_view_.set_chip(c->chip_);
-    c->log_view_.tag_filter_for_chip(c->chip_);
-    s.set_tag_filter_rows(c->log_view_.tag_model());
+    c->log_->show_tag_filter();
 
-    // The features, in the order in which every tick calls them.
+    // The handlers, in the order in which every tick calls the features.
     for (auto& feature : c->features_)
         feature->install_handlers();
-    c->install_handlers();
 
     connect(&c->poll_timer_, &QTimer::timeout, c.get(), &Controller::poll_worker);
     c->poll_timer_.start(poll_interval);
 
-    if (command_line.args.connect && warnings.empty())
-        s.port_open_clicked();
+    if (command_line.args.connect && no_warnings)
+        state.port_open_clicked();
     return c;
 }
 
-void Controller::install_handlers()
+void Controller::poll_worker()
 {
-    AppState::Handlers& h = state_.handlers();
-    h.port_open_clicked = [this] { on_open_port(); };
-    h.port_close_clicked = [this] { on_close_port(); };
-    h.refresh_ports = [this] { on_refresh_ports(); };
-    h.clear_log = [this] { on_clear_log(); };
-    h.chip_selected = [this](int position) { on_chip_selected(position); };
-    h.encoding_selected = [this](int index) { send(command::SetUtf8{index != 1}); };
-    h.tag_filter_toggled = [this](int index) {
-        log_view_.toggle_tag(index);
-        refresh_log_counts();
-    };
-    h.toggle_logging = [this] { on_logging_toggle(); };
-    h.open_log_dir = [this] { on_open_log_dir(); };
-    h.send_ctrl_c = [this] {
-        if (send_gate())
-            send(command::SendRaw{{0x03}});
-    };
-    h.send_escape = [this] {
-        if (send_gate())
-            send(command::SendRaw{{0x1B}});
-    };
-    h.close_on_download_changed = [this](bool on) { send(command::SetCloseOnDownload{on}); };
-    h.settings_accepted = [this](const QString& row, const QString& size, bool timestamps, bool day) {
-        return on_settings_accepted(row, size, timestamps, day);
-    };
-    log_selection_.install_handlers();
-    command_entry_.install_handlers();
-    install_window_frame_handlers();
+    const std::uint64_t now = context_.now_ms();
+
+    // Lines: replies and samples are matched here, before the events of the same tick.
+    std::vector<SharedLines> reads;
+    lines_.drain(reads);
+    // The lines' texts are made only while a feature reads them: the rows reach the view by
+    // their own way, and most ticks have no reader of lines.
+    std::vector<std::string> batch;
+    if (std::any_of(features_.begin(), features_.end(), [](const auto& f) { return f->wants_lines(); })) {
+        std::size_t lines = 0;
+        for (const SharedLines& read : reads)
+            lines += read->size();
+        batch.reserve(lines);
+        for (const SharedLines& read : reads) {
+            for (std::size_t i = 0; i < read->size(); ++i) {
+                std::string text = read->prefixed(i);
+                if (!is_echo_line(text))
+                    for (auto& feature : features_)
+                        feature->on_line(text, now);
+                batch.push_back(std::move(text));
+            }
+        }
+    }
+    for (auto& feature : features_)
+        feature->after_lines(now);
+    for (auto& feature : features_)
+        feature->on_batch(batch, now);
+
+    std::vector<SerialEvent> events;
+    events_.drain(events);
+    for (const SerialEvent& e : events)
+        for (auto& feature : features_)
+            feature->on_event(e);
+
+    RowBuffer::Taken taken = rows_->take(LogView::max_rows_per_tick);
+    for (auto& feature : features_)
+        feature->before_view(now);
+    log_->show_rows(std::move(taken));
+
+    ++tick_;
+    for (auto& feature : features_)
+        feature->after_tick(tick_);
 }
 
 bool Controller::shut_down()
@@ -200,11 +183,10 @@ bool Controller::shut_down()
     return ended;
 }
 
-QString Controller::selected_port_name() const
-{
-    const QStringList names = port_list_.stringList();
-    const int row = std::max(state_.port_index(), 0);
-    return row < names.size() ? names[row] : QString();
-}
+void Controller::attach_window(QWindow& window) { window_frame_->attach(window); }
+
+LogView& Controller::log_view() { return log_->view(); }
+
+ChipId Controller::current_chip() const { return log_->chip(); }
 
 } // namespace kelvo

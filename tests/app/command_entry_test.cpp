@@ -1,6 +1,6 @@
 // The command field and the HISTORY panel, against a recorded send channel and a desktop that
 // answers the file dialogs.
-#include "app/main/command_entry.hpp"
+#include "app/command/command_entry.hpp"
 
 #include <QAbstractItemModelTester>
 #include <QRegularExpression>

@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/settings/settings_file.hpp"
 #include "core/files/buffered_file.hpp"
 #include "tests/app/support/controller_harness.hpp"
 
@@ -109,11 +110,19 @@ TEST_F(ControllerTest, LostPortRefusesSendsUntilItIsBack)
     // The worker's reason follows the general text in the same tick.
     EXPECT_TRUE(statuses.contains("Port lost - reconnecting..."));
     EXPECT_THAT(state.status_text().toStdString(), ::testing::MatchesRegex("Port lost \\(.+\\); reconnecting\\.\\.\\."));
-    state.set_command_text("AT");
-    state.send_command();
-    EXPECT_EQ(state.status_text(), "Port lost - reconnecting; not sent");
-    state.send_ctrl_c();
-    EXPECT_EQ(state.status_text(), "Port lost - reconnecting; not sent");
+    const std::pair<const char*, std::function<void()>> sends[] = {
+        {"typed command",
+         [&] {
+             state.set_command_text("AT");
+             state.send_command();
+         }},
+        {"ctrl+c", [&] { state.send_ctrl_c(); }},
+    };
+    for (const auto& [what, send] : sends) {
+        state.set_status_text({});
+        send();
+        EXPECT_EQ(state.status_text(), "Port lost - reconnecting; not sent") << what;
+    }
 
     board.come_back();
     ASSERT_TRUE(tick_until([&] { return !state.port_lost() && state.status_text().startsWith("Reconnected"); }));
@@ -167,123 +176,6 @@ TEST_F(ControllerTest, OverridesApplyAfterTheSettings)
     EXPECT_EQ(state.baud_index(), 13);
     EXPECT_EQ(state.row_count(), 1);
     EXPECT_EQ(state.window_title(), "Ovela Kelvo Tool \u2014 QZ4410Nx");
-}
-
-TEST_F(ControllerTest, StoredValuesAreAppliedExactly)
-{
-    Settings stored;
-    stored.chip = "qz4400w"; // stored names must match exactly
-    stored.port = board.path().string();
-    stored.baud = "50";      // refused by the range check: ignored silently
-    stored.scope_patterns = {"a=", "b="};
-    stored.scope_enabled = {false};
-    stored.scope_window = "";
-    ASSERT_FALSE(save_settings(dir.path() / "Setting.json", stored));
-    start();
-    EXPECT_EQ(state.chip_index(), 0);
-    EXPECT_EQ(state.port_index(), 0);
-    EXPECT_EQ(state.baud_text(), "1500000");
-    EXPECT_EQ(state.scope_y2_pattern(), "b=");
-    EXPECT_EQ(state.scope_y3_pattern(), "");
-    EXPECT_FALSE(state.scope_y1_enabled());
-    EXPECT_TRUE(state.scope_y2_enabled());
-    EXPECT_FALSE(state.scope_y5_enabled());
-    EXPECT_EQ(state.scope_window_text(), "100");
-}
-
-TEST_F(ControllerTest, CorruptSettingsFileGivesTheDefaults)
-{
-    std::ofstream(dir.path() / "Setting.json") << R"({"chip": "QZ4400W", "chip": "QZ4400W"})";
-    start();
-    EXPECT_EQ(state.chip_index(), 0);
-    EXPECT_TRUE(state.day_theme()); // the default file's day mode
-}
-
-TEST_F(ControllerTest, OpenChecksTheBaudFirstThenThePort)
-{
-    ports_present.clear();
-    start();
-    state.set_baud_text("50");
-    state.port_open_clicked();
-    EXPECT_EQ(state.status_text(), "Invalid baud rate \"50\" (110-6000000)");
-    state.set_baud_text("115200 ");
-    state.port_open_clicked();
-    EXPECT_EQ(state.status_text(), "No port selected");
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "Setting.json"));
-}
-
-TEST_F(ControllerTest, RefreshKeepsTheSelectedPortByName)
-{
-    ports_present = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
-    start();
-    state.set_port_index(1);
-    ports_present = {"/dev/ttyACM0", "/dev/ttyUSB0", "/dev/ttyUSB1"};
-    state.refresh_ports();
-    EXPECT_EQ(state.port_list()->rowCount(), 3);
-    EXPECT_EQ(state.port_index(), 2);
-    ports_present = {"/dev/ttyACM0"};
-    state.refresh_ports();
-    EXPECT_EQ(state.port_index(), 0);
-}
-
-// While a port is open the port list stands still, whatever the system lists; the first
-// refresh after CLOSE brings it up to date.
-TEST_F(ControllerTest, PortListIsNotRebuiltWhileAPortIsOpen)
-{
-    start();
-    open_board();
-    QSignalSpy resets(state.port_list(), &QAbstractItemModel::modelReset);
-    ports_present.insert(ports_present.begin(), "/dev/ttyUSB9");
-    state.refresh_ports();
-    EXPECT_EQ(resets.count(), 0);
-    EXPECT_EQ(state.port_list()->rowCount(), 1);
-    EXPECT_EQ(state.port_index(), 0);
-
-    state.port_close_clicked();
-    ASSERT_TRUE(tick_until([&] { return !state.connected(); }));
-    state.refresh_ports();
-    EXPECT_EQ(state.port_list()->rowCount(), 2);
-    EXPECT_EQ(state.port_index(), 1); // the board's port stays selected
-}
-
-TEST_F(ControllerTest, LoggingStartsWithTheChosenFileAndStops)
-{
-    start();
-    open_board();
-    desktop.next_path = QString::fromStdString((dir.path() / "mylog.txt").string());
-    state.toggle_logging();
-    EXPECT_EQ(desktop.filters_seen, QStringList{"log (*.txt)"});
-    EXPECT_THAT(desktop.proposed_name_seen.toStdString(), ::testing::MatchesRegex("[0-9]{4}_[0-9]{2}_[0-9]{2}_[0-9]{6}_.*\\.txt"));
-    // The dialog opens in the log folder, made for it.
-    EXPECT_EQ(desktop.folder_seen, QString::fromStdString((dir.path() / "log").string()));
-    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "log"));
-    EXPECT_TRUE(state.logging());
-    EXPECT_EQ(state.status_text(), "Logging to " + *desktop.next_path);
-    board.send_text_line(1, "logged");
-    ASSERT_TRUE(tick_until([&] { return state.line_count() == 1; }));
-    state.toggle_logging();
-    EXPECT_FALSE(state.logging());
-    EXPECT_EQ(state.status_text(), "Logging stopped");
-    state.open_log_dir();
-    ASSERT_EQ(desktop.opened.size(), 1U);
-    EXPECT_EQ(desktop.opened[0], QString::fromStdString(dir.path().string()));
-    // The next START opens where the last log went.
-    desktop.next_path.reset();
-    state.toggle_logging();
-    EXPECT_EQ(desktop.folder_seen, QString::fromStdString(dir.path().string()));
-}
-
-TEST_F(ControllerTest, CancelledLogDialogChangesNothing)
-{
-    start();
-    state.set_status_text("before");
-    desktop.next_path.reset();
-    state.toggle_logging();
-    EXPECT_FALSE(state.logging());
-    EXPECT_EQ(state.status_text(), "before");
-    state.open_log_dir(); // no log yet: the default log directory, created first
-    ASSERT_EQ(desktop.opened.size(), 1U);
-    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "log"));
 }
 
 TEST_F(ControllerTest, FailedLogStartClearsTheLoggingFlag)
@@ -425,34 +317,6 @@ TEST_F(ControllerTest, ChipChangeRetitlesAndShowsEveryChannelAgain)
     EXPECT_EQ(shown_texts().last(), "[VN4] vn4");
     state.chip_selected(99);
     EXPECT_EQ(controller->current_chip(), 0);
-}
-
-TEST_F(ControllerTest, ClearLogDropsQueuedRows)
-{
-    start();
-    open_board();
-    board.send_text_line(0, "queued");
-    wait_for_queued_row(500, 2ms);
-    state.clear_log();
-    controller->poll_worker();
-    EXPECT_EQ(state.line_count(), 0);
-    EXPECT_EQ(state.autoscroll_text(), "Auto-scroll: ON");
-}
-
-TEST_F(ControllerTest, SettingsDialogAnswers)
-{
-    start();
-    EXPECT_EQ(state.settings_accepted("0", "", true, true), "Row Count must be a whole number of at least 1");
-    EXPECT_EQ(state.settings_accepted("500", "-1", true, true), "Log Size must be a whole number of KB (0 = no limit)");
-    EXPECT_EQ(state.settings_accepted("500", "64", false, false), "");
-    EXPECT_EQ(state.row_count(), 500);
-    EXPECT_EQ(state.log_size(), 64);
-    EXPECT_FALSE(state.show_timestamps());
-    EXPECT_FALSE(state.day_theme());
-    const Settings saved = load_settings(dir.path() / "Setting.json");
-    EXPECT_EQ(saved.row_limit, 500);
-    EXPECT_EQ(saved.log_size_kb, 64U);
-    EXPECT_FALSE(saved.day_mode);
 }
 
 TEST_F(ControllerTest, ShutDownNeverWaitsLongerThanTwoSeconds)

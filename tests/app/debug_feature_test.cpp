@@ -2,53 +2,17 @@
 // each alone, with a recording worker and a clock the test moves.
 #include "app/debug/debug_feature.hpp"
 #include "app/efuse/efuse_feature.hpp"
-#include "app/main/controller.hpp"
 
 #include <QAbstractItemModelTester>
 #include <gtest/gtest.h>
 
-#include "tests/app/support/fake_desktop.hpp"
+#include <functional>
+#include <optional>
+
+#include "tests/app/support/fake_context.hpp"
 
 namespace kelvo {
 namespace {
-
-// A controller context whose worker records the commands and whose clock stands still until
-// the test moves it.
-class FakeContext {
-public:
-    std::vector<std::string> sent_lines() const
-    {
-        std::vector<std::string> lines;
-        for (const SerialCommand& c : commands)
-            if (const auto* line = std::get_if<command::SendLine>(&c))
-                lines.push_back(line->text);
-        return lines;
-    }
-
-    AppState state;
-    FakeDesktop desktop;
-    ControllerEnvironment env;
-    std::vector<SerialCommand> commands;
-    ChipId chip = 4;
-    std::uint64_t now = 1000;
-    ControllerContext context{state,
-                              desktop,
-                              env,
-                              [this](SerialCommand c) { commands.push_back(std::move(c)); },
-                              [this] {
-                                  if (!state.connected())
-                                      return false;
-                                  if (state.port_lost()) {
-                                      state.set_status_text(QStringLiteral("Port lost - reconnecting; not sent"));
-                                      return false;
-                                  }
-                                  return true;
-                              },
-                              [this] { return chip; },
-                              [this] { return now; },
-                              [] { return QString(); },
-                              [] {}};
-};
 
 std::vector<bool> shown_bits(const AppState& state)
 {
@@ -80,6 +44,32 @@ protected:
     {
         feature.install_handlers();
         state.set_connected(true);
+    }
+
+    enum class Port { open, lost, closed };
+
+    // One step as a user takes it: what the fields hold and the port's state, then the action;
+    // after it the status text ("" when none was shown) and the one line sent, if any.
+    struct Step {
+        const char* what;
+        std::function<void(AppState&)> fill;
+        Port port;
+        std::function<void(AppState&)> act;
+        QString status;
+        std::optional<std::string> sent;
+    };
+
+    void take(const Step& step)
+    {
+        SCOPED_TRACE(step.what);
+        commands.clear();
+        state.set_status_text({});
+        state.set_connected(step.port != Port::closed);
+        state.set_port_lost(step.port == Port::lost);
+        step.fill(state);
+        step.act(state);
+        EXPECT_EQ(state.status_text(), step.status);
+        EXPECT_EQ(sent_lines(), step.sent ? std::vector<std::string>{*step.sent} : std::vector<std::string>{});
     }
 
     // One poll tick's share of the feature.
@@ -178,20 +168,19 @@ TEST_F(DebugFeatureTest, MalformedReplyEndsTheReadAndKeepsTheBlank)
 
 TEST_F(DebugFeatureTest, ReadRefusals)
 {
-    state.set_reg_address_text("123456789");
-    state.read_register();
-    EXPECT_EQ(state.status_text(), "Failed to read register: address is not a hex number (up to 8 digits)");
-    state.set_port_lost(true);
-    state.set_reg_address_text("40");
-    state.read_register();
-    EXPECT_EQ(state.status_text(), "Port lost - reconnecting; not sent");
-    state.set_port_lost(false);
-    state.set_connected(false);
-    state.set_reg_address_text("not hex");
-    state.read_register();
-    EXPECT_EQ(state.status_text(), "Serial port is not open!");
-    EXPECT_TRUE(commands.empty());
-    EXPECT_FALSE(state.reg_reading());
+    const auto address = [](const char* text) { return [=](AppState& s) { s.set_reg_address_text(text); }; };
+    const auto read = [](AppState& s) { s.read_register(); };
+    const Step steps[] = {
+        {"not hex", address("123456789"), Port::open, read,
+         "Failed to read register: address is not a hex number (up to 8 digits)", std::nullopt},
+        {"port being reopened", address("40"), Port::lost, read, "Port lost - reconnecting; not sent", std::nullopt},
+        // Without a port the port check wins over the address check.
+        {"no port", address("not hex"), Port::closed, read, "Serial port is not open!", std::nullopt},
+    };
+    for (const Step& step : steps) {
+        take(step);
+        EXPECT_FALSE(state.reg_reading()) << step.what;
+    }
 }
 
 TEST_F(DebugFeatureTest, WriteSendsAndShowsTheValue)
@@ -264,53 +253,55 @@ TEST_F(DebugFeatureTest, ValueEditsDriveTheBitView)
 
 TEST_F(DebugFeatureTest, WifiControlsSendTheirCommands)
 {
-    state.set_power_save(true);
-    state.set_power_save(false);
-    for (int row : {2, 3, -1}) {
-        state.set_edcca_index(row);
-        state.set_edcca();
-    }
-    state.set_dig_margin_text("0x3C");
-    state.set_dig_margin();
-    EXPECT_EQ(sent_lines(), (std::vector<std::string>{"AT+WLDBG=ps 1", "AT+WLDBG=ps 0", "AT+WLDBG=dbg edcca 9",
-                                                      "AT+WLDBG=dbg edcca 0", "AT+WLDBG=dbg edcca 0",
-                                                      "AT+WLDBG=dbg dig_th 0x3c"}));
-    state.set_dig_margin_text("3d");
-    state.set_dig_margin();
-    EXPECT_EQ(state.status_text(), "DIG margin is not valid, range is 0x00-0x3c");
-    state.set_dig_margin_text("");
-    state.set_dig_margin();
-    EXPECT_EQ(state.status_text(), "Please enter DIG margin in text box");
-    // Without a port the port check wins over the input check.
-    state.set_connected(false);
-    state.set_dig_margin_text("3d");
-    state.set_dig_margin();
-    EXPECT_EQ(state.status_text(), "Serial port is not open!");
-    EXPECT_EQ(sent_lines().size(), 6U);
+    const auto nothing = [](AppState&) {};
+    const auto edcca_row = [](int row) { return [=](AppState& s) { s.set_edcca_index(row); }; };
+    const auto dig = [](const char* text) { return [=](AppState& s) { s.set_dig_margin_text(text); }; };
+    const auto power_save = [](bool on) { return [=](AppState& s) { s.set_power_save(on); }; };
+    const auto set_edcca = [](AppState& s) { s.set_edcca(); };
+    const auto set_dig = [](AppState& s) { s.set_dig_margin(); };
+    const Step steps[] = {
+        {"power save on", nothing, Port::open, power_save(true), "", "AT+WLDBG=ps 1"},
+        {"power save off", nothing, Port::open, power_save(false), "", "AT+WLDBG=ps 0"},
+        {"edcca row 2", edcca_row(2), Port::open, set_edcca, "", "AT+WLDBG=dbg edcca 9"},
+        {"edcca row 3", edcca_row(3), Port::open, set_edcca, "", "AT+WLDBG=dbg edcca 0"},
+        {"edcca row -1", edcca_row(-1), Port::open, set_edcca, "", "AT+WLDBG=dbg edcca 0"},
+        {"dig margin", dig("0x3C"), Port::open, set_dig, "", "AT+WLDBG=dbg dig_th 0x3c"},
+        {"dig margin too big", dig("3d"), Port::open, set_dig, "DIG margin is not valid, range is 0x00-0x3c",
+         std::nullopt},
+        {"dig margin empty", dig(""), Port::open, set_dig, "Please enter DIG margin in text box", std::nullopt},
+        // Without a port the port check wins over the input check.
+        {"dig margin, no port", dig("3d"), Port::closed, set_dig, "Serial port is not open!", std::nullopt},
+    };
+    for (const Step& step : steps)
+        take(step);
 }
 
 TEST_F(DebugFeatureTest, DbgChecksItsFieldsBeforeThePort)
 {
-    state.set_connected(false);
-    state.set_dbg_margin_text("100");
-    state.set_dbg_margin();
-    EXPECT_EQ(state.status_text(), "DBG margin is not valid, range is 0x00-0xff");
-    state.set_dbg_margin_text(" ");
-    state.set_dbg_margin();
-    EXPECT_EQ(state.status_text(), "Please enter DBG margin in text box");
-    state.set_dbg_margin_text("ff");
-    for (const char* interval : {"0", "-2", "abc", "inf", "1e400"}) {
-        state.set_status_text({});
-        state.set_fa_interval_text(interval);
-        state.set_dbg_margin();
-        EXPECT_EQ(state.status_text(), "FA interval must be a number of seconds greater than 0") << interval;
+    const auto fields = [](const char* margin, const char* interval) {
+        return [=](AppState& s) {
+            s.set_dbg_margin_text(margin);
+            s.set_fa_interval_text(interval);
+        };
+    };
+    const auto set_dbg = [](AppState& s) { s.set_dbg_margin(); };
+    const QString bad_interval = "FA interval must be a number of seconds greater than 0";
+    const Step steps[] = {
+        {"margin too big", fields("100", "5"), Port::closed, set_dbg, "DBG margin is not valid, range is 0x00-0xff",
+         std::nullopt},
+        {"margin blank", fields(" ", "5"), Port::closed, set_dbg, "Please enter DBG margin in text box", std::nullopt},
+        {"interval 0", fields("ff", "0"), Port::closed, set_dbg, bad_interval, std::nullopt},
+        {"interval -2", fields("ff", "-2"), Port::closed, set_dbg, bad_interval, std::nullopt},
+        {"interval abc", fields("ff", "abc"), Port::closed, set_dbg, bad_interval, std::nullopt},
+        {"interval inf", fields("ff", "inf"), Port::closed, set_dbg, bad_interval, std::nullopt},
+        {"interval 1e400", fields("ff", "1e400"), Port::closed, set_dbg, bad_interval, std::nullopt},
+        {"fields fine, no port", fields("ff", "0.5"), Port::closed, set_dbg, "Serial port is not open!", std::nullopt},
+    };
+    for (const Step& step : steps) {
+        take(step);
+        EXPECT_FALSE(state.dbg_running()) << step.what;
+        EXPECT_FALSE(feature.fa_monitor()) << step.what;
     }
-    state.set_fa_interval_text("0.5");
-    state.set_dbg_margin();
-    EXPECT_EQ(state.status_text(), "Serial port is not open!");
-    EXPECT_FALSE(state.dbg_running());
-    EXPECT_FALSE(feature.fa_monitor());
-    EXPECT_TRUE(commands.empty());
 }
 
 TEST_F(DebugFeatureTest, FalseAlarmMonitorAveragesPerInterval)

@@ -1,4 +1,4 @@
-#include "app/main/settings_file.hpp"
+#include "app/settings/settings_file.hpp"
 
 #include <csignal>
 #include <cstdlib>

@@ -20,22 +20,12 @@
 #include <vector>
 
 #include "app/main/controller.hpp"
+#include "tests/app/support/fake_context.hpp"
 #include "tests/app/support/fake_desktop.hpp"
 #include "tests/support/fake_board.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace kelvo {
-
-// Settings file, log directory and the program's own directory (where the example script is
-// looked for) all inside `dir`, so that a test never touches the user's files.
-inline ControllerEnvironment environment_in(const std::filesystem::path& dir)
-{
-    ControllerEnvironment env;
-    env.settings_file = dir / "Setting.json";
-    env.log_dir = dir / "log";
-    env.exe_dir = dir;
-    return env;
-}
 
 // Starts a controller as main() does with the options `args` (the program name is put in
 // front); a failed start fails the test and leaves `controller` empty.
@@ -56,12 +46,7 @@ protected:
     ControllerEnvironment environment()
     {
         ControllerEnvironment env = environment_in(dir.path());
-        env.list_ports = [this] {
-            std::vector<PortEntry> ports;
-            for (const std::string& name : ports_present)
-                ports.push_back({name, name + ": Serial Port"});
-            return ports;
-        };
+        env.list_ports = [this] { return port_entries(ports_present); };
         return env;
     }
 

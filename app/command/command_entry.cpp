@@ -1,4 +1,4 @@
-#include "app/main/command_entry.hpp"
+#include "app/command/command_entry.hpp"
 
 #include <QFile>
 

@@ -1,5 +1,8 @@
-// Moving the settings between the file, the command line and AppState.
-#include "app/main/controller.hpp"
+#include "app/settings/settings_control.hpp"
+
+#include <algorithm>
+
+#include "app/port/port_control.hpp"
 
 namespace kelvo {
 namespace {
@@ -25,23 +28,31 @@ std::optional<int> find_chip(Match match)
 
 } // namespace
 
-void Controller::apply_settings(const Settings& settings)
+SettingsControl::SettingsControl(ControllerContext& context, PortControl& ports) : context_(context), ports_(ports) {}
+
+void SettingsControl::install_handlers()
 {
-    AppState& s = state_;
+    context_.state.handlers().settings_accepted = [this](const QString& row, const QString& size, bool timestamps,
+                                                         bool day) {
+        return on_settings_accepted(row, size, timestamps, day);
+    };
+}
+
+void SettingsControl::apply_stored()
+{
+    const Settings settings = load_settings(context_.env.settings_file);
+    AppState& s = context_.state;
     s.set_chip_index(find_chip([&](std::string_view name) { return name == settings.chip; }).value_or(0));
     if (!settings.port.empty()) {
-        const std::vector<PortEntry> ports = env_.list_ports();
+        const std::vector<PortEntry> ports = context_.env.list_ports();
         for (std::size_t i = 0; i < ports.size(); ++i)
             if (ports[i].name == settings.port) {
                 s.set_port_index(static_cast<int>(i));
                 break;
             }
     }
-    if (std::holds_alternative<std::uint32_t>(parse_baud(settings.baud))) {
-        s.set_baud_text(qs(settings.baud));
-        if (const qsizetype at = baud_list_.stringList().indexOf(qs(settings.baud)); at >= 0)
-            s.set_baud_index(static_cast<int>(at));
-    }
+    if (std::holds_alternative<std::uint32_t>(parse_baud(settings.baud)))
+        ports_.show_baud(qs(settings.baud));
     s.set_data_bits_index(settings.data_bits_idx);
     s.set_parity_index(settings.parity_idx);
     s.set_stop_bits_index(settings.stop_bits_idx);
@@ -60,11 +71,23 @@ void Controller::apply_settings(const Settings& settings)
     s.set_scope_x_text(qs(settings.scope_x_pattern));
     s.set_row_count(settings.row_limit >= 1 ? settings.row_limit : 1);
     s.set_log_size(static_cast<int>(std::min<std::uint32_t>(settings.log_size_kb, INT32_MAX)));
+    stored_auto_interval_ms_ = settings.auto_interval_ms;
 }
 
-void Controller::apply_command_line(const GuiArgs& args, std::vector<std::string>& warnings)
+bool SettingsControl::apply_command_line(const CommandLineStart& command_line)
 {
-    AppState& s = state_;
+    std::vector<std::string> warnings = command_line.warnings;
+    apply_overrides(command_line.args, warnings);
+    QStringList joined;
+    for (const std::string& w : warnings)
+        joined << qs(w);
+    context_.state.set_status_text(joined.isEmpty() ? QStringLiteral("Idle") : joined.join(QStringLiteral("; ")));
+    return warnings.empty();
+}
+
+void SettingsControl::apply_overrides(const GuiArgs& args, std::vector<std::string>& warnings)
+{
+    AppState& s = context_.state;
     if (args.chip) {
         if (auto pos = find_chip([&](std::string_view name) { return ascii_iequal(name, *args.chip); }))
             s.set_chip_index(*pos);
@@ -72,35 +95,28 @@ void Controller::apply_command_line(const GuiArgs& args, std::vector<std::string
             warnings.push_back("--chip " + *args.chip + ": no such chip");
     }
     if (args.port) {
-        const std::vector<PortEntry> ports = env_.list_ports();
+        const std::vector<PortEntry> ports = context_.env.list_ports();
         auto it = std::find_if(ports.begin(), ports.end(), [&](const PortEntry& p) { return ascii_iequal(p.name, *args.port); });
-        if (it != ports.end()) {
-            // The window lists the ports found at start-up; a port that appeared since is added.
-            QStringList names = port_list_.stringList();
-            qsizetype at = names.indexOf(qs(it->name));
-            if (at < 0) {
-                install_ports(ports);
-                at = port_list_.stringList().indexOf(qs(it->name));
-            }
-            s.set_port_index(static_cast<int>(std::max<qsizetype>(at, 0)));
-        } else {
+        if (it != ports.end())
+            ports_.select_port(it->name, ports);
+        else
             warnings.push_back("--port " + *args.port + ": port not found");
-        }
     }
-    if (args.baud) {
-        const QString text = QString::number(*args.baud);
-        s.set_baud_text(text);
-        if (const qsizetype at = baud_list_.stringList().indexOf(text); at >= 0)
-            s.set_baud_index(static_cast<int>(at));
-    }
+    if (args.baud)
+        ports_.show_baud(QString::number(*args.baud));
 }
 
-Settings Controller::collect_settings() const
+void SettingsControl::show_auto_interval()
 {
-    const AppState& s = state_;
-    Settings out = load_settings(env_.settings_file);
+    context_.state.set_auto_interval_text(QString::number(stored_auto_interval_ms_));
+}
+
+Settings SettingsControl::collect() const
+{
+    const AppState& s = context_.state;
+    Settings out = load_settings(context_.env.settings_file);
     out.chip = std::string(chip_name(chip_at_display_position(s.chip_index())));
-    out.port = selected_port_name().toStdString();
+    out.port = ports_.selected_port_name().toStdString();
     const std::string baud = s.baud_text().toStdString();
     if (std::holds_alternative<std::uint32_t>(parse_baud(baud)))
         out.baud = baud;
@@ -125,26 +141,24 @@ Settings Controller::collect_settings() const
     return out;
 }
 
-void Controller::save_current_settings() const
-{
-    // A settings file that cannot be written must not stop the action that saves it.
-    (void)save_settings(env_.settings_file, collect_settings());
-}
+void SettingsControl::save() const { (void)save_settings(context_.env.settings_file, collect()); }
 
-QString Controller::on_settings_accepted(const QString& row_text, const QString& size_text, bool timestamps, bool day)
+QString SettingsControl::on_settings_accepted(const QString& row_text, const QString& size_text, bool timestamps,
+                                              bool day)
 {
     auto checked = check_settings_texts(row_text.toStdString(), size_text.toStdString());
     if (auto* message = std::get_if<std::string>(&checked))
         return qs(*message);
     const SettingsDialogValues values = std::get<SettingsDialogValues>(checked);
-    state_.set_row_count(values.row_count);
-    state_.set_log_size(values.log_size_kb);
-    if (timestamps != state_.show_timestamps()) {
-        state_.set_show_timestamps(timestamps);
-        send(command::SetTimestamp{timestamps});
+    AppState& s = context_.state;
+    s.set_row_count(values.row_count);
+    s.set_log_size(values.log_size_kb);
+    if (timestamps != s.show_timestamps()) {
+        s.set_show_timestamps(timestamps);
+        context_.send(command::SetTimestamp{timestamps});
     }
-    state_.set_day_theme(day);
-    save_current_settings();
+    s.set_day_theme(day);
+    save();
     return {};
 }
 

@@ -1,28 +1,30 @@
-// The window's own title bar (move, minimise, maximise, close) and its close request, which
-// saves the settings and may refuse the close while the scope runs.
+#include "app/window/window_frame.hpp"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
 #include <algorithm>
 
-#include "app/main/controller.hpp"
-#include "app/scope/scope_monitor.hpp"
-
 namespace kelvo {
 
-void Controller::attach_window(QWindow& window)
+WindowFrame::WindowFrame(ControllerContext& context, std::function<void()> closing)
+    : context_(context), closing_(std::move(closing))
 {
-    window_ = &window;
-    window_attached_ = true;
-    window_filter_ = std::make_unique<WindowCloseFilter>(
-        window, [this] { return on_close_requested(); }, [this] { on_window_frame_changed(); });
-    on_window_frame_changed();
 }
 
-void Controller::install_window_frame_handlers()
+void WindowFrame::attach(QWindow& window)
 {
-    AppState::Handlers& h = state_.handlers();
+    window_ = &window;
+    attached_ = true;
+    filter_ = std::make_unique<WindowCloseFilter>(
+        window, [this] { return on_close_requested(); }, [this] { on_frame_changed(); });
+    on_frame_changed();
+}
+
+void WindowFrame::install_handlers()
+{
+    AppState::Handlers& h = context_.state.handlers();
     // A window system that refuses a move, minimise or maximise is not reported.
     h.title_bar_drag = [this] {
         if (window_ != nullptr)
@@ -42,30 +44,27 @@ void Controller::install_window_frame_handlers()
         if (window_ != nullptr)
             window_->close();
     };
-
-    // The scope's abort (OK in the WARNING popup) ends the program by hiding the window.
-    if (scope_ != nullptr)
-        scope_->set_hide_window([this] { hide_window(); });
 }
 
-bool Controller::on_close_requested()
+bool WindowFrame::on_close_requested()
 {
-    if (window_attached_ && window_ == nullptr)
+    if (attached_ && window_ == nullptr)
         return true;
+    AppState& s = context_.state;
     // Saved on every request, also one that is then refused. A failed save does not stop
     // the close.
-    save_current_settings();
-    if (state_.scope_running()) {
+    context_.save_settings();
+    if (s.scope_running()) {
         // Opens the WARNING popup; the window stays.
-        state_.set_close_confirm_counter(state_.close_confirm_counter() + 1);
+        s.set_close_confirm_counter(s.close_confirm_counter() + 1);
         return false;
     }
-    if (scope_ != nullptr)
-        scope_->close_csv();
+    if (closing_)
+        closing_();
     return true;
 }
 
-void Controller::hide_window()
+void WindowFrame::hide_window()
 {
     if (window_ == nullptr)
         return;
@@ -78,20 +77,20 @@ void Controller::hide_window()
         QCoreApplication::exit(0);
 }
 
-void Controller::on_window_frame_changed()
+void WindowFrame::on_frame_changed()
 {
     if (window_ == nullptr)
         return;
     const bool maximised = window_->windowStates().testFlag(Qt::WindowMaximized);
     // The window draws its outline only while it is not maximised.
-    state_.set_window_cover_off(maximised);
+    context_.state.set_window_cover_off(maximised);
     // A maximised window on X11 may stick out over the monitor's left edge by its frame; the
     // window's layout leaves that much free. Wayland reports no such overhang.
     float margin = 0;
     if (maximised && QGuiApplication::platformName() == QLatin1String("xcb"))
         if (const QScreen* screen = window_->screen())
             margin = static_cast<float>(std::max(0, screen->geometry().left() - window_->frameGeometry().left()));
-    state_.set_frame_margin(margin);
+    context_.state.set_frame_margin(margin);
 }
 
 } // namespace kelvo

@@ -12,13 +12,13 @@
 
 namespace kelvo {
 
-class CommandEntry {
+class CommandEntry : public ControllerFeature {
 public:
     // Installs the (empty) HISTORY models in AppState.
     explicit CommandEntry(ControllerContext& context);
 
     // Installs the handlers of the command field's and the HISTORY panel's callbacks.
-    void install_handlers();
+    void install_handlers() override;
 
     void on_command_enter();
     void on_history_navigate(bool up);

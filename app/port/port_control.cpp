@@ -1,0 +1,172 @@
+#include "app/port/port_control.hpp"
+
+#include <algorithm>
+
+#include "app/settings/settings_file.hpp"
+#include "app/window/window_title.hpp"
+
+namespace kelvo {
+namespace {
+
+const QStringList baud_rates{"110",     "300",     "600",     "1200",    "2400",    "4800",    "9600",
+                             "14400",   "19200",   "28800",   "38400",   "57600",   "76800",   "115200",
+                             "128000",  "153600",  "230400",  "380400",  "460800",  "500000",  "921600",
+                             "1000000", "1382400", "1444400", "1500000", "1843200", "2000000", "2100000",
+                             "2764800", "3000000", "3250000", "3692300", "3750000", "4000000", "6000000"};
+
+} // namespace
+
+PortControl::PortControl(ControllerContext& context) : context_(context) {}
+
+void PortControl::show_line_choices()
+{
+    AppState& s = context_.state;
+    baud_list_.setStringList(baud_rates);
+    data_bits_list_.setStringList({"5", "6", "7", "8"});
+    parity_list_.setStringList({"None", "Odd", "Even", "Mark", "Space"});
+    stop_bits_list_.setStringList({"1", "1.5", "2"});
+    encoding_list_.setStringList({"UTF-8", "ASCII"});
+    s.set_baud_list(&baud_list_);
+    s.set_data_bits_list(&data_bits_list_);
+    s.set_parity_list(&parity_list_);
+    s.set_stop_bits_list(&stop_bits_list_);
+    s.set_encoding_list(&encoding_list_);
+}
+
+void PortControl::show_ports()
+{
+    show_port_entries(context_.env.list_ports());
+    context_.state.set_port_list(&port_list_);
+    context_.state.set_port_labels(&port_labels_);
+}
+
+void PortControl::install_handlers()
+{
+    AppState::Handlers& h = context_.state.handlers();
+    h.port_open_clicked = [this] { on_open_port(); };
+    h.port_close_clicked = [this] { on_close_port(); };
+    h.refresh_ports = [this] { on_refresh_ports(); };
+    h.encoding_selected = [this](int index) { context_.send(command::SetUtf8{index != 1}); };
+    h.send_ctrl_c = [this] { send_raw(0x03); };
+    h.send_escape = [this] { send_raw(0x1B); };
+    h.close_on_download_changed = [this](bool on) { context_.send(command::SetCloseOnDownload{on}); };
+}
+
+void PortControl::on_event(const SerialEvent& event)
+{
+    AppState& s = context_.state;
+    if (const auto* status = std::get_if<event::Status>(&event)) {
+        s.set_port_lost(false);
+        s.set_connected(status->connected);
+        s.set_status_text(QString::fromStdString(status->text));
+        const QString port = selected_port_name();
+        s.set_connection_text(status->connected
+                                  ? QStringLiteral("Serial: %1,%2").arg(port, s.baud_text().trimmed())
+                                  : QStringLiteral("Serial Unconnected"));
+        s.set_window_title(format_window_title(context_.current_chip(), status->connected, port));
+    } else if (const auto* reconnecting = std::get_if<event::Reconnecting>(&event)) {
+        s.set_port_lost(reconnecting->on);
+        if (reconnecting->on)
+            s.set_status_text(QStringLiteral("Port lost - reconnecting..."));
+    } else if (const auto* info = std::get_if<event::Info>(&event)) {
+        s.set_status_text(QString::fromStdString(info->text));
+    }
+}
+
+bool PortControl::send_gate()
+{
+    AppState& s = context_.state;
+    if (!s.connected())
+        return false;
+    if (s.port_lost()) {
+        s.set_status_text(QStringLiteral("Port lost - reconnecting; not sent"));
+        return false;
+    }
+    return true;
+}
+
+QString PortControl::selected_port_name() const
+{
+    const QStringList names = port_list_.stringList();
+    const int row = std::max(context_.state.port_index(), 0);
+    return row < names.size() ? names[row] : QString();
+}
+
+void PortControl::show_baud(const QString& text)
+{
+    context_.state.set_baud_text(text);
+    if (const qsizetype at = baud_list_.stringList().indexOf(text); at >= 0)
+        context_.state.set_baud_index(static_cast<int>(at));
+}
+
+void PortControl::select_port(const std::string& name, const std::vector<PortEntry>& listing)
+{
+    const QString shown = QString::fromStdString(name);
+    qsizetype at = port_list_.stringList().indexOf(shown);
+    if (at < 0) {
+        show_port_entries(listing);
+        at = port_list_.stringList().indexOf(shown);
+    }
+    context_.state.set_port_index(static_cast<int>(std::max<qsizetype>(at, 0)));
+}
+
+void PortControl::on_open_port()
+{
+    AppState& s = context_.state;
+    auto baud = parse_baud(s.baud_text().toStdString());
+    if (auto* error = std::get_if<std::string>(&baud)) {
+        s.set_status_text(QString::fromStdString(*error));
+        return;
+    }
+    PortSettings settings;
+    settings.port_name = selected_port_name().toStdString();
+    settings.baud = std::get<std::uint32_t>(baud);
+    const int stop = s.stop_bits_index();
+    settings.stop_bits_index = static_cast<std::uint8_t>(stop == 2 ? 2 : stop == 1 ? 1 : 0);
+    const int data = s.data_bits_index();
+    settings.data_bits_index = static_cast<std::uint8_t>(data >= 0 && data <= 3 ? data : 3);
+    const int parity = s.parity_index();
+    settings.parity_index = static_cast<std::uint8_t>(parity >= 0 && parity <= 4 ? parity : 0);
+    if (settings.port_name.empty()) {
+        s.set_status_text(QStringLiteral("No port selected"));
+        return;
+    }
+    s.set_status_text(QStringLiteral("Connecting\u2026"));
+    context_.save_settings();
+    context_.send(command::Open{std::move(settings)});
+}
+
+void PortControl::on_close_port() { context_.send(command::Close{}); }
+
+void PortControl::on_refresh_ports()
+{
+    if (context_.state.connected())
+        return;
+    std::vector<PortEntry> entries = context_.env.list_ports();
+    if (entries == port_cache_)
+        return;
+    port_cache_ = entries;
+    const QString previous = selected_port_name();
+    show_port_entries(entries);
+    const qsizetype at = port_list_.stringList().indexOf(previous);
+    context_.state.set_port_index(at >= 0 ? static_cast<int>(at) : 0);
+}
+
+void PortControl::show_port_entries(const std::vector<PortEntry>& entries)
+{
+    QStringList names, labels;
+    for (const PortEntry& p : entries) {
+        names << QString::fromStdString(p.name);
+        labels << QString::fromStdString(p.label);
+    }
+    port_list_.setStringList(names);
+    port_labels_.setStringList(labels);
+}
+
+void PortControl::send_raw(std::uint8_t byte)
+{
+    if (send_gate())
+        context_.send(command::SendRaw{{byte}});
+}
+
+} // namespace kelvo

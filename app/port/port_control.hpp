@@ -1,0 +1,63 @@
+#pragma once
+// The serial settings panel: the line-setting choices, the port list and its refresh, OPEN and
+// CLOSE, the ENCODING and CLOSE ON DOWNLOAD choices, Ctrl+C and Esc of the CMD field, and the
+// send gate that every action sending to the board passes first. The worker's answers (the
+// port's state, its loss, its notes) reach the status line, the connection text and the title
+// here. None of this touches the port: it only sends commands to the worker.
+
+#include <QString>
+#include <QStringListModel>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/feature/controller_feature.hpp"
+#include "core/serial/port_list.hpp"
+
+namespace kelvo {
+
+class PortControl : public ControllerFeature {
+public:
+    explicit PortControl(ControllerContext& context);
+
+    // Start-up: the baud, data-bits, parity, stop-bits and encoding choices.
+    void show_line_choices();
+    // Start-up: the ports listed now.
+    void show_ports();
+
+    // port_open_clicked, port_close_clicked, refresh_ports, encoding_selected, send_ctrl_c,
+    // send_escape, close_on_download_changed.
+    void install_handlers() override;
+    // Status, Reconnecting and Info. Every other feature has seen the event before (a stopped
+    // script, an ended eFuse run), so the status line keeps the port's own text.
+    void on_event(const SerialEvent& event) override;
+
+    // True when a user action may send to the board now; while the port is being reopened
+    // the status line says "Port lost - reconnecting; not sent".
+    bool send_gate();
+    // The name in the port list's selected row, or empty.
+    QString selected_port_name() const;
+
+    // Shows a baud text and selects its entry of the baud choices when it is one.
+    void show_baud(const QString& text);
+    // Selects the port `name` of a fresh `listing`; a port that appeared since the list was
+    // shown is added by showing the listing.
+    void select_port(const std::string& name, const std::vector<PortEntry>& listing);
+
+    void on_open_port();
+    void on_close_port();
+    void on_refresh_ports();
+
+private:
+    void show_port_entries(const std::vector<PortEntry>& entries);
+    void send_raw(std::uint8_t byte);
+
+    ControllerContext& context_;
+    // The listing the last refresh showed; only tells whether the next one differs.
+    std::vector<PortEntry> port_cache_;
+    QStringListModel baud_list_, data_bits_list_, parity_list_, stop_bits_list_, encoding_list_, port_list_,
+        port_labels_;
+};
+
+} // namespace kelvo

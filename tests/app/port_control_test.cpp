@@ -1,0 +1,200 @@
+// The serial settings panel alone: OPEN and the user sends against the send gate, the port list
+// refresh, and the worker's port events on the status line, with a recording worker.
+#include "app/port/port_control.hpp"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/app/support/fake_context.hpp"
+
+namespace kelvo {
+namespace {
+
+class PortControlTest : public ::testing::Test, protected FakeContext {
+protected:
+    PortControlTest() { ports.install_handlers(); }
+
+    void show_ports(std::vector<std::string> names)
+    {
+        ports_present = std::move(names);
+        ports.show_line_choices();
+        ports.show_ports();
+    }
+};
+
+// Every action that may send is checked in order; a refused one shows its text and sends
+// nothing, and only an OPEN that goes out saves the settings first.
+TEST_F(PortControlTest, ActionsCheckBeforeTheySend)
+{
+    enum class Port { open, lost, closed };
+    struct Case {
+        const char* what;
+        const char* baud;
+        bool port_listed;
+        Port port;
+        std::function<void(AppState&)> act;
+        QString status; // "before": left as it was
+        const char* sent; // the command sent, as command_text gives it, if any
+    };
+    const auto open = [](AppState& s) { s.port_open_clicked(); };
+    const auto ctrl_c = [](AppState& s) { s.send_ctrl_c(); };
+    const auto escape = [](AppState& s) { s.send_escape(); };
+    const QString range = "Invalid baud rate \"50\" (110-6000000)";
+    const QString lost = "Port lost - reconnecting; not sent";
+    const Case cases[] = {
+        // The baud text is checked before the port.
+        {"open, baud out of range, no port", "50", false, Port::closed, open, range, nullptr},
+        {"open, baud out of range", "50", true, Port::closed, open, range, nullptr},
+        {"open, no port", "115200 ", false, Port::closed, open, "No port selected", nullptr},
+        {"open", "115200 ", true, Port::closed, open, QString::fromUtf8("Connecting\u2026"),
+         "Open /dev/ttyUSB0 115200 data 3 parity 0 stop 0"},
+        {"ctrl+c, no port open", "1500000", true, Port::closed, ctrl_c, "before", nullptr},
+        {"ctrl+c, port being reopened", "1500000", true, Port::lost, ctrl_c, lost, nullptr},
+        {"ctrl+c", "1500000", true, Port::open, ctrl_c, "before", "SendRaw 03"},
+        {"esc, port being reopened", "1500000", true, Port::lost, escape, lost, nullptr},
+        {"esc", "1500000", true, Port::open, escape, "before", "SendRaw 1B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        show_ports(c.port_listed ? std::vector<std::string>{"/dev/ttyUSB0"} : std::vector<std::string>{});
+        commands.clear();
+        saves = 0;
+        state.set_status_text("before");
+        state.set_baud_text(c.baud);
+        state.set_connected(c.port != Port::closed);
+        state.set_port_lost(c.port == Port::lost);
+        c.act(state);
+        EXPECT_EQ(state.status_text(), c.status);
+        EXPECT_EQ(sent_texts(), c.sent ? std::vector<std::string>{c.sent} : std::vector<std::string>{});
+        const bool opened = !commands.empty() && std::holds_alternative<command::Open>(commands[0]);
+        EXPECT_EQ(saves, opened ? 1 : 0);
+    }
+}
+
+TEST_F(PortControlTest, OpenSendsTheLineSettingsItCanUse)
+{
+    show_ports({"/dev/ttyUSB0"});
+    // Indices outside the choices fall back to 8 data bits, no parity, one stop bit; mark and
+    // space parity and one and a half stop bits go out as chosen (the worker refuses them).
+    struct Case {
+        int data_bits, parity, stop_bits;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {0, 1, 1, "Open /dev/ttyUSB0 1500000 data 0 parity 1 stop 1"},
+        {3, 4, 2, "Open /dev/ttyUSB0 1500000 data 3 parity 4 stop 2"},
+        {-1, -1, -1, "Open /dev/ttyUSB0 1500000 data 3 parity 0 stop 0"},
+        {4, 5, 3, "Open /dev/ttyUSB0 1500000 data 3 parity 0 stop 0"},
+    };
+    for (const Case& c : cases) {
+        commands.clear();
+        state.set_data_bits_index(c.data_bits);
+        state.set_parity_index(c.parity);
+        state.set_stop_bits_index(c.stop_bits);
+        state.port_open_clicked();
+        EXPECT_EQ(sent_texts(), std::vector<std::string>{c.sent});
+    }
+}
+
+TEST_F(PortControlTest, ChoicesReachTheWorker)
+{
+    state.close_on_download_changed(true);
+    state.close_on_download_changed(false);
+    for (int index : {1, 0, 2})
+        state.encoding_selected(index);
+    state.port_close_clicked();
+    EXPECT_EQ(sent_texts(), (std::vector<std::string>{"SetCloseOnDownload on", "SetCloseOnDownload off",
+                                                      "SetUtf8 off", "SetUtf8 on", "SetUtf8 on", "Close"}));
+}
+
+TEST_F(PortControlTest, RefreshKeepsTheSelectedPortByName)
+{
+    show_ports({"/dev/ttyUSB0", "/dev/ttyUSB1"});
+    QAbstractItemModelTester names_tester(state.port_list(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    state.set_port_index(1);
+    ports_present = {"/dev/ttyACM0", "/dev/ttyUSB0", "/dev/ttyUSB1"};
+    state.refresh_ports();
+    EXPECT_EQ(state.port_list()->rowCount(), 3);
+    EXPECT_EQ(state.port_index(), 2);
+    ports_present = {"/dev/ttyACM0"};
+    state.refresh_ports();
+    EXPECT_EQ(state.port_index(), 0);
+}
+
+TEST_F(PortControlTest, ChangedLabelRebuildsBothListsAndKeepsThePort)
+{
+    show_ports({"/dev/ttyUSB0", "/dev/ttyUSB1"});
+    state.set_port_index(1);
+    state.refresh_ports(); // the first refresh fills the cache
+    QSignalSpy resets(state.port_labels(), &QAbstractItemModel::modelReset);
+    env.list_ports = [] { return std::vector<PortEntry>{{"/dev/ttyUSB0", "a"}, {"/dev/ttyUSB1", "another adapter"}}; };
+    state.refresh_ports();
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(state.port_labels()->index(1, 0).data().toString(), "another adapter");
+    EXPECT_EQ(state.port_index(), 1);
+    state.refresh_ports(); // nothing changed since
+    EXPECT_EQ(resets.count(), 1);
+}
+
+// While a port is open the port list stands still, whatever the system lists; the first
+// refresh after it closed brings it up to date.
+TEST_F(PortControlTest, PortListIsNotRebuiltWhileAPortIsOpen)
+{
+    show_ports({"/dev/ttyUSB0"});
+    state.set_connected(true);
+    QSignalSpy resets(state.port_list(), &QAbstractItemModel::modelReset);
+    ports_present.insert(ports_present.begin(), "/dev/ttyUSB9");
+    state.refresh_ports();
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(state.port_list()->rowCount(), 1);
+    EXPECT_EQ(state.port_index(), 0);
+
+    state.set_connected(false);
+    state.refresh_ports();
+    EXPECT_EQ(state.port_list()->rowCount(), 2);
+    EXPECT_EQ(state.port_index(), 1); // the open port stays selected
+}
+
+TEST_F(PortControlTest, PortEventsReachTheStatusLineAndTheTitle)
+{
+    show_ports({"/dev/ttyUSB0"});
+    state.set_baud_text(" 115200 ");
+    chip = 9; // QZ4460Y
+    struct Case {
+        SerialEvent event;
+        bool connected, port_lost;
+        QString status, connection, title;
+    };
+    const QString connected_title = "Ovela Kelvo Tool \u2014 QZ4460Y \u2014 /dev/ttyUSB0 Connected";
+    const QString idle_title = "Ovela Kelvo Tool \u2014 QZ4460Y";
+    const Case cases[] = {
+        {event::Status{"Connected /dev/ttyUSB0 @ 115200", true}, true, false, "Connected /dev/ttyUSB0 @ 115200",
+         "Serial: /dev/ttyUSB0,115200", connected_title},
+        {event::Reconnecting{true}, true, true, "Port lost - reconnecting...", "Serial: /dev/ttyUSB0,115200",
+         connected_title},
+        {event::Info{"Port lost (gone); reconnecting..."}, true, true, "Port lost (gone); reconnecting...",
+         "Serial: /dev/ttyUSB0,115200", connected_title},
+        // The Status that follows a reopen does the rest.
+        {event::Reconnecting{false}, true, false, "Port lost (gone); reconnecting...", "Serial: /dev/ttyUSB0,115200",
+         connected_title},
+        {event::Status{"Disconnected", false}, false, false, "Disconnected", "Serial Unconnected", idle_title},
+    };
+    for (const Case& c : cases) {
+        ports.on_event(c.event);
+        SCOPED_TRACE(c.status.toStdString());
+        EXPECT_EQ(state.connected(), c.connected);
+        EXPECT_EQ(state.port_lost(), c.port_lost);
+        EXPECT_EQ(state.status_text(), c.status);
+        EXPECT_EQ(state.connection_text(), c.connection);
+        EXPECT_EQ(state.window_title(), c.title);
+    }
+    EXPECT_TRUE(commands.empty());
+}
+
+} // namespace
+} // namespace kelvo

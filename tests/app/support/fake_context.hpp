@@ -1,0 +1,137 @@
+#pragma once
+// A controller context without a controller, for driving one feature alone: the worker is the
+// list of commands sent, the clock stands still until the test moves it, settings saves are
+// counted, files stay in a private directory, and the send gate and the selected port are a
+// real PortControl's over the ports the test lists.
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/feature/controller_feature.hpp"
+#include "app/port/port_control.hpp"
+#include "tests/app/support/fake_desktop.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace kelvo {
+
+// Settings file, log directory and the program's own directory (where the example script is
+// looked for) all inside `dir`, so that a test never touches the user's files.
+inline ControllerEnvironment environment_in(const std::filesystem::path& dir)
+{
+    ControllerEnvironment env;
+    env.settings_file = dir / "Setting.json";
+    env.log_dir = dir / "log";
+    env.exe_dir = dir;
+    return env;
+}
+
+// The ports `names`, each labelled "{name}: Serial Port", as the system lists them.
+inline std::vector<PortEntry> port_entries(const std::vector<std::string>& names)
+{
+    std::vector<PortEntry> ports;
+    for (const std::string& name : names)
+        ports.push_back({name, name + ": Serial Port"});
+    return ports;
+}
+
+// A command as one line of text, so that tests compare what was sent as texts:
+// "Open /dev/ttyUSB0 115200 data 3 parity 0 stop 0", "SendRaw 03", "SetUtf8 off", ...
+inline std::string command_text(const SerialCommand& command)
+{
+    const auto on_off = [](bool on) { return std::string(on ? "on" : "off"); };
+    if (const auto* c = std::get_if<command::Open>(&command))
+        return "Open " + c->settings.port_name + " " + std::to_string(c->settings.baud) + " data " +
+               std::to_string(c->settings.data_bits_index) + " parity " + std::to_string(c->settings.parity_index) +
+               " stop " + std::to_string(c->settings.stop_bits_index);
+    if (std::holds_alternative<command::Close>(command))
+        return "Close";
+    if (const auto* c = std::get_if<command::SetChip>(&command))
+        return "SetChip " + std::to_string(c->chip);
+    if (const auto* c = std::get_if<command::SetUtf8>(&command))
+        return "SetUtf8 " + on_off(c->on);
+    if (const auto* c = std::get_if<command::SetTimestamp>(&command))
+        return "SetTimestamp " + on_off(c->on);
+    if (const auto* c = std::get_if<command::SendLine>(&command))
+        return "SendLine " + c->text;
+    if (const auto* c = std::get_if<command::SendTracked>(&command))
+        return "SendTracked " + std::to_string(c->id) + " " + c->text;
+    if (const auto* c = std::get_if<command::SendRaw>(&command)) {
+        std::string text = "SendRaw";
+        for (const std::uint8_t byte : c->bytes) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, " %02X", byte);
+            text += hex;
+        }
+        return text;
+    }
+    if (const auto* c = std::get_if<command::SetCloseOnDownload>(&command))
+        return "SetCloseOnDownload " + on_off(c->on);
+    if (std::holds_alternative<command::SetLineSink>(command))
+        return "SetLineSink";
+    if (std::holds_alternative<command::SetTimedSink>(command))
+        return "SetTimedSink";
+    if (const auto* c = std::get_if<command::BeginLog>(&command))
+        return "BeginLog " + c->path.string() + " " + c->port_name + " " + std::to_string(c->limit_kib);
+    if (std::holds_alternative<command::EndLog>(command))
+        return "EndLog";
+    return "Shutdown";
+}
+
+class FakeContext {
+public:
+    FakeContext() { env.list_ports = [this] { return port_entries(ports_present); }; }
+
+    // The commands of one kind, in the order sent.
+    template <typename Command>
+    std::vector<Command> sent() const
+    {
+        std::vector<Command> out;
+        for (const SerialCommand& c : commands)
+            if (const auto* command = std::get_if<Command>(&c))
+                out.push_back(*command);
+        return out;
+    }
+    // Every command sent, as command_text gives it.
+    std::vector<std::string> sent_texts() const
+    {
+        std::vector<std::string> texts;
+        for (const SerialCommand& c : commands)
+            texts.push_back(command_text(c));
+        return texts;
+    }
+    std::vector<std::string> sent_lines() const
+    {
+        std::vector<std::string> lines;
+        for (const command::SendLine& line : sent<command::SendLine>())
+            lines.push_back(line.text);
+        return lines;
+    }
+
+    TempDir dir;
+    // What the system lists as ports at the moment.
+    std::vector<std::string> ports_present;
+    AppState state;
+    FakeDesktop desktop;
+    ControllerEnvironment env = environment_in(dir.path());
+    std::vector<SerialCommand> commands;
+    ChipId chip = 4;
+    std::uint64_t now = 1000;
+    int saves = 0;
+    ControllerContext context{state,
+                              desktop,
+                              env,
+                              [this](SerialCommand c) { commands.push_back(std::move(c)); },
+                              [this] { return ports.send_gate(); },
+                              [this] { return chip; },
+                              [this] { return now; },
+                              [this] { return ports.selected_port_name(); },
+                              [this] { ++saves; }};
+    // Its port list is empty until the test shows the ports.
+    PortControl ports{context};
+};
+
+} // namespace kelvo
