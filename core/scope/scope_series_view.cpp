@@ -60,7 +60,9 @@ ScopeSeriesView scope_series_row(std::string_view pattern, const SeriesStats& st
     // Differences of 64-bit values can overflow as integers; as doubles they only round.
     const double wmin = range ? static_cast<double>(range->first) : 0.0;
     const double wmax = range ? static_cast<double>(range->second) : 0.0;
-    const bool flat = !range || !(range->second > range->first);
+    // Two values apart as integers can be one value as doubles (2^62 and 2^62 + 1): such a
+    // window is flat, or its heights would divide zero by zero.
+    const bool flat = !(wmax > wmin);
     // Written straight into the text: "M" or "L", then " x y " with one decimal each.
     // Most points take 14 characters; room for the longest is made as it is needed.
     constexpr std::size_t longest_point = 2 + 32 + 1 + 32 + 1;

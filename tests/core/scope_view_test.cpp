@@ -130,6 +130,20 @@ TEST_F(ScopeViewTest, FlatAndEmptyWindows)
     EXPECT_EQ(empty.avg_text, "-");
 }
 
+TEST_F(ScopeViewTest, ValuesThatRoundToOneDoubleDrawFlat)
+{
+    // 2^62 and 2^62 + 1 differ as integers but not as doubles: the window is drawn as a flat
+    // one, at half height, while its texts keep both values.
+    SeriesStats stats;
+    const ScopeWindowEdges window{0.0, 1000.0, {}, {}};
+    const ScopeSeriesView row = scope_series_row(
+        "v=", stats, samples_of({{250, 4611686018427387904}, {750, 4611686018427387905}}), window);
+    EXPECT_EQ(row.path_commands, "M 250.0 500.0 L 750.0 500.0 ");
+    EXPECT_EQ(row.points, (std::vector<ScopePoint>{{0.25F, 0.5F}, {0.75F, 0.5F}}));
+    EXPECT_EQ(row.window_min_text, "4611686018427387904");
+    EXPECT_EQ(row.window_max_text, "4611686018427387905");
+}
+
 TEST_F(ScopeViewTest, PointsAreThinnedToAtMost250)
 {
     struct Case {
