@@ -5,6 +5,7 @@
 #include <QStringListModel>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -141,6 +142,49 @@ bool curve_near(const std::vector<std::vector<bool>>& touched, int x, int y)
     return false;
 }
 
+// Two frames of a curve (`a`, `b`) against the frame without it: outside `screen` they are
+// equal; inside, a pixel that either curve covers whole is reached by the other too, and a
+// pixel differs only next to pixels that both curves reach. Gives how many pixels differ.
+int expect_same_but_antialiasing(const QImage& a, const QImage& b, const QImage& without, const QRect& screen,
+                                 const QColor& curve)
+{
+    EXPECT_EQ(a.size(), b.size());
+    // Which pixels of the screen a curve reaches.
+    const auto touched_by = [&](const QImage& image) {
+        std::vector<std::vector<bool>> touched(screen.height(), std::vector<bool>(screen.width()));
+        for (int y = 0; y < screen.height(); ++y)
+            for (int x = 0; x < screen.width(); ++x)
+                touched[y][x] = image.pixel(screen.x() + x, screen.y() + y) != without.pixel(screen.x() + x, screen.y() + y);
+        return touched;
+    };
+    const auto by_a = touched_by(a);
+    const auto by_b = touched_by(b);
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const bool on_screen = screen.contains(x, y);
+            const int sx = x - screen.x();
+            const int sy = y - screen.y();
+            if (on_screen && a.pixelColor(x, y) == curve && !by_b[sy][sx]) {
+                ADD_FAILURE() << "the second curve misses " << sx << "," << sy;
+                return differing;
+            }
+            if (on_screen && b.pixelColor(x, y) == curve && !by_a[sy][sx]) {
+                ADD_FAILURE() << "the second curve adds " << sx << "," << sy;
+                return differing;
+            }
+            if (a.pixel(x, y) == b.pixel(x, y))
+                continue;
+            ++differing;
+            if (!on_screen || !curve_near(by_a, sx, sy) || !curve_near(by_b, sx, sy)) {
+                ADD_FAILURE() << "the frames differ away from the curve at " << x << "," << y;
+                return differing;
+            }
+        }
+    }
+    return differing;
+}
+
 TEST_F(ScopePlotFramesTest, AWindowFullAtTheLineRateDrawsAsEverySampleWould)
 {
     ASSERT_NO_FATAL_FAILURE(open_scope());
@@ -148,7 +192,10 @@ TEST_F(ScopePlotFramesTest, AWindowFullAtTheLineRateDrawsAsEverySampleWould)
         SCOPED_TRACE(seconds);
         ScopeRun run(ScopeSetup{{"sine="}, std::nullopt, static_cast<std::uint32_t>(seconds)});
         feed_line_rate(run, seconds);
-        const ScopeRefresh view = run.refresh(0);
+        // The window tells the controller how many pixel columns a plot screen has.
+        const int columns = state.scope_plot_columns();
+        ASSERT_EQ(columns, 1148);
+        const ScopeRefresh view = run.refresh(0, static_cast<std::size_t>(columns));
         ASSERT_EQ(view.series.size(), 1U);
         const ScopeSeriesView& shown = view.series[0];
         const ScopeSeriesView plain = every_sample(run.series()[0], view.window);
@@ -156,60 +203,45 @@ TEST_F(ScopePlotFramesTest, AWindowFullAtTheLineRateDrawsAsEverySampleWould)
         ScopeSeriesView texts = shown;
         texts.path_commands = plain.path_commands;
         EXPECT_EQ(texts, plain);
-        EXPECT_EQ(shown.points.size(), plain.points.size());
+        // Four points a quarter of a pixel column at most, where the plain way has 20,000 a second.
+        const auto commands = std::count(shown.path_commands.begin(), shown.path_commands.end(), 'L') + 1;
+        EXPECT_LE(commands, 16 * columns);
 
-        ScopeSeriesView blank = plain;
+        // The curves alone, then with the dots on top.
+        ScopeSeriesView plain_curve = plain;
+        plain_curve.points.clear();
+        ScopeSeriesView shown_curve = shown;
+        shown_curve.points.clear();
+        ScopeSeriesView blank = plain_curve;
         blank.path_commands.clear();
         frame_of(blank);
         QQuickItem* plot = item("scopePlot");
         ASSERT_NE(plot, nullptr);
+        EXPECT_EQ(plot->width(), columns);
         const QRect screen = window_rect(plot).toAlignedRect();
         for (bool day : {true, false}) {
             SCOPED_TRACE(day ? "day" : "night");
             set_day(day);
+            const QImage every_curve = frame_of(plain_curve);
+            const QImage thinned_curve = frame_of(shown_curve);
+            const QImage without = frame_of(blank);
+            const int differing = expect_same_but_antialiasing(every_curve, thinned_curve, without, screen,
+                                                               day ? QColor("#D98A00") : QColor("#FFE600"));
+            std::printf("%.0f s window, %s: %d pixels differ by their antialiasing\n", seconds, day ? "day" : "night",
+                        differing);
+            // The dots are the same, so with them the frames differ only where the curves do
+            // (in one theme: the other draws the same shapes in other colours).
+            if (!day)
+                continue;
             const QImage everything = frame_of(plain);
             const QImage thinned = frame_of(shown);
-            const QImage without = frame_of(blank);
-            ASSERT_EQ(everything.size(), thinned.size());
-            const QColor curve = day ? QColor("#D98A00") : QColor("#FFE600");
-            // Which pixels of the screen each curve reaches.
-            const auto touched_by = [&](const QImage& image) {
-                std::vector<std::vector<bool>> touched(screen.height(), std::vector<bool>(screen.width()));
-                for (int y = 0; y < screen.height(); ++y)
-                    for (int x = 0; x < screen.width(); ++x)
-                        touched[y][x] = image.pixel(screen.x() + x, screen.y() + y) !=
-                                        without.pixel(screen.x() + x, screen.y() + y);
-                return touched;
-            };
-            const auto by_every = touched_by(everything);
-            const auto by_thinned = touched_by(thinned);
-            int differing = 0;
-            int curve_pixels = 0;
             for (int y = 0; y < everything.height(); ++y) {
                 for (int x = 0; x < everything.width(); ++x) {
-                    const bool on_screen = screen.contains(x, y);
-                    const int sx = x - screen.x();
-                    const int sy = y - screen.y();
-                    if (on_screen && by_every[sy][sx])
-                        ++curve_pixels;
-                    // Where the curve covers a pixel whole, the other curve reaches it too.
-                    if (on_screen && everything.pixelColor(x, y) == curve) {
-                        ASSERT_TRUE(by_thinned[sy][sx]) << "thinned curve misses " << sx << "," << sy;
+                    if (everything.pixel(x, y) != thinned.pixel(x, y)) {
+                        ASSERT_NE(every_curve.pixel(x, y), thinned_curve.pixel(x, y)) << x << "," << y;
                     }
-                    if (on_screen && thinned.pixelColor(x, y) == curve) {
-                        ASSERT_TRUE(by_every[sy][sx]) << "thinned curve adds " << sx << "," << sy;
-                    }
-                    if (everything.pixel(x, y) == thinned.pixel(x, y))
-                        continue;
-                    ++differing;
-                    // Otherwise a pixel differs only on the edge of both curves.
-                    ASSERT_TRUE(on_screen) << x << "," << y;
-                    ASSERT_TRUE(curve_near(by_every, sx, sy) && curve_near(by_thinned, sx, sy))
-                        << "differs away from the curve at " << sx << "," << sy;
                 }
             }
-            std::printf("%.0f s window, %s: %d of %d curve pixels differ by their antialiasing\n", seconds,
-                        day ? "day" : "night", differing, curve_pixels);
         }
     }
 }
