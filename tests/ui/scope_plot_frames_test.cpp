@@ -2,17 +2,20 @@
 // the plot of every sample of that window drawn from a plain reference: the same texts, the
 // same dots, and the same pixels but for the antialiasing along the curve. In both themes.
 #include <QImage>
+#include <QPainter>
 #include <QStringListModel>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "app/scope/scope_plot.hpp"
 #include "app/scope/scope_series_model.hpp"
 #include "core/scope/scope_run.hpp"
 #include "tests/support/time_zone_override.hpp"
@@ -128,7 +131,7 @@ void feed_line_rate(ScopeRun& run, double seconds)
     }
 }
 
-// Whether a pixel of `image` or one of its eight neighbours carries the curve.
+// Whether a curve reaches (x, y) or one of its eight neighbours.
 bool curve_near(const std::vector<std::vector<bool>>& touched, int x, int y)
 {
     for (int dy = -1; dy <= 1; ++dy)
@@ -176,7 +179,8 @@ int expect_same_but_antialiasing(const QImage& a, const QImage& b, const QImage&
             if (a.pixel(x, y) == b.pixel(x, y))
                 continue;
             ++differing;
-            if (!on_screen || !curve_near(by_a, sx, sy) || !curve_near(by_b, sx, sy)) {
+            const bool along = on_screen && curve_near(by_a, sx, sy) && curve_near(by_b, sx, sy);
+            if (!along) {
                 ADD_FAILURE() << "the frames differ away from the curve at " << x << "," << y;
                 return differing;
             }
@@ -243,6 +247,68 @@ TEST_F(ScopePlotFramesTest, AWindowFullAtTheLineRateDrawsAsEverySampleWould)
                 }
             }
         }
+    }
+}
+
+// A long curve, which the plot draws in pieces, against the same points drawn as one stroke
+// with the plot's pen: the same pixels but for the antialiasing of the segments two pieces
+// share. A dense band at the line rate, a smooth curve and one that goes back and forth.
+TEST(ScopePlotPieces, ALongCurveDrawsAsOneStrokeWould)
+{
+    const QSizeF size(1148, 132);
+    const QColor curve_colour("#D98A00");
+    std::mt19937 rng(35);
+    std::uniform_real_distribution<double> noise(-1, 1);
+    const std::vector<std::pair<const char*, std::function<QPointF(int, int)>>> curves = {
+        {"dense band", [&](int i, int n) {
+             return QPointF(1000.0 * i / n, 500 + 300 * std::sin(i / 700.0) + 150 * noise(rng));
+         }},
+        {"smooth", [](int i, int n) { return QPointF(1000.0 * i / n, 500 + 400 * std::sin(i / 90.0)); }},
+        {"back and forth", [&](int i, int) {
+             return QPointF(500 + 450 * std::sin(i / 50.0), 500 + 400 * std::cos(i / 37.0) + 20 * noise(rng));
+         }},
+    };
+    for (const auto& [what, at] : curves) {
+        SCOPED_TRACE(what);
+        constexpr int n = 6000;
+        QString commands;
+        QPolygonF line;
+        for (int i = 0; i < n; ++i) {
+            const QPointF p = at(i, n);
+            commands += QStringLiteral("%1 %2 %3 ")
+                            .arg(QLatin1String(i == 0 ? "M" : "L"))
+                            .arg(p.x(), 0, 'f', 1)
+                            .arg(p.y(), 0, 'f', 1);
+            line << QPointF(QString::number(p.x(), 'f', 1).toDouble() * size.width() / 1000,
+                            QString::number(p.y(), 'f', 1).toDouble() * size.height() / 1000);
+        }
+        ScopePlot plot;
+        plot.setSize(size);
+        for (auto set : {&ScopePlot::set_screen_centre_colour, &ScopePlot::set_screen_edge_colour,
+                         &ScopePlot::set_major_colour, &ScopePlot::set_centre_colour, &ScopePlot::set_minor_colour})
+            (plot.*set)(Qt::white);
+        plot.set_curve_colour(curve_colour);
+        const auto painted = [&] {
+            QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            plot.paint(&painter);
+            return image;
+        };
+        const QImage without = painted();
+        plot.set_path_commands(commands);
+        ASSERT_EQ(plot.curve().points.size(), static_cast<std::size_t>(n));
+        const QImage pieces = painted();
+        QImage one_stroke = without;
+        {
+            QPainter painter(&one_stroke);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(curve_colour, 2.0));
+            painter.drawPolyline(line);
+        }
+        const int differing =
+            expect_same_but_antialiasing(one_stroke, pieces, without, QRect(QPoint(0, 0), size.toSize()), curve_colour);
+        std::printf("%s: %d pixels differ by their antialiasing\n", what, differing);
     }
 }
 
