@@ -4,10 +4,46 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <utility>
 
 namespace kelvo {
+
+namespace {
+
+// Writes `n` (below 100,000) in decimal, two figures at a time.
+char* put_small(char* out, std::uint32_t n)
+{
+    static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                    "8081828384858687888990919293949596979899";
+    if (n >= 10000) {
+        *out++ = static_cast<char>('0' + n / 10000);
+        n %= 10000;
+        std::memcpy(out, pairs + 2 * (n / 100), 2);
+        std::memcpy(out + 2, pairs + 2 * (n % 100), 2);
+        return out + 4;
+    }
+    if (n >= 1000) {
+        std::memcpy(out, pairs + 2 * (n / 100), 2);
+        std::memcpy(out + 2, pairs + 2 * (n % 100), 2);
+        return out + 4;
+    }
+    if (n >= 100) {
+        *out++ = static_cast<char>('0' + n / 100);
+        std::memcpy(out, pairs + 2 * (n % 100), 2);
+        return out + 2;
+    }
+    if (n >= 10) {
+        std::memcpy(out, pairs + 2 * n, 2);
+        return out + 2;
+    }
+    *out++ = static_cast<char>('0' + n);
+    return out;
+}
+
+} // namespace
 
 char* put_one_decimal(char* out, double value)
 {
@@ -20,8 +56,8 @@ char* put_one_decimal(char* out, double value)
         const auto whole = static_cast<std::uint64_t>(tenths);
         const double fraction = tenths - static_cast<double>(whole);
         if (std::fabs(fraction - 0.5) > 1e-6) {
-            const std::uint64_t n = whole + (fraction > 0.5 ? 1U : 0U);
-            out = std::to_chars(out, out + 24, n / 10).ptr;
+            const auto n = static_cast<std::uint32_t>(whole + (fraction > 0.5 ? 1U : 0U));
+            out = put_small(out, n / 10);
             *out++ = '.';
             *out++ = static_cast<char>('0' + n % 10);
             return out;
@@ -46,11 +82,14 @@ public:
     {
     }
 
-    // Appends "M" or "L", then " x y " with one decimal each, straight into the text. Most
-    // points take 14 characters; room for the longest is made as it is needed.
+    // Room for `points` more points of the usual length (14 characters, 16 with room to spare)
+    // at once, rather than by doubling.
+    void expect(std::size_t points) { row_.path_commands.resize(used_ + points * 16 + longest_point); }
+
+    // Appends "M" or "L", then " x y " with one decimal each, straight into the text. Room
+    // for the longest point is made as it is needed.
     void path_to(const ScopeSamplePoint& s)
     {
-        constexpr std::size_t longest_point = 2 + 32 + 1 + 32 + 1;
         std::string& path = row_.path_commands;
         if (path.size() - used_ < longest_point)
             path.resize(std::max<std::size_t>(path.size() * 2, 64 * longest_point));
@@ -72,6 +111,8 @@ public:
     void finish() { row_.path_commands.resize(used_); }
 
 private:
+    static constexpr std::size_t longest_point = 2 + 32 + 1 + 32 + 1;
+
     double x(const ScopeSamplePoint& s) const { return (s.position - left_) / span_ * 1000.0; }
     double y(const ScopeSamplePoint& s) const
     {
@@ -235,13 +276,16 @@ ScopeSeriesView scope_series_row(std::string_view pattern, const SeriesStats& st
         };
         std::int64_t low = samples[begin].value;
         std::int64_t high = low;
+        std::size_t runs = 0;
         for_each_run([&](const SliceRun& run) {
             low = std::min(low, run.low.value);
             high = std::max(high, run.high.value);
+            ++runs;
         });
         row.window_min_text = std::to_string(low);
         row.window_max_text = std::to_string(high);
         CurveWriter curve(row, window, static_cast<double>(low), static_cast<double>(high));
+        curve.expect(4 * runs);
         for_each_run([&](const SliceRun& run) { run.write(curve, samples); });
         const std::size_t step = scope_point_step(end - begin);
         row.points.reserve((end - begin + step - 1) / step);
