@@ -53,22 +53,10 @@ const std::deque<SampleWindow::Slice>& SampleWindow::slices(double width)
     for (std::uint64_t number = sliced_until_; number < end; ++number) {
         const ScopeSamplePoint& s = samples_[static_cast<std::size_t>(number - first_number_)];
         const double index = slice_of(s.position, width);
-        if (slices_.empty() || slices_.back().index != index || slices_.back().end_number != number) {
-            slices_.push_back({index, number, number + 1, s, s, s, s, number, number});
-            continue;
-        }
-        Slice& slice = slices_.back();
-        slice.end_number = number + 1;
-        slice.last = s;
-        // Strictly smaller or larger: the first of equal values stays.
-        if (s.value < slice.low.value) {
-            slice.low = s;
-            slice.low_number = number;
-        }
-        if (s.value > slice.high.value) {
-            slice.high = s;
-            slice.high_number = number;
-        }
+        if (slices_.empty() || slices_.back().index != index || slices_.back().end_number != number)
+            slices_.push_back(Slice::of(index, number, s));
+        else
+            slices_.back().add(number, s);
     }
     sliced_until_ = end;
     return slices_;

@@ -39,10 +39,10 @@ public:
     // of indices, and each slice is one run of samples.
     bool in_order() const { return descents_ == 0; }
 
-    // The samples that follow each other in one slice [index × width, (index + 1) × width):
-    // the running numbers [first_number, end_number) they had when they came (the oldest
-    // sample has number first_number(), and the numbers count on from there), the first and
-    // the last of them, and the first of their smallest and of their largest values.
+    // Samples that follow each other in one slice [index × width, (index + 1) × width): the
+    // running numbers they had when they came, from first_number to below end_number (the
+    // oldest sample has number first_number(), and the numbers count on from there), the
+    // first and the last of them, and the first of their smallest and of their largest values.
     struct Slice {
         double index = 0;
         std::uint64_t first_number = 0;
@@ -53,6 +53,27 @@ public:
         ScopeSamplePoint high;
         std::uint64_t low_number = 0;
         std::uint64_t high_number = 0;
+
+        // A slice of the one sample numbered `number`.
+        static Slice of(double index, std::uint64_t number, const ScopeSamplePoint& s)
+        {
+            return {index, number, number + 1, s, s, s, s, number, number};
+        }
+        // Takes in a later sample, numbered `number`.
+        void add(std::uint64_t number, const ScopeSamplePoint& s)
+        {
+            // Strictly smaller or larger: the first of equal values stays.
+            if (s.value < low.value) {
+                low = s;
+                low_number = number;
+            }
+            if (s.value > high.value) {
+                high = s;
+                high_number = number;
+            }
+            last = s;
+            end_number = number + 1;
+        }
     };
     // The index of the slice of `width` that `position` falls in; never smaller for a larger
     // position.

@@ -128,86 +128,58 @@ private:
     std::size_t used_ = 0;
 };
 
-// The samples of one slice that follow each other on the curve: how many, the first and the
-// last, the first of the smallest and of the largest values, and for a run of up to four
-// each of them.
+// The samples of one slice that follow each other on the curve, by their running numbers:
+// how many, their first, last, smallest and largest, and for a run of up to four each of them.
 struct SliceRun {
+    SampleWindow::Slice span;
     std::size_t count = 0;
-    ScopeSamplePoint first;
-    ScopeSamplePoint last;
-    ScopeSamplePoint low;
-    ScopeSamplePoint high;
-    std::size_t first_index = 0;
-    std::size_t last_index = 0;
-    std::size_t low_index = 0;
-    std::size_t high_index = 0;
-    std::array<std::size_t, 4> few{};
+    std::array<std::uint64_t, 4> few{};
 
-    void add(std::size_t index, const ScopeSamplePoint& s)
+    // A slice that lies whole in the window.
+    static SliceRun whole(const SampleWindow::Slice& slice)
     {
-        if (count == 0) {
-            first = low = high = s;
-            first_index = low_index = high_index = index;
-        }
-        // Strictly smaller or larger: the first of equal values stays.
-        if (s.value < low.value) {
-            low = s;
-            low_index = index;
-        }
-        if (s.value > high.value) {
-            high = s;
-            high_index = index;
-        }
-        last = s;
-        last_index = index;
+        SliceRun run{slice, static_cast<std::size_t>(slice.end_number - slice.first_number), {}};
+        for (std::size_t i = 0; i < run.count && i < run.few.size(); ++i)
+            run.few[i] = slice.first_number + i;
+        return run;
+    }
+
+    void add(std::uint64_t number, const ScopeSamplePoint& s)
+    {
+        if (count == 0)
+            span = SampleWindow::Slice::of(0, number, s);
+        else
+            span.add(number, s);
         if (count < few.size())
-            few[count] = index;
+            few[count] = number;
         ++count;
     }
 
     // Its samples on the curve, in their order: all of a run of up to four; otherwise the
     // first, the smallest and the largest in the order they came, and the last. A path
     // through these reaches the pixels the run's own path reaches, but for antialiasing.
-    void write(CurveWriter& curve, const std::deque<ScopeSamplePoint>& samples) const
+    void write(CurveWriter& curve, const std::deque<ScopeSamplePoint>& samples, std::uint64_t first_number) const
     {
         if (count <= few.size()) {
             for (std::size_t i = 0; i < count; ++i)
-                curve.path_to(samples[few[i]]);
+                curve.path_to(samples[static_cast<std::size_t>(few[i] - first_number)]);
             return;
         }
-        curve.path_to(first);
-        const bool low_first = low_index <= high_index;
-        const std::array<std::pair<std::size_t, const ScopeSamplePoint*>, 3> rest{{
-            {low_first ? low_index : high_index, low_first ? &low : &high},
-            {low_first ? high_index : low_index, low_first ? &high : &low},
-            {last_index, &last},
+        curve.path_to(span.first);
+        const bool low_first = span.low_number <= span.high_number;
+        const std::array<std::pair<std::uint64_t, const ScopeSamplePoint*>, 3> rest{{
+            {low_first ? span.low_number : span.high_number, low_first ? &span.low : &span.high},
+            {low_first ? span.high_number : span.low_number, low_first ? &span.high : &span.low},
+            {span.end_number - 1, &span.last},
         }};
-        std::size_t previous = first_index;
-        for (const auto& [index, sample] : rest) {
-            if (index != previous)
+        std::uint64_t previous = span.first_number;
+        for (const auto& [number, sample] : rest) {
+            if (number != previous)
                 curve.path_to(*sample);
-            previous = index;
+            previous = number;
         }
     }
 };
-
-// A slice that lies whole in the window, as a run, from its summary.
-SliceRun run_of(const SampleWindow::Slice& slice, std::uint64_t first_number)
-{
-    SliceRun run;
-    run.count = static_cast<std::size_t>(slice.end_number - slice.first_number);
-    run.first = slice.first;
-    run.last = slice.last;
-    run.low = slice.low;
-    run.high = slice.high;
-    run.first_index = static_cast<std::size_t>(slice.first_number - first_number);
-    run.last_index = static_cast<std::size_t>(slice.end_number - 1 - first_number);
-    run.low_index = static_cast<std::size_t>(slice.low_number - first_number);
-    run.high_index = static_cast<std::size_t>(slice.high_number - first_number);
-    for (std::size_t i = 0; i < run.count && i < run.few.size(); ++i)
-        run.few[i] = run.first_index + i;
-    return run;
-}
 
 } // namespace
 
@@ -265,12 +237,12 @@ ScopeSeriesView scope_series_row(std::string_view pattern, const SeriesStats& st
                 const std::uint64_t from = std::max<std::uint64_t>(slice->first_number, base + begin);
                 const std::uint64_t to = std::min<std::uint64_t>(slice->end_number, base + end);
                 if (from == slice->first_number && to == slice->end_number) {
-                    use(run_of(*slice, base));
+                    use(SliceRun::whole(*slice));
                     continue;
                 }
                 SliceRun run;
                 for (std::uint64_t number = from; number < to; ++number)
-                    run.add(static_cast<std::size_t>(number - base), samples[static_cast<std::size_t>(number - base)]);
+                    run.add(number, samples[static_cast<std::size_t>(number - base)]);
                 use(run);
             }
         };
@@ -278,15 +250,15 @@ ScopeSeriesView scope_series_row(std::string_view pattern, const SeriesStats& st
         std::int64_t high = low;
         std::size_t runs = 0;
         for_each_run([&](const SliceRun& run) {
-            low = std::min(low, run.low.value);
-            high = std::max(high, run.high.value);
+            low = std::min(low, run.span.low.value);
+            high = std::max(high, run.span.high.value);
             ++runs;
         });
         row.window_min_text = std::to_string(low);
         row.window_max_text = std::to_string(high);
         CurveWriter curve(row, window, static_cast<double>(low), static_cast<double>(high));
         curve.expect(4 * runs);
-        for_each_run([&](const SliceRun& run) { run.write(curve, samples); });
+        for_each_run([&](const SliceRun& run) { run.write(curve, samples, base); });
         const std::size_t step = scope_point_step(end - begin);
         row.points.reserve((end - begin + step - 1) / step);
         for (std::size_t at = begin; at < end; at += step)
@@ -316,6 +288,7 @@ ScopeSeriesView scope_series_row(std::string_view pattern, const SeriesStats& st
     CurveWriter curve(row, window, static_cast<double>(low), static_cast<double>(high));
     const std::size_t step = scope_point_step(n);
     row.points.reserve((n + step - 1) / step);
+    // Numbered from 0 here: only the order counts.
     SliceRun run;
     double run_slice = 0;
     std::size_t ordinal = 0;
@@ -327,13 +300,13 @@ ScopeSeriesView scope_series_row(std::string_view pattern, const SeriesStats& st
             curve.point_at(s);
         const double here = SampleWindow::slice_of(s.position, width);
         if (run.count > 0 && here != run_slice) {
-            run.write(curve, samples);
+            run.write(curve, samples, 0);
             run = SliceRun();
         }
         run_slice = here;
         run.add(at, s);
     }
-    run.write(curve, samples);
+    run.write(curve, samples, 0);
     curve.finish();
     return row;
 }
