@@ -1,6 +1,7 @@
 // The plot of a window filled at the line rate, as a refresh hands it to the window, against
 // the plot of every sample of that window drawn from a plain reference: the same texts, the
 // same dots, and the same pixels but for the antialiasing along the curve. In both themes.
+// And a long curve, which the plot strokes in pieces, against the same points in one stroke.
 #include <QImage>
 #include <QPainter>
 #include <QStringListModel>

@@ -18,8 +18,8 @@ Rectangle {
     implicitWidth: rows.minimum_width
     implicitHeight: 50
 
-    // The controller draws each curve with no more points than the screens have pixel
-    // columns: a card is the list less its margins, its screen the card less 20.
+    // The controller thins each curve to the pixel columns of a screen: a card is the list
+    // less its margins, its screen the card less 20.
     Binding {
         target: AppState
         property: "scope_plot_columns"
