@@ -3,21 +3,28 @@
 // fed board text at the line rate of 6 Mbaud (600 KB/s) and at 100 lines/s (three new rows a
 // poll tick), and connected but idle. Beside it, in the same run and on the same streams,
 // plain readers: `cat` of a pseudo-terminal into a file, and picocom logging it to a file
-// where picocom is installed.
+// where picocom is installed. Then the scope on a stream of short lines that each carry one
+// value (some 20,000 samples a second at the line rate): stopped, and running on its default
+// window of 100 s once that is full.
 //
 // Reported: the CPU of the program (all its threads but the stand-in's) and of the readers,
-// their ratio, the frames the window drew and the window thread's time per frame.
+// their ratio, the frames the window drew and the window thread's time per frame; for the
+// scope, the CPU and resident memory running against stopped and how long a menu takes to
+// open.
 //
 // Needs a display: the one in DISPLAY or WAYLAND_DISPLAY, else an Xvfb started here, which,
 // like a machine without a GPU, offers OpenGL only as a software rasterizer. Qt's own
 // variables (QT_QUICK_BACKEND=software, QSG_RHI_BACKEND=opengl) force a scene graph, as they
-// do for the program. Run by hand (~70 s); the exit status is 1 when the program saw no
-// lines or a reader got fewer bytes than were sent.
+// do for the program. Run by hand (~4 min); the exit status is 1 when the program saw no
+// lines, a reader got fewer bytes than were sent, the scope took no samples or a menu did not
+// open.
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -29,12 +36,15 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -67,6 +77,7 @@ using namespace std::chrono_literals;
 
 constexpr auto measure_time = 10s;
 constexpr auto settle_time = 1s; // after a stream starts, before measuring
+constexpr auto scope_window_fill = 100s; // the scope's default window, filled at the line rate
 constexpr std::uint64_t line_rate = 600000;
 
 // --- CPU time -------------------------------------------------------------------------------
@@ -247,13 +258,19 @@ struct ProgramResult {
     std::uint64_t written = 0;
 };
 
-ProgramResult measure_program(FakeBoard& board, const Stream* stream, FrameCounter& frames)
+// The program's CPU over the measuring time, `lead` after `stream` started. With
+// `while_streaming`, that runs next, while the stream still flows.
+ProgramResult measure_program(FakeBoard& board, const Stream* stream, FrameCounter& frames,
+                              std::chrono::milliseconds lead = settle_time,
+                              const std::function<void()>& while_streaming = {})
 {
     ProgramResult result;
     std::future<std::uint64_t> written;
     if (stream) {
-        written = board.flood(stream->pieces, measure_time + settle_time + 1s, stream->bytes_per_second);
-        run_events_for(settle_time);
+        // Long enough for what runs after the measuring time; ended early once that is done.
+        const auto after = while_streaming ? std::chrono::milliseconds(60s) : std::chrono::milliseconds(1s);
+        written = board.flood(stream->pieces, lead + measure_time + after, stream->bytes_per_second);
+        run_events_for(lead);
     }
     const ProgramCpu before = program_cpu();
     const std::uint64_t frames_before = frames.frames;
@@ -264,6 +281,10 @@ ProgramResult measure_program(FakeBoard& board, const Stream* stream, FrameCount
     result.window_thread_seconds = after.window_thread - before.window_thread;
     result.frames = frames.frames - frames_before;
     result.frame_seconds = frames.frame_seconds - frame_time_before;
+    if (while_streaming) {
+        while_streaming();
+        board.stop_flood();
+    }
     if (stream) {
         while (written.wait_for(0s) != std::future_status::ready)
             run_events_for(50ms);
@@ -272,6 +293,107 @@ ProgramResult measure_program(FakeBoard& board, const Stream* stream, FrameCount
     }
     return result;
 }
+
+// --- the scope at the line rate -------------------------------------------------------------
+
+// Console lines of about 30 bytes, each carrying one value after "sine=": at 600 KB/s some
+// 20,000 samples a second. `count` pieces of `lines` lines.
+std::vector<std::string> sine_pieces(std::size_t count, std::size_t lines)
+{
+    std::mt19937 rng(3);
+    std::vector<std::string> pieces;
+    std::size_t n = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        std::string piece;
+        for (std::size_t i = 0; i < lines; ++i, ++n) {
+            const auto value = std::lround(20000 * std::sin(static_cast<double>(n) / 3000.0)) + rng() % 200;
+            char line[48];
+            std::snprintf(line, sizeof line, "[dsp] seq=%07zu sine=%+06ld\r\n", n, value);
+            piece += line;
+        }
+        pieces.push_back(std::move(piece));
+    }
+    return pieces;
+}
+
+// This process's resident memory, in MiB.
+double resident_mib()
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// How long the window takes to answer a click on a menu title: from the moment of the click
+// to the end of the first frame drawn with the menu open. The click is due at a set moment,
+// but like the desktop's input it is only taken once the window thread is back in its event
+// loop, so a busy thread shows as the wait. `trials` openings, each closed again before the
+// next and due at a moment spread over 1.5 s from there, so that they fall anywhere in the
+// scope's rebuild cycle (330 ms, or longer while a rebuild takes long).
+std::vector<double> menu_open_seconds(QQuickWindow& window, FrameCounter& frames, int trials)
+{
+    std::vector<double> seconds;
+    // The visible item named `name` in the window, popups included (they draw in its overlay).
+    const auto shown = [&window](const char* name) -> QQuickItem* {
+        std::vector<QQuickItem*> todo{window.contentItem()};
+        while (!todo.empty()) {
+            QQuickItem* at = todo.back();
+            todo.pop_back();
+            if (at->isVisible() && at->objectName() == QLatin1String(name))
+                return at;
+            for (QQuickItem* child : at->childItems())
+                todo.push_back(child);
+        }
+        return nullptr;
+    };
+    QQuickItem* title = shown("editMenuButton");
+    if (title == nullptr)
+        return seconds;
+    const QPoint centre = title->mapToScene(QPointF(title->width() / 2, title->height() / 2)).toPoint();
+    for (int i = 0; i < trials; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        const auto due = std::chrono::milliseconds(100 + (i * 397) % 1500);
+        bool open = false;
+        std::uint64_t frames_when_open = 0;
+        QEventLoop loop;
+        QTimer::singleShot(due, Qt::PreciseTimer, &loop,
+                           [&] { QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre); });
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+            if (clock.elapsed() > 10000)
+                loop.quit();
+            if (clock.elapsed() < due.count())
+                return;
+            if (!open) {
+                open = shown("menuPanel") != nullptr;
+                frames_when_open = frames.frames;
+            } else if (frames.frames > frames_when_open) {
+                loop.quit();
+            }
+        });
+        check.start(1);
+        loop.exec();
+        if (!open)
+            continue;
+        seconds.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e9 - std::chrono::duration<double>(due).count());
+        // Escape closes it, as it would for the user.
+        QTest::keyClick(&window, Qt::Key_Escape);
+    }
+    run_events_for(300ms);
+    std::sort(seconds.begin(), seconds.end());
+    return seconds;
+}
+
+struct ScopeResult {
+    ProgramResult program;
+    double resident_mib = 0;
+    std::vector<double> menu_seconds; // sorted
+    int samples = 0;                  // the series' count when the measuring time ended
+};
 
 // --- the idle floor ---------------------------------------------------------------------------
 
@@ -477,6 +599,39 @@ int main(int argc, char** argv)
         result.program = measure_program(board, &stream, frames);
     }
     const bool lines_seen = state.line_count() > lines_before || state.line_count() >= state.row_count();
+
+    // The scope on the same stream and the stream without it, both at the line rate: the scope
+    // stopped with the log in view, then running with its page in view, only "sine=" enabled,
+    // on its default window, which fills before the measuring starts.
+    const Stream sine_stream{"sine= lines", sine_pieces(40, 200), line_rate, 200};
+    constexpr int menu_trials = 20;
+    const auto measure_menu = [&](ScopeResult& into) {
+        into.resident_mib = resident_mib();
+        into.menu_seconds = menu_open_seconds(*window, frames, menu_trials);
+    };
+    ScopeResult scope_stopped;
+    scope_stopped.program = measure_program(board, &sine_stream, frames, settle_time, [&] { measure_menu(scope_stopped); });
+    ScopeResult scope_running;
+    {
+        const std::array<void (AppState::*)(const bool&), 6> enable{
+            &AppState::set_scope_y1_enabled, &AppState::set_scope_y2_enabled, &AppState::set_scope_y3_enabled,
+            &AppState::set_scope_y4_enabled, &AppState::set_scope_y5_enabled, &AppState::set_scope_y6_enabled};
+        for (std::size_t i = 0; i < enable.size(); ++i)
+            (state.*enable[i])(i == 0);
+        state.set_scope_y1_pattern(QStringLiteral("sine="));
+        state.set_scope_x_text(QString());
+        state.set_scope_window_text(QStringLiteral("100"));
+        QMetaObject::invokeMethod(window, "select_page", Q_ARG(QVariant, 3));
+        state.start_scope();
+        scope_running.program = measure_program(board, &sine_stream, frames, scope_window_fill + settle_time, [&] {
+            QAbstractItemModel* series = state.scope_series();
+            if (series != nullptr && series->rowCount() > 0)
+                scope_running.samples = series->index(0, 0).data(series->roleNames().key("sample_count")).toInt();
+            measure_menu(scope_running);
+        });
+        state.stop_scope();
+        QMetaObject::invokeMethod(window, "select_page", Q_ARG(QVariant, 3));
+    }
     const double load_after = load_average();
     controller.shut_down();
 
@@ -516,6 +671,32 @@ int main(int argc, char** argv)
     std::printf("(CPU as %% of one core over %.0f s; \"ms a frame\" from the start of a frame to its end; "
                 "\"window thread\" its CPU per frame drawn)\n",
                 seconds);
+    const auto median = [](const std::vector<double>& sorted) {
+        return sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
+    };
+    const auto longest = [](const std::vector<double>& sorted) { return sorted.empty() ? 0.0 : sorted.back(); };
+    std::printf("\n==== the scope at the line rate (sine= lines, 600 KB/s, ~20,000 samples/s) ====\n");
+    std::printf("%-28s %9s %9s %11s %12s %16s\n", "", "program", "frames/s", "ms a frame", "resident", "menu open");
+    for (const auto& [name, r] : {std::pair<const char*, const ScopeResult&>{"scope stopped, log in view", scope_stopped},
+                                  {"scope running, window full", scope_running}}) {
+        std::printf("%-28s %8.1f%% %9.1f %11.2f %8.0f MiB %6.3f / %.3f s\n", name, percent(r.program.cpu_seconds),
+                    static_cast<double>(r.program.frames) / seconds,
+                    r.program.frames ? 1e3 * r.program.frame_seconds / static_cast<double>(r.program.frames) : 0.0,
+                    r.resident_mib, median(r.menu_seconds), longest(r.menu_seconds));
+    }
+    std::printf("running / stopped: CPU %.2fx (aim <= 2.5x), resident %+.0f MiB (aim <= 100), menu at most %.3f s "
+                "(aim <= 0.1 s); the series holds %d samples\n",
+                ratio(scope_running.program.cpu_seconds, scope_stopped.program.cpu_seconds),
+                scope_running.resident_mib - scope_stopped.resident_mib, longest(scope_running.menu_seconds),
+                scope_running.samples);
+    std::printf("(\"menu open\": median / longest of %d clicks, from the click to the end of the first frame "
+                "with the menu open)\n",
+                menu_trials);
+    if (scope_running.samples == 0 || scope_running.menu_seconds.size() != menu_trials) {
+        complete = false;
+        std::printf("FAILED: the scope took no samples or a menu did not open\n");
+    }
+
     if (!lines_seen)
         std::printf("FAILED: the window showed no lines\n");
     for (const Stream& stream : streams) {

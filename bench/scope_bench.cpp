@@ -1,7 +1,7 @@
 // The scope's work per poll tick: sampling a full tick's worth of lines (50,000, the most a
 // tick takes) against six patterns, with and without the CSV log, and the view refresh of
-// six series holding 10,000 samples each. Both run on the UI thread inside a 33 ms tick, so
-// each should stay well under 5 ms.
+// six series holding 10,000 samples each, and 2,000,000 each (a 100 s window at the line
+// rate). Both run on the UI thread inside a 33 ms tick, so each should stay under 5 ms.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -39,6 +39,8 @@ constexpr std::size_t lines_per_tick = 50000;
 // A 20 ms read at the line rate of 6 Mbaud brings about 12 KB, some 150 board lines.
 constexpr std::size_t lines_per_read = 150;
 constexpr double start_ms = 1772529302007.0;
+// The screen of a card when the window is 1200 px wide.
+constexpr std::size_t plot_columns = 1148;
 
 const ScopeSetup six_series{{"sine=", "saw=", "tri=", "rnd=", "sqr=", "cos="}, std::nullopt, 100};
 
@@ -160,7 +162,7 @@ void BM_RefreshSixSeriesOf10000(benchmark::State& state)
         run.take_line(start_ms + i, std::string(names[i % 6]) + std::to_string(i % 977 - 400));
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const kelvo::ScopeRefresh view = run.refresh(start_ms);
+        const kelvo::ScopeRefresh view = run.refresh(start_ms, plot_columns);
         bytes += view.series[0].path_commands.size();
         benchmark::DoNotOptimize(view);
     }
@@ -168,10 +170,54 @@ void BM_RefreshSixSeriesOf10000(benchmark::State& state)
 }
 BENCHMARK(BM_RefreshSixSeriesOf10000)->Unit(benchmark::kMillisecond);
 
+// The rebuild with six series of 2,000,000 samples each: a 100 s window filled at 20,000
+// samples a second in every series, the board's line rate. Between two rebuilds (ten poll
+// ticks, 330 ms) 6,600 more samples arrive in each series and as many leave the window; their
+// sampling is not timed here. Stays under 5 ms, as the poll tick has to go on.
+void BM_RefreshSixSeriesOf2000000(benchmark::State& state)
+{
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    constexpr int per_ms = 20;
+    constexpr int window_ms = 100000;
+    constexpr int refresh_ms = 330;
+    ScopeRun run(six_series);
+    const char* names[] = {"sine=", "saw=", "tri=", "rnd=", "sqr=", "cos="};
+    std::uint32_t noise = 1;
+    std::string line;
+    int t = 0;
+    const auto arrive = [&](int until) {
+        for (; t < until; ++t) {
+            for (int k = 0; k < per_ms; ++k) {
+                noise = noise * 1664525U + 1013904223U;
+                const double at = t + k / static_cast<double>(per_ms);
+                for (int s = 0; s < 6; ++s) {
+                    const auto value = std::lround(1000 * std::sin(at / (400.0 + 300 * s)) + (noise >> 24) - 128);
+                    line.assign(names[s]).append(std::to_string(value));
+                    run.take_line(start_ms + t, line);
+                }
+            }
+        }
+    };
+    arrive(window_ms);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        arrive(t + refresh_ms);
+        state.ResumeTiming();
+        const kelvo::ScopeRefresh view = run.refresh(start_ms, plot_columns);
+        bytes += view.series[0].path_commands.size();
+        benchmark::DoNotOptimize(view);
+    }
+    state.counters["samples"] = static_cast<double>(run.series()[0].samples.samples().size());
+    state.counters["path_bytes"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RefreshSixSeriesOf2000000)->Unit(benchmark::kMillisecond);
+
 // Painting the plots of one frame: six cards as wide as the window at 1200 px gives them
 // (screens 1148 x 132), each with a full window of 10,000 samples and 250 dots, drawn the way
 // the software renderer draws them: into a cleared image of the item's size. The first frame
-// draws the face and graticule, later ones copy them. Stays under 8 ms a frame.
+// draws the face and graticule, later ones copy them.
 struct PaintedPlots {
     static constexpr int plots = 6;
     static constexpr int samples = 10000;
@@ -192,7 +238,11 @@ struct PaintedPlots {
             for (int i = 0; i < samples; ++i) {
                 const double x = i * 1000.0 / (samples - 1);
                 const double y = 500 - 460 * std::sin(i * 0.01 * (k + 1)) * std::cos(i * 0.0007);
-                commands += QStringLiteral("%1 %2 %3").arg(i == 0 ? u'M' : u'L').arg(x, 0, 'f', 1).arg(y, 0, 'f', 1);
+                // Text, not a char16_t, which arg() would take for a number.
+                commands += QStringLiteral("%1 %2 %3 ")
+                                .arg(QLatin1String(i == 0 ? "M" : "L"))
+                                .arg(x, 0, 'f', 1)
+                                .arg(y, 0, 'f', 1);
                 if (i % 40 == 0 && dots.size() < 250)
                     dots.push_back({static_cast<float>(x / 1000), static_cast<float>(y / 1000)});
             }
@@ -201,6 +251,8 @@ struct PaintedPlots {
             plot->setSize(QSizeF(1148, 132));
             plot->set_radius(2);
             plot->set_path_commands(commands);
+            if (plot->curve().points.size() != samples)
+                std::abort(); // the commands did not read as a curve
             plot->set_points(models.back().get());
             items.push_back(std::move(plot));
         }
@@ -246,6 +298,38 @@ void BM_RefreshAndPaintSixFullPlots(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RefreshAndPaintSixFullPlots)->Unit(benchmark::kMillisecond);
+
+// The plot of a window filled at the line rate, 20,000 samples a second of a noisy sine, as a
+// refresh hands it over and the software renderer paints it: a band of short strokes up and
+// down across the whole screen, the worst a curve gets. The argument is the window in seconds.
+void BM_PaintLineRatePlot(benchmark::State& state)
+{
+    PaintedPlots plots; // for the application object
+    const auto seconds = static_cast<int>(state.range(0));
+    ScopeRun run(ScopeSetup{{"sine="}, std::nullopt, static_cast<std::uint32_t>(seconds)});
+    std::uint32_t noise = 1;
+    for (int t = 0; t < seconds * 1000; ++t)
+        for (int k = 0; k < 20; ++k) {
+            noise = noise * 1664525U + 1013904223U;
+            const double at = t + k / 20.0;
+            run.take_line(start_ms + t, "sine=" + std::to_string(std::lround(800 * std::sin(at / 955) +
+                                                                              150 * std::sin(at / 5.9) +
+                                                                              static_cast<int>(noise >> 25) - 64)));
+        }
+    const kelvo::ScopeRefresh view = run.refresh(start_ms, plot_columns);
+    kelvo::ScopePointModel dots(view.series[0].points);
+    kelvo::ScopePlot& plot = *plots.items[0];
+    plot.set_path_commands(QString::fromStdString(view.series[0].path_commands));
+    plot.set_points(&dots);
+    for (auto _ : state) {
+        plots.target.fill(Qt::transparent);
+        QPainter painter(&plots.target);
+        plot.paint(&painter);
+        benchmark::DoNotOptimize(plots.target.constBits());
+    }
+    state.counters["points"] = static_cast<double>(plot.curve().points.size());
+}
+BENCHMARK(BM_PaintLineRatePlot)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

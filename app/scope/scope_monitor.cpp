@@ -203,7 +203,9 @@ void ScopeMonitor::after_tick(std::uint32_t tick)
 
 void ScopeMonitor::refresh_view()
 {
-    const ScopeRefresh view = run_->refresh(static_cast<double>(QDateTime::currentMSecsSinceEpoch()));
+    const int columns = context_.state.scope_plot_columns();
+    const ScopeRefresh view = run_->refresh(static_cast<double>(QDateTime::currentMSecsSinceEpoch()),
+                                            columns > 0 ? static_cast<std::size_t>(columns) : default_plot_columns);
     series_model_.set_series(view.series);
     QStringList labels;
     for (const std::string& label : view.time_labels)

@@ -7,6 +7,7 @@
 #include <QRadialGradient>
 #include <QtMath>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -189,8 +190,61 @@ void ScopePlot::paint_curve(QPainter* painter, double width, double height) cons
         line.resize(static_cast<qsizetype>(to - from));
         for (std::size_t i = from; i < to; ++i)
             line[static_cast<qsizetype>(i - from)] = QPointF(points[i].x() * sx, points[i].y() * sy);
-        painter->drawPolyline(line);
+        draw_in_pieces(painter, line);
     }
+}
+
+void ScopePlot::draw_in_pieces(QPainter* painter, const QPolygonF& line)
+{
+    // One stroke through thousands of short strokes up and down (a noisy signal at the line
+    // rate) costs the rasterizer time that grows with the square of the strokes crossing a
+    // pixel row: hundreds of milliseconds a frame. Drawn in pieces of a few dozen points that
+    // overlap by one segment, with flat ends, every join is still drawn by one piece and
+    // every flat end lies under the next piece's stroke, so only the antialiasing of the
+    // segments drawn twice differs; the curve's own two ends get the square caps of the pen
+    // by reaching half the pen's width further out.
+    constexpr qsizetype piece = 32;
+    const qsizetype n = line.size();
+    if (n <= 4 * piece) {
+        painter->drawPolyline(line);
+        return;
+    }
+    // The direction a square cap goes out: from the first point that differs from the end.
+    const double half = painter->pen().widthF() / 2;
+    const auto out_from = [half](const QPointF& end, const QPointF& inner) {
+        const QPointF d = end - inner;
+        const double length = std::hypot(d.x(), d.y());
+        return end + d * (half / length);
+    };
+    qsizetype inner_first = 1;
+    while (inner_first < n && line[inner_first] == line[0])
+        ++inner_first;
+    qsizetype inner_last = n - 2;
+    while (inner_last >= 0 && line[inner_last] == line[n - 1])
+        --inner_last;
+    if (inner_first == n || inner_last < 0) {
+        painter->drawPolyline(line);
+        return;
+    }
+    const QPen pen = painter->pen();
+    QPen flat = pen;
+    flat.setCapStyle(Qt::FlatCap);
+    painter->setPen(flat);
+    QPolygonF part;
+    part.reserve(piece + 3);
+    for (qsizetype from = 0; from + 1 < n; from += piece) {
+        const qsizetype start = from == 0 ? 0 : from - 1;
+        const qsizetype end = std::min(n, from + piece + 1);
+        part.clear();
+        if (start == 0 && pen.capStyle() == Qt::SquareCap)
+            part << out_from(line[0], line[inner_first]);
+        for (qsizetype i = start; i < end; ++i)
+            part << line[i];
+        if (end == n && pen.capStyle() == Qt::SquareCap)
+            part << out_from(line[n - 1], line[inner_last]);
+        painter->drawPolyline(part);
+    }
+    painter->setPen(pen);
 }
 
 void ScopePlot::paint_dots(QPainter* painter, double width, double height) const

@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QPointer>
+#include <QPolygonF>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -83,6 +84,7 @@ private:
     // The face and graticule, drawn once per size and look and then copied.
     const QImage& background(const QSize& size);
     void paint_curve(QPainter* painter, double width, double height) const;
+    static void draw_in_pieces(QPainter* painter, const QPolygonF& line);
     void paint_dots(QPainter* painter, double width, double height) const;
 
     QString path_commands_;

@@ -160,6 +160,9 @@ class AppState : public QObject {
     // neither: the connection label ("Serial: {port},{baud}") and the page choice.
     KELVO_STATE_VALUE(QString, connection_text, QStringLiteral("Serial Unconnected"))
     KELVO_STATE_VALUE(int, layout_mode_b, 0)
+    // Written by the window: how many pixel columns a scope plot screen has, which the
+    // controller thins each curve to; 0 until a window says.
+    KELVO_STATE_VALUE(int, scope_plot_columns, 0)
     // The history rows and the history synchronisation know `history_selection` by this
     // name: one cell, two names, so neither side reads a missing property as "no model".
     Q_PROPERTY(QAbstractItemModel* history_selected READ history_selection WRITE set_history_selection NOTIFY

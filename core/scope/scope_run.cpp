@@ -55,7 +55,7 @@ void ScopeRun::reset_average()
         s.stats.reset_average();
 }
 
-ScopeRefresh ScopeRun::refresh(double now_epoch_ms) const
+ScopeRefresh ScopeRun::refresh(double now_epoch_ms, std::size_t columns)
 {
     ScopeRefresh out;
     double left = now_epoch_ms;
@@ -66,10 +66,11 @@ ScopeRefresh ScopeRun::refresh(double now_epoch_ms) const
     out.window.span = span_;
     out.window.start_time_text = format_clock_time(left);
     out.window.end_time_text = format_clock_time(right);
+    out.window.columns = columns;
 
     out.series.reserve(series_.size());
-    for (const Series& s : series_)
-        out.series.push_back(scope_series_row(s.pattern, s.stats, s.samples.samples(), out.window));
+    for (Series& s : series_)
+        out.series.push_back(scope_series_row(s.pattern, s.stats, s.samples, out.window));
 
     for (std::size_t i = 0; i < out.time_labels.size(); ++i) {
         const double t = left + static_cast<double>(i) * 0.25 * (right - left);

@@ -52,9 +52,10 @@ public:
     // RESET AVG: clears every series' sum and count, keeps its extremes and samples.
     void reset_average();
 
-    // The window and every series' record. `now_epoch_ms` places the window while no sample
-    // has been taken yet.
-    ScopeRefresh refresh(double now_epoch_ms) const;
+    // The window and every series' record, drawn across `columns` pixel columns.
+    // `now_epoch_ms` places the window while no sample has been taken yet.
+    // Brings the series' slices up to date (SampleWindow::slices).
+    ScopeRefresh refresh(double now_epoch_ms, std::size_t columns);
 
     const std::vector<Series>& series() const { return series_; }
     const std::optional<std::string>& x_pattern() const { return x_pattern_; }

@@ -1,9 +1,49 @@
 #include "core/scope/scope_series_view.hpp"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <deque>
+#include <utility>
 
 namespace kelvo {
+
+namespace {
+
+// Writes `n` (below 100,000) in decimal, two figures at a time.
+char* put_small(char* out, std::uint32_t n)
+{
+    static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                    "8081828384858687888990919293949596979899";
+    if (n >= 10000) {
+        *out++ = static_cast<char>('0' + n / 10000);
+        n %= 10000;
+        std::memcpy(out, pairs + 2 * (n / 100), 2);
+        std::memcpy(out + 2, pairs + 2 * (n % 100), 2);
+        return out + 4;
+    }
+    if (n >= 1000) {
+        std::memcpy(out, pairs + 2 * (n / 100), 2);
+        std::memcpy(out + 2, pairs + 2 * (n % 100), 2);
+        return out + 4;
+    }
+    if (n >= 100) {
+        *out++ = static_cast<char>('0' + n / 100);
+        std::memcpy(out, pairs + 2 * (n % 100), 2);
+        return out + 2;
+    }
+    if (n >= 10) {
+        std::memcpy(out, pairs + 2 * n, 2);
+        return out + 2;
+    }
+    *out++ = static_cast<char>('0' + n);
+    return out;
+}
+
+} // namespace
 
 char* put_one_decimal(char* out, double value)
 {
@@ -12,11 +52,12 @@ char* put_one_decimal(char* out, double value)
     // result. Those few, and anything out of range, go the exact (slower) way.
     if (value >= 0.0 && value < 1e5) {
         const double tenths = value * 10.0;
-        const double whole = std::floor(tenths);
-        const double fraction = tenths - whole;
+        // Truncation is the floor here (tenths >= 0), without a call into the maths library.
+        const auto whole = static_cast<std::uint64_t>(tenths);
+        const double fraction = tenths - static_cast<double>(whole);
         if (std::fabs(fraction - 0.5) > 1e-6) {
-            const auto n = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1U : 0U);
-            out = std::to_chars(out, out + 24, n / 10).ptr;
+            const auto n = static_cast<std::uint32_t>(whole + (fraction > 0.5 ? 1U : 0U));
+            out = put_small(out, n / 10);
             *out++ = '.';
             *out++ = static_cast<char>('0' + n % 10);
             return out;
@@ -25,20 +66,130 @@ char* put_one_decimal(char* out, double value)
     return std::to_chars(out, out + 32, value, std::chars_format::fixed, 1).ptr;
 }
 
-void thin_scope_points(std::vector<ScopePoint>& points)
+std::size_t scope_point_step(std::size_t n) { return n <= scope_max_points ? 1 : n / scope_max_points + 1; }
+
+namespace {
+
+// Writes the path commands and the points of one series: places a sample in the 1000 x 1000
+// box and appends it to either.
+class CurveWriter {
+public:
+    CurveWriter(ScopeSeriesView& row, const ScopeWindowEdges& window, double wmin, double wmax)
+        : row_(row), left_(window.left), span_(window.span), wmin_(wmin), wmax_(wmax),
+          // Two values apart as integers can be one value as doubles (2^62 and 2^62 + 1):
+          // such a window is flat, or its heights would divide zero by zero.
+          flat_(!(wmax > wmin))
+    {
+    }
+
+    // Room for `points` more points of the usual length (14 characters, 16 with room to spare)
+    // at once, rather than by doubling.
+    void expect(std::size_t points) { row_.path_commands.resize(used_ + points * 16 + longest_point); }
+
+    // Appends "M" or "L", then " x y " with one decimal each, straight into the text. Room
+    // for the longest point is made as it is needed.
+    void path_to(const ScopeSamplePoint& s)
+    {
+        std::string& path = row_.path_commands;
+        if (path.size() - used_ < longest_point)
+            path.resize(std::max<std::size_t>(path.size() * 2, 64 * longest_point));
+        char* out = path.data() + used_;
+        *out++ = used_ == 0 ? 'M' : 'L';
+        *out++ = ' ';
+        out = put_one_decimal(out, x(s));
+        *out++ = ' ';
+        out = put_one_decimal(out, y(s));
+        *out++ = ' ';
+        used_ = static_cast<std::size_t>(out - path.data());
+    }
+
+    void point_at(const ScopeSamplePoint& s)
+    {
+        row_.points.push_back({static_cast<float>(x(s) / 1000.0), static_cast<float>(y(s) / 1000.0)});
+    }
+
+    void finish() { row_.path_commands.resize(used_); }
+
+private:
+    static constexpr std::size_t longest_point = 2 + 32 + 1 + 32 + 1;
+
+    double x(const ScopeSamplePoint& s) const { return (s.position - left_) / span_ * 1000.0; }
+    double y(const ScopeSamplePoint& s) const
+    {
+        return flat_ ? 500.0 : (1.0 - (static_cast<double>(s.value) - wmin_) / (wmax_ - wmin_)) * 920.0 + 40.0;
+    }
+
+    ScopeSeriesView& row_;
+    double left_;
+    double span_;
+    double wmin_;
+    double wmax_;
+    bool flat_;
+    std::size_t used_ = 0;
+};
+
+// The samples of one slice that follow each other on the curve, by their running numbers:
+// how many, their first, last, smallest and largest, and for a run of up to four each of them.
+struct SliceRun {
+    SampleWindow::Slice span;
+    std::size_t count = 0;
+    std::array<std::uint64_t, 4> few{};
+
+    // A slice that lies whole in the window.
+    static SliceRun whole(const SampleWindow::Slice& slice)
+    {
+        SliceRun run{slice, static_cast<std::size_t>(slice.end_number - slice.first_number), {}};
+        for (std::size_t i = 0; i < run.count && i < run.few.size(); ++i)
+            run.few[i] = slice.first_number + i;
+        return run;
+    }
+
+    void add(std::uint64_t number, const ScopeSamplePoint& s)
+    {
+        if (count == 0)
+            span = SampleWindow::Slice::of(0, number, s);
+        else
+            span.add(number, s);
+        if (count < few.size())
+            few[count] = number;
+        ++count;
+    }
+
+    // Its samples on the curve, in their order: all of a run of up to four; otherwise the
+    // first, the smallest and the largest in the order they came, and the last. A path
+    // through these reaches the pixels the run's own path reaches, but for antialiasing.
+    void write(CurveWriter& curve, const std::deque<ScopeSamplePoint>& samples, std::uint64_t first_number) const
+    {
+        if (count <= few.size()) {
+            for (std::size_t i = 0; i < count; ++i)
+                curve.path_to(samples[static_cast<std::size_t>(few[i] - first_number)]);
+            return;
+        }
+        curve.path_to(span.first);
+        const bool low_first = span.low_number <= span.high_number;
+        const std::array<std::pair<std::uint64_t, const ScopeSamplePoint*>, 3> rest{{
+            {low_first ? span.low_number : span.high_number, low_first ? &span.low : &span.high},
+            {low_first ? span.high_number : span.low_number, low_first ? &span.high : &span.low},
+            {span.end_number - 1, &span.last},
+        }};
+        std::uint64_t previous = span.first_number;
+        for (const auto& [number, sample] : rest) {
+            if (number != previous)
+                curve.path_to(*sample);
+            previous = number;
+        }
+    }
+};
+
+} // namespace
+
+double scope_slice_width(const ScopeWindowEdges& window)
 {
-    const std::size_t n = points.size();
-    if (n <= scope_max_points)
-        return;
-    const std::size_t step = n / scope_max_points + 1;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < n; i += step)
-        points[kept++] = points[i];
-    points.resize(kept);
+    return window.span / static_cast<double>(std::max<std::size_t>(window.columns, 1) * scope_slices_per_column);
 }
 
-ScopeSeriesView scope_series_row(std::string_view pattern, const SeriesStats& stats,
-                                 const std::deque<ScopeSamplePoint>& samples, const ScopeWindowEdges& window)
+ScopeSeriesView scope_series_row(std::string_view pattern, const SeriesStats& stats, SampleWindow& window_samples,
+                                 const ScopeWindowEdges& window)
 {
     ScopeSeriesView row;
     row.avg_text = stats.avg_text();
@@ -49,47 +200,114 @@ ScopeSeriesView scope_series_row(std::string_view pattern, const SeriesStats& st
     row.end_time_text = window.end_time_text;
     row.sample_count = stats.count_i32();
 
+    const std::deque<ScopeSamplePoint>& samples = window_samples.samples();
     const double left = window.left;
     const double right = left + window.span;
-    const auto range = window_min_max(samples, left, window.span);
-    if (range) {
-        row.window_min_text = std::to_string(range->first);
-        row.window_max_text = std::to_string(range->second);
+    const double width = scope_slice_width(window);
+
+    if (window_samples.in_order()) {
+        // The window is one range of indices, found by halving; its slices are read from their
+        // summaries, but for the two the window's edges may cut, which are read sample by
+        // sample.
+        const auto first_after = [&](std::size_t from, const auto& still_before) {
+            std::size_t to = samples.size();
+            while (from < to) {
+                const std::size_t middle = from + (to - from) / 2;
+                if (still_before(samples[middle]))
+                    from = middle + 1;
+                else
+                    to = middle;
+            }
+            return from;
+        };
+        const std::size_t begin = first_after(0, [&](const ScopeSamplePoint& s) { return s.position < left; });
+        const std::size_t end = first_after(begin, [&](const ScopeSamplePoint& s) { return s.position <= right; });
+        if (begin == end)
+            return row;
+        const std::deque<SampleWindow::Slice>& slices = window_samples.slices(width);
+        const std::uint64_t base = window_samples.first_number();
+        const auto first_slice = std::partition_point(slices.begin(), slices.end(), [&](const SampleWindow::Slice& s) {
+            return s.end_number <= base + begin;
+        });
+        // Each run of the window, in order: a slice's summary where the slice lies whole in
+        // the window, else its samples inside the window. Read twice, for the window's extremes
+        // and for the curve, rather than kept.
+        const auto for_each_run = [&](const auto& use) {
+            for (auto slice = first_slice; slice != slices.end() && slice->first_number < base + end; ++slice) {
+                const std::uint64_t from = std::max<std::uint64_t>(slice->first_number, base + begin);
+                const std::uint64_t to = std::min<std::uint64_t>(slice->end_number, base + end);
+                if (from == slice->first_number && to == slice->end_number) {
+                    use(SliceRun::whole(*slice));
+                    continue;
+                }
+                SliceRun run;
+                for (std::uint64_t number = from; number < to; ++number)
+                    run.add(number, samples[static_cast<std::size_t>(number - base)]);
+                use(run);
+            }
+        };
+        std::int64_t low = samples[begin].value;
+        std::int64_t high = low;
+        std::size_t runs = 0;
+        for_each_run([&](const SliceRun& run) {
+            low = std::min(low, run.span.low.value);
+            high = std::max(high, run.span.high.value);
+            ++runs;
+        });
+        row.window_min_text = std::to_string(low);
+        row.window_max_text = std::to_string(high);
+        CurveWriter curve(row, window, static_cast<double>(low), static_cast<double>(high));
+        curve.expect(4 * runs);
+        for_each_run([&](const SliceRun& run) { run.write(curve, samples, base); });
+        const std::size_t step = scope_point_step(end - begin);
+        row.points.reserve((end - begin + step - 1) / step);
+        for (std::size_t at = begin; at < end; at += step)
+            curve.point_at(samples[at]);
+        curve.finish();
+        return row;
     }
 
-    // Differences of 64-bit values can overflow as integers; as doubles they only round.
-    const double wmin = range ? static_cast<double>(range->first) : 0.0;
-    const double wmax = range ? static_cast<double>(range->second) : 0.0;
-    const bool flat = !range || !(range->second > range->first);
-    // Written straight into the text: "M" or "L", then " x y " with one decimal each.
-    // Most points take 14 characters; room for the longest is made as it is needed.
-    constexpr std::size_t longest_point = 2 + 32 + 1 + 32 + 1;
-    std::string& path = row.path_commands;
-    path.resize(samples.size() * 16 + longest_point);
-    char* out = path.data();
-    row.points.reserve(samples.size());
-    bool first = true;
+    // Positions that go down somewhere (a clock set back, an X value that jitters): the
+    // window's samples are those inside it in their order, wherever they stand. Walked twice,
+    // for the window's extremes first, then run by run.
+    const auto inside = [&](const ScopeSamplePoint& s) { return !(s.position < left || s.position > right); };
+    std::size_t n = 0;
+    std::int64_t low = 0;
+    std::int64_t high = 0;
     for (const ScopeSamplePoint& s : samples) {
-        if (s.position < left || s.position > right)
+        if (!inside(s))
             continue;
-        const double px = (s.position - left) / window.span * 1000.0;
-        const double py = flat ? 500.0 : (1.0 - (static_cast<double>(s.value) - wmin) / (wmax - wmin)) * 920.0 + 40.0;
-        if (static_cast<std::size_t>(path.data() + path.size() - out) < longest_point) {
-            const std::size_t used = static_cast<std::size_t>(out - path.data());
-            path.resize(path.size() * 2);
-            out = path.data() + used;
-        }
-        *out++ = first ? 'M' : 'L';
-        *out++ = ' ';
-        out = put_one_decimal(out, px);
-        *out++ = ' ';
-        out = put_one_decimal(out, py);
-        *out++ = ' ';
-        row.points.push_back({static_cast<float>(px / 1000.0), static_cast<float>(py / 1000.0)});
-        first = false;
+        low = n == 0 ? s.value : std::min(low, s.value);
+        high = n == 0 ? s.value : std::max(high, s.value);
+        ++n;
     }
-    path.resize(static_cast<std::size_t>(out - path.data()));
-    thin_scope_points(row.points);
+    if (n == 0)
+        return row;
+    row.window_min_text = std::to_string(low);
+    row.window_max_text = std::to_string(high);
+    CurveWriter curve(row, window, static_cast<double>(low), static_cast<double>(high));
+    const std::size_t step = scope_point_step(n);
+    row.points.reserve((n + step - 1) / step);
+    // Numbered from 0 here: only the order counts.
+    SliceRun run;
+    double run_slice = 0;
+    std::size_t ordinal = 0;
+    for (std::size_t at = 0; at < samples.size(); ++at) {
+        const ScopeSamplePoint& s = samples[at];
+        if (!inside(s))
+            continue;
+        if (ordinal++ % step == 0)
+            curve.point_at(s);
+        const double here = SampleWindow::slice_of(s.position, width);
+        if (run.count > 0 && here != run_slice) {
+            run.write(curve, samples, 0);
+            run = SliceRun();
+        }
+        run_slice = here;
+        run.add(at, s);
+    }
+    run.write(curve, samples, 0);
+    curve.finish();
     return row;
 }
 

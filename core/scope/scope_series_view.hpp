@@ -1,11 +1,11 @@
 #pragma once
 // One series as the scope page shows it, built from the series' samples and statistics on
 // every view refresh: the statistics texts, the curve as path commands in a 1000 x 1000 box
-// and at most 250 points in the unit square for the sample dots.
+// and at most 250 points in the unit square for the sample dots. What it builds is bounded by
+// the plot's width, not by the number of samples.
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +44,8 @@ struct ScopeWindowEdges {
     double span = 1; // > 0
     std::string start_time_text;
     std::string end_time_text;
+    // The pixel columns the plot screen draws the window across (>= 1).
+    std::size_t columns = 1;
 };
 
 // Writes `value` with exactly one decimal, rounded as the exact binary value says (ties to
@@ -51,13 +53,28 @@ struct ScopeWindowEdges {
 // the locale from the environment. Needs 32 bytes of room; returns the end.
 char* put_one_decimal(char* out, double value);
 
-// Keeps every point when there are at most 250; otherwise those at 0, k, 2k, ... with
-// k = n / 250 + 1, so 251 points give 126 and 600 give 200.
-void thin_scope_points(std::vector<ScopePoint>& points);
+// The step between the points kept of n samples: every one when there are at most 250;
+// otherwise those at 0, k, 2k, ... with k = n / 250 + 1, so 251 samples give 126 points and
+// 600 give 200.
+std::size_t scope_point_step(std::size_t n);
 
-// One series' record for the window. The path holds every sample of the window; only the
-// point list is thinned.
-ScopeSeriesView scope_series_row(std::string_view pattern, const SeriesStats& stats,
-                                 const std::deque<ScopeSamplePoint>& samples, const ScopeWindowEdges& window);
+// The curve is thinned in slices a quarter of a pixel column wide: the stroke is 2 px wide and
+// antialiased, so where a slice's samples lie across it shows at the curve's edges, and a
+// slice as wide as a pixel column would move them by up to a pixel.
+inline constexpr std::size_t scope_slices_per_column = 4;
+
+// The width of the slices, in axis units, for a window drawn across `window.columns`.
+double scope_slice_width(const ScopeWindowEdges& window);
+
+// One series' record for the window.
+//
+// The points are the window's samples thinned by scope_point_step. The path draws what a
+// path through every sample of the window draws: of each run of consecutive samples in one
+// slice (SampleWindow::slice_of with scope_slice_width) it keeps the first, the smallest, the
+// largest and the last (all of them when the run has at most four), in their order. So it
+// holds at most 16 points a pixel column and a few more, however many samples the window
+// holds, and differs only in its antialiasing. Brings the samples' slices up to date.
+ScopeSeriesView scope_series_row(std::string_view pattern, const SeriesStats& stats, SampleWindow& samples,
+                                 const ScopeWindowEdges& window);
 
 } // namespace kelvo

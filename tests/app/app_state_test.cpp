@@ -136,6 +136,8 @@ const std::vector<PropertyRow>& property_table()
         // Written by the controller and the page selection, shown nowhere.
         {"connection_text", Kind::Text, QStringLiteral("Serial Unconnected")},
         {"layout_mode_b", Kind::Int, 0},
+        // Written by the window for the controller.
+        {"scope_plot_columns", Kind::Int, 0},
     };
     return rows;
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 
 namespace kelvo {
 namespace {
@@ -217,6 +218,70 @@ TEST(ScopeRun, SamplesOlderThanOneWindowAreTrimmed)
     EXPECT_EQ(run.series()[0].stats.count(), 6U);
 }
 
+// The slices stay the runs of their samples while samples come, leave the window, go back
+// (which leaves the slices until the order is back) and are all dropped by a jump back.
+TEST(SampleWindow, SlicesSumUpTheRunsOfTheirSamples)
+{
+    std::mt19937_64 rng(35);
+    std::uniform_int_distribution<std::int64_t> value(-50, 50); // many equal values
+    SampleWindow window(2000);
+    const double width = 7.5;
+    const auto check = [&] {
+        ASSERT_TRUE(window.in_order());
+        const auto& slices = window.slices(width);
+        const auto& samples = window.samples();
+        const std::uint64_t base = window.first_number();
+        std::size_t at = 0;
+        for (const SampleWindow::Slice& slice : slices) {
+            // Only the oldest slice may count samples that are gone.
+            const std::size_t from = slice.first_number < base ? 0 : static_cast<std::size_t>(slice.first_number - base);
+            if (&slice != &slices.front()) {
+                ASSERT_GE(slice.first_number, base);
+            }
+            ASSERT_EQ(from, at);
+            std::size_t to = at;
+            while (to < samples.size() && SampleWindow::slice_of(samples[to].position, width) == slice.index)
+                ++to;
+            ASSERT_EQ(slice.end_number, base + to);
+            EXPECT_EQ(slice.last.position, samples[to - 1].position);
+            if (slice.first_number >= base) {
+                std::size_t low = from;
+                std::size_t high = from;
+                for (std::size_t i = from; i < to; ++i) {
+                    low = samples[i].value < samples[low].value ? i : low;
+                    high = samples[i].value > samples[high].value ? i : high;
+                }
+                EXPECT_EQ(slice.first.position, samples[from].position);
+                EXPECT_EQ(slice.low_number, base + low);
+                EXPECT_EQ(slice.high_number, base + high);
+                EXPECT_EQ(slice.low.value, samples[low].value);
+                EXPECT_EQ(slice.high.value, samples[high].value);
+            }
+            at = to;
+        }
+        ASSERT_EQ(at, samples.size());
+    };
+    double position = 0;
+    for (int i = 0; i < 30000; ++i) {
+        window.add(position, value(rng));
+        position += (i % 3 == 0) ? 1 : 0; // three samples at most positions
+        if (i % 4000 == 3999) {
+            ASSERT_NO_FATAL_FAILURE(check());
+        }
+    }
+    // A step back within a window: no slices until it has left the window.
+    window.add(position - 5, 1);
+    EXPECT_FALSE(window.in_order());
+    for (int i = 0; i < 6000 && !window.in_order(); ++i)
+        window.add(++position, value(rng));
+    ASSERT_NO_FATAL_FAILURE(check());
+    window.add(0, 7); // back by more than a window: starts over
+    ASSERT_EQ(window.samples().size(), 1U);
+    for (int i = 1; i < 1000; ++i)
+        window.add(i * 0.5, value(rng));
+    ASSERT_NO_FATAL_FAILURE(check());
+}
+
 TEST(ScopeRun, XPatternPlacesSamplesAtTheLastXValue)
 {
     ScopeRun run(setup_of({"val="}, "t=", 10));
@@ -235,7 +300,7 @@ TEST(ScopeRun, XPatternPlacesSamplesAtTheLastXValue)
     // and the window's left edge follows the smallest X value.
     run.take_line(9, "t=1 val=7");
     ASSERT_EQ(run.series()[0].samples.samples().size(), 1U);
-    const ScopeRefresh view = run.refresh(0);
+    const ScopeRefresh view = run.refresh(0, 1000);
     EXPECT_EQ(view.window.left, 1.0);
     EXPECT_EQ(view.time_labels[0], "1");
     EXPECT_EQ(view.time_labels[4], "11");
@@ -247,7 +312,7 @@ TEST(ScopeRun, ResetAverageKeepsExtremesAndSamples)
     run.take_line(0, "v=10");
     run.take_line(1, "v=20");
     run.reset_average();
-    const ScopeRefresh view = run.refresh(0);
+    const ScopeRefresh view = run.refresh(0, 1000);
     EXPECT_EQ(view.series[0].avg_text, "-");
     EXPECT_EQ(view.series[0].sample_count, 0);
     EXPECT_EQ(view.series[0].min_text, "10");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -48,12 +49,19 @@ TEST_F(ScopeViewTest, XLabelsRoundHalvesAwayFromZeroAndSaturate)
         EXPECT_EQ(format_x_label(c.value), c.text) << c.value;
 }
 
-std::deque<ScopeSamplePoint> samples_of(std::initializer_list<std::pair<double, std::int64_t>> given)
+SampleWindow samples_of(std::initializer_list<std::pair<double, std::int64_t>> given)
 {
-    std::deque<ScopeSamplePoint> out;
+    SampleWindow out(1e9);
     for (auto [p, v] : given)
-        out.push_back({p, v});
+        out.add(p, v);
     return out;
+}
+
+ScopeSeriesView row_of(const SeriesStats& stats, std::initializer_list<std::pair<double, std::int64_t>> given,
+                       const ScopeWindowEdges& window)
+{
+    SampleWindow samples = samples_of(given);
+    return scope_series_row("v=", stats, samples, window);
 }
 
 TEST_F(ScopeViewTest, PathAndPointsScaleTheWindowIntoTheBox)
@@ -63,9 +71,9 @@ TEST_F(ScopeViewTest, PathAndPointsScaleTheWindowIntoTheBox)
     SeriesStats stats;
     for (std::int64_t v : {0, 10, 5, -100})
         stats.add(v);
-    const ScopeWindowEdges window{1000.0, 2000.0, "a", "b"};
+    const ScopeWindowEdges window{1000.0, 2000.0, "a", "b", 1000};
     // -100 lies before the window: it counts for min and max but not for the plot.
-    const auto samples = samples_of({{500, -100}, {1000, 0}, {2000, 10}, {3000, 5}});
+    auto samples = samples_of({{500, -100}, {1000, 0}, {2000, 10}, {3000, 5}});
     const ScopeSeriesView row = scope_series_row("v=", stats, samples, window);
     std::setlocale(LC_ALL, "C");
 
@@ -118,16 +126,29 @@ TEST_F(ScopeViewTest, OneDecimalRoundsLikeTheExactValue)
 TEST_F(ScopeViewTest, FlatAndEmptyWindows)
 {
     SeriesStats stats;
-    const ScopeWindowEdges window{0.0, 1000.0, {}, {}};
-    const ScopeSeriesView flat = scope_series_row("v=", stats, samples_of({{250, 7}, {750, 7}}), window);
+    const ScopeWindowEdges window{0.0, 1000.0, {}, {}, 1000};
+    const ScopeSeriesView flat = row_of(stats, {{250, 7}, {750, 7}}, window);
     EXPECT_EQ(flat.path_commands, "M 250.0 500.0 L 750.0 500.0 ");
-    const ScopeSeriesView empty = scope_series_row("v=", stats, samples_of({{5000, 7}}), window);
+    const ScopeSeriesView empty = row_of(stats, {{5000, 7}}, window);
     EXPECT_EQ(empty.path_commands, "");
     EXPECT_TRUE(empty.points.empty());
     EXPECT_EQ(empty.window_min_text, "");
     EXPECT_EQ(empty.window_max_text, "");
     EXPECT_EQ(empty.min_text, "-");
     EXPECT_EQ(empty.avg_text, "-");
+}
+
+TEST_F(ScopeViewTest, ValuesThatRoundToOneDoubleDrawFlat)
+{
+    // 2^62 and 2^62 + 1 differ as integers but not as doubles: the window is drawn as a flat
+    // one, at half height, while its texts keep both values.
+    SeriesStats stats;
+    const ScopeWindowEdges window{0.0, 1000.0, {}, {}, 1000};
+    const ScopeSeriesView row = row_of(stats, {{250, 4611686018427387904}, {750, 4611686018427387905}}, window);
+    EXPECT_EQ(row.path_commands, "M 250.0 500.0 L 750.0 500.0 ");
+    EXPECT_EQ(row.points, (std::vector<ScopePoint>{{0.25F, 0.5F}, {0.75F, 0.5F}}));
+    EXPECT_EQ(row.window_min_text, "4611686018427387904");
+    EXPECT_EQ(row.window_max_text, "4611686018427387905");
 }
 
 TEST_F(ScopeViewTest, PointsAreThinnedToAtMost250)
@@ -137,38 +158,174 @@ TEST_F(ScopeViewTest, PointsAreThinnedToAtMost250)
         std::size_t kept;
         std::size_t step;
     };
-    const Case cases[] = {{250, 250, 1}, {251, 126, 2}, {600, 200, 3}, {1000, 200, 5}, {10000, 244, 41}};
+    const Case cases[] = {{0, 0, 1}, {250, 250, 1}, {251, 126, 2}, {600, 200, 3}, {1000, 200, 5}, {10000, 244, 41}};
     for (const Case& c : cases) {
-        std::vector<ScopePoint> points;
+        SampleWindow samples(1e9);
         for (std::size_t i = 0; i < c.n; ++i)
-            points.push_back({static_cast<float>(i), 0.0F});
-        thin_scope_points(points);
-        ASSERT_EQ(points.size(), c.kept) << c.n;
-        EXPECT_LE(points.size(), scope_max_points);
-        for (std::size_t i = 0; i < points.size(); ++i)
-            ASSERT_EQ(points[i].x, static_cast<float>(i * c.step)) << c.n;
+            samples.add(static_cast<double>(i), 0);
+        const ScopeSeriesView row =
+            scope_series_row("v=", SeriesStats(), samples, ScopeWindowEdges{0.0, 1e6, {}, {}, 1000});
+        EXPECT_EQ(scope_point_step(c.n), c.step) << c.n;
+        ASSERT_EQ(row.points.size(), c.kept) << c.n;
+        for (std::size_t i = 0; i < row.points.size(); ++i)
+            ASSERT_EQ(row.points[i].x, static_cast<float>(static_cast<double>(i * c.step) / 1e6 * 1000.0 / 1000.0))
+                << c.n;
     }
 }
 
-TEST_F(ScopeViewTest, PathKeepsEverySampleWhilePointsAreThinned)
+// One pixel column over 0..1000, cut into four slices: six samples in the first, two in the
+// third and one in the last.
+TEST_F(ScopeViewTest, PathKeepsTheFirstSmallestLargestAndLastOfEachSlice)
+{
+    SampleWindow samples =
+        samples_of({{0, 5}, {50, 1}, {100, 9}, {150, 3}, {200, 9}, {249, 2}, {500, 4}, {600, 6}, {1000, 5}});
+    const ScopeSeriesView row = scope_series_row("v=", SeriesStats(), samples, ScopeWindowEdges{0, 1000, {}, {}, 1});
+    // y = (1 - (v - 1) / 8) * 920 + 40: 5 -> 500, 1 -> 960, 9 -> 40, 2 -> 845, 4 -> 615, 6 -> 385.
+    // Of the first slice 3 and the second 9 go; the first 9 is the largest.
+    EXPECT_EQ(row.path_commands, "M 0.0 500.0 L 50.0 960.0 L 100.0 40.0 L 249.0 845.0 "
+                                 "L 500.0 615.0 L 600.0 385.0 L 1000.0 500.0 ");
+    // Every sample still has its dot, and the window's extremes are those of all its samples.
+    EXPECT_EQ(row.points.size(), 9U);
+    EXPECT_EQ(row.window_min_text, "1");
+    EXPECT_EQ(row.window_max_text, "9");
+}
+
+// What the window draws, written the plainest way: the window's samples in their order, each
+// run of them in one slice (a quarter of a pixel column, counted from position 0) cut to its
+// first, smallest, largest and last (all of four or fewer), and every k-th sample a dot.
+ScopeSeriesView plain_row(const SampleWindow& window_samples, const ScopeWindowEdges& window)
+{
+    std::vector<ScopeSamplePoint> inside;
+    for (const ScopeSamplePoint& s : window_samples.samples())
+        if (s.position >= window.left && s.position <= window.left + window.span)
+            inside.push_back(s);
+    ScopeSeriesView row;
+    row.avg_text = row.min_text = row.max_text = "-";
+    row.pattern = "v=";
+    if (inside.empty())
+        return row;
+    const auto [low, high] = std::minmax_element(inside.begin(), inside.end(),
+                                                 [](const auto& a, const auto& b) { return a.value < b.value; });
+    row.window_min_text = std::to_string(low->value);
+    row.window_max_text = std::to_string(high->value);
+    const double wmin = static_cast<double>(low->value);
+    const double wmax = static_cast<double>(high->value);
+    const auto x = [&](const ScopeSamplePoint& s) { return (s.position - window.left) / window.span * 1000.0; };
+    const auto y = [&](const ScopeSamplePoint& s) {
+        return wmax > wmin ? (1.0 - (static_cast<double>(s.value) - wmin) / (wmax - wmin)) * 920.0 + 40.0 : 500.0;
+    };
+    const auto slice = [&](const ScopeSamplePoint& s) {
+        return SampleWindow::slice_of(s.position, scope_slice_width(window));
+    };
+    const auto text = [](double v) {
+        char buffer[40];
+        return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 1).ptr);
+    };
+    for (std::size_t from = 0; from < inside.size();) {
+        std::size_t to = from + 1;
+        while (to < inside.size() && slice(inside[to]) == slice(inside[from]))
+            ++to;
+        std::vector<std::size_t> kept;
+        if (to - from <= 4) {
+            for (std::size_t i = from; i < to; ++i)
+                kept.push_back(i);
+        } else {
+            std::size_t lo = from;
+            std::size_t hi = from;
+            for (std::size_t i = from; i < to; ++i) {
+                lo = inside[i].value < inside[lo].value ? i : lo;
+                hi = inside[i].value > inside[hi].value ? i : hi;
+            }
+            kept = {from, std::min(lo, hi), std::max(lo, hi), to - 1};
+            kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+        }
+        for (std::size_t i : kept)
+            row.path_commands += (row.path_commands.empty() ? "M " : "L ") + text(x(inside[i])) + " " +
+                                 text(y(inside[i])) + " ";
+        from = to;
+    }
+    const std::size_t step = inside.size() > 250 ? inside.size() / 250 + 1 : 1;
+    for (std::size_t i = 0; i < inside.size(); i += step)
+        row.points.push_back({static_cast<float>(x(inside[i]) / 1000.0), static_cast<float>(y(inside[i]) / 1000.0)});
+    return row;
+}
+
+TEST_F(ScopeViewTest, RowsAreThePlainRuleForOrderedAndUnorderedPositions)
+{
+    std::mt19937_64 rng(35);
+    struct Case {
+        const char* what;
+        std::size_t samples;
+        double span;      // the series' window
+        double step;      // between positions
+        double jitter;    // positions going down by up to this much
+        std::int64_t values;
+        std::size_t columns;
+    };
+    const Case cases[] = {
+        {"sparse", 300, 1000, 3, 0, 100, 1148},
+        {"dense", 200000, 10000, 0.07, 0, 1000, 1148},
+        {"equal positions", 50000, 1000, 0.02, 0, 3, 37},
+        {"one column", 5000, 100, 0.05, 0, 1000000, 1},
+        {"huge values", 20000, 1000, 0.1, 0, std::numeric_limits<std::int64_t>::max(), 500},
+        {"clock steps back", 30000, 1000, 0.1, 5, 1000, 800},
+        {"window trimmed", 70000, 500, 0.05, 0, 1000, 1148},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SampleWindow samples(c.span);
+        std::uniform_int_distribution<std::int64_t> value(-c.values, c.values);
+        std::uniform_real_distribution<double> back(0, c.jitter);
+        double position = 100;
+        const auto check = [&](const ScopeWindowEdges& window) {
+            const ScopeSeriesView row = scope_series_row("v=", SeriesStats(), samples, window);
+            const ScopeSeriesView plain = plain_row(samples, window);
+            ASSERT_EQ(row.path_commands, plain.path_commands) << window.left;
+            ASSERT_EQ(row, plain) << window.left;
+            const auto commands = std::count(row.path_commands.begin(), row.path_commands.end(), 'L') + 1;
+            if (c.jitter == 0) {
+                EXPECT_LE(static_cast<std::size_t>(commands), 16 * window.columns + 2);
+            }
+        };
+        // Samples come in five parts; after each the windows are drawn again, so that the
+        // slices are cut on as the samples come and go.
+        for (std::size_t i = 0; i < c.samples; ++i) {
+            position += std::floor(c.step * static_cast<double>(i + 1)) - std::floor(c.step * static_cast<double>(i));
+            samples.add(i % 97 == 0 ? position - back(rng) : position, value(rng));
+            if ((i + 1) % (c.samples / 5) != 0)
+                continue;
+            const double newest = samples.samples().back().position;
+            // The window as the run places it, one ending before the newest sample and one
+            // starting after the oldest, at any place against the slices.
+            for (const double left : {newest - c.span, newest - c.span * 1.1, newest - c.span / 3})
+                ASSERT_NO_FATAL_FAILURE(check(ScopeWindowEdges{left, c.span, {}, {}, c.columns}));
+        }
+        EXPECT_EQ(samples.in_order(), c.jitter == 0);
+        // Another width cuts the slices anew.
+        const double newest = samples.samples().back().position;
+        ASSERT_NO_FATAL_FAILURE(check(ScopeWindowEdges{newest - c.span / 2, c.span / 2, {}, {}, c.columns + 3}));
+    }
+}
+
+TEST_F(ScopeViewTest, ALineRateWindowHandsOver16PointsAPixelColumnAtMost)
 {
     ScopeRun run(ScopeSetup{{"v="}, std::nullopt, 100});
-    for (int i = 0; i < 600; ++i)
-        run.take_line(morning_ms + i, "v=" + std::to_string(i % 7));
-    const ScopeRefresh view = run.refresh(0);
-    EXPECT_EQ(view.series[0].points.size(), 200U);
-    EXPECT_EQ(view.series[0].sample_count, 600);
-    std::size_t commands = 0;
-    for (char c : view.series[0].path_commands)
-        commands += c == 'M' || c == 'L';
-    EXPECT_EQ(commands, 600U);
+    for (int t = 0; t < 100000; ++t)
+        for (int k = 0; k < 20; ++k)
+            run.take_line(morning_ms + t, "v=" + std::to_string((t * 7 + k * 13) % 1001));
+    const ScopeRefresh view = run.refresh(0, 1148);
+    EXPECT_EQ(view.series[0].sample_count, 2000000);
+    EXPECT_EQ(view.series[0].points.size(), 250U); // 2,000,000 / 8,001 + 1
+    const auto commands = std::count(view.series[0].path_commands.begin(), view.series[0].path_commands.end(), 'L') + 1;
+    EXPECT_LE(commands, 16 * 1148);
+    EXPECT_GE(commands, 8 * 1148);
 }
 
 TEST_F(ScopeViewTest, WindowStartsAtTheFirstSampleThenSlides)
 {
     ScopeRun run(ScopeSetup{{"v="}, std::nullopt, 10}); // 10 s
     // Without samples the window starts now.
-    ScopeRefresh view = run.refresh(morning_ms);
+    ScopeRefresh view = run.refresh(morning_ms, 1000);
     EXPECT_EQ(view.window.left, morning_ms);
     EXPECT_EQ(view.window.start_time_text, "09:15:02");
     EXPECT_EQ(view.window.end_time_text, "09:15:12");
@@ -176,10 +333,10 @@ TEST_F(ScopeViewTest, WindowStartsAtTheFirstSampleThenSlides)
 
     run.take_line(morning_ms, "v=1");
     run.take_line(morning_ms + 4000, "v=2");
-    view = run.refresh(0);
+    view = run.refresh(0, 1000);
     EXPECT_EQ(view.window.left, morning_ms);
     run.take_line(morning_ms + 25000, "v=3");
-    view = run.refresh(0);
+    view = run.refresh(0, 1000);
     EXPECT_EQ(view.window.left, morning_ms + 15000);
     EXPECT_EQ(view.series[0].points.size(), 1U);
     EXPECT_EQ(view.series[0].points[0].x, 1.0F);

@@ -18,6 +18,14 @@ Rectangle {
     implicitWidth: rows.minimum_width
     implicitHeight: 50
 
+    // The controller thins each curve to the pixel columns of a screen: a card is the list
+    // less its margins, its screen the card less 20.
+    Binding {
+        target: AppState
+        property: "scope_plot_columns"
+        value: Math.max(1, Math.ceil((rows.width - 2 * rows.margins - 20) * Screen.devicePixelRatio))
+    }
+
     // Cards scrolled half out of view are cut inside the frame's border, not over it.
     Item {
         objectName: "scopePlotClip"

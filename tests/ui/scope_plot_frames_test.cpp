@@ -1,0 +1,317 @@
+// The plot of a window filled at the line rate, as a refresh hands it to the window, against
+// the plot of every sample of that window drawn from a plain reference: the same texts, the
+// same dots, and the same pixels but for the antialiasing along the curve. In both themes.
+// And a long curve, which the plot strokes in pieces, against the same points in one stroke.
+#include <QImage>
+#include <QPainter>
+#include <QStringListModel>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/scope/scope_plot.hpp"
+#include "app/scope/scope_series_model.hpp"
+#include "core/scope/scope_run.hpp"
+#include "tests/support/time_zone_override.hpp"
+#include "tests/ui/support/main_window_fixture.hpp"
+
+namespace kelvo {
+namespace {
+
+// 2026-03-03 09:15:02.007 UTC.
+constexpr double morning_ms = 1772529302007.0;
+
+std::string one_decimal(double v)
+{
+    char buffer[64];
+    return {buffer, std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 1).ptr};
+}
+
+// What the window is to show of one series, written the plainest way: every sample of the
+// window in the path, every k-th of them a dot.
+ScopeSeriesView every_sample(const ScopeRun::Series& series, const ScopeWindowEdges& window)
+{
+    ScopeSeriesView row;
+    row.avg_text = series.stats.avg_text();
+    row.max_text = series.stats.max_text();
+    row.min_text = series.stats.min_text();
+    row.pattern = series.pattern;
+    row.start_time_text = window.start_time_text;
+    row.end_time_text = window.end_time_text;
+    row.sample_count = series.stats.count_i32();
+    const double left = window.left;
+    const double right = left + window.span;
+    std::vector<ScopeSamplePoint> inside;
+    for (const ScopeSamplePoint& s : series.samples.samples())
+        if (s.position >= left && s.position <= right)
+            inside.push_back(s);
+    if (inside.empty())
+        return row;
+    std::int64_t low = inside.front().value;
+    std::int64_t high = low;
+    for (const ScopeSamplePoint& s : inside) {
+        low = std::min(low, s.value);
+        high = std::max(high, s.value);
+    }
+    row.window_min_text = std::to_string(low);
+    row.window_max_text = std::to_string(high);
+    const double wmin = static_cast<double>(low);
+    const double wmax = static_cast<double>(high);
+    const std::size_t step = inside.size() > 250 ? inside.size() / 250 + 1 : 1;
+    for (std::size_t i = 0; i < inside.size(); ++i) {
+        const double px = (inside[i].position - left) / window.span * 1000.0;
+        const double py =
+            wmax > wmin ? (1.0 - (static_cast<double>(inside[i].value) - wmin) / (wmax - wmin)) * 920.0 + 40.0 : 500.0;
+        row.path_commands += (i == 0 ? "M " : "L ") + one_decimal(px) + " " + one_decimal(py) + " ";
+        if (i % step == 0)
+            row.points.push_back({static_cast<float>(px / 1000.0), static_cast<float>(py / 1000.0)});
+    }
+    return row;
+}
+
+class ScopePlotFramesTest : public MainWindowFixture {
+protected:
+    ~ScopePlotFramesTest() override
+    {
+        state.set_scope_series(nullptr);
+        state.set_scope_time_labels(nullptr);
+        settle();
+    }
+
+    void open_scope()
+    {
+        show_window(1200, 760);
+        click(item("scopeTab"));
+        settle();
+        ASSERT_NE(item("scopePage"), nullptr);
+        state.set_scope_series(&series);
+        state.set_scope_time_labels(&labels);
+    }
+
+    QImage frame_of(const ScopeSeriesView& view)
+    {
+        series.set_series({view});
+        settle();
+        return grab();
+    }
+
+    TimeZoneOverride utc;
+    ScopeSeriesModel series;
+    QStringListModel labels;
+};
+
+// A board counter at the line rate: 20 samples a millisecond (20,000 a second) for the whole
+// window and a little more, so that the window slides. A slow sine with a fast ripple and
+// noise on it, a step, and lone spikes either way that only one sample in thousands carries.
+void feed_line_rate(ScopeRun& run, double seconds)
+{
+    std::mt19937 rng(35);
+    std::uniform_int_distribution<int> noise(-40, 40);
+    const auto ms = static_cast<int>(seconds * 1000) + 700;
+    std::size_t n = 0;
+    for (int t = 0; t < ms; ++t) {
+        for (int k = 0; k < 20; ++k, ++n) {
+            const double at = t + k / 20.0;
+            double v = 800 * std::sin(2 * std::numbers::pi * at / 6000) + 150 * std::sin(2 * std::numbers::pi * at / 37);
+            v += noise(rng);
+            if (t > ms * 2 / 5 && t < ms / 2)
+                v += 600;
+            if (n % 7919 == 0)
+                v += 2500;
+            if (n % 12007 == 0)
+                v -= 2200;
+            run.take_line(morning_ms + t, "[Core0] sine=" + std::to_string(std::lround(v)));
+        }
+    }
+}
+
+// Whether a curve reaches (x, y) or one of its eight neighbours.
+bool curve_near(const std::vector<std::vector<bool>>& touched, int x, int y)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int ny = y + dy;
+            const int nx = x + dx;
+            if (ny >= 0 && ny < static_cast<int>(touched.size()) && nx >= 0 &&
+                nx < static_cast<int>(touched[0].size()) && touched[ny][nx])
+                return true;
+        }
+    return false;
+}
+
+// Two frames of a curve (`a`, `b`) against the frame without it: outside `screen` they are
+// equal; inside, a pixel that either curve covers whole is reached by the other too, and a
+// pixel differs only next to pixels that both curves reach. Gives how many pixels differ.
+int expect_same_but_antialiasing(const QImage& a, const QImage& b, const QImage& without, const QRect& screen,
+                                 const QColor& curve)
+{
+    EXPECT_EQ(a.size(), b.size());
+    // Which pixels of the screen a curve reaches.
+    const auto touched_by = [&](const QImage& image) {
+        std::vector<std::vector<bool>> touched(screen.height(), std::vector<bool>(screen.width()));
+        for (int y = 0; y < screen.height(); ++y)
+            for (int x = 0; x < screen.width(); ++x)
+                touched[y][x] = image.pixel(screen.x() + x, screen.y() + y) != without.pixel(screen.x() + x, screen.y() + y);
+        return touched;
+    };
+    const auto by_a = touched_by(a);
+    const auto by_b = touched_by(b);
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const bool on_screen = screen.contains(x, y);
+            const int sx = x - screen.x();
+            const int sy = y - screen.y();
+            if (on_screen && a.pixelColor(x, y) == curve && !by_b[sy][sx]) {
+                ADD_FAILURE() << "the second curve misses " << sx << "," << sy;
+                return differing;
+            }
+            if (on_screen && b.pixelColor(x, y) == curve && !by_a[sy][sx]) {
+                ADD_FAILURE() << "the second curve adds " << sx << "," << sy;
+                return differing;
+            }
+            if (a.pixel(x, y) == b.pixel(x, y))
+                continue;
+            ++differing;
+            const bool along = on_screen && curve_near(by_a, sx, sy) && curve_near(by_b, sx, sy);
+            if (!along) {
+                ADD_FAILURE() << "the frames differ away from the curve at " << x << "," << y;
+                return differing;
+            }
+        }
+    }
+    return differing;
+}
+
+TEST_F(ScopePlotFramesTest, AWindowFullAtTheLineRateDrawsAsEverySampleWould)
+{
+    ASSERT_NO_FATAL_FAILURE(open_scope());
+    for (double seconds : {10.0, 100.0}) {
+        SCOPED_TRACE(seconds);
+        ScopeRun run(ScopeSetup{{"sine="}, std::nullopt, static_cast<std::uint32_t>(seconds)});
+        feed_line_rate(run, seconds);
+        // The window tells the controller how many pixel columns a plot screen has.
+        const int columns = state.scope_plot_columns();
+        ASSERT_EQ(columns, 1148);
+        const ScopeRefresh view = run.refresh(0, static_cast<std::size_t>(columns));
+        ASSERT_EQ(view.series.size(), 1U);
+        const ScopeSeriesView& shown = view.series[0];
+        const ScopeSeriesView plain = every_sample(run.series()[0], view.window);
+        // Every text and every dot as the plain way has them.
+        ScopeSeriesView texts = shown;
+        texts.path_commands = plain.path_commands;
+        EXPECT_EQ(texts, plain);
+        // Four points a quarter of a pixel column at most, where the plain way has 20,000 a second.
+        const auto commands = std::count(shown.path_commands.begin(), shown.path_commands.end(), 'L') + 1;
+        EXPECT_LE(commands, 16 * columns);
+
+        // The curves alone, then with the dots on top.
+        ScopeSeriesView plain_curve = plain;
+        plain_curve.points.clear();
+        ScopeSeriesView shown_curve = shown;
+        shown_curve.points.clear();
+        ScopeSeriesView blank = plain_curve;
+        blank.path_commands.clear();
+        frame_of(blank);
+        QQuickItem* plot = item("scopePlot");
+        ASSERT_NE(plot, nullptr);
+        EXPECT_EQ(plot->width(), columns);
+        const QRect screen = window_rect(plot).toAlignedRect();
+        for (bool day : {true, false}) {
+            SCOPED_TRACE(day ? "day" : "night");
+            set_day(day);
+            const QImage every_curve = frame_of(plain_curve);
+            const QImage thinned_curve = frame_of(shown_curve);
+            const QImage without = frame_of(blank);
+            const int differing = expect_same_but_antialiasing(every_curve, thinned_curve, without, screen,
+                                                               day ? QColor("#D98A00") : QColor("#FFE600"));
+            std::printf("%.0f s window, %s: %d pixels differ by their antialiasing\n", seconds, day ? "day" : "night",
+                        differing);
+            // The dots are the same, so with them the frames differ only where the curves do
+            // (in one theme: the other draws the same shapes in other colours).
+            if (!day)
+                continue;
+            const QImage everything = frame_of(plain);
+            const QImage thinned = frame_of(shown);
+            for (int y = 0; y < everything.height(); ++y) {
+                for (int x = 0; x < everything.width(); ++x) {
+                    if (everything.pixel(x, y) != thinned.pixel(x, y)) {
+                        ASSERT_NE(every_curve.pixel(x, y), thinned_curve.pixel(x, y)) << x << "," << y;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A long curve, which the plot draws in pieces, against the same points drawn as one stroke
+// with the plot's pen: the same pixels but for the antialiasing of the segments two pieces
+// share. A dense band at the line rate, a smooth curve and one that goes back and forth.
+TEST(ScopePlotPieces, ALongCurveDrawsAsOneStrokeWould)
+{
+    const QSizeF size(1148, 132);
+    const QColor curve_colour("#D98A00");
+    std::mt19937 rng(35);
+    std::uniform_real_distribution<double> noise(-1, 1);
+    const std::vector<std::pair<const char*, std::function<QPointF(int, int)>>> curves = {
+        {"dense band", [&](int i, int n) {
+             return QPointF(1000.0 * i / n, 500 + 300 * std::sin(i / 700.0) + 150 * noise(rng));
+         }},
+        {"smooth", [](int i, int n) { return QPointF(1000.0 * i / n, 500 + 400 * std::sin(i / 90.0)); }},
+        {"back and forth", [&](int i, int) {
+             return QPointF(500 + 450 * std::sin(i / 50.0), 500 + 400 * std::cos(i / 37.0) + 20 * noise(rng));
+         }},
+    };
+    for (const auto& [what, at] : curves) {
+        SCOPED_TRACE(what);
+        constexpr int n = 6000;
+        QString commands;
+        QPolygonF line;
+        for (int i = 0; i < n; ++i) {
+            const QPointF p = at(i, n);
+            commands += QStringLiteral("%1 %2 %3 ")
+                            .arg(QLatin1String(i == 0 ? "M" : "L"))
+                            .arg(p.x(), 0, 'f', 1)
+                            .arg(p.y(), 0, 'f', 1);
+            line << QPointF(QString::number(p.x(), 'f', 1).toDouble() * size.width() / 1000,
+                            QString::number(p.y(), 'f', 1).toDouble() * size.height() / 1000);
+        }
+        ScopePlot plot;
+        plot.setSize(size);
+        for (auto set : {&ScopePlot::set_screen_centre_colour, &ScopePlot::set_screen_edge_colour,
+                         &ScopePlot::set_major_colour, &ScopePlot::set_centre_colour, &ScopePlot::set_minor_colour})
+            (plot.*set)(Qt::white);
+        plot.set_curve_colour(curve_colour);
+        const auto painted = [&] {
+            QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            plot.paint(&painter);
+            return image;
+        };
+        const QImage without = painted();
+        plot.set_path_commands(commands);
+        ASSERT_EQ(plot.curve().points.size(), static_cast<std::size_t>(n));
+        const QImage pieces = painted();
+        QImage one_stroke = without;
+        {
+            QPainter painter(&one_stroke);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(curve_colour, 2.0));
+            painter.drawPolyline(line);
+        }
+        const int differing =
+            expect_same_but_antialiasing(one_stroke, pieces, without, QRect(QPoint(0, 0), size.toSize()), curve_colour);
+        std::printf("%s: %d pixels differ by their antialiasing\n", what, differing);
+    }
+}
+
+} // namespace
+} // namespace kelvo
