@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/scope/scope_series_model.hpp"
+#include "app/state/window_page.hpp"
 #include "tests/ui/support/main_window_fixture.hpp"
 
 namespace kelvo {
@@ -22,7 +23,7 @@ using Names = std::set<std::string>;
 
 class ConditionalPartsTest : public MainWindowFixture {
 protected:
-    void open_page(int page)
+    void open_page(WindowPage::Value page)
     {
         if (window->property("active_page").toInt() != page)
             QMetaObject::invokeMethod(window, "select_page", Q_ARG(QVariant, page));
@@ -75,10 +76,12 @@ TEST_F(ConditionalPartsTest, LampsScrewsAndFalseAlarmPiecesAreExactlyTheListedOn
     const Names lower_screws = {"screwTopLeft", "screwTopRight", "screwBottomLeft", "screwBottomRight"};
 
     struct Case {
-        int page;
+        WindowPage::Value page;
         bool monitoring;
     };
-    for (const Case c : {Case{0, false}, Case{2, false}, Case{2, true}, Case{3, false}, Case{3, true}, Case{1, false}}) {
+    for (const Case c : {Case{WindowPage::NoPage, false}, Case{WindowPage::Debug, false}, Case{WindowPage::Debug, true},
+                         Case{WindowPage::Scope, false}, Case{WindowPage::Scope, true},
+                         Case{WindowPage::AutoScript, false}}) {
         open_page(c.page);
         state.set_dbg_running(c.monitoring);
         settle();
@@ -97,7 +100,7 @@ TEST_F(ConditionalPartsTest, LampsScrewsAndFalseAlarmPiecesAreExactlyTheListedOn
     // The false-alarm row: the margin field, the DBG button, the spacer, "every", the
     // interval field and "s", nothing between; the summary under it. No CCK or OFDM counter
     // panel stands in the row.
-    open_page(2);
+    open_page(WindowPage::Debug);
     const QList<QQuickItem*> row = item("dbgRow")->childItems();
     ASSERT_EQ(row.size(), 6);
     const std::vector<QString> names = {"dbgMarginField", "dbgButton", "dbgSpacer", "faEveryText", "faIntervalField"};
@@ -115,7 +118,7 @@ TEST_F(ConditionalPartsTest, LampsScrewsAndFalseAlarmPiecesAreExactlyTheListedOn
 // A state-driven part: where it is shown and how its condition is switched.
 struct StateDrivenPart {
     std::string name;
-    int page;                                      // the page that shows it
+    WindowPage::Value page; // the page that shows it
     std::function<QQuickItem*()> slot;
     std::function<void(bool)> want; // make its condition true or false
 };
@@ -127,10 +130,10 @@ TEST_F(ConditionalPartsTest, StateDrivenPartsFollowTheirConditionAndComeBackNew)
 {
     ASSERT_NO_FATAL_FAILURE(show_window());
     const std::vector<StateDrivenPart> parts = {
-        {"EFUSE tab", 0, [this] { return item("efuseTabLoader"); },
+        {"EFUSE tab", WindowPage::NoPage, [this] { return item("efuseTabLoader"); },
          [this](bool on) { state.set_efuse_enabled(on); }},
         // The same model throughout: only its row count changes.
-        {"scope empty-state hint", 3, [this] { return item("scopeEmptyHint"); },
+        {"scope empty-state hint", WindowPage::Scope, [this] { return item("scopeEmptyHint"); },
          [this](bool on) {
              state.set_scope_series(&series);
              if (on) {
@@ -141,10 +144,10 @@ TEST_F(ConditionalPartsTest, StateDrivenPartsFollowTheirConditionAndComeBackNew)
                  series.set_series({one});
              }
          }},
-        {"DBG button lamp", 2,
+        {"DBG button lamp", WindowPage::Debug,
          [this] { return find_item(item("dbgButton"), "lamp"); },
          [this](bool on) { state.set_dbg_running(on); }},
-        {"window outline", 0, [this] { return item("windowOutlineSlot"); },
+        {"window outline", WindowPage::NoPage, [this] { return item("windowOutlineSlot"); },
          [this](bool on) { state.set_window_cover_off(!on); }},
     };
     for (const StateDrivenPart& part : parts) {
@@ -188,7 +191,7 @@ TEST_F(ConditionalPartsTest, StateDrivenPartsFollowTheirConditionAndComeBackNew)
 TEST_F(ConditionalPartsTest, EmptyHintShowsWithoutAModelAndKeepsItsInstanceAcrossTexts)
 {
     ASSERT_NO_FATAL_FAILURE(show_window());
-    open_page(3);
+    open_page(WindowPage::Scope);
     state.set_scope_series(nullptr);
     settle();
     QPointer<QQuickItem> hint = loaded(item("scopeEmptyHint"));
@@ -206,7 +209,7 @@ TEST_F(ConditionalPartsTest, LampsShowTheirFlags)
 {
     ASSERT_NO_FATAL_FAILURE(show_window());
     set_day(true);
-    open_page(2);
+    open_page(WindowPage::Debug);
     const QColor green("#14C45A");
     const QColor red("#E5322D");
     struct Case {
@@ -246,7 +249,7 @@ TEST_F(ConditionalPartsTest, EveryPartReachesTheOneWindow)
     ASSERT_NO_FATAL_FAILURE(show_window());
     QStringListModel history{{"AT", "ATI"}};
     state.set_history_rows(&history);
-    open_page(2);
+    open_page(WindowPage::Debug);
     state.set_dbg_running(true);
     settle();
     click(item("editMenuButton"));

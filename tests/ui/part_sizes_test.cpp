@@ -13,6 +13,7 @@
 #include "app/log_view/log_view.hpp"
 #include "app/log_view/tag_filter_model.hpp"
 #include "app/scope/scope_series_model.hpp"
+#include "app/state/window_page.hpp"
 #include "tests/ui/support/main_window_fixture.hpp"
 
 namespace kelvo {
@@ -40,7 +41,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(show_window(GetParam().width, GetParam().height));
     }
 
-    void open_page(int page)
+    void open_page(WindowPage::Value page)
     {
         if (window->property("active_page").toInt() != page)
             QMetaObject::invokeMethod(window, "select_page", Q_ARG(QVariant, page));
@@ -81,14 +82,15 @@ TEST_P(PartSizesTest, LampsAreSevenWideAndAsTallAsTheirButton)
     state.set_dbg_running(true);
     struct Case {
         const char* button;
-        int page;
+        WindowPage::Value page;
         double height;
     };
     const std::vector<Case> cases = {
-        {"autoTab", 0, 26},          {"debugTab", 0, 26},        {"scopeTab", 0, 26},
-        {"efuseTab", 0, 26},         {"scopeRunButton", 3, 24},  {"scopeLoggingButton", 3, 24},
-        {"readButton", 2, 24},       {"dbgButton", 2, 24},       {"loggingButton", 0, 50},
-        {"openButton", 0, 50},
+        {"autoTab", WindowPage::NoPage, 26},         {"debugTab", WindowPage::NoPage, 26},
+        {"scopeTab", WindowPage::NoPage, 26},        {"efuseTab", WindowPage::NoPage, 26},
+        {"scopeRunButton", WindowPage::Scope, 24},   {"scopeLoggingButton", WindowPage::Scope, 24},
+        {"readButton", WindowPage::Debug, 24},       {"dbgButton", WindowPage::Debug, 24},
+        {"loggingButton", WindowPage::NoPage, 50},   {"openButton", WindowPage::NoPage, 50},
     };
     for (const Case& c : cases) {
         open_page(c.page);
@@ -117,7 +119,7 @@ TEST_P(PartSizesTest, LampsAreSevenWideAndAsTallAsTheirButton)
 TEST_P(PartSizesTest, RowsTabsAndFixedCellsTakeTheirSizes)
 {
     state.set_efuse_enabled(true);
-    open_page(3);
+    open_page(WindowPage::Scope);
     struct Case {
         const char* what;
         QQuickItem* part;
@@ -132,7 +134,7 @@ TEST_P(PartSizesTest, RowsTabsAndFixedCellsTakeTheirSizes)
         ASSERT_NE(c.part, nullptr) << c.what;
         EXPECT_EQ(c.part->height(), c.height) << c.what;
     }
-    open_page(0);
+    open_page(WindowPage::NoPage);
     auto* log_rows = qobject_cast<LogCanvas*>(item("logCanvas"));
     ASSERT_NE(log_rows, nullptr);
     ASSERT_GT(log_rows->rows_in_view(), 0);
@@ -144,7 +146,7 @@ TEST_P(PartSizesTest, RowsTabsAndFixedCellsTakeTheirSizes)
         EXPECT_EQ(r.height(), 26) << tab;
     }
 
-    open_page(2);
+    open_page(WindowPage::Debug);
     QQuickItem* row = item("dbgRow");
     EXPECT_EQ(item("faEveryText")->width(), 38);
     double taken = 0;
