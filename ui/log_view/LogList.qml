@@ -84,9 +84,9 @@ FocusScope {
     property LogContextMenu menu: null
     // The screen the log lies on (its whole rectangle): its glow from the centre to the
     // corners, and what shows at its rounded corners. The rows draw it under themselves.
-    property color glow_centre: "#FFFFFF"
-    property color glow_edge: "#EEF3EF"
-    property color backdrop_colour: "#7D8A82"
+    property color glow_centre: Theme.screen_glow_centre
+    property color glow_edge: Theme.screen_glow_edge
+    property color backdrop_colour: Theme.screen_ring
 
     TextMetrics {
         id: charPair
@@ -300,15 +300,13 @@ FocusScope {
         sel_start_col: AppState.sel_start_col
         sel_end_row: AppState.sel_end_row
         sel_end_col: AppState.sel_end_col
-        hover_colour: log.day ? "#E3F1E7" : "#0F2A1C"
-        band_colour: log.day ? "#A9D8BA" : "#1D5A3A"
-        time_colour: log.day ? "#008000" : "#3FBF78"
-        text_colour: log.day ? "#000000" : "#5CCC8C"
-        // By the row's channel, as the board tags its cores; a channel past the list takes
-        // the text colour.
-        prefix_colours: log.day ? ["#808080", "#800080", "#008080", "#000000", "#808000"]
-                                : ["#4C8A66", "#C3A6FF", "#6FF3FF", "#5CCC8C", "#D4C24A"]
-        selected_prefix_colour: log.day ? "#808080" : "#9FDCB8"
+        hover_colour: Theme.log_row_hover
+        band_colour: Theme.log_selection_band
+        time_colour: Theme.log_time_text
+        text_colour: Theme.log_text
+        // By the row's channel; a channel past the list takes the text colour.
+        prefix_colours: Theme.log_prefix_colours
+        selected_prefix_colour: Theme.log_selected_prefix
         screen_rect: Qt.rect(-x, -y, log.width, log.height)
         glow_centre: log.glow_centre
         glow_edge: log.glow_edge
@@ -405,9 +403,6 @@ FocusScope {
         scroll_y: log.offset_y
         font_family: Theme.log_family
         font_size: log.font_size
-        border_colour: log.day ? "#868B92" : "#4C8A66"
-        text_colour: log.day ? "#000000" : "#5CCC8C"
-        background_colour: log.day ? "#FBFDFB" : "#06120B"
     }
 
     ThinScrollBar {

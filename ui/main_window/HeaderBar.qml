@@ -25,9 +25,9 @@ Rectangle {
 
     // The buttons' symbols darken (by night: light up green) under the pointer.
     readonly property color idle_icon_color: Theme.theme_muted_colour
-    readonly property color minimize_icon_color: minimizeButton.hovered ? Theme.pick("#000000", "#5CCC8C") : idle_icon_color
-    readonly property color maximize_icon_color: maximizeButton.hovered ? Theme.pick("#000000", "#5CCC8C") : idle_icon_color
-    readonly property color close_icon_color: closeButton.hovered ? "#FFFFFF" : idle_icon_color
+    readonly property color minimize_icon_color: minimizeButton.hovered ? Theme.title_button_icon_hover : idle_icon_color
+    readonly property color maximize_icon_color: maximizeButton.hovered ? Theme.title_button_icon_hover : idle_icon_color
+    readonly property color close_icon_color: closeButton.hovered ? Theme.close_button_icon_hover : idle_icon_color
 
     signal minimize_clicked()
     signal maximize_clicked()
@@ -49,8 +49,8 @@ Rectangle {
 
     implicitHeight: 34
     gradient: Gradient {
-        GradientStop { position: 0; color: Theme.pick("#E6E8EB", "#232427") }
-        GradientStop { position: 1; color: Theme.pick("#D4D7DB", "#1B1C1F") }
+        GradientStop { position: 0; color: Theme.header_gradient_top }
+        GradientStop { position: 1; color: Theme.header_gradient_bottom }
     }
 
     Connections {
@@ -78,14 +78,14 @@ Rectangle {
         y: 32
         width: header.width
         height: 1
-        color: Theme.pick("#AAB0B6", "#0C0D0E")
+        color: Theme.header_rule_dark
     }
     Rectangle {
         objectName: "headerRuleLight"
         y: 33
         width: header.width
         height: 1
-        color: Theme.pick("#FFFFFF", "#3D4045")
+        color: Theme.header_rule_light
     }
 
     TitleDragArea {
@@ -129,7 +129,7 @@ Rectangle {
                 radius: 3
                 offset_y: header.day ? 0 : 1
                 blur: header.day ? 0 : 3
-                colour: header.day ? "transparent" : "#AA000000"
+                colour: Theme.badge_shadow
             }
             // By day the badge is bare text; by night a blue plate with rivets.
             Rectangle {
@@ -140,11 +140,11 @@ Rectangle {
                 height: 20
                 radius: 3
                 border.width: header.day ? 0 : 1
-                border.color: "#0B2247"
+                border.color: Theme.badge_border
                 gradient: Gradient {
-                    GradientStop { position: 0; color: header.day ? "transparent" : "#3A75C4" }
-                    GradientStop { position: 0.55; color: header.day ? "transparent" : "#1B5198" }
-                    GradientStop { position: 1; color: header.day ? "transparent" : "#123A70" }
+                    GradientStop { position: 0; color: Theme.badge_gradient_top }
+                    GradientStop { position: 0.55; color: Theme.badge_gradient_middle }
+                    GradientStop { position: 1; color: Theme.badge_gradient_bottom }
                 }
 
                 Rectangle {
@@ -153,7 +153,7 @@ Rectangle {
                     width: header.badge_width - 6
                     height: 1
                     visible: !header.day
-                    color: "#38FFFFFF"
+                    color: Theme.badge_highlight
                 }
                 // A rivet 4 px in from each end; a new badge width makes both anew.
                 Item {
@@ -169,8 +169,8 @@ Rectangle {
                             height: 4
                             radius: 2
                             border.width: 1
-                            border.color: "#0B2247"
-                            color: "#9FB8DC"
+                            border.color: Theme.badge_border
+                            color: Theme.badge_rivet
                         }
                     }
                 }
@@ -186,7 +186,7 @@ Rectangle {
                     font.pixelSize: 12
                     font.weight: 700
                     font.letterSpacing: 0.6
-                    color: Theme.pick("#000000", "#EEF3FB")
+                    color: Theme.badge_title_text
                 }
                 Item {
                     objectName: "badgeDivider"
@@ -198,20 +198,20 @@ Rectangle {
                         width: 1
                         height: 14
                         visible: !header.day
-                        color: "#0F3266"
+                        color: Theme.badge_divider_shade
                     }
                     Rectangle {
                         x: header.day ? 1.5 : 1
                         width: header.day ? 1 : 2
                         height: 14
-                        color: Theme.pick("#000000", "#04102A")
+                        color: Theme.badge_divider
                     }
                     Rectangle {
                         x: 3
                         width: 1
                         height: 14
                         visible: !header.day
-                        color: "#70FFFFFF"
+                        color: Theme.badge_divider_light
                     }
                 }
                 Text {
@@ -226,7 +226,7 @@ Rectangle {
                     font.pixelSize: 12
                     font.weight: 700
                     font.letterSpacing: 1
-                    color: Theme.pick("#000000", "#C6D6EE")
+                    color: Theme.badge_version_text
                 }
             }
 
@@ -248,7 +248,7 @@ Rectangle {
                 height: 8
                 radius: 4
                 border.width: 1
-                border.color: Theme.pick("#5A5F66", "#111214")
+                border.color: Theme.theme_led_off_colour
                 color: header.lamp_color
                 Rectangle {
                     x: 1.76
@@ -256,7 +256,7 @@ Rectangle {
                     width: 2.56
                     height: 2.56
                     radius: 1.28
-                    color: "#B0FFFFFF"
+                    color: Theme.led_highlight_lit
                 }
             }
 
@@ -275,7 +275,7 @@ Rectangle {
                 font.family: Theme.fixed_family
                 font.pixelSize: 12
                 font.weight: 700
-                color: Theme.pick("#000000", "#5CCC8C")
+                color: Theme.header_caption_text
             }
         }
 
@@ -283,8 +283,8 @@ Rectangle {
             id: minimizeButton
             objectName: "minimizeButton"
             BoxLayout.fixed_width: 46
-            hover_face: Theme.pick("#0C000000", "#0CFFFFFF")
-            pressed_face: Theme.pick("#14000000", "#10FFFFFF")
+            hover_face: Theme.title_button_hover_face
+            pressed_face: Theme.title_button_pressed_face
             onClicked: header.minimize_clicked()
             Rectangle {
                 objectName: "minimizeBar"
@@ -301,8 +301,8 @@ Rectangle {
             id: maximizeButton
             objectName: "maximizeButton"
             BoxLayout.fixed_width: 46
-            hover_face: Theme.pick("#0C000000", "#0CFFFFFF")
-            pressed_face: Theme.pick("#14000000", "#10FFFFFF")
+            hover_face: Theme.title_button_hover_face
+            pressed_face: Theme.title_button_pressed_face
             onClicked: header.maximize_clicked()
             Loader {
                 objectName: "headerAccent"
@@ -325,7 +325,7 @@ Rectangle {
                 y: AppState.window_cover_off ? 13 : 11
                 width: AppState.window_cover_off ? 8 : 10
                 height: width
-                color: AppState.window_cover_off ? Theme.pick("#DCDFE2", "#1E1F22") : "transparent"
+                color: AppState.window_cover_off ? Theme.restore_square_fill : "transparent"
                 border.width: 1
                 border.color: header.maximize_icon_color
             }
@@ -335,8 +335,8 @@ Rectangle {
             id: closeButton
             objectName: "closeButton"
             BoxLayout.fixed_width: 46
-            hover_face: "#C42B2B"
-            pressed_face: Qt.darker(Theme.lamp_red, 1.3)
+            hover_face: Theme.close_button_hover_face
+            pressed_face: Theme.close_button_pressed_face
             onClicked: header.close_clicked()
             // The cross: two strokes over a 10 × 10 box at (18, 11), with room for the pen.
             Canvas {

@@ -17,7 +17,7 @@ Window {
     visible: true
     flags: Qt.Window | Qt.FramelessWindowHint
     title: AppState.window_title
-    color: Theme.pick("#D9DCE0", "#2B2D30")
+    color: Theme.window_background
 
     // First of the window's children, so that every text made after it starts from the
     // default font.
@@ -128,7 +128,7 @@ Window {
             objectName: "windowOutline"
             color: "transparent"
             border.width: 1
-            border.color: Theme.pick("#AAB0B6", "#0C0D0E")
+            border.color: Theme.window_outline
         }
     }
 

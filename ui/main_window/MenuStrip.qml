@@ -27,10 +27,10 @@ Rectangle {
     implicitHeight: 28
     radius: 4
     border.width: 1
-    border.color: Theme.pick("#A9AEB5", "#151618")
+    border.color: Theme.strip_border
     gradient: Gradient {
-        GradientStop { position: 0; color: Theme.pick("#C9CDD2", "#1C1D20") }
-        GradientStop { position: 1; color: Theme.pick("#E1E4E7", "#26282B") }
+        GradientStop { position: 0; color: Theme.strip_gradient_top }
+        GradientStop { position: 1; color: Theme.strip_gradient_bottom }
     }
 
     // The light line along the bottom, under the titles.
@@ -40,7 +40,7 @@ Rectangle {
         y: 27
         width: Math.max(0, strip.width - 6)
         height: 1
-        color: Theme.pick("#FFFFFF", "#4A4D52")
+        color: Theme.strip_base_line
     }
 
     BoxLayout {

@@ -75,7 +75,7 @@ Item {
             radius: 4
             border.width: 1
             border.color: Theme.theme_frame_colour
-            color: Theme.pick("#D0D4D8", "#242629")
+            color: Theme.page_area_background
 
             Flickable {
                 id: view

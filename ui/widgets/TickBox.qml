@@ -18,7 +18,7 @@ Item {
         height: 14
         radius: 2
         blur: box.checked ? 4 : 0
-        colour: box.checked ? Theme.pick("#441FBF55", "#5539FF7A") : "transparent"
+        colour: box.checked ? Theme.tick_glow : "transparent"
     }
     Rectangle {
         objectName: "checkFace"
