@@ -16,6 +16,10 @@ Rectangle {
     readonly property real divider_x: title.implicitWidth + (day ? 0 : 13) + 8
     readonly property real badge_width: divider_x + 4 + 8 + version.implicitWidth + (day ? 0 : 13)
     readonly property color lamp_color: AppState.connected ? Theme.lamp_green : Theme.lamp_red
+    // The badge's height, the connection lamp's size and each title bar button's width.
+    readonly property int badge_height: 20
+    readonly property int lamp_size: 8
+    readonly property int title_button_width: 46
 
     // The chip and the port chosen, empty where the index names no row; the port follows in
     // brackets once there is one.
@@ -125,7 +129,7 @@ Rectangle {
             SoftShadow {
                 y: 6
                 width: header.badge_width
-                height: 20
+                height: header.badge_height
                 radius: 3
                 offset_y: header.day ? 0 : 1
                 blur: header.day ? 0 : 3
@@ -137,7 +141,7 @@ Rectangle {
                 objectName: "brandBadge"
                 y: 6
                 width: header.badge_width
-                height: 20
+                height: header.badge_height
                 radius: 3
                 border.width: header.day ? 0 : 1
                 border.color: Theme.badge_border
@@ -180,7 +184,7 @@ Rectangle {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                     x: header.day ? 0 : 13
-                    y: (20 - height) / 2
+                    y: (header.badge_height - height) / 2
                     text: "Ovela Kelvo Tool"
                     font.family: Theme.fixed_family
                     font.pixelSize: 12
@@ -234,9 +238,9 @@ Rectangle {
             SoftShadow {
                 x: header.badge_width + 10
                 y: 12
-                width: 8
-                height: 8
-                radius: 4
+                width: header.lamp_size
+                height: header.lamp_size
+                radius: header.lamp_size / 2
                 blur: 7
                 colour: header.lamp_color
             }
@@ -244,9 +248,9 @@ Rectangle {
                 objectName: "connectionLamp"
                 x: header.badge_width + 10
                 y: 12
-                width: 8
-                height: 8
-                radius: 4
+                width: header.lamp_size
+                height: header.lamp_size
+                radius: header.lamp_size / 2
                 border.width: 1
                 border.color: Theme.theme_led_off_colour
                 color: header.lamp_color
@@ -282,7 +286,7 @@ Rectangle {
         TitleBarButton {
             id: minimizeButton
             objectName: "minimizeButton"
-            BoxLayout.fixed_width: 46
+            BoxLayout.fixed_width: header.title_button_width
             hover_face: Theme.title_button_hover_face
             pressed_face: Theme.title_button_pressed_face
             onClicked: header.minimize_clicked()
@@ -300,7 +304,7 @@ Rectangle {
         TitleBarButton {
             id: maximizeButton
             objectName: "maximizeButton"
-            BoxLayout.fixed_width: 46
+            BoxLayout.fixed_width: header.title_button_width
             hover_face: Theme.title_button_hover_face
             pressed_face: Theme.title_button_pressed_face
             onClicked: header.maximize_clicked()
@@ -334,7 +338,7 @@ Rectangle {
         TitleBarButton {
             id: closeButton
             objectName: "closeButton"
-            BoxLayout.fixed_width: 46
+            BoxLayout.fixed_width: header.title_button_width
             hover_face: Theme.close_button_hover_face
             pressed_face: Theme.close_button_pressed_face
             onClicked: header.close_clicked()

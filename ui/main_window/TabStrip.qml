@@ -13,6 +13,9 @@ BoxLayout {
     // The window's open page (a WindowPage).
     property int active_page: WindowPage.NoPage
     signal page_selected(int page)
+    // Every tab's height, and the width it takes at least.
+    readonly property int tab_height: 26
+    readonly property int tab_minimum_width: 86
 
     spacing: 8
     alignment: BoxLayout.End
@@ -24,8 +27,8 @@ BoxLayout {
         lamp: true
         lamp_lit: tabs.active_page === WindowPage.AutoScript || AppState.auto_running
         lamp_colour: tabs.active_page !== WindowPage.AutoScript && AppState.auto_running ? Theme.lamp_amber : Theme.lamp_green
-        BoxLayout.minimum_width: 86
-        BoxLayout.fixed_height: 26
+        BoxLayout.minimum_width: tabs.tab_minimum_width
+        BoxLayout.fixed_height: tabs.tab_height
         onClicked: tabs.page_selected(WindowPage.AutoScript)
     }
     PanelButton {
@@ -34,8 +37,8 @@ BoxLayout {
         active: tabs.active_page === WindowPage.Debug
         lamp: true
         lamp_lit: tabs.active_page === WindowPage.Debug
-        BoxLayout.minimum_width: 86
-        BoxLayout.fixed_height: 26
+        BoxLayout.minimum_width: tabs.tab_minimum_width
+        BoxLayout.fixed_height: tabs.tab_height
         onClicked: tabs.page_selected(WindowPage.Debug)
     }
     PanelButton {
@@ -45,16 +48,16 @@ BoxLayout {
         lamp: true
         lamp_lit: tabs.active_page === WindowPage.Scope || AppState.scope_running
         lamp_colour: tabs.active_page !== WindowPage.Scope && AppState.scope_running ? Theme.lamp_amber : Theme.lamp_green
-        BoxLayout.minimum_width: 86
-        BoxLayout.fixed_height: 26
+        BoxLayout.minimum_width: tabs.tab_minimum_width
+        BoxLayout.fixed_height: tabs.tab_height
         onClicked: tabs.page_selected(WindowPage.Scope)
     }
     // The eFuse tab exists only while the feature is switched on, which start-up never does.
     Loader {
         objectName: "efuseTabLoader"
         active: AppState.efuse_enabled
-        BoxLayout.minimum_width: 86
-        BoxLayout.fixed_height: 26
+        BoxLayout.minimum_width: tabs.tab_minimum_width
+        BoxLayout.fixed_height: tabs.tab_height
         // The loaded tab reads the strip it stands in.
         // qmllint disable unqualified
         sourceComponent: PanelButton {
