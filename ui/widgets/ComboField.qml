@@ -150,7 +150,7 @@ Item {
                     right_margin: 6
                     spacing: 4
 
-                    // The loaded parts read the field they stand in.
+                    // The loaded elements read the field they stand in.
                     // qmllint disable unqualified
                     Loader {
                         objectName: "ComboValueText"

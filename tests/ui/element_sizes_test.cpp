@@ -1,4 +1,4 @@
-// The sizes the window's parts ask for and get, in the real window at its opening size and at
+// The sizes the window's elements ask for and get, in the real window at its opening size and at
 // its minimum: lamps 7 wide and as tall as their button, the list rows at their fixed heights,
 // the tabs at least 86 wide and 26 high, the text "every" 38 wide, the spacer of the
 // false-alarm row taking what the row leaves, and the screws' heads and slots.
@@ -25,7 +25,7 @@ struct WindowSize {
 };
 void PrintTo(const WindowSize& size, std::ostream* out) { *out << size.width << "x" << size.height; }
 
-class PartSizesTest : public MainWindowFixture, public ::testing::WithParamInterface<WindowSize> {
+class ElementSizesTest : public MainWindowFixture, public ::testing::WithParamInterface<WindowSize> {
 protected:
     void SetUp() override
     {
@@ -76,7 +76,7 @@ protected:
 
 // A lamp is 7 wide and as tall as its button, first in the button's row; its 7 px body sits
 // in the middle of that height with the highlight spot at the same place in every lamp.
-TEST_P(PartSizesTest, LampsAreSevenWideAndAsTallAsTheirButton)
+TEST_P(ElementSizesTest, LampsAreSevenWideAndAsTallAsTheirButton)
 {
     state.set_efuse_enabled(true);
     state.set_dbg_running(true);
@@ -116,13 +116,13 @@ TEST_P(PartSizesTest, LampsAreSevenWideAndAsTallAsTheirButton)
 
 // The rows of the window's lists keep their fixed heights; the tabs and the EFUSE entry are
 // 26 high and at least 86 wide; "every" is 38 wide, and the spacer takes the rest of its row.
-TEST_P(PartSizesTest, RowsTabsAndFixedCellsTakeTheirSizes)
+TEST_P(ElementSizesTest, RowsTabsAndFixedCellsTakeTheirSizes)
 {
     state.set_efuse_enabled(true);
     open_page(WindowPage::Scope);
     struct Case {
         const char* what;
-        QQuickItem* part;
+        QQuickItem* element;
         double height;
     };
     const std::vector<Case> rows = {
@@ -131,8 +131,8 @@ TEST_P(PartSizesTest, RowsTabsAndFixedCellsTakeTheirSizes)
         {"scope series row", item("scopeSeriesCard"), 190},
     };
     for (const Case& c : rows) {
-        ASSERT_NE(c.part, nullptr) << c.what;
-        EXPECT_EQ(c.part->height(), c.height) << c.what;
+        ASSERT_NE(c.element, nullptr) << c.what;
+        EXPECT_EQ(c.element->height(), c.height) << c.what;
     }
     open_page(WindowPage::NoPage);
     auto* log_rows = qobject_cast<LogCanvas*>(item("logCanvas"));
@@ -169,7 +169,7 @@ TEST_P(PartSizesTest, RowsTabsAndFixedCellsTakeTheirSizes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(OpeningAndMinimumSize, PartSizesTest,
+INSTANTIATE_TEST_SUITE_P(OpeningAndMinimumSize, ElementSizesTest,
                          ::testing::Values(WindowSize{1200, 760}, WindowSize{1172, 614}),
                          [](const auto& size) {
                              return std::to_string(size.param.width) + "x" + std::to_string(size.param.height);
