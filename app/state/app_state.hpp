@@ -62,85 +62,108 @@ class AppState : public QObject {
         QMetaObject::Connection on_destroyed;
     };
 
-    // Properties, in record order.
-    KELVO_STATE_VALUE(int, layout_mode, 0)
-    KELVO_STATE_VALUE(bool, close_on_download, false)
-    KELVO_STATE_VALUE(QString, auto_interval_text, QStringLiteral("1000"))
-    KELVO_STATE_MODEL(auto_log)
-    KELVO_STATE_VALUE(bool, auto_running, false)
-    KELVO_STATE_VALUE(QString, script_path, QStringLiteral("example_script.txt"))
-    KELVO_STATE_VALUE(QString, baud_text, QStringLiteral("1500000"))
-    KELVO_STATE_MODEL(baud_list)
-    KELVO_STATE_VALUE(QString, cck_fa_text, {})
-    KELVO_STATE_MODEL(chip_list)
-    KELVO_STATE_VALUE(QString, command_text, {})
-    KELVO_STATE_VALUE(int, close_confirm_counter, 0)
-    KELVO_STATE_VALUE(bool, connected, false)
-    KELVO_STATE_MODEL(data_bits_list)
+    // Properties, grouped by the feature they serve; the meta-object lists them in this order.
+
+    // The window: its title, frame and theme, what fills the main area (a LayoutMode), and
+    // the counters that open the settings dialog and the close question.
+    KELVO_STATE_VALUE(QString, window_title, QStringLiteral("Ovela Kelvo Tool"))
+    KELVO_STATE_VALUE(bool, window_cover_off, false)
+    KELVO_STATE_VALUE(float, frame_margin, 0.0F)
     KELVO_STATE_VALUE(bool, day_theme, false)
+    KELVO_STATE_VALUE(int, layout_mode, 0)
+    KELVO_STATE_VALUE(int, settings_open_counter, 0)
+    KELVO_STATE_VALUE(bool, dark_mode_row_visible, false)
+    KELVO_STATE_VALUE(int, close_confirm_counter, 0)
+
+    // The settings the settings file keeps: the log's row limit, the log file size and the
+    // time stamps.
+    KELVO_STATE_VALUE(int, row_count, 1100)
+    KELVO_STATE_VALUE(int, log_size, 0)
+    KELVO_STATE_VALUE(bool, show_timestamps, true)
+
+    // The board's chip, and the serial port: the ports listed, the port's settings and its state.
+    KELVO_STATE_MODEL(chip_list)
+    KELVO_STATE_VALUE(int, chip_index, 0)
+    KELVO_STATE_MODEL(port_list)
+    KELVO_STATE_MODEL(port_labels)
+    KELVO_STATE_VALUE(int, port_index, 0)
+    KELVO_STATE_MODEL(baud_list)
+    KELVO_STATE_VALUE(QString, baud_text, QStringLiteral("1500000"))
+    KELVO_STATE_VALUE(int, baud_index, 24)
+    KELVO_STATE_MODEL(data_bits_list)
+    KELVO_STATE_VALUE(int, data_bits_index, 3)
+    KELVO_STATE_MODEL(parity_list)
+    KELVO_STATE_VALUE(int, parity_index, 0)
+    KELVO_STATE_MODEL(stop_bits_list)
+    KELVO_STATE_VALUE(int, stop_bits_index, 0)
+    KELVO_STATE_MODEL(encoding_list)
+    KELVO_STATE_VALUE(int, encoding_index, 0)
+    KELVO_STATE_VALUE(bool, connected, false)
+    KELVO_STATE_VALUE(bool, port_lost, false)
+    KELVO_STATE_VALUE(bool, close_on_download, false)
+
+    // The live log (its rows, the core filter, auto-scroll and the selection), logging to
+    // files, and the status line.
+    KELVO_STATE_MODEL(log_rows)
+    KELVO_STATE_MODEL(tag_filter_rows)
+    KELVO_STATE_VALUE(bool, autoscroll, true)
+    KELVO_STATE_VALUE(QString, autoscroll_text, QStringLiteral("Auto-scroll: ON"))
+    KELVO_STATE_VALUE(int, sel_start_row, -1)
+    KELVO_STATE_VALUE(int, sel_start_col, 0)
+    KELVO_STATE_VALUE(int, sel_end_row, -1)
+    KELVO_STATE_VALUE(int, sel_end_col, 0)
+    KELVO_STATE_VALUE(bool, logging, false)
+    KELVO_STATE_VALUE(QString, status_text, {})
+    KELVO_STATE_VALUE(int, line_count, 0)
+
+    // The command row and the history of sent commands.
+    KELVO_STATE_VALUE(QString, command_text, {})
+    KELVO_STATE_MODEL(history_rows)
+    KELVO_STATE_MODEL(history_selection)
+
+    // The auto-script page.
+    KELVO_STATE_VALUE(QString, script_path, QStringLiteral("example_script.txt"))
+    KELVO_STATE_VALUE(QString, auto_interval_text, QStringLiteral("1000"))
+    KELVO_STATE_VALUE(bool, auto_running, false)
+    KELVO_STATE_MODEL(auto_log)
+
+    // The debug page: the register form and its bits.
+    KELVO_STATE_MODEL(reg_type_list)
+    KELVO_STATE_VALUE(int, reg_type_index, 0)
+    KELVO_STATE_VALUE(QString, reg_address_text, QStringLiteral("00000000"))
+    KELVO_STATE_VALUE(QString, reg_address_label, QStringLiteral("Address:"))
+    KELVO_STATE_VALUE(QString, reg_value_text, {})
+    KELVO_STATE_VALUE(bool, reg_value_invalid, false)
+    KELVO_STATE_MODEL(reg_bits)
+    KELVO_STATE_VALUE(bool, reg_reading, false)
+
+    // The debug page: the Wi-Fi debug controls and the false-alarm monitor.
     KELVO_STATE_VALUE(QString, dig_margin_text, {})
-    KELVO_STATE_VALUE(int, edcca_index, 0)
     KELVO_STATE_MODEL(edcca_list)
+    KELVO_STATE_VALUE(int, edcca_index, 0)
+    KELVO_STATE_VALUE(QString, dbg_margin_text, {})
+    KELVO_STATE_VALUE(QString, fa_interval_text, QStringLiteral("5"))
+    KELVO_STATE_VALUE(bool, dbg_running, false)
+    KELVO_STATE_VALUE(QString, cck_fa_text, {})
+    KELVO_STATE_VALUE(QString, ofdm_fa_text, {})
+
+    // The eFuse page and its map.
+    KELVO_STATE_VALUE(bool, efuse_enabled, true)
     KELVO_STATE_VALUE(bool, efuse_available, false)
     KELVO_STATE_VALUE(bool, efuse_busy, false)
     KELVO_STATE_MODEL(efuse_rows)
-    KELVO_STATE_VALUE(bool, efuse_enabled, true)
+    KELVO_STATE_MODEL(efuse_row_labels)
     KELVO_STATE_VALUE(int, efuse_grid_counter, 0)
     KELVO_STATE_VALUE(QString, efuse_map_path, QStringLiteral("Efuse.map"))
     KELVO_STATE_VALUE(float, efuse_progress, 0.0F)
     KELVO_STATE_VALUE(bool, efuse_programming, false)
     KELVO_STATE_VALUE(QString, efuse_status_text, {})
-    KELVO_STATE_MODEL(efuse_row_labels)
-    KELVO_STATE_MODEL(encoding_list)
-    KELVO_STATE_VALUE(QString, fa_interval_text, QStringLiteral("5"))
-    KELVO_STATE_VALUE(bool, dbg_running, false)
-    KELVO_STATE_MODEL(tag_filter_rows)
-    KELVO_STATE_VALUE(bool, autoscroll, true)
-    KELVO_STATE_VALUE(QString, autoscroll_text, QStringLiteral("Auto-scroll: ON"))
-    KELVO_STATE_VALUE(QString, dbg_margin_text, {})
-    KELVO_STATE_VALUE(int, settings_open_counter, 0)
-    KELVO_STATE_VALUE(bool, dark_mode_row_visible, false)
-    KELVO_STATE_MODEL(history_rows)
-    KELVO_STATE_MODEL(history_selection)
-    KELVO_STATE_MODEL(log_rows)
-    KELVO_STATE_VALUE(int, log_size, 0)
-    KELVO_STATE_VALUE(bool, logging, false)
-    KELVO_STATE_VALUE(QString, ofdm_fa_text, {})
-    KELVO_STATE_MODEL(parity_list)
-    KELVO_STATE_MODEL(port_list)
-    KELVO_STATE_MODEL(port_labels)
-    KELVO_STATE_VALUE(bool, port_lost, false)
-    KELVO_STATE_VALUE(QString, reg_address_text, QStringLiteral("00000000"))
-    KELVO_STATE_VALUE(QString, reg_address_label, QStringLiteral("Address:"))
-    KELVO_STATE_MODEL(reg_bits)
-    KELVO_STATE_VALUE(bool, reg_reading, false)
-    KELVO_STATE_VALUE(int, reg_type_index, 0)
-    KELVO_STATE_MODEL(reg_type_list)
-    KELVO_STATE_VALUE(QString, reg_value_text, {})
-    KELVO_STATE_VALUE(bool, reg_value_invalid, false)
-    KELVO_STATE_VALUE(int, row_count, 1100)
-    KELVO_STATE_VALUE(bool, scope_csv_logging, false)
+
+    // The scope page.
     KELVO_STATE_VALUE(bool, scope_running, false)
+    KELVO_STATE_VALUE(bool, scope_csv_logging, false)
     KELVO_STATE_MODEL(scope_series)
     KELVO_STATE_MODEL(scope_time_labels)
-    KELVO_STATE_VALUE(int, baud_index, 24)
-    KELVO_STATE_VALUE(int, chip_index, 0)
-    KELVO_STATE_VALUE(int, data_bits_index, 3)
-    KELVO_STATE_VALUE(int, encoding_index, 0)
-    KELVO_STATE_VALUE(int, sel_start_row, -1)
-    KELVO_STATE_VALUE(int, sel_start_col, 0)
-    KELVO_STATE_VALUE(int, parity_index, 0)
-    KELVO_STATE_VALUE(int, port_index, 0)
-    KELVO_STATE_VALUE(int, stop_bits_index, 0)
-    KELVO_STATE_VALUE(int, sel_end_row, -1)
-    KELVO_STATE_VALUE(int, sel_end_col, 0)
-    KELVO_STATE_VALUE(QString, status_text, {})
-    KELVO_STATE_MODEL(stop_bits_list)
-    KELVO_STATE_VALUE(bool, show_timestamps, true)
-    KELVO_STATE_VALUE(int, line_count, 0)
-    KELVO_STATE_VALUE(float, frame_margin, 0.0F)
-    KELVO_STATE_VALUE(bool, window_cover_off, false)
-    KELVO_STATE_VALUE(QString, window_title, QStringLiteral("Ovela Kelvo Tool"))
     KELVO_STATE_VALUE(QString, scope_x_text, {})
     KELVO_STATE_VALUE(QString, scope_window_text, QStringLiteral("100"))
     KELVO_STATE_VALUE(bool, scope_y1_enabled, true)
@@ -178,72 +201,89 @@ public:
     // it. Assigning one replaces (and releases) the previous handler; an empty one makes the
     // callback do nothing.
     struct Handlers {
-        // Returns "" when the values were accepted, else the text the dialog shows.
-        std::function<QString(const QString& row_count_text, const QString& log_size_text, bool time_stamps,
-                              bool day)>
-            settings_accepted;
-        Action browse_script;
-        Action clear_auto_log;
-        BoolAction close_on_download_changed;
-        Action edit_script;
-        Action execute_script;
-        Action script_template;
-        IntAction chip_selected;
-        Action clear_log;
-        Action send_ctrl_c;
-        Action send_escape;
-        BoolAction history_navigate;
-        Action abort_monitor;
-        Action port_open_clicked;
-        Action copy_selection;
-        Action set_dig_margin;
-        Action port_close_clicked;
-        Action set_edcca;
-        Action efuse_browse_map;
-        std::function<void(int cell, const QString& text)> efuse_cell_committed;
-        std::function<void(int cell, const QString& text)> efuse_cell_edited;
-        Action efuse_clear;
-        Action efuse_default;
-        Action efuse_load_map;
-        Action efuse_program;
-        Action efuse_read;
-        Action efuse_save_map;
-        IntAction encoding_selected;
-        Action resume_autoscroll;
-        Action toggle_autoscroll;
-        Action set_dbg_margin;
-        Action history_clear_clicked;
-        Action history_delete_clicked;
-        IntAction history_resend;
-        Action history_load;
-        std::function<void(int row, bool control, bool shift)> history_select;
-        Action history_save;
-        std::function<void(bool moved_up, bool near_bottom, bool scrollable)> log_scroll_event_b;
-        std::function<void(bool at_end, bool scrollable)> log_viewport_changed;
-        std::function<void(bool moved_up, bool near_bottom, bool scrollable)> log_scroll_event_a;
-        Action toggle_logging;
-        Action open_log_dir;
-        Action open_script_format;
-        BoolAction set_power_save;
-        Action refresh_ports;
-        IntAction register_bit_clicked;
-        Action dump_registers;
-        Action read_register;
-        IntAction register_type_selected;
-        TextAction register_value_edited;
-        Action write_register;
-        std::function<void(int press_row, int press_col, int row, int col)> log_pointer_moved;
-        std::function<void(int row, int col, bool shift)> log_pointer_pressed;
-        Action toggle_scope_csv;
-        Action reset_scope_average;
-        Action start_scope;
-        Action stop_scope;
-        Action send_command;
-        IntAction tag_filter_toggled;
+        // The window: its title bar and the settings dialog.
         Action close_clicked;
         Action title_bar_drag;
         Action minimize_clicked;
         Action maximize_clicked;
+        // Returns "" when the values were accepted, else the text the dialog shows.
+        std::function<QString(const QString& row_count_text, const QString& log_size_text, bool time_stamps,
+                              bool day)>
+            settings_accepted;
+
+        // The chip and the serial port, and logging to files.
+        IntAction chip_selected;
+        Action refresh_ports;
+        Action port_open_clicked;
+        Action port_close_clicked;
+        IntAction encoding_selected;
+        BoolAction close_on_download_changed;
+        Action toggle_logging;
+        Action open_log_dir;
+
+        // The live log.
+        std::function<void(int row, int col, bool shift)> log_pointer_pressed;
+        std::function<void(int press_row, int press_col, int row, int col)> log_pointer_moved;
+        std::function<void(bool at_end, bool scrollable)> log_viewport_changed;
+        std::function<void(bool moved_up, bool near_bottom, bool scrollable)> log_scroll_event_a;
+        std::function<void(bool moved_up, bool near_bottom, bool scrollable)> log_scroll_event_b;
+        Action copy_selection;
+        Action clear_log;
+        Action resume_autoscroll;
+        Action toggle_autoscroll;
+        IntAction tag_filter_toggled;
+
+        // The command row and the history.
+        Action send_command;
+        Action send_ctrl_c;
+        Action send_escape;
+        BoolAction history_navigate;
+        std::function<void(int row, bool control, bool shift)> history_select;
+        IntAction history_resend;
+        Action history_delete_clicked;
+        Action history_clear_clicked;
+        Action history_load;
+        Action history_save;
+
+        // The auto-script page.
+        Action browse_script;
+        Action edit_script;
+        Action execute_script;
+        Action script_template;
+        Action open_script_format;
+        Action clear_auto_log;
+
+        // The debug page: registers.
+        IntAction register_type_selected;
+        TextAction register_value_edited;
+        IntAction register_bit_clicked;
+        Action read_register;
+        Action write_register;
+        Action dump_registers;
+
+        // The debug page: Wi-Fi debug.
+        Action set_dig_margin;
+        Action set_edcca;
+        Action set_dbg_margin;
+        BoolAction set_power_save;
+
+        // The eFuse page.
+        Action efuse_read;
+        Action efuse_program;
+        Action efuse_browse_map;
+        Action efuse_load_map;
+        Action efuse_save_map;
+        Action efuse_default;
+        Action efuse_clear;
+        std::function<void(int cell, const QString& text)> efuse_cell_edited;
+        std::function<void(int cell, const QString& text)> efuse_cell_committed;
+
+        // The scope page, and the question that stops it when the window closes.
+        Action start_scope;
+        Action stop_scope;
+        Action reset_scope_average;
+        Action toggle_scope_csv;
+        Action abort_monitor;
     };
 
     explicit AppState(QObject* parent = nullptr);
@@ -266,70 +306,89 @@ public:
 
     // Callbacks, raised by the window. Each runs the installed handler synchronously; with no
     // handler, or from inside that same handler, it does nothing and returns the empty value.
-    Q_INVOKABLE QString settings_accepted(const QString& row_count_text, const QString& log_size_text,
-                                          bool time_stamps, bool day);
-    Q_INVOKABLE void browse_script();
-    Q_INVOKABLE void clear_auto_log();
-    Q_INVOKABLE void close_on_download_changed(bool on);
-    Q_INVOKABLE void edit_script();
-    Q_INVOKABLE void execute_script();
-    Q_INVOKABLE void script_template();
-    Q_INVOKABLE void chip_selected(int display_index);
-    Q_INVOKABLE void clear_log();
-    Q_INVOKABLE void send_ctrl_c();
-    Q_INVOKABLE void send_escape();
-    Q_INVOKABLE void history_navigate(bool up);
-    Q_INVOKABLE void abort_monitor();
-    Q_INVOKABLE void port_open_clicked();
-    Q_INVOKABLE void copy_selection();
-    Q_INVOKABLE void set_dig_margin();
-    Q_INVOKABLE void port_close_clicked();
-    Q_INVOKABLE void set_edcca();
-    Q_INVOKABLE void efuse_browse_map();
-    Q_INVOKABLE void efuse_cell_committed(int cell, const QString& text);
-    Q_INVOKABLE void efuse_cell_edited(int cell, const QString& text);
-    Q_INVOKABLE void efuse_clear();
-    Q_INVOKABLE void efuse_default();
-    Q_INVOKABLE void efuse_load_map();
-    Q_INVOKABLE void efuse_program();
-    Q_INVOKABLE void efuse_read();
-    Q_INVOKABLE void efuse_save_map();
-    Q_INVOKABLE void encoding_selected(int index);
-    Q_INVOKABLE void resume_autoscroll();
-    Q_INVOKABLE void toggle_autoscroll();
-    Q_INVOKABLE void set_dbg_margin();
-    Q_INVOKABLE void history_clear_clicked();
-    Q_INVOKABLE void history_delete_clicked();
-    Q_INVOKABLE void history_resend(int row);
-    Q_INVOKABLE void history_load();
-    Q_INVOKABLE void history_select(int row, bool control, bool shift);
-    Q_INVOKABLE void history_save();
-    Q_INVOKABLE void log_scroll_event_b(bool moved_up, bool near_bottom, bool scrollable);
-    Q_INVOKABLE void log_viewport_changed(bool at_end, bool scrollable);
-    Q_INVOKABLE void log_scroll_event_a(bool moved_up, bool near_bottom, bool scrollable);
-    Q_INVOKABLE void toggle_logging();
-    Q_INVOKABLE void open_log_dir();
-    Q_INVOKABLE void open_script_format();
-    Q_INVOKABLE void set_power_save(bool enable);
-    Q_INVOKABLE void refresh_ports();
-    Q_INVOKABLE void register_bit_clicked(int bit);
-    Q_INVOKABLE void dump_registers();
-    Q_INVOKABLE void read_register();
-    Q_INVOKABLE void register_type_selected(int index);
-    Q_INVOKABLE void register_value_edited(const QString& text);
-    Q_INVOKABLE void write_register();
-    Q_INVOKABLE void log_pointer_moved(int press_row, int press_col, int row, int col);
-    Q_INVOKABLE void log_pointer_pressed(int row, int col, bool shift);
-    Q_INVOKABLE void toggle_scope_csv();
-    Q_INVOKABLE void reset_scope_average();
-    Q_INVOKABLE void start_scope();
-    Q_INVOKABLE void stop_scope();
-    Q_INVOKABLE void send_command();
-    Q_INVOKABLE void tag_filter_toggled(int row);
+    // Grouped by feature, like the handlers; the meta-object lists them in this order.
+
+    // The window: its title bar and the settings dialog.
     Q_INVOKABLE void close_clicked();
     Q_INVOKABLE void title_bar_drag();
     Q_INVOKABLE void minimize_clicked();
     Q_INVOKABLE void maximize_clicked();
+    Q_INVOKABLE QString settings_accepted(const QString& row_count_text, const QString& log_size_text,
+                                          bool time_stamps, bool day);
+
+    // The chip and the serial port, and logging to files.
+    Q_INVOKABLE void chip_selected(int display_index);
+    Q_INVOKABLE void refresh_ports();
+    Q_INVOKABLE void port_open_clicked();
+    Q_INVOKABLE void port_close_clicked();
+    Q_INVOKABLE void encoding_selected(int index);
+    Q_INVOKABLE void close_on_download_changed(bool on);
+    Q_INVOKABLE void toggle_logging();
+    Q_INVOKABLE void open_log_dir();
+
+    // The live log.
+    Q_INVOKABLE void log_pointer_pressed(int row, int col, bool shift);
+    Q_INVOKABLE void log_pointer_moved(int press_row, int press_col, int row, int col);
+    Q_INVOKABLE void log_viewport_changed(bool at_end, bool scrollable);
+    Q_INVOKABLE void log_scroll_event_a(bool moved_up, bool near_bottom, bool scrollable);
+    Q_INVOKABLE void log_scroll_event_b(bool moved_up, bool near_bottom, bool scrollable);
+    Q_INVOKABLE void copy_selection();
+    Q_INVOKABLE void clear_log();
+    Q_INVOKABLE void resume_autoscroll();
+    Q_INVOKABLE void toggle_autoscroll();
+    Q_INVOKABLE void tag_filter_toggled(int row);
+
+    // The command row and the history.
+    Q_INVOKABLE void send_command();
+    Q_INVOKABLE void send_ctrl_c();
+    Q_INVOKABLE void send_escape();
+    Q_INVOKABLE void history_navigate(bool up);
+    Q_INVOKABLE void history_select(int row, bool control, bool shift);
+    Q_INVOKABLE void history_resend(int row);
+    Q_INVOKABLE void history_delete_clicked();
+    Q_INVOKABLE void history_clear_clicked();
+    Q_INVOKABLE void history_load();
+    Q_INVOKABLE void history_save();
+
+    // The auto-script page.
+    Q_INVOKABLE void browse_script();
+    Q_INVOKABLE void edit_script();
+    Q_INVOKABLE void execute_script();
+    Q_INVOKABLE void script_template();
+    Q_INVOKABLE void open_script_format();
+    Q_INVOKABLE void clear_auto_log();
+
+    // The debug page: registers.
+    Q_INVOKABLE void register_type_selected(int index);
+    Q_INVOKABLE void register_value_edited(const QString& text);
+    Q_INVOKABLE void register_bit_clicked(int bit);
+    Q_INVOKABLE void read_register();
+    Q_INVOKABLE void write_register();
+    Q_INVOKABLE void dump_registers();
+
+    // The debug page: Wi-Fi debug.
+    Q_INVOKABLE void set_dig_margin();
+    Q_INVOKABLE void set_edcca();
+    Q_INVOKABLE void set_dbg_margin();
+    Q_INVOKABLE void set_power_save(bool enable);
+
+    // The eFuse page.
+    Q_INVOKABLE void efuse_read();
+    Q_INVOKABLE void efuse_program();
+    Q_INVOKABLE void efuse_browse_map();
+    Q_INVOKABLE void efuse_load_map();
+    Q_INVOKABLE void efuse_save_map();
+    Q_INVOKABLE void efuse_default();
+    Q_INVOKABLE void efuse_clear();
+    Q_INVOKABLE void efuse_cell_edited(int cell, const QString& text);
+    Q_INVOKABLE void efuse_cell_committed(int cell, const QString& text);
+
+    // The scope page, and the question that stops it when the window closes.
+    Q_INVOKABLE void start_scope();
+    Q_INVOKABLE void stop_scope();
+    Q_INVOKABLE void reset_scope_average();
+    Q_INVOKABLE void toggle_scope_csv();
+    Q_INVOKABLE void abort_monitor();
 
 private:
     void install_model(ModelCell& cell, QAbstractItemModel* model, void (AppState::*changed)());

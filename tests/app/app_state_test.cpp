@@ -36,89 +36,113 @@ struct PropertyRow {
     QVariant start; // unused for models, which all start without one
 };
 
-// The record as the window and the controller expect to find it right after construction,
-// in record order.
+// The state as the window and the controller expect to find it right after construction:
+// every property with its type and starting value, grouped by feature in the order the header
+// declares them, which is the order the meta-object lists them in.
 const std::vector<PropertyRow>& property_table()
 {
     static const std::vector<PropertyRow> rows{
-        {"layout_mode", Kind::Int, 0},
-        {"close_on_download", Kind::Bool, false},
-        {"auto_interval_text", Kind::Text, QStringLiteral("1000")},
-        {"auto_log", Kind::Model, {}},
-        {"auto_running", Kind::Bool, false},
-        {"script_path", Kind::Text, QStringLiteral("example_script.txt")},
-        {"baud_text", Kind::Text, QStringLiteral("1500000")},
-        {"baud_list", Kind::Model, {}},
-        {"cck_fa_text", Kind::Text, QString()},
-        {"chip_list", Kind::Model, {}},
-        {"command_text", Kind::Text, QString()},
-        {"close_confirm_counter", Kind::Int, 0},
-        {"connected", Kind::Bool, false},
-        {"data_bits_list", Kind::Model, {}},
+        // The window: its title, frame and theme, what fills the main area (a LayoutMode), and
+        // the counters that open the settings dialog and the close question.
+        {"window_title", Kind::Text, QStringLiteral("Ovela Kelvo Tool")},
+        {"window_cover_off", Kind::Bool, false},
+        {"frame_margin", Kind::Float, 0.0F},
         {"day_theme", Kind::Bool, false},
+        {"layout_mode", Kind::Int, 0},
+        {"settings_open_counter", Kind::Int, 0},
+        {"dark_mode_row_visible", Kind::Bool, false},
+        {"close_confirm_counter", Kind::Int, 0},
+
+        // The settings the settings file keeps: the log's row limit, the log file size and the
+        // time stamps.
+        {"row_count", Kind::Int, 1100},
+        {"log_size", Kind::Int, 0},
+        {"show_timestamps", Kind::Bool, true},
+
+        // The board's chip, and the serial port: the ports listed, the port's settings and its
+        // state.
+        {"chip_list", Kind::Model, {}},
+        {"chip_index", Kind::Int, 0},
+        {"port_list", Kind::Model, {}},
+        {"port_labels", Kind::Model, {}},
+        {"port_index", Kind::Int, 0},
+        {"baud_list", Kind::Model, {}},
+        {"baud_text", Kind::Text, QStringLiteral("1500000")},
+        {"baud_index", Kind::Int, 24},
+        {"data_bits_list", Kind::Model, {}},
+        {"data_bits_index", Kind::Int, 3},
+        {"parity_list", Kind::Model, {}},
+        {"parity_index", Kind::Int, 0},
+        {"stop_bits_list", Kind::Model, {}},
+        {"stop_bits_index", Kind::Int, 0},
+        {"encoding_list", Kind::Model, {}},
+        {"encoding_index", Kind::Int, 0},
+        {"connected", Kind::Bool, false},
+        {"port_lost", Kind::Bool, false},
+        {"close_on_download", Kind::Bool, false},
+
+        // The live log (its rows, the core filter, auto-scroll and the selection), logging to
+        // files, and the status line.
+        {"log_rows", Kind::Model, {}},
+        {"tag_filter_rows", Kind::Model, {}},
+        {"autoscroll", Kind::Bool, true},
+        {"autoscroll_text", Kind::Text, QStringLiteral("Auto-scroll: ON")},
+        {"sel_start_row", Kind::Int, -1},
+        {"sel_start_col", Kind::Int, 0},
+        {"sel_end_row", Kind::Int, -1},
+        {"sel_end_col", Kind::Int, 0},
+        {"logging", Kind::Bool, false},
+        {"status_text", Kind::Text, QString()},
+        {"line_count", Kind::Int, 0},
+
+        // The command row and the history of sent commands.
+        {"command_text", Kind::Text, QString()},
+        {"history_rows", Kind::Model, {}},
+        {"history_selection", Kind::Model, {}},
+
+        // The auto-script page.
+        {"script_path", Kind::Text, QStringLiteral("example_script.txt")},
+        {"auto_interval_text", Kind::Text, QStringLiteral("1000")},
+        {"auto_running", Kind::Bool, false},
+        {"auto_log", Kind::Model, {}},
+
+        // The debug page: the register form and its bits.
+        {"reg_type_list", Kind::Model, {}},
+        {"reg_type_index", Kind::Int, 0},
+        {"reg_address_text", Kind::Text, QStringLiteral("00000000")},
+        {"reg_address_label", Kind::Text, QStringLiteral("Address:")},
+        {"reg_value_text", Kind::Text, QString()},
+        {"reg_value_invalid", Kind::Bool, false},
+        {"reg_bits", Kind::Model, {}},
+        {"reg_reading", Kind::Bool, false},
+
+        // The debug page: the Wi-Fi debug controls and the false-alarm monitor.
         {"dig_margin_text", Kind::Text, QString()},
-        {"edcca_index", Kind::Int, 0},
         {"edcca_list", Kind::Model, {}},
+        {"edcca_index", Kind::Int, 0},
+        {"dbg_margin_text", Kind::Text, QString()},
+        {"fa_interval_text", Kind::Text, QStringLiteral("5")},
+        {"dbg_running", Kind::Bool, false},
+        {"cck_fa_text", Kind::Text, QString()},
+        {"ofdm_fa_text", Kind::Text, QString()},
+
+        // The eFuse page and its map.
+        {"efuse_enabled", Kind::Bool, true},
         {"efuse_available", Kind::Bool, false},
         {"efuse_busy", Kind::Bool, false},
         {"efuse_rows", Kind::Model, {}},
-        {"efuse_enabled", Kind::Bool, true},
+        {"efuse_row_labels", Kind::Model, {}},
         {"efuse_grid_counter", Kind::Int, 0},
         {"efuse_map_path", Kind::Text, QStringLiteral("Efuse.map")},
         {"efuse_progress", Kind::Float, 0.0F},
         {"efuse_programming", Kind::Bool, false},
         {"efuse_status_text", Kind::Text, QString()},
-        {"efuse_row_labels", Kind::Model, {}},
-        {"encoding_list", Kind::Model, {}},
-        {"fa_interval_text", Kind::Text, QStringLiteral("5")},
-        {"dbg_running", Kind::Bool, false},
-        {"tag_filter_rows", Kind::Model, {}},
-        {"autoscroll", Kind::Bool, true},
-        {"autoscroll_text", Kind::Text, QStringLiteral("Auto-scroll: ON")},
-        {"dbg_margin_text", Kind::Text, QString()},
-        {"settings_open_counter", Kind::Int, 0},
-        {"dark_mode_row_visible", Kind::Bool, false},
-        {"history_rows", Kind::Model, {}},
-        {"history_selection", Kind::Model, {}},
-        {"log_rows", Kind::Model, {}},
-        {"log_size", Kind::Int, 0},
-        {"logging", Kind::Bool, false},
-        {"ofdm_fa_text", Kind::Text, QString()},
-        {"parity_list", Kind::Model, {}},
-        {"port_list", Kind::Model, {}},
-        {"port_labels", Kind::Model, {}},
-        {"port_lost", Kind::Bool, false},
-        {"reg_address_text", Kind::Text, QStringLiteral("00000000")},
-        {"reg_address_label", Kind::Text, QStringLiteral("Address:")},
-        {"reg_bits", Kind::Model, {}},
-        {"reg_reading", Kind::Bool, false},
-        {"reg_type_index", Kind::Int, 0},
-        {"reg_type_list", Kind::Model, {}},
-        {"reg_value_text", Kind::Text, QString()},
-        {"reg_value_invalid", Kind::Bool, false},
-        {"row_count", Kind::Int, 1100},
-        {"scope_csv_logging", Kind::Bool, false},
+
+        // The scope page.
         {"scope_running", Kind::Bool, false},
+        {"scope_csv_logging", Kind::Bool, false},
         {"scope_series", Kind::Model, {}},
         {"scope_time_labels", Kind::Model, {}},
-        {"baud_index", Kind::Int, 24},
-        {"chip_index", Kind::Int, 0},
-        {"data_bits_index", Kind::Int, 3},
-        {"encoding_index", Kind::Int, 0},
-        {"sel_start_row", Kind::Int, -1},
-        {"sel_start_col", Kind::Int, 0},
-        {"parity_index", Kind::Int, 0},
-        {"port_index", Kind::Int, 0},
-        {"stop_bits_index", Kind::Int, 0},
-        {"sel_end_row", Kind::Int, -1},
-        {"sel_end_col", Kind::Int, 0},
-        {"status_text", Kind::Text, QString()},
-        {"stop_bits_list", Kind::Model, {}},
-        {"show_timestamps", Kind::Bool, true},
-        {"line_count", Kind::Int, 0},
-        {"frame_margin", Kind::Float, 0.0F},
-        {"window_cover_off", Kind::Bool, false},
-        {"window_title", Kind::Text, QStringLiteral("Ovela Kelvo Tool")},
         {"scope_x_text", Kind::Text, QString()},
         {"scope_window_text", Kind::Text, QStringLiteral("100")},
         {"scope_y1_enabled", Kind::Bool, true},
@@ -133,6 +157,7 @@ const std::vector<PropertyRow>& property_table()
         {"scope_y5_pattern", Kind::Text, QString()},
         {"scope_y6_enabled", Kind::Bool, false},
         {"scope_y6_pattern", Kind::Text, QString()},
+
         // Written by the controller and the page selection, shown nowhere.
         {"connection_text", Kind::Text, QStringLiteral("Serial Unconnected")},
         {"layout_mode_b", Kind::Int, 0},
@@ -287,73 +312,91 @@ constexpr auto Bool = QMetaType::Bool;
 constexpr auto Int = QMetaType::Int;
 constexpr auto Text = QMetaType::QString;
 
-// The callbacks in record order.
+// The callbacks with their signatures, grouped by feature in the order the header declares
+// them, which is the order the meta-object lists them in.
 const std::vector<CallbackRow>& callback_table()
 {
     static const std::vector<CallbackRow> rows{
-        {"settings_accepted", Text, {Text, Text, Bool, Bool}},
-        {"browse_script", Void, {}},
-        {"clear_auto_log", Void, {}},
-        {"close_on_download_changed", Void, {Bool}},
-        {"edit_script", Void, {}},
-        {"execute_script", Void, {}},
-        {"script_template", Void, {}},
-        {"chip_selected", Void, {Int}},
-        {"clear_log", Void, {}},
-        {"send_ctrl_c", Void, {}},
-        {"send_escape", Void, {}},
-        {"history_navigate", Void, {Bool}},
-        {"abort_monitor", Void, {}},
-        {"port_open_clicked", Void, {}},
-        {"copy_selection", Void, {}},
-        {"set_dig_margin", Void, {}},
-        {"port_close_clicked", Void, {}},
-        {"set_edcca", Void, {}},
-        {"efuse_browse_map", Void, {}},
-        {"efuse_cell_committed", Void, {Int, Text}},
-        {"efuse_cell_edited", Void, {Int, Text}},
-        {"efuse_clear", Void, {}},
-        {"efuse_default", Void, {}},
-        {"efuse_load_map", Void, {}},
-        {"efuse_program", Void, {}},
-        {"efuse_read", Void, {}},
-        {"efuse_save_map", Void, {}},
-        {"encoding_selected", Void, {Int}},
-        {"resume_autoscroll", Void, {}},
-        {"toggle_autoscroll", Void, {}},
-        {"set_dbg_margin", Void, {}},
-        {"history_clear_clicked", Void, {}},
-        {"history_delete_clicked", Void, {}},
-        {"history_resend", Void, {Int}},
-        {"history_load", Void, {}},
-        {"history_select", Void, {Int, Bool, Bool}},
-        {"history_save", Void, {}},
-        {"log_scroll_event_b", Void, {Bool, Bool, Bool}},
-        {"log_viewport_changed", Void, {Bool, Bool}},
-        {"log_scroll_event_a", Void, {Bool, Bool, Bool}},
-        {"toggle_logging", Void, {}},
-        {"open_log_dir", Void, {}},
-        {"open_script_format", Void, {}},
-        {"set_power_save", Void, {Bool}},
-        {"refresh_ports", Void, {}},
-        {"register_bit_clicked", Void, {Int}},
-        {"dump_registers", Void, {}},
-        {"read_register", Void, {}},
-        {"register_type_selected", Void, {Int}},
-        {"register_value_edited", Void, {Text}},
-        {"write_register", Void, {}},
-        {"log_pointer_moved", Void, {Int, Int, Int, Int}},
-        {"log_pointer_pressed", Void, {Int, Int, Bool}},
-        {"toggle_scope_csv", Void, {}},
-        {"reset_scope_average", Void, {}},
-        {"start_scope", Void, {}},
-        {"stop_scope", Void, {}},
-        {"send_command", Void, {}},
-        {"tag_filter_toggled", Void, {Int}},
+        // The window: its title bar and the settings dialog.
         {"close_clicked", Void, {}},
         {"title_bar_drag", Void, {}},
         {"minimize_clicked", Void, {}},
         {"maximize_clicked", Void, {}},
+        {"settings_accepted", Text, {Text, Text, Bool, Bool}},
+
+        // The chip and the serial port, and logging to files.
+        {"chip_selected", Void, {Int}},
+        {"refresh_ports", Void, {}},
+        {"port_open_clicked", Void, {}},
+        {"port_close_clicked", Void, {}},
+        {"encoding_selected", Void, {Int}},
+        {"close_on_download_changed", Void, {Bool}},
+        {"toggle_logging", Void, {}},
+        {"open_log_dir", Void, {}},
+
+        // The live log.
+        {"log_pointer_pressed", Void, {Int, Int, Bool}},
+        {"log_pointer_moved", Void, {Int, Int, Int, Int}},
+        {"log_viewport_changed", Void, {Bool, Bool}},
+        {"log_scroll_event_a", Void, {Bool, Bool, Bool}},
+        {"log_scroll_event_b", Void, {Bool, Bool, Bool}},
+        {"copy_selection", Void, {}},
+        {"clear_log", Void, {}},
+        {"resume_autoscroll", Void, {}},
+        {"toggle_autoscroll", Void, {}},
+        {"tag_filter_toggled", Void, {Int}},
+
+        // The command row and the history.
+        {"send_command", Void, {}},
+        {"send_ctrl_c", Void, {}},
+        {"send_escape", Void, {}},
+        {"history_navigate", Void, {Bool}},
+        {"history_select", Void, {Int, Bool, Bool}},
+        {"history_resend", Void, {Int}},
+        {"history_delete_clicked", Void, {}},
+        {"history_clear_clicked", Void, {}},
+        {"history_load", Void, {}},
+        {"history_save", Void, {}},
+
+        // The auto-script page.
+        {"browse_script", Void, {}},
+        {"edit_script", Void, {}},
+        {"execute_script", Void, {}},
+        {"script_template", Void, {}},
+        {"open_script_format", Void, {}},
+        {"clear_auto_log", Void, {}},
+
+        // The debug page: registers.
+        {"register_type_selected", Void, {Int}},
+        {"register_value_edited", Void, {Text}},
+        {"register_bit_clicked", Void, {Int}},
+        {"read_register", Void, {}},
+        {"write_register", Void, {}},
+        {"dump_registers", Void, {}},
+
+        // The debug page: Wi-Fi debug.
+        {"set_dig_margin", Void, {}},
+        {"set_edcca", Void, {}},
+        {"set_dbg_margin", Void, {}},
+        {"set_power_save", Void, {Bool}},
+
+        // The eFuse page.
+        {"efuse_read", Void, {}},
+        {"efuse_program", Void, {}},
+        {"efuse_browse_map", Void, {}},
+        {"efuse_load_map", Void, {}},
+        {"efuse_save_map", Void, {}},
+        {"efuse_default", Void, {}},
+        {"efuse_clear", Void, {}},
+        {"efuse_cell_edited", Void, {Int, Text}},
+        {"efuse_cell_committed", Void, {Int, Text}},
+
+        // The scope page, and the question that stops it when the window closes.
+        {"start_scope", Void, {}},
+        {"stop_scope", Void, {}},
+        {"reset_scope_average", Void, {}},
+        {"toggle_scope_csv", Void, {}},
+        {"abort_monitor", Void, {}},
     };
     return rows;
 }
@@ -461,69 +504,69 @@ TEST(AppStateCallbacks, EachCallbackRunsItsOwnHandlerWithItsArguments)
     };
     AppState::Handlers& h = state.handlers();
 #define KELVO_RECORD(slot) h.slot = recorder(#slot)
-    KELVO_RECORD(settings_accepted);
-    KELVO_RECORD(browse_script);
-    KELVO_RECORD(clear_auto_log);
-    KELVO_RECORD(close_on_download_changed);
-    KELVO_RECORD(edit_script);
-    KELVO_RECORD(execute_script);
-    KELVO_RECORD(script_template);
-    KELVO_RECORD(chip_selected);
-    KELVO_RECORD(clear_log);
-    KELVO_RECORD(send_ctrl_c);
-    KELVO_RECORD(send_escape);
-    KELVO_RECORD(history_navigate);
-    KELVO_RECORD(abort_monitor);
-    KELVO_RECORD(port_open_clicked);
-    KELVO_RECORD(copy_selection);
-    KELVO_RECORD(set_dig_margin);
-    KELVO_RECORD(port_close_clicked);
-    KELVO_RECORD(set_edcca);
-    KELVO_RECORD(efuse_browse_map);
-    KELVO_RECORD(efuse_cell_committed);
-    KELVO_RECORD(efuse_cell_edited);
-    KELVO_RECORD(efuse_clear);
-    KELVO_RECORD(efuse_default);
-    KELVO_RECORD(efuse_load_map);
-    KELVO_RECORD(efuse_program);
-    KELVO_RECORD(efuse_read);
-    KELVO_RECORD(efuse_save_map);
-    KELVO_RECORD(encoding_selected);
-    KELVO_RECORD(resume_autoscroll);
-    KELVO_RECORD(toggle_autoscroll);
-    KELVO_RECORD(set_dbg_margin);
-    KELVO_RECORD(history_clear_clicked);
-    KELVO_RECORD(history_delete_clicked);
-    KELVO_RECORD(history_resend);
-    KELVO_RECORD(history_load);
-    KELVO_RECORD(history_select);
-    KELVO_RECORD(history_save);
-    KELVO_RECORD(log_scroll_event_b);
-    KELVO_RECORD(log_viewport_changed);
-    KELVO_RECORD(log_scroll_event_a);
-    KELVO_RECORD(toggle_logging);
-    KELVO_RECORD(open_log_dir);
-    KELVO_RECORD(open_script_format);
-    KELVO_RECORD(set_power_save);
-    KELVO_RECORD(refresh_ports);
-    KELVO_RECORD(register_bit_clicked);
-    KELVO_RECORD(dump_registers);
-    KELVO_RECORD(read_register);
-    KELVO_RECORD(register_type_selected);
-    KELVO_RECORD(register_value_edited);
-    KELVO_RECORD(write_register);
-    KELVO_RECORD(log_pointer_moved);
-    KELVO_RECORD(log_pointer_pressed);
-    KELVO_RECORD(toggle_scope_csv);
-    KELVO_RECORD(reset_scope_average);
-    KELVO_RECORD(start_scope);
-    KELVO_RECORD(stop_scope);
-    KELVO_RECORD(send_command);
-    KELVO_RECORD(tag_filter_toggled);
     KELVO_RECORD(close_clicked);
     KELVO_RECORD(title_bar_drag);
     KELVO_RECORD(minimize_clicked);
     KELVO_RECORD(maximize_clicked);
+    KELVO_RECORD(settings_accepted);
+    KELVO_RECORD(chip_selected);
+    KELVO_RECORD(refresh_ports);
+    KELVO_RECORD(port_open_clicked);
+    KELVO_RECORD(port_close_clicked);
+    KELVO_RECORD(encoding_selected);
+    KELVO_RECORD(close_on_download_changed);
+    KELVO_RECORD(toggle_logging);
+    KELVO_RECORD(open_log_dir);
+    KELVO_RECORD(log_pointer_pressed);
+    KELVO_RECORD(log_pointer_moved);
+    KELVO_RECORD(log_viewport_changed);
+    KELVO_RECORD(log_scroll_event_a);
+    KELVO_RECORD(log_scroll_event_b);
+    KELVO_RECORD(copy_selection);
+    KELVO_RECORD(clear_log);
+    KELVO_RECORD(resume_autoscroll);
+    KELVO_RECORD(toggle_autoscroll);
+    KELVO_RECORD(tag_filter_toggled);
+    KELVO_RECORD(send_command);
+    KELVO_RECORD(send_ctrl_c);
+    KELVO_RECORD(send_escape);
+    KELVO_RECORD(history_navigate);
+    KELVO_RECORD(history_select);
+    KELVO_RECORD(history_resend);
+    KELVO_RECORD(history_delete_clicked);
+    KELVO_RECORD(history_clear_clicked);
+    KELVO_RECORD(history_load);
+    KELVO_RECORD(history_save);
+    KELVO_RECORD(browse_script);
+    KELVO_RECORD(edit_script);
+    KELVO_RECORD(execute_script);
+    KELVO_RECORD(script_template);
+    KELVO_RECORD(open_script_format);
+    KELVO_RECORD(clear_auto_log);
+    KELVO_RECORD(register_type_selected);
+    KELVO_RECORD(register_value_edited);
+    KELVO_RECORD(register_bit_clicked);
+    KELVO_RECORD(read_register);
+    KELVO_RECORD(write_register);
+    KELVO_RECORD(dump_registers);
+    KELVO_RECORD(set_dig_margin);
+    KELVO_RECORD(set_edcca);
+    KELVO_RECORD(set_dbg_margin);
+    KELVO_RECORD(set_power_save);
+    KELVO_RECORD(efuse_read);
+    KELVO_RECORD(efuse_program);
+    KELVO_RECORD(efuse_browse_map);
+    KELVO_RECORD(efuse_load_map);
+    KELVO_RECORD(efuse_save_map);
+    KELVO_RECORD(efuse_default);
+    KELVO_RECORD(efuse_clear);
+    KELVO_RECORD(efuse_cell_edited);
+    KELVO_RECORD(efuse_cell_committed);
+    KELVO_RECORD(start_scope);
+    KELVO_RECORD(stop_scope);
+    KELVO_RECORD(reset_scope_average);
+    KELVO_RECORD(toggle_scope_csv);
+    KELVO_RECORD(abort_monitor);
 #undef KELVO_RECORD
 
     for (std::size_t i = 0; i < methods.size(); ++i) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/log_view/log_view.hpp"
+#include "app/state/window_page.hpp"
 #include "tests/ui/support/main_window_fixture.hpp"
 
 namespace kelvo {
@@ -68,12 +69,12 @@ protected:
         click(item(tab));
         settle();
     }
-    // Shows page `page` (1 auto script, 2 debug, 3 scope; 0 closes the open one).
-    void show_page(int page)
+    // Shows page `page` (NoPage closes the open one).
+    void show_page(WindowPage::Value page)
     {
         const int open = window->property("active_page").toInt();
         if (open != page)
-            QMetaObject::invokeMethod(window, "select_page", Q_ARG(QVariant, page == 0 ? open : page));
+            QMetaObject::invokeMethod(window, "select_page", Q_ARG(QVariant, page == WindowPage::NoPage ? open : page));
         settle();
     }
 
@@ -230,20 +231,20 @@ TEST_F(AccessibilityTest, LogMenuEntriesReadAndPressLikeTheEditMenus)
 TEST_F(AccessibilityTest, FieldsPublishWhetherTheyTakeTyping)
 {
     struct Case {
-        int page; // the page that shows it: 0 none, 1 auto script, 2 debug, 3 scope
+        WindowPage::Value page; // the page that shows it
         const char* field;
         bool disabled; // disabled while locked, else read-only
         std::function<void(bool)> lock; // null: always locked
     };
     const std::vector<Case> cases{
-        {2, "rfPathField", true, nullptr},
-        {2, "cckFaText", false, nullptr},
-        {2, "ofdmFaText", false, nullptr},
-        {2, "faIntervalField", false, [this](bool on) { state.set_dbg_running(on); }},
-        {3, "scopeXField", true, [this](bool on) { state.set_scope_running(on); }},
-        {3, "scopeWindowField", true, [this](bool on) { state.set_scope_running(on); }},
-        {1, "intervalField", true, [this](bool on) { state.set_auto_running(on); }},
-        {0, "cmdField", false, [](bool) {}},
+        {WindowPage::Debug, "rfPathField", true, nullptr},
+        {WindowPage::Debug, "cckFaText", false, nullptr},
+        {WindowPage::Debug, "ofdmFaText", false, nullptr},
+        {WindowPage::Debug, "faIntervalField", false, [this](bool on) { state.set_dbg_running(on); }},
+        {WindowPage::Scope, "scopeXField", true, [this](bool on) { state.set_scope_running(on); }},
+        {WindowPage::Scope, "scopeWindowField", true, [this](bool on) { state.set_scope_running(on); }},
+        {WindowPage::AutoScript, "intervalField", true, [this](bool on) { state.set_auto_running(on); }},
+        {WindowPage::NoPage, "cmdField", false, [](bool) {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);

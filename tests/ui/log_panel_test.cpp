@@ -70,7 +70,7 @@ TEST_F(LogPanelTest, RowsAreaAndBarAtBothWindowSizes)
         QRectF panel;
         double rows_height, rows_top; // whole rows, bottom-aligned in the screen
     };
-    // The main area's left part: 1180 (1152) × 472 (326) at (10, 80). Inside its 3 px frame
+    // The main area's left area: 1180 (1152) × 472 (326) at (10, 80). Inside its 3 px frame
     // 466 (320) px are left: 24 (16) rows of 19.
     for (const Case& c : {Case{1200, 760, {10, 80, 1180, 472}, 456, 10}, Case{1172, 614, {10, 80, 1152, 326}, 304, 16}}) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);

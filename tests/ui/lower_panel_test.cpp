@@ -98,7 +98,7 @@ const PlacedBox placed_boxes[] = {
     {"tagFilterList", BodyRow::Lower, -155, 1, 35, 124, 0, 72},
 };
 
-TEST_F(LowerPanelTest, EveryPartStandsWhereTheLayoutPutsItAtBothSizes)
+TEST_F(LowerPanelTest, EveryElementStandsWhereTheLayoutPutsItAtBothSizes)
 {
     show_window();
     for (const QSize size : {QSize(1200, 760), QSize(1172, 614)}) {

@@ -7,6 +7,7 @@
 
 #include "app/desktop/qml_desktop.hpp"
 #include "app/state/app_state.hpp"
+#include "app/state/window_page.hpp"
 #include "tests/ui/support/qml_window.hpp"
 
 
@@ -122,23 +123,23 @@ TEST_F(MainWindowTest, PageTabsOpenAndCloseTheirPages)
 
     click(item("debugTab"));
     EXPECT_EQ(side->width(), 348);
-    EXPECT_EQ(state.layout_mode(), 0);
-    EXPECT_EQ(state.layout_mode_b(), 2);
+    EXPECT_EQ(state.layout_mode(), LayoutMode::LogPanel);
+    EXPECT_EQ(state.layout_mode_b(), WindowPage::Debug);
     EXPECT_NE(window->findChild<QQuickItem*>("regAddressField"), nullptr);
 
     click(item("autoTab"));
-    EXPECT_EQ(state.layout_mode_b(), 1);
+    EXPECT_EQ(state.layout_mode_b(), WindowPage::AutoScript);
     EXPECT_EQ(side->width(), 348);
 
     click(item("scopeTab")); // the scope takes the log's place; the lower panel stays
-    EXPECT_EQ(state.layout_mode(), 1);
+    EXPECT_EQ(state.layout_mode(), LayoutMode::ScopePanel);
     EXPECT_EQ(side->width(), 0);
     EXPECT_FALSE(item("logView")->isVisible());
     EXPECT_TRUE(item("historyPanel")->isVisible());
     EXPECT_TRUE(item("scopePage")->isVisible());
 
     click(item("scopeTab")); // a second click closes the page: the log is back
-    EXPECT_EQ(state.layout_mode(), 0);
+    EXPECT_EQ(state.layout_mode(), LayoutMode::LogPanel);
     EXPECT_FALSE(item("scopePage")->isVisible());
     qInstallMessageHandler(previous);
     EXPECT_TRUE(qml_warnings.isEmpty()) << qml_warnings.join('\n').toStdString();

@@ -11,6 +11,7 @@
 
 #include "app/log_view/tag_filter_model.hpp"
 #include "app/scope/scope_series_model.hpp"
+#include "app/state/window_page.hpp"
 #include "tests/ui/support/main_window_fixture.hpp"
 
 namespace kelvo {
@@ -33,7 +34,7 @@ protected:
         state.set_scope_series(&series);
     }
 
-    void open_page(int page)
+    void open_page(WindowPage::Value page)
     {
         if (window->property("active_page").toInt() != page)
             QMetaObject::invokeMethod(window, "select_page", Q_ARG(QVariant, page));
@@ -62,10 +63,13 @@ protected:
 
 struct Bar {
     const char* name;
-    int page; // the page that must be open for the bar to show
+    WindowPage::Value page; // the page that must be open for the bar to show
 };
 const std::vector<Bar> bars{
-    {"sidePageVerticalBar", 2}, {"historyList", 0}, {"tagFilterList", 0}, {"scopeVerticalBar", 3}};
+    {"sidePageVerticalBar", WindowPage::Debug},
+    {"historyList", WindowPage::NoPage},
+    {"tagFilterList", WindowPage::NoPage},
+    {"scopeVerticalBar", WindowPage::Scope}};
 
 // The bar named in `bar`: a list's own vertical bar, or the bar of that name.
 QQuickItem* bar_of(QQuickItem* named)
@@ -106,11 +110,11 @@ TEST_F(StandardScrollBarTest, ArrowsShowUnderThePointerAndStepTenPixels)
         const char* bar;
         const char* other; // the list's bar the other way
         bool vertical;
-        int page; // the page that must be open
+        WindowPage::Value page; // the page that must be open
     };
-    for (const Case& c : {Case{"historyList", "verticalBar", "horizontalBar", true, 0},
-                          Case{"tagFilterList", "horizontalBar", "verticalBar", false, 0},
-                          Case{"sidePageView", "sidePageVerticalBar", "sidePageHorizontalBar", true, 2}}) {
+    for (const Case& c : {Case{"historyList", "verticalBar", "horizontalBar", true, WindowPage::NoPage},
+                          Case{"tagFilterList", "horizontalBar", "verticalBar", false, WindowPage::NoPage},
+                          Case{"sidePageView", "sidePageVerticalBar", "sidePageHorizontalBar", true, WindowPage::Debug}}) {
         SCOPED_TRACE(std::string(c.list) + " " + c.bar);
         open_page(c.page);
         QQuickItem* list = item(c.list);

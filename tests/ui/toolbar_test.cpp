@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/main/controller.hpp"
+#include "app/state/window_page.hpp"
 #include "tests/app/support/controller_harness.hpp"
 #include "tests/ui/support/main_window_fixture.hpp"
 #include "tests/ui/support/board_controller.hpp"
@@ -549,10 +550,11 @@ TEST_F(ToolbarTest, TabsOpenAndCloseTheirPagesAndLampsFollow)
     ASSERT_NE(side, nullptr);
     struct Tab {
         const char* name;
-        int layout_mode;
+        LayoutMode::Value layout_mode;
         double side_width;
     };
-    for (const Tab& tab : {Tab{"autoTab", 0, 348}, Tab{"debugTab", 0, 348}, Tab{"scopeTab", 1, 0}}) {
+    for (const Tab& tab : {Tab{"autoTab", LayoutMode::LogPanel, 348}, Tab{"debugTab", LayoutMode::LogPanel, 348},
+                           Tab{"scopeTab", LayoutMode::ScopePanel, 0}}) {
         SCOPED_TRACE(tab.name);
         click(item(tab.name));
         EXPECT_TRUE(item(tab.name)->property("active").toBool());
@@ -562,7 +564,7 @@ TEST_F(ToolbarTest, TabsOpenAndCloseTheirPagesAndLampsFollow)
         click(item(tab.name));
         EXPECT_FALSE(item(tab.name)->property("active").toBool());
         EXPECT_FALSE(item(tab.name)->property("lamp_lit").toBool());
-        EXPECT_EQ(state.layout_mode(), 0);
+        EXPECT_EQ(state.layout_mode(), LayoutMode::LogPanel);
         EXPECT_EQ(side->width(), 0);
     }
 }
@@ -641,7 +643,7 @@ TEST_F(ToolbarTest, EfuseTabExistsOnlyWhileTheFeatureIsOn)
     click(tab);
     EXPECT_TRUE(tab->property("active").toBool());
     EXPECT_TRUE(tab->property("lamp_lit").toBool());
-    EXPECT_EQ(state.layout_mode(), 2);
+    EXPECT_EQ(state.layout_mode(), LayoutMode::EfuseMap);
     click(tab);
     EXPECT_FALSE(tab->property("active").toBool());
 

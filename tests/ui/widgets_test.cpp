@@ -503,7 +503,7 @@ TEST_F(SettingsDialogTest, NightThemeOpensWithDarkModeOnAndKeepsIt)
     EXPECT_EQ(accepted_calls, 1);
     EXPECT_FALSE(state.day_theme());
 
-    // Without the row the dialog has three rows and no Dark Mode part; the Cancel button
+    // Without the row the dialog has three rows and no Dark Mode row; the Cancel button
     // never holds a lamp, OK always one.
     state.set_dark_mode_row_visible(false);
     open();

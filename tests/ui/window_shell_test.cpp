@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/desktop/window_chrome.hpp"
+#include "app/state/window_page.hpp"
 #include "tests/ui/support/main_window_fixture.hpp"
 
 namespace kelvo {
@@ -121,7 +122,7 @@ TEST_P(RegionGeometryTest, RegionsSitInTheirCells)
     }
 
     // An open side page takes 348 and the spacing of 8 from the left area.
-    QMetaObject::invokeMethod(window, "select_page", Q_ARG(QVariant, 2));
+    QMetaObject::invokeMethod(window, "select_page", Q_ARG(QVariant, WindowPage::Debug));
     settle();
     EXPECT_EQ(window_rect(item("leftArea")), QRectF(10, 80, w - 376, m));
     EXPECT_EQ(window_rect(rows[1]->childItems().last()), QRectF(w - 358, 80, 348, m));

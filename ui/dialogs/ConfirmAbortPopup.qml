@@ -35,7 +35,7 @@ PopupFrame {
             font.family: Theme.fixed_family
             font.pixelSize: 13
             font.weight: 700
-            color: Theme.pick("#F29A12", "#FFB547")
+            color: Theme.warning_text
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }

@@ -15,6 +15,9 @@ PopupFrame {
     property bool timestamp_on: false
     property bool dark_mode_on: false
     property string note_text
+    // The rows with a field, and the labels before their fields.
+    readonly property int field_row_height: 24
+    readonly property int label_width: 80
 
     function cancel() { close() }
 
@@ -49,31 +52,31 @@ PopupFrame {
             Accessible.name: text
         }
         BoxLayout {
-            BoxLayout.fixed_height: 24
+            BoxLayout.fixed_height: dialog.field_row_height
             spacing: 6
             FieldLabel {
                 text: "Row Count:"
-                BoxLayout.fixed_width: 80
+                BoxLayout.fixed_width: dialog.label_width
             }
             TextField {
                 objectName: "rowCountField"
                 BoxLayout.horizontal_stretch: 1
-                BoxLayout.fixed_height: 24
+                BoxLayout.fixed_height: dialog.field_row_height
                 text: dialog.row_count_text
                 onEdited: (text) => dialog.row_count_text = text
             }
         }
         BoxLayout {
-            BoxLayout.fixed_height: 24
+            BoxLayout.fixed_height: dialog.field_row_height
             spacing: 6
             FieldLabel {
                 text: "Log Size:"
-                BoxLayout.fixed_width: 80
+                BoxLayout.fixed_width: dialog.label_width
             }
             TextField {
                 objectName: "logSizeField"
                 BoxLayout.horizontal_stretch: 1
-                BoxLayout.fixed_height: 24
+                BoxLayout.fixed_height: dialog.field_row_height
                 text: dialog.log_size_text
                 onEdited: (text) => dialog.log_size_text = text
             }
@@ -93,7 +96,7 @@ PopupFrame {
             spacing: 6
             FieldLabel {
                 text: "Timestamp:"
-                BoxLayout.fixed_width: 80
+                BoxLayout.fixed_width: dialog.label_width
             }
             DialogCheckBox {
                 objectName: "timestampCheck"
@@ -108,12 +111,12 @@ PopupFrame {
             BoxLayout.fixed_height: 20
             sourceComponent: BoxLayout {
                 spacing: 6
+                // The loaded elements read the dialog they stand in.
+                // qmllint disable unqualified
                 FieldLabel {
                     text: "Dark Mode:"
-                    BoxLayout.fixed_width: 80
+                    BoxLayout.fixed_width: dialog.label_width
                 }
-                // The loaded parts read the dialog they stand in.
-                // qmllint disable unqualified
                 DialogCheckBox {
                     objectName: "darkModeCheck"
                     checked: dialog.dark_mode_on
@@ -139,7 +142,7 @@ PopupFrame {
             }
         }
         BoxLayout {
-            BoxLayout.fixed_height: 24
+            BoxLayout.fixed_height: dialog.field_row_height
             spacing: 6
             alignment: BoxLayout.End
             PanelButton {

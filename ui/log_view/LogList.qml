@@ -10,28 +10,38 @@ import Kelvo.Ui
 // scroll positions through AppState's callbacks, draws the band the controller wrote back,
 // and keeps to the end while AppState.autoscroll is on.
 //
-// The item is the screen inside the panel's frame. The rows take its width less 14 (the
-// vertical bar's column) and its height in whole rows, bottom-aligned, less 14 more while
-// some row is wider than the view (the horizontal bar's strip).
+// The item is the screen inside the panel's frame. The rows take its width less the vertical
+// bar's strip and its height in whole rows, bottom-aligned, less the horizontal bar's strip
+// while some row is wider than the view.
 FocusScope {
     id: log
     objectName: "logView"
     activeFocusOnTab: true
 
     readonly property bool day: AppState.day_theme
+    // The rows as the canvas draws them: each row's height, and the first column's inset from
+    // the rows' left edge. The pointer's rows and columns are worked out from the same.
     readonly property int row_height: 19
+    readonly property int text_inset: 8
+    // The log's font size, for the rows, the tip and the probe that measures a column.
+    readonly property int font_size: 14
+    // Each scroll bar's strip along the right and the bottom edge: a 12 px track 1 px in from
+    // either side of it.
+    readonly property int bar_strip: 14
+    // What a wheel notch scrolls when the device gives no pixel distance: three rows.
+    readonly property int wheel_step: 3 * row_height
     readonly property LogModel rows_model: AppState.log_rows as LogModel
     readonly property real char_width: Math.max(charPair.advanceWidth / 2, 1)
 
     // The rows area: the view's width, the height left for rows, whole rows of it, and the
     // spare pixels above them.
-    readonly property real view_width: Math.max(width - 14, 0)
-    readonly property real area_height: height - (horizontal_range > 0 ? 14 : 0)
+    readonly property real view_width: Math.max(width - bar_strip, 0)
+    readonly property real area_height: height - (horizontal_range > 0 ? bar_strip : 0)
     readonly property real view_height: whole_rows(area_height)
     readonly property real view_top: area_height - view_height
     readonly property int row_count: rows_model === null ? 0 : rows_model.count
     readonly property real content_height: row_count * row_height
-    readonly property real content_width: Math.max(view_width, 8 + widest_columns * char_width)
+    readonly property real content_width: Math.max(view_width, text_inset + widest_columns * char_width)
     readonly property real vertical_range: content_height - view_height
     readonly property real horizontal_range: content_width - view_width
     // Pixels scrolled from the first row and from the left edge. Only the view moves them,
@@ -74,14 +84,14 @@ FocusScope {
     property LogContextMenu menu: null
     // The screen the log lies on (its whole rectangle): its glow from the centre to the
     // corners, and what shows at its rounded corners. The rows draw it under themselves.
-    property color glow_centre: "#FFFFFF"
-    property color glow_edge: "#EEF3EF"
-    property color backdrop_colour: "#7D8A82"
+    property color glow_centre: Theme.screen_glow_centre
+    property color glow_edge: Theme.screen_glow_edge
+    property color backdrop_colour: Theme.screen_ring
 
     TextMetrics {
         id: charPair
         font.family: Theme.log_family
-        font.pixelSize: 14
+        font.pixelSize: log.font_size
         font.weight: log.day ? Font.Normal : Font.DemiBold
         text: "00"
     }
@@ -113,7 +123,7 @@ FocusScope {
     }
     function row_at(y: real): int { return clamp_int(Math.floor((y + offset_y) / row_height)) }
     function column_at(x: real): int {
-        const c = (x + offset_x - 8) / char_width
+        const c = (x + offset_x - text_inset) / char_width
         return clamp_int(c < 0 ? -Math.round(-c) : Math.round(c))
     }
     function report_scroll() {
@@ -172,7 +182,7 @@ FocusScope {
             return
         }
         const line = rows_model.line_at(r)
-        if (8 + line.columns * char_width <= view_width) {
+        if (text_inset + line.columns * char_width <= view_width) {
             tip.hide()
             return
         }
@@ -280,7 +290,7 @@ FocusScope {
         height: list.height
         rows: log.rows_model
         font.family: Theme.log_family
-        font.pixelSize: 14
+        font.pixelSize: log.font_size
         font.weight: log.day ? Font.Normal : Font.DemiBold
         char_width: log.char_width
         offset_x: log.offset_x
@@ -290,15 +300,13 @@ FocusScope {
         sel_start_col: AppState.sel_start_col
         sel_end_row: AppState.sel_end_row
         sel_end_col: AppState.sel_end_col
-        hover_colour: log.day ? "#E3F1E7" : "#0F2A1C"
-        band_colour: log.day ? "#A9D8BA" : "#1D5A3A"
-        time_colour: log.day ? "#008000" : "#3FBF78"
-        text_colour: log.day ? "#000000" : "#5CCC8C"
-        // By the row's channel, as the board tags its cores; a channel past the list takes
-        // the text colour.
-        prefix_colours: log.day ? ["#808080", "#800080", "#008080", "#000000", "#808000"]
-                                : ["#4C8A66", "#C3A6FF", "#6FF3FF", "#5CCC8C", "#D4C24A"]
-        selected_prefix_colour: log.day ? "#808080" : "#9FDCB8"
+        hover_colour: Theme.log_row_hover
+        band_colour: Theme.log_selection_band
+        time_colour: Theme.log_time_text
+        text_colour: Theme.log_text
+        // By the row's channel; a channel past the list takes the text colour.
+        prefix_colours: Theme.log_prefix_colours
+        selected_prefix_colour: Theme.log_selected_prefix
         screen_rect: Qt.rect(-x, -y, log.width, log.height)
         glow_centre: log.glow_centre
         glow_edge: log.glow_edge
@@ -364,10 +372,10 @@ FocusScope {
         // A grab taken away ends the press, so the drag-scroll cannot run on.
         onCanceled: log.press_row = -1
         onWheel: (wheel) => {
-            // Pixels when the device gives them, else three rows a notch.
+            // Pixels when the device gives them, else a wheel step a notch.
             const px = wheel.pixelDelta
-            const dx = px.x !== 0 || px.y !== 0 ? px.x : wheel.angleDelta.x / 120 * 3 * log.row_height
-            const dy = px.x !== 0 || px.y !== 0 ? px.y : wheel.angleDelta.y / 120 * 3 * log.row_height
+            const dx = px.x !== 0 || px.y !== 0 ? px.x : wheel.angleDelta.x / 120 * log.wheel_step
+            const dy = px.x !== 0 || px.y !== 0 ? px.y : wheel.angleDelta.y / 120 * log.wheel_step
             const shift = (wheel.modifiers & Qt.ShiftModifier) !== 0
             let horizontal = 0
             let vertical = 0
@@ -394,17 +402,14 @@ FocusScope {
         scroll_x: log.offset_x
         scroll_y: log.offset_y
         font_family: Theme.log_family
-        font_size: 14
-        border_colour: log.day ? "#868B92" : "#4C8A66"
-        text_colour: log.day ? "#000000" : "#5CCC8C"
-        background_colour: log.day ? "#FBFDFB" : "#06120B"
+        font_size: log.font_size
     }
 
     ThinScrollBar {
         objectName: "logVerticalBar"
-        x: log.width - 13
+        x: log.width - log.bar_strip + 1
         y: 2
-        width: 12
+        width: log.bar_strip - 2
         height: Math.max(log.area_height - 4, 0)
         visible: log.vertical_range > 0
         vertical: true
@@ -416,7 +421,7 @@ FocusScope {
         glow_centre: log.glow_centre
         glow_edge: log.glow_edge
         backdrop_colour: log.backdrop_colour
-        wheel_step: 3 * log.row_height
+        wheel_step: log.wheel_step
         onScroll_requested: (o) => log.scroll_to(o)
     }
     ThinScrollBar {
@@ -424,7 +429,7 @@ FocusScope {
         x: 2
         y: log.area_height + 1
         width: Math.max(log.width - 18, 0)
-        height: 12
+        height: log.bar_strip - 2
         visible: log.horizontal_range > 0
         vertical: false
         range: log.horizontal_range
@@ -434,7 +439,7 @@ FocusScope {
         glow_centre: log.glow_centre
         glow_edge: log.glow_edge
         backdrop_colour: log.backdrop_colour
-        wheel_step: 3 * log.row_height
+        wheel_step: log.wheel_step
         onScroll_requested: (o) => log.set_h_offset(o)
     }
 }

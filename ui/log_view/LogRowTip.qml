@@ -27,9 +27,9 @@ Item {
     property real char_width: 8
     property string font_family
     property int font_size: 12
-    property color border_colour: "#767676"
-    property color text_colour: "#1E1E1E"
-    property color background_colour: "#FFFFE1"
+    property color border_colour: Theme.log_tip_border
+    property color text_colour: Theme.log_tip_text
+    property color background_colour: Theme.log_tip_background
 
     readonly property string tip_text: (line_time.length > 0 ? line_time + " " : "") + line_prefix + line_text
     // The font is monospace: the text's width on one line is its column count times one
@@ -110,7 +110,7 @@ Item {
                     height: parent.popup_height
                     blur: 3
                     offset_y: 1
-                    colour: "#40000000"
+                    colour: Theme.plain_shadow
                 }
                 Rectangle {
                     objectName: "logRowTipFrame"

@@ -46,8 +46,8 @@ Item {
         width: bar.width
         height: bar.height
         radius: 3
-        color: Theme.pick("#E0E4E8EB", "#E0050A07")
-        border_colour: Theme.pick("#B8BEC4", "#12261A")
+        color: Theme.thin_bar_track
+        border_colour: Theme.thin_bar_track_border
         screen_rect: bar.screen_rect
         glow_centre: bar.glow_centre
         glow_edge: bar.glow_edge
@@ -66,7 +66,7 @@ Item {
         height: bar.vertical ? bar.along_length : bar.thickness
         radius: bar.thickness / 2
         blur: bar.hot ? 6 : 3
-        colour: bar.hot ? "#AA3A75C4" : "#661B5198"
+        colour: bar.hot ? Theme.thin_bar_glow_hot : Theme.thin_bar_glow
     }
     Rectangle {
         objectName: "thumb"
@@ -76,12 +76,19 @@ Item {
         height: bar.vertical ? bar.along_length : bar.thickness
         radius: bar.thickness / 2
         border.width: 1
-        border.color: touch.pressed ? "#8FB6EA" : (bar.hot ? "#5B8FD6" : "#3A75C4")
+        border.color: touch.pressed ? Theme.thin_bar_border_pressed : (bar.hot ? Theme.thin_bar_border_hot : Theme.thin_bar_border)
         // Across the bar: left to right on a vertical handle, top to bottom on a horizontal one.
         gradient: Gradient {
             orientation: bar.vertical ? Gradient.Horizontal : Gradient.Vertical
-            GradientStop { position: 0; color: touch.pressed ? "#6A9EE6" : (bar.hot ? "#4D86D4" : "#3A75C4") }
-            GradientStop { position: 1; color: touch.pressed ? "#3A75C4" : "#1B5198" }
+            GradientStop {
+                position: 0
+                color: touch.pressed ? Theme.thin_bar_gradient_top_pressed
+                                     : (bar.hot ? Theme.thin_bar_gradient_top_hot : Theme.thin_bar_gradient_top)
+            }
+            GradientStop {
+                position: 1
+                color: touch.pressed ? Theme.thin_bar_gradient_bottom_pressed : Theme.thin_bar_gradient_bottom
+            }
         }
     }
 

@@ -83,10 +83,10 @@ Item {
         height: 26
         radius: 4
         border.width: 1
-        border.color: touch.containsMouse ? Theme.pick("#8D939A", "#5C6066") : Theme.theme_frame_colour
+        border.color: touch.containsMouse ? Theme.chip_frame_hover : Theme.theme_frame_colour
         gradient: Gradient {
-            GradientStop { position: 0; color: Theme.pick("#E6E8EB", "#232427") }
-            GradientStop { position: 1; color: Theme.pick("#F4F5F7", "#303236") }
+            GradientStop { position: 0; color: Theme.chip_gradient_top }
+            GradientStop { position: 1; color: Theme.chip_gradient_bottom }
         }
 
         BoxLayout {
@@ -111,7 +111,7 @@ Item {
                 font.family: Theme.mono_family
                 font.pixelSize: 13
                 font.weight: Theme.day ? 400 : 700
-                color: Theme.pick("#D98A00", "#FFE600")
+                color: Theme.chip_value_text
                 BoxLayout.minimum_width: 80
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text

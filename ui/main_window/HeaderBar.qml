@@ -16,6 +16,10 @@ Rectangle {
     readonly property real divider_x: title.implicitWidth + (day ? 0 : 13) + 8
     readonly property real badge_width: divider_x + 4 + 8 + version.implicitWidth + (day ? 0 : 13)
     readonly property color lamp_color: AppState.connected ? Theme.lamp_green : Theme.lamp_red
+    // The badge's height, the connection lamp's size and each title bar button's width.
+    readonly property int badge_height: 20
+    readonly property int lamp_size: 8
+    readonly property int title_button_width: 46
 
     // The chip and the port chosen, empty where the index names no row; the port follows in
     // brackets once there is one.
@@ -25,9 +29,9 @@ Rectangle {
 
     // The buttons' symbols darken (by night: light up green) under the pointer.
     readonly property color idle_icon_color: Theme.theme_muted_colour
-    readonly property color minimize_icon_color: minimizeButton.hovered ? Theme.pick("#000000", "#5CCC8C") : idle_icon_color
-    readonly property color maximize_icon_color: maximizeButton.hovered ? Theme.pick("#000000", "#5CCC8C") : idle_icon_color
-    readonly property color close_icon_color: closeButton.hovered ? "#FFFFFF" : idle_icon_color
+    readonly property color minimize_icon_color: minimizeButton.hovered ? Theme.title_button_icon_hover : idle_icon_color
+    readonly property color maximize_icon_color: maximizeButton.hovered ? Theme.title_button_icon_hover : idle_icon_color
+    readonly property color close_icon_color: closeButton.hovered ? Theme.close_button_icon_hover : idle_icon_color
 
     signal minimize_clicked()
     signal maximize_clicked()
@@ -49,8 +53,8 @@ Rectangle {
 
     implicitHeight: 34
     gradient: Gradient {
-        GradientStop { position: 0; color: Theme.pick("#E6E8EB", "#232427") }
-        GradientStop { position: 1; color: Theme.pick("#D4D7DB", "#1B1C1F") }
+        GradientStop { position: 0; color: Theme.header_gradient_top }
+        GradientStop { position: 1; color: Theme.header_gradient_bottom }
     }
 
     Connections {
@@ -78,14 +82,14 @@ Rectangle {
         y: 32
         width: header.width
         height: 1
-        color: Theme.pick("#AAB0B6", "#0C0D0E")
+        color: Theme.header_rule_dark
     }
     Rectangle {
         objectName: "headerRuleLight"
         y: 33
         width: header.width
         height: 1
-        color: Theme.pick("#FFFFFF", "#3D4045")
+        color: Theme.header_rule_light
     }
 
     TitleDragArea {
@@ -125,11 +129,11 @@ Rectangle {
             SoftShadow {
                 y: 6
                 width: header.badge_width
-                height: 20
+                height: header.badge_height
                 radius: 3
                 offset_y: header.day ? 0 : 1
                 blur: header.day ? 0 : 3
-                colour: header.day ? "transparent" : "#AA000000"
+                colour: Theme.badge_shadow
             }
             // By day the badge is bare text; by night a blue plate with rivets.
             Rectangle {
@@ -137,14 +141,14 @@ Rectangle {
                 objectName: "brandBadge"
                 y: 6
                 width: header.badge_width
-                height: 20
+                height: header.badge_height
                 radius: 3
                 border.width: header.day ? 0 : 1
-                border.color: "#0B2247"
+                border.color: Theme.badge_border
                 gradient: Gradient {
-                    GradientStop { position: 0; color: header.day ? "transparent" : "#3A75C4" }
-                    GradientStop { position: 0.55; color: header.day ? "transparent" : "#1B5198" }
-                    GradientStop { position: 1; color: header.day ? "transparent" : "#123A70" }
+                    GradientStop { position: 0; color: Theme.badge_gradient_top }
+                    GradientStop { position: 0.55; color: Theme.badge_gradient_middle }
+                    GradientStop { position: 1; color: Theme.badge_gradient_bottom }
                 }
 
                 Rectangle {
@@ -153,7 +157,7 @@ Rectangle {
                     width: header.badge_width - 6
                     height: 1
                     visible: !header.day
-                    color: "#38FFFFFF"
+                    color: Theme.badge_highlight
                 }
                 // A rivet 4 px in from each end; a new badge width makes both anew.
                 Item {
@@ -169,8 +173,8 @@ Rectangle {
                             height: 4
                             radius: 2
                             border.width: 1
-                            border.color: "#0B2247"
-                            color: "#9FB8DC"
+                            border.color: Theme.badge_border
+                            color: Theme.badge_rivet
                         }
                     }
                 }
@@ -180,13 +184,13 @@ Rectangle {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                     x: header.day ? 0 : 13
-                    y: (20 - height) / 2
+                    y: (header.badge_height - height) / 2
                     text: "Ovela Kelvo Tool"
                     font.family: Theme.fixed_family
                     font.pixelSize: 12
                     font.weight: 700
                     font.letterSpacing: 0.6
-                    color: Theme.pick("#000000", "#EEF3FB")
+                    color: Theme.badge_title_text
                 }
                 Item {
                     objectName: "badgeDivider"
@@ -198,20 +202,20 @@ Rectangle {
                         width: 1
                         height: 14
                         visible: !header.day
-                        color: "#0F3266"
+                        color: Theme.badge_divider_shade
                     }
                     Rectangle {
                         x: header.day ? 1.5 : 1
                         width: header.day ? 1 : 2
                         height: 14
-                        color: Theme.pick("#000000", "#04102A")
+                        color: Theme.badge_divider
                     }
                     Rectangle {
                         x: 3
                         width: 1
                         height: 14
                         visible: !header.day
-                        color: "#70FFFFFF"
+                        color: Theme.badge_divider_light
                     }
                 }
                 Text {
@@ -226,7 +230,7 @@ Rectangle {
                     font.pixelSize: 12
                     font.weight: 700
                     font.letterSpacing: 1
-                    color: Theme.pick("#000000", "#C6D6EE")
+                    color: Theme.badge_version_text
                 }
             }
 
@@ -234,9 +238,9 @@ Rectangle {
             SoftShadow {
                 x: header.badge_width + 10
                 y: 12
-                width: 8
-                height: 8
-                radius: 4
+                width: header.lamp_size
+                height: header.lamp_size
+                radius: header.lamp_size / 2
                 blur: 7
                 colour: header.lamp_color
             }
@@ -244,11 +248,11 @@ Rectangle {
                 objectName: "connectionLamp"
                 x: header.badge_width + 10
                 y: 12
-                width: 8
-                height: 8
-                radius: 4
+                width: header.lamp_size
+                height: header.lamp_size
+                radius: header.lamp_size / 2
                 border.width: 1
-                border.color: Theme.pick("#5A5F66", "#111214")
+                border.color: Theme.theme_led_off_colour
                 color: header.lamp_color
                 Rectangle {
                     x: 1.76
@@ -256,7 +260,7 @@ Rectangle {
                     width: 2.56
                     height: 2.56
                     radius: 1.28
-                    color: "#B0FFFFFF"
+                    color: Theme.led_highlight_lit
                 }
             }
 
@@ -275,16 +279,16 @@ Rectangle {
                 font.family: Theme.fixed_family
                 font.pixelSize: 12
                 font.weight: 700
-                color: Theme.pick("#000000", "#5CCC8C")
+                color: Theme.header_caption_text
             }
         }
 
         TitleBarButton {
             id: minimizeButton
             objectName: "minimizeButton"
-            BoxLayout.fixed_width: 46
-            hover_face: Theme.pick("#0C000000", "#0CFFFFFF")
-            pressed_face: Theme.pick("#14000000", "#10FFFFFF")
+            BoxLayout.fixed_width: header.title_button_width
+            hover_face: Theme.title_button_hover_face
+            pressed_face: Theme.title_button_pressed_face
             onClicked: header.minimize_clicked()
             Rectangle {
                 objectName: "minimizeBar"
@@ -300,9 +304,9 @@ Rectangle {
         TitleBarButton {
             id: maximizeButton
             objectName: "maximizeButton"
-            BoxLayout.fixed_width: 46
-            hover_face: Theme.pick("#0C000000", "#0CFFFFFF")
-            pressed_face: Theme.pick("#14000000", "#10FFFFFF")
+            BoxLayout.fixed_width: header.title_button_width
+            hover_face: Theme.title_button_hover_face
+            pressed_face: Theme.title_button_pressed_face
             onClicked: header.maximize_clicked()
             Loader {
                 objectName: "headerAccent"
@@ -325,7 +329,7 @@ Rectangle {
                 y: AppState.window_cover_off ? 13 : 11
                 width: AppState.window_cover_off ? 8 : 10
                 height: width
-                color: AppState.window_cover_off ? Theme.pick("#DCDFE2", "#1E1F22") : "transparent"
+                color: AppState.window_cover_off ? Theme.restore_square_fill : "transparent"
                 border.width: 1
                 border.color: header.maximize_icon_color
             }
@@ -334,9 +338,9 @@ Rectangle {
         TitleBarButton {
             id: closeButton
             objectName: "closeButton"
-            BoxLayout.fixed_width: 46
-            hover_face: "#C42B2B"
-            pressed_face: Qt.darker(Theme.lamp_red, 1.3)
+            BoxLayout.fixed_width: header.title_button_width
+            hover_face: Theme.close_button_hover_face
+            pressed_face: Theme.close_button_pressed_face
             onClicked: header.close_clicked()
             // The cross: two strokes over a 10 × 10 box at (18, 11), with room for the pen.
             Canvas {

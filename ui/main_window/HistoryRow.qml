@@ -17,8 +17,7 @@ Rectangle {
 
     height: 19
     radius: 2
-    color: selected ? Theme.pick("#BFE3CC", "#1D5A3A")
-                    : hovered ? Theme.pick("#DCEFE2", "#134028") : "transparent"
+    color: selected ? Theme.history_row_selected : hovered ? Theme.history_row_hover : "transparent"
 
     Text {
         objectName: "historyText"
@@ -32,7 +31,7 @@ Rectangle {
         font.family: Theme.font_family
         font.pixelSize: 12
         font.weight: Theme.font_weight
-        color: Theme.day ? "#000000" : row.selected ? "#EAFFF1" : row.hovered ? "#C8FFDC" : "#5CCC8C"
+        color: row.selected ? Theme.theme_selection_text : row.hovered ? Theme.theme_row_text_active : Theme.theme_text_colour
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }

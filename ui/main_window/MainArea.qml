@@ -7,9 +7,10 @@ import Kelvo.Ui
 BoxLayout {
     id: area
 
-    // The window's open page: 0 none, 1 auto script, 2 debug, 3 scope, 4 eFuse.
-    property int active_page: 0
-    readonly property bool side_open: active_page === 1 || active_page === 2 || active_page === 4
+    // The window's open page (a WindowPage).
+    property int active_page: WindowPage.NoPage
+    readonly property bool side_open: active_page === WindowPage.AutoScript || active_page === WindowPage.Debug
+                                      || active_page === WindowPage.Efuse
     // The side page's "×".
     signal page_closed()
 
@@ -25,21 +26,21 @@ BoxLayout {
         LogPanel {
             width: left.width
             height: left.height
-            visible: AppState.layout_mode === 0
+            visible: AppState.layout_mode === LayoutMode.LogPanel
         }
         // The scope page lives as long as the window; another page only hides it, so coming
         // back finds its cards scrolled where they were left.
         ScopePage {
             width: left.width
             height: left.height
-            visible: AppState.layout_mode === 1
+            visible: AppState.layout_mode === LayoutMode.ScopePanel
         }
         // The eFuse map, while the eFuse page is open.
         Loader {
             objectName: "efuseMapLoader"
             width: left.width
             height: left.height
-            active: AppState.layout_mode === 2
+            active: AppState.layout_mode === LayoutMode.EfuseMap
             sourceComponent: EfuseMapView {}
         }
     }

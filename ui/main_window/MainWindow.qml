@@ -17,7 +17,7 @@ Window {
     visible: true
     flags: Qt.Window | Qt.FramelessWindowHint
     title: AppState.window_title
-    color: Theme.pick("#D9DCE0", "#2B2D30")
+    color: Theme.window_background
 
     // First of the window's children, so that every text made after it starts from the
     // default font.
@@ -46,14 +46,15 @@ Window {
     readonly property real log_char_width: charProbe.implicitWidth / 2
     readonly property real main_area_height: mainArea.height
 
-    // The page that is open: 0 none, 1 auto script, 2 debug, 3 scope, 4 eFuse. A second
-    // selection of the open page closes it; the eFuse page opens only while it is enabled.
-    property int active_page: 0
+    // The page that is open (a WindowPage). A second selection of the open page closes it;
+    // the eFuse page opens only while it is enabled.
+    property int active_page: WindowPage.NoPage
     function select_page(page) {
-        if (page === 4 && !AppState.efuse_enabled)
+        if (page === WindowPage.Efuse && !AppState.efuse_enabled)
             return
-        active_page = active_page === page ? 0 : page
-        AppState.layout_mode = active_page === 3 ? 1 : (active_page === 4 ? 2 : 0)
+        active_page = active_page === page ? WindowPage.NoPage : page
+        AppState.layout_mode = active_page === WindowPage.Scope ? LayoutMode.ScopePanel
+                             : active_page === WindowPage.Efuse ? LayoutMode.EfuseMap : LayoutMode.LogPanel
         AppState.layout_mode_b = active_page
     }
 
@@ -127,7 +128,7 @@ Window {
             objectName: "windowOutline"
             color: "transparent"
             border.width: 1
-            border.color: Theme.pick("#AAB0B6", "#0C0D0E")
+            border.color: Theme.window_outline
         }
     }
 

@@ -13,6 +13,8 @@ Rectangle {
     property MenuPopup edit_menu: null
     property MenuPopup option_menu: null
     property MenuPopup help_menu: null
+    // The titles and the grooves between them fill the strip's height inside its border.
+    readonly property int title_height: 26
 
     // Shows a new instance of `menu` under `title`, after closing `previous`.
     function open_menu(menu: Component, title: Item, previous: MenuPopup): MenuPopup {
@@ -27,10 +29,10 @@ Rectangle {
     implicitHeight: 28
     radius: 4
     border.width: 1
-    border.color: Theme.pick("#A9AEB5", "#151618")
+    border.color: Theme.strip_border
     gradient: Gradient {
-        GradientStop { position: 0; color: Theme.pick("#C9CDD2", "#1C1D20") }
-        GradientStop { position: 1; color: Theme.pick("#E1E4E7", "#26282B") }
+        GradientStop { position: 0; color: Theme.strip_gradient_top }
+        GradientStop { position: 1; color: Theme.strip_gradient_bottom }
     }
 
     // The light line along the bottom, under the titles.
@@ -40,7 +42,7 @@ Rectangle {
         y: 27
         width: Math.max(0, strip.width - 6)
         height: 1
-        color: Theme.pick("#FFFFFF", "#4A4D52")
+        color: Theme.strip_base_line
     }
 
     BoxLayout {
@@ -54,31 +56,31 @@ Rectangle {
             objectName: "editMenuButton"
             text: "EDIT"
             BoxLayout.fixed_width: implicitWidth
-            BoxLayout.fixed_height: 26
+            BoxLayout.fixed_height: strip.title_height
             onClicked: strip.edit_menu = strip.open_menu(edit_component, edit_title, strip.edit_menu)
         }
         DividerLine {
             BoxLayout.fixed_width: 2
-            BoxLayout.fixed_height: 26
+            BoxLayout.fixed_height: strip.title_height
         }
         MenuButton {
             id: option_title
             objectName: "optionMenuButton"
             text: "OPTION"
             BoxLayout.fixed_width: implicitWidth
-            BoxLayout.fixed_height: 26
+            BoxLayout.fixed_height: strip.title_height
             onClicked: strip.option_menu = strip.open_menu(option_component, option_title, strip.option_menu)
         }
         DividerLine {
             BoxLayout.fixed_width: 2
-            BoxLayout.fixed_height: 26
+            BoxLayout.fixed_height: strip.title_height
         }
         MenuButton {
             id: help_title
             objectName: "helpMenuButton"
             text: "HELP"
             BoxLayout.fixed_width: implicitWidth
-            BoxLayout.fixed_height: 26
+            BoxLayout.fixed_height: strip.title_height
             onClicked: strip.help_menu = strip.open_menu(help_component, help_title, strip.help_menu)
         }
     }

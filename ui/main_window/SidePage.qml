@@ -11,10 +11,13 @@ Item {
     id: side
     objectName: "modePanel"
 
-    // The window's open page: 1 auto script, 2 debug, 4 eFuse open this page.
-    property int active_page: 0
-    readonly property bool open: active_page === 1 || active_page === 2 || active_page === 4
-    readonly property string title: active_page === 1 ? "AUTO SCRIPT" : active_page === 2 ? "DEBUG" : active_page === 4 ? "EFUSE" : ""
+    // The window's open page (a WindowPage): the auto-script, debug and eFuse pages open here.
+    property int active_page: WindowPage.NoPage
+    readonly property bool open: active_page === WindowPage.AutoScript || active_page === WindowPage.Debug
+                                 || active_page === WindowPage.Efuse
+    readonly property string title: active_page === WindowPage.AutoScript ? "AUTO SCRIPT"
+                                  : active_page === WindowPage.Debug ? "DEBUG"
+                                  : active_page === WindowPage.Efuse ? "EFUSE" : ""
     signal close_clicked()
 
     visible: open
@@ -72,7 +75,7 @@ Item {
             radius: 4
             border.width: 1
             border.color: Theme.theme_frame_colour
-            color: Theme.pick("#D0D4D8", "#242629")
+            color: Theme.page_area_background
 
             Flickable {
                 id: view
@@ -119,7 +122,7 @@ Item {
 
                     DebugPage {
                         objectName: "debugPage"
-                        visible: side.active_page === 2
+                        visible: side.active_page === WindowPage.Debug
                         BoxLayout.fixed_height: visible ? preferred_height : 0
                     }
                     // The eFuse page, built only while it is open: the shipped program keeps
@@ -127,7 +130,7 @@ Item {
                     Loader {
                         id: efusePage
                         objectName: "efusePageLoader"
-                        active: side.active_page === 4
+                        active: side.active_page === WindowPage.Efuse
                         BoxLayout.minimum_width: efusePage.item ? (efusePage.item as EfusePage).page_minimum_width : 0
                         BoxLayout.fixed_height: efusePage.item ? (efusePage.item as EfusePage).page_height : 0
                         sourceComponent: EfusePage {
@@ -137,7 +140,7 @@ Item {
                     }
                     AutoPage {
                         objectName: "autoPage"
-                        visible: side.active_page === 1
+                        visible: side.active_page === WindowPage.AutoScript
                         button_width: 155
                         button_gap: 6
                         BoxLayout.fixed_height: visible ? Math.max(preferred_height, 520) : 0

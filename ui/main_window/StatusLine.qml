@@ -20,10 +20,10 @@ Rectangle {
 
     radius: 4
     border.width: 1
-    border.color: Theme.pick("#A9AEB5", "#151618")
+    border.color: Theme.strip_border
     gradient: Gradient {
-        GradientStop { position: 0; color: Theme.pick("#C9CDD2", "#1C1D20") }
-        GradientStop { position: 1; color: Theme.pick("#E1E4E7", "#26282B") }
+        GradientStop { position: 0; color: Theme.strip_gradient_top }
+        GradientStop { position: 1; color: Theme.strip_gradient_bottom }
     }
 
     Rectangle {
@@ -32,7 +32,7 @@ Rectangle {
         y: 29
         width: Math.max(0, status.width - 6)
         height: 1
-        color: Theme.pick("#FFFFFF", "#4A4D52")
+        color: Theme.strip_base_line
     }
 
     BoxLayout {
@@ -63,7 +63,7 @@ Rectangle {
                 font.pixelSize: 11
                 font.weight: 600
                 font.letterSpacing: 1
-                color: AppState.connected ? Theme.pick("#14C45A", "#5CCC8C") : Theme.lamp_red
+                color: AppState.connected ? Theme.status_connected_text : Theme.lamp_red
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }

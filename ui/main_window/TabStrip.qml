@@ -10,9 +10,12 @@ import Kelvo.Ui
 BoxLayout {
     id: tabs
 
-    // The window's open page.
-    property int active_page: 0
+    // The window's open page (a WindowPage).
+    property int active_page: WindowPage.NoPage
     signal page_selected(int page)
+    // Every tab's height, and the width it takes at least.
+    readonly property int tab_height: 26
+    readonly property int tab_minimum_width: 86
 
     spacing: 8
     alignment: BoxLayout.End
@@ -20,50 +23,50 @@ BoxLayout {
     PanelButton {
         objectName: "autoTab"
         text: "AUTO"
-        active: tabs.active_page === 1
+        active: tabs.active_page === WindowPage.AutoScript
         lamp: true
-        lamp_lit: tabs.active_page === 1 || AppState.auto_running
-        lamp_colour: tabs.active_page !== 1 && AppState.auto_running ? Theme.lamp_amber : Theme.lamp_green
-        BoxLayout.minimum_width: 86
-        BoxLayout.fixed_height: 26
-        onClicked: tabs.page_selected(1)
+        lamp_lit: tabs.active_page === WindowPage.AutoScript || AppState.auto_running
+        lamp_colour: tabs.active_page !== WindowPage.AutoScript && AppState.auto_running ? Theme.lamp_amber : Theme.lamp_green
+        BoxLayout.minimum_width: tabs.tab_minimum_width
+        BoxLayout.fixed_height: tabs.tab_height
+        onClicked: tabs.page_selected(WindowPage.AutoScript)
     }
     PanelButton {
         objectName: "debugTab"
         text: "DBG"
-        active: tabs.active_page === 2
+        active: tabs.active_page === WindowPage.Debug
         lamp: true
-        lamp_lit: tabs.active_page === 2
-        BoxLayout.minimum_width: 86
-        BoxLayout.fixed_height: 26
-        onClicked: tabs.page_selected(2)
+        lamp_lit: tabs.active_page === WindowPage.Debug
+        BoxLayout.minimum_width: tabs.tab_minimum_width
+        BoxLayout.fixed_height: tabs.tab_height
+        onClicked: tabs.page_selected(WindowPage.Debug)
     }
     PanelButton {
         objectName: "scopeTab"
         text: "SCOPE"
-        active: tabs.active_page === 3
+        active: tabs.active_page === WindowPage.Scope
         lamp: true
-        lamp_lit: tabs.active_page === 3 || AppState.scope_running
-        lamp_colour: tabs.active_page !== 3 && AppState.scope_running ? Theme.lamp_amber : Theme.lamp_green
-        BoxLayout.minimum_width: 86
-        BoxLayout.fixed_height: 26
-        onClicked: tabs.page_selected(3)
+        lamp_lit: tabs.active_page === WindowPage.Scope || AppState.scope_running
+        lamp_colour: tabs.active_page !== WindowPage.Scope && AppState.scope_running ? Theme.lamp_amber : Theme.lamp_green
+        BoxLayout.minimum_width: tabs.tab_minimum_width
+        BoxLayout.fixed_height: tabs.tab_height
+        onClicked: tabs.page_selected(WindowPage.Scope)
     }
     // The eFuse tab exists only while the feature is switched on, which start-up never does.
     Loader {
         objectName: "efuseTabLoader"
         active: AppState.efuse_enabled
-        BoxLayout.minimum_width: 86
-        BoxLayout.fixed_height: 26
+        BoxLayout.minimum_width: tabs.tab_minimum_width
+        BoxLayout.fixed_height: tabs.tab_height
         // The loaded tab reads the strip it stands in.
         // qmllint disable unqualified
         sourceComponent: PanelButton {
             objectName: "efuseTab"
             text: "EFUSE"
-            active: tabs.active_page === 4
+            active: tabs.active_page === WindowPage.Efuse
             lamp: true
-            lamp_lit: tabs.active_page === 4
-            onClicked: tabs.page_selected(4)
+            lamp_lit: tabs.active_page === WindowPage.Efuse
+            onClicked: tabs.page_selected(WindowPage.Efuse)
         }
         // qmllint enable unqualified
     }

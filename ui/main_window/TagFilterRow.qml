@@ -36,7 +36,7 @@ Item {
             TickBox {
                 y: 3
                 checked: row.checked
-                idle_border: Theme.pick("#9CBFA9", "#2C5A40")
+                idle_border: Theme.list_tick_border
             }
         }
         Text {
@@ -47,7 +47,7 @@ Item {
             font.family: Theme.font_family
             font.pixelSize: 12
             font.weight: Theme.font_weight
-            color: row.checked ? Theme.theme_text_colour : Theme.pick("#868B92", "#4C8A66")
+            color: row.checked ? Theme.theme_text_colour : Theme.tag_unchecked_text
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }

@@ -1,7 +1,7 @@
 import QtQuick
 import Kelvo
 
-// The part of the title bar that moves the window: a left press followed by a move of 4 px
+// The area of the title bar that moves the window: a left press followed by a move of 4 px
 // or more (across or down) hands the window to the window system's move, once per press; a
 // double click maximises or restores the window. Other buttons do nothing here. Waiting for
 // the move is what lets a double click arrive: a move started at the press takes the pointer.

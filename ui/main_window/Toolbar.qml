@@ -9,8 +9,8 @@ import Kelvo.Ui
 BoxLayout {
     id: toolbar
 
-    // The window's open page, for the tabs' state.
-    property int active_page: 0
+    // The window's open page (a WindowPage), for the tabs' state.
+    property int active_page: WindowPage.NoPage
     signal page_selected(int page)
 
     spacing: 10

@@ -25,8 +25,8 @@ Item {
         border.width: 1
         border.color: Theme.theme_frame_colour
         gradient: Gradient {
-            GradientStop { position: 0; color: Theme.pick("#F3F4F6", "#4A4D52") }
-            GradientStop { position: 1; color: Theme.pick("#DCDFE3", "#36393D") }
+            GradientStop { position: 0; color: Theme.card_gradient_top }
+            GradientStop { position: 1; color: Theme.card_gradient_bottom }
         }
         Rectangle {
             x: 1; y: 1
@@ -39,7 +39,7 @@ Item {
             x: 4; y: 1
             width: Math.max(0, face.width - 8)
             height: 1
-            color: Theme.pick("#FFFFFF", "#6C7077")
+            color: Theme.card_highlight
         }
         CaptionLabel {
             // A card without a caption has no caption text at all, also for screen readers.

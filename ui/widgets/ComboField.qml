@@ -19,6 +19,8 @@ Item {
     property string edit_text: ""
     property bool drop_up: false
     property real popup_width: 0
+    // The face's height inside the 1 px frame, which its value and caret fill.
+    readonly property int face_height: 20
 
     // Raised with the chosen row after every pick, also when the row was already current.
     signal picked(int index)
@@ -128,7 +130,7 @@ Item {
             x: 1
             y: 1
             width: Math.max(0, field.width - 2)
-            height: 20
+            height: field.face_height
             radius: 2
             border.width: 1
             color: field.enabled ? Theme.theme_field_background : Theme.theme_field_background_inactive
@@ -137,25 +139,25 @@ Item {
             Item {
                 id: content
                 width: face.width
-                height: 20
+                height: field.face_height
                 clip: true
 
                 BoxLayout {
                     id: row
                     width: content.width
-                    height: 20
+                    height: field.face_height
                     left_margin: 7
                     right_margin: 6
                     spacing: 4
 
-                    // The loaded parts read the field they stand in.
+                    // The loaded elements read the field they stand in.
                     // qmllint disable unqualified
                     Loader {
                         objectName: "ComboValueText"
                         active: !field.editable
                         BoxLayout.horizontal_stretch: 1
                         BoxLayout.minimum_width: item ? Math.min((item as Item).implicitWidth, ellipsis.width) : 0
-                        BoxLayout.fixed_height: 20
+                        BoxLayout.fixed_height: field.face_height
                         sourceComponent: Text {
                             text: field.current_value === "" ? "----" : field.current_value
                             textFormat: Text.PlainText
@@ -175,7 +177,7 @@ Item {
                         objectName: "ComboValueInput"
                         active: field.editable
                         BoxLayout.horizontal_stretch: 1
-                        BoxLayout.fixed_height: 20
+                        BoxLayout.fixed_height: field.face_height
                         sourceComponent: TextInput {
                             id: value_input
                             // The user's last edit and the undo guard's latch, as in TextField.
@@ -210,13 +212,13 @@ Item {
                     Item {
                         id: caret_area
                         BoxLayout.fixed_width: 9
-                        BoxLayout.fixed_height: 20
+                        BoxLayout.fixed_height: field.face_height
 
                         Loader {
                             objectName: "ComboOpenArea"
                             active: field.editable
                             width: 9
-                            height: 20
+                            height: field.face_height
                             sourceComponent: MouseArea {
                                 enabled: field.enabled
                                 onClicked: field.open_list()

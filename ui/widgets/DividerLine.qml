@@ -15,7 +15,7 @@ Item {
         y: 4
         width: 1
         height: Math.max(0, divider.height - 8)
-        color: Theme.pick("#A3A8AE", "#111214")
+        color: Theme.divider_dark
     }
     Rectangle {
         objectName: "dividerLight"
@@ -23,6 +23,6 @@ Item {
         y: 4
         width: 1
         height: Math.max(0, divider.height - 8)
-        color: Theme.pick("#FFFFFF", "#3A3D42")
+        color: Theme.divider_light
     }
 }

@@ -13,14 +13,14 @@ Rectangle {
     readonly property alias screen: screen
     // The screen's glow, from its centre to its corners, and the ring's colour, which shows
     // at the screen's rounded corners: for content that draws the screen under itself.
-    readonly property color glow_centre: Theme.pick("#FFFFFF", "#0B1F15")
-    readonly property color glow_edge: Theme.pick("#EEF3EF", "#040A07")
-    readonly property color ring_colour: Theme.pick("#7D8A82", "#020403")
+    readonly property color glow_centre: Theme.screen_glow_centre
+    readonly property color glow_edge: Theme.screen_glow_edge
+    readonly property color ring_colour: Theme.screen_ring
 
     radius: 4
     gradient: Gradient {
-        GradientStop { position: 0; color: Theme.pick("#9A9FA6", "#17181A") }
-        GradientStop { position: 1; color: Theme.pick("#FFFFFF", "#6B6F76") }
+        GradientStop { position: 0; color: Theme.bevel_gradient_top }
+        GradientStop { position: 1; color: Theme.bevel_gradient_bottom }
     }
     Rectangle {
         objectName: "frameRing"

@@ -11,24 +11,26 @@ Item {
     property color colour: Theme.lamp_green
 
     readonly property color fill: lit ? colour : Qt.darker(colour, 1.7)
+    // The lamp's circle across, and the lamp's width.
+    readonly property int diameter: 7
 
-    implicitWidth: 7
+    implicitWidth: diameter
     implicitHeight: 24
 
     SoftShadow {
         objectName: "halo"
-        y: (lamp.height - 7) / 2
-        width: 7
-        height: 7
+        y: (lamp.height - lamp.diameter) / 2
+        width: lamp.diameter
+        height: lamp.diameter
         radius: 3.5
         blur: lamp.lit ? 7 : 0
         colour: lamp.lit ? lamp.colour : "transparent"
     }
     Rectangle {
         objectName: "body"
-        y: (lamp.height - 7) / 2
-        width: 7
-        height: 7
+        y: (lamp.height - lamp.diameter) / 2
+        width: lamp.diameter
+        height: lamp.diameter
         radius: 3.5
         color: lamp.fill
         border.width: 1

@@ -17,7 +17,7 @@ Item {
         objectName: "menuButtonHover"
         width: title.width
         height: title.height
-        color: title.hovered ? Theme.pick("#0F000000", "#14FFFFFF") : "transparent"
+        color: title.hovered ? Theme.menu_title_hover_background : "transparent"
     }
     Text {
         id: caption
@@ -32,7 +32,7 @@ Item {
         font.pixelSize: 10
         font.weight: 600
         font.letterSpacing: 0.8
-        color: title.hovered ? Theme.pick("#000000", "#5CCC8C") : Theme.theme_muted_colour
+        color: title.hovered ? Theme.menu_title_hover_text : Theme.theme_muted_colour
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }

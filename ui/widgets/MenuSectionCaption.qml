@@ -18,7 +18,7 @@ Item {
         y: 3
         width: Math.max(0, section.width - 12)
         height: 1
-        color: Theme.pick("#B9D4C2", "#1F5A3C")
+        color: Theme.menu_section_line
     }
     CaptionLabel {
         objectName: "menuSectionText"

@@ -36,7 +36,7 @@ Item {
         radius: 4
         offset_y: 1
         blur: button.accented ? 6 : button.down ? 0 : 2
-        colour: button.accented ? Theme.pick("#551FBF55", "#6639FF7A") : Theme.theme_shadow_colour
+        colour: button.accented ? Theme.button_accent_halo : Theme.theme_shadow_colour
     }
     Rectangle {
         id: face
@@ -49,13 +49,11 @@ Item {
         gradient: Gradient {
             GradientStop {
                 position: 0
-                color: [Theme.pick("#C4C8CD", "#2F3236"), Theme.pick("#FFFFFF", "#666A71"),
-                        Theme.pick("#F8F9FA", "#5A5E64"), Theme.pick("#E6E8EB", "#46494E")][button.look]
+                color: Theme.button_gradient_top[button.look]
             }
             GradientStop {
                 position: 1
-                color: [Theme.pick("#D8DBDF", "#42454A"), Theme.pick("#E6E8EB", "#46494E"),
-                        Theme.pick("#D5D8DC", "#3E4146"), Theme.pick("#E2E4E7", "#393B3F")][button.look]
+                color: Theme.button_gradient_bottom[button.look]
             }
         }
 
@@ -64,9 +62,7 @@ Item {
             y: 1
             width: Math.max(0, face.width - 6)
             height: 1
-            color: button.look === 0 ? Theme.pick("#B9BDC2", "#26282B")
-                                     : button.look === 3 ? Theme.pick("#F0F1F3", "#5A5D62")
-                                                         : Theme.pick("#FFFFFF", "#7A7E85")
+            color: Theme.button_highlight[button.look]
         }
         BoxLayout {
             id: caption_row

@@ -13,9 +13,9 @@ Popup {
     // The panel the content is placed on, for its name and its size checks.
     readonly property alias panel: panel
     default property alias content: panel.data
-    property color panel_colour: Theme.pick("#D5D8DC", "#3E4146")
+    property color panel_colour: Theme.popup_panel
     property color border_colour: Theme.theme_frame_colour
-    property color shadow_colour: "#40000000"
+    property color shadow_colour: Theme.plain_shadow
     property real shadow_blur: 12
 
     padding: 0

@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Kelvo.Ui
 
 // A blurred drop shadow under a rounded box, drawn as a few stacked rounded rectangles that
 // widen and fade outwards. Shader effects draw nothing on the software scene graph, which
@@ -10,7 +11,7 @@ Item {
     property real blur: 0
     property real offset_x: 0
     property real offset_y: 0
-    property color colour: "#40000000"
+    property color colour: Theme.plain_shadow
 
     // One sharp layer without blur, else layers at most a pixel apart, so that the edges of
     // neighbouring layers blend into one even fade.

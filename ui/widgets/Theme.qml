@@ -11,9 +11,6 @@ QtObject {
 
     readonly property bool day: AppState.day_theme
 
-    // One colour of a pair, for the pairs that belong to a single element.
-    function pick(day_colour, night_colour) { return day ? day_colour : night_colour }
-
     // Fonts. The proportional family of most texts follows the theme; the named fixed
     // families stay in both. Families the desktop lacks fall back through fontconfig.
     readonly property string font_family: day ? "Segoe UI" : "Segoe UI Semibold"
@@ -80,9 +77,158 @@ QtObject {
     readonly property color lamp_red: day ? "#E5322D" : "#FF4B4B"
     readonly property color lamp_amber: day ? "#F29A12" : "#FFB547"
 
+    // The window's own background and its 1 px outline.
+    readonly property color window_background: day ? "#D9DCE0" : "#2B2D30"
+    readonly property color window_outline: day ? "#AAB0B6" : "#0C0D0E"
+
+    // The header bar: its face, the two rules under it and the chip and port caption.
+    readonly property color header_gradient_top: day ? "#E6E8EB" : "#232427"
+    readonly property color header_gradient_bottom: day ? "#D4D7DB" : "#1B1C1F"
+    readonly property color header_rule_dark: day ? "#AAB0B6" : "#0C0D0E"
+    readonly property color header_rule_light: day ? "#FFFFFF" : "#3D4045"
+    readonly property color header_caption_text: day ? "#000000" : "#5CCC8C"
+    // The product badge: bare text by day, a blue plate by night.
+    readonly property color badge_shadow: day ? "transparent" : "#AA000000"
+    readonly property color badge_gradient_top: day ? "transparent" : "#3A75C4"
+    readonly property color badge_gradient_middle: day ? "transparent" : "#1B5198"
+    readonly property color badge_gradient_bottom: day ? "transparent" : "#123A70"
+    readonly property color badge_title_text: day ? "#000000" : "#EEF3FB"
+    readonly property color badge_version_text: day ? "#000000" : "#C6D6EE"
+    readonly property color badge_divider: day ? "#000000" : "#04102A"
+    // The title bar's buttons: faces and symbols under the pointer, and the restore symbol's
+    // front square.
+    readonly property color title_button_hover_face: day ? "#0C000000" : "#0CFFFFFF"
+    readonly property color title_button_pressed_face: day ? "#14000000" : "#10FFFFFF"
+    readonly property color title_button_icon_hover: day ? "#000000" : "#5CCC8C"
+    readonly property color close_button_pressed_face: Qt.darker(lamp_red, 1.3)
+    readonly property color restore_square_fill: day ? "#DCDFE2" : "#1E1F22"
+
+    // The chip selector.
+    readonly property color chip_frame_hover: day ? "#8D939A" : "#5C6066"
+    readonly property color chip_gradient_top: day ? "#E6E8EB" : "#232427"
+    readonly property color chip_gradient_bottom: day ? "#F4F5F7" : "#303236"
+    readonly property color chip_value_text: day ? "#D98A00" : "#FFE600"
+
+    // The sunken strips of the menu titles and of the status line, and the status line's
+    // connection text.
+    readonly property color strip_border: day ? "#A9AEB5" : "#151618"
+    readonly property color strip_gradient_top: day ? "#C9CDD2" : "#1C1D20"
+    readonly property color strip_gradient_bottom: day ? "#E1E4E7" : "#26282B"
+    readonly property color strip_base_line: day ? "#FFFFFF" : "#4A4D52"
+    readonly property color status_connected_text: day ? "#14C45A" : "#5CCC8C"
+
+    // Menu titles under the pointer, and the line over a group of menu entries.
+    readonly property color menu_title_hover_background: day ? "#0F000000" : "#14FFFFFF"
+    readonly property color menu_title_hover_text: day ? "#000000" : "#5CCC8C"
+    readonly property color menu_section_line: day ? "#B9D4C2" : "#1F5A3C"
+
+    // Engraved grooves, a dark and a light line: between menu titles, and in the scope's strip.
+    readonly property color divider_dark: day ? "#A3A8AE" : "#111214"
+    readonly property color divider_light: day ? "#FFFFFF" : "#3A3D42"
+    readonly property color groove_dark: day ? "#A3A8AE" : "#1F2023"
+    readonly property color groove_light: day ? "#FFFFFF" : "#55595F"
+
+    // Panel buttons. By look (pressed in, under the pointer, normal, switched off): the two
+    // stops of the face and the highlight along its top edge.
+    readonly property var button_gradient_top: day ? ["#C4C8CD", "#FFFFFF", "#F8F9FA", "#E6E8EB"]
+                                                   : ["#2F3236", "#666A71", "#5A5E64", "#46494E"]
+    readonly property var button_gradient_bottom: day ? ["#D8DBDF", "#E6E8EB", "#D5D8DC", "#E2E4E7"]
+                                                      : ["#42454A", "#46494E", "#3E4146", "#393B3F"]
+    readonly property var button_highlight: day ? ["#B9BDC2", "#FFFFFF", "#FFFFFF", "#F0F1F3"]
+                                                : ["#26282B", "#7A7E85", "#7A7E85", "#5A5D62"]
+    // The green halo of the button that matters now, and of a ticked tick box.
+    readonly property color button_accent_halo: day ? "#551FBF55" : "#6639FF7A"
+    readonly property color tick_glow: day ? "#441FBF55" : "#5539FF7A"
+
+    // The history's rows, and the tag filter's rows on their list screen.
+    readonly property color history_row_selected: day ? "#BFE3CC" : "#1D5A3A"
+    readonly property color history_row_hover: day ? "#DCEFE2" : "#134028"
+    readonly property color list_tick_border: day ? "#9CBFA9" : "#2C5A40"
+    readonly property color tag_unchecked_text: day ? "#868B92" : "#4C8A66"
+
+    // A set bit of the register's bit view.
+    readonly property color bit_set_background: day ? "#BFE3CC" : "#1D5A3A"
+    readonly property color bit_set_text: day ? "#000000" : "#EAFFF1"
+
+    // eFuse map cells: a byte not read yet, and the cell being typed in.
+    readonly property color efuse_cell_empty: day ? "#D5D8DC" : "#3E4146"
+    readonly property color efuse_cell_focus_border: day ? "#12A150" : "#39FF7A"
+
+    // The recessed area that the side page's and the scope's content lie on.
+    readonly property color page_area_background: day ? "#D0D4D8" : "#242629"
+    // Raised cards and the scope's control strip: a brushed face and a highlight along the top.
+    readonly property color card_gradient_top: day ? "#F3F4F6" : "#4A4D52"
+    readonly property color card_gradient_bottom: day ? "#DCDFE3" : "#36393D"
+    readonly property color card_highlight: day ? "#FFFFFF" : "#6C7077"
+    // The plate popups stand on, and the warning popup's title.
+    readonly property color popup_panel: day ? "#D5D8DC" : "#3E4146"
+    readonly property color warning_text: day ? "#F29A12" : "#FFB547"
+
+    // Sunken screens (the log's and the lists', the scope's plots): a bevel dark at the top and
+    // light at the bottom, a dark ring inside it, and the screen's glow from its centre to its
+    // corners.
+    readonly property color bevel_gradient_top: day ? "#9A9FA6" : "#17181A"
+    readonly property color bevel_gradient_bottom: day ? "#FFFFFF" : "#6B6F76"
+    readonly property color screen_ring: day ? "#7D8A82" : "#020403"
+    readonly property color screen_glow_centre: day ? "#FFFFFF" : "#0B1F15"
+    readonly property color screen_glow_edge: day ? "#EEF3EF" : "#040A07"
+
+    // The log's rows: texts, the row under the pointer and the selection band. The core prefix
+    // takes its colour by the row's channel, as the board tags its cores.
+    readonly property color log_text: day ? "#000000" : "#5CCC8C"
+    readonly property color log_time_text: day ? "#008000" : "#3FBF78"
+    readonly property color log_row_hover: day ? "#E3F1E7" : "#0F2A1C"
+    readonly property color log_selection_band: day ? "#A9D8BA" : "#1D5A3A"
+    readonly property var log_prefix_colours: day ? ["#808080", "#800080", "#008080", "#000000", "#808000"]
+                                                  : ["#4C8A66", "#C3A6FF", "#6FF3FF", "#5CCC8C", "#D4C24A"]
+    readonly property color log_selected_prefix: day ? "#808080" : "#9FDCB8"
+    // The tip that shows a whole log row.
+    readonly property color log_tip_border: day ? "#868B92" : "#4C8A66"
+    readonly property color log_tip_text: day ? "#000000" : "#5CCC8C"
+    readonly property color log_tip_background: day ? "#FBFDFB" : "#06120B"
+    // The slim scroll bars' track, which lets the screen beneath show through.
+    readonly property color thin_bar_track: day ? "#E0E4E8EB" : "#E0050A07"
+    readonly property color thin_bar_track_border: day ? "#B8BEC4" : "#12261A"
+
+    // The scope: the series' colour, its card, and its plot's grid and sample dots.
+    readonly property color scope_series_colour: day ? "#D98A00" : "#FFE600"
+    readonly property color series_card_gradient_top: day ? "#EEF0F2" : "#43464B"
+    readonly property color series_card_gradient_bottom: day ? "#DADDE1" : "#34373B"
+    readonly property color series_badge_text: day ? "#FFFFFF" : "#1C1D20"
+    readonly property color series_average_text: day ? "#12A150" : "#5CCC8C"
+    readonly property color plot_major_grid: day ? "#D3E3D8" : "#1F5A3C"
+    readonly property color plot_centre_line: day ? "#9FC2AB" : "#2C7A52"
+    readonly property color plot_minor_grid: day ? "#9FC2AB" : "#2C7A52"
+    readonly property color plot_dot: day ? "#26332B" : "#FFFFFF"
+
     // Not a pair: the highlight spot of an indicator lamp, lit and unlit.
     readonly property color led_highlight_lit: "#B0FFFFFF"
     readonly property color led_highlight_unlit: "#22FFFFFF"
+
+    // Not pairs: the night badge's plate edge, rivets and top highlight, and the outer lines of
+    // its divider, which only the night look draws.
+    readonly property color badge_border: "#0B2247"
+    readonly property color badge_rivet: "#9FB8DC"
+    readonly property color badge_highlight: "#38FFFFFF"
+    readonly property color badge_divider_shade: "#0F3266"
+    readonly property color badge_divider_light: "#70FFFFFF"
+    // Not pairs: the close button's white cross on red under the pointer.
+    readonly property color close_button_icon_hover: "#FFFFFF"
+    readonly property color close_button_hover_face: "#C42B2B"
+    // Not a pair: the soft shadow under a popup or a tip, and under any shadow given no colour.
+    readonly property color plain_shadow: "#40000000"
+    // Not pairs: the blue handle of the slim scroll bars, its glow, border and the two stops
+    // of its face, at rest, under the pointer and pressed.
+    readonly property color thin_bar_glow: "#661B5198"
+    readonly property color thin_bar_glow_hot: "#AA3A75C4"
+    readonly property color thin_bar_border: "#3A75C4"
+    readonly property color thin_bar_border_hot: "#5B8FD6"
+    readonly property color thin_bar_border_pressed: "#8FB6EA"
+    readonly property color thin_bar_gradient_top: "#3A75C4"
+    readonly property color thin_bar_gradient_top_hot: "#4D86D4"
+    readonly property color thin_bar_gradient_top_pressed: "#6A9EE6"
+    readonly property color thin_bar_gradient_bottom: "#1B5198"
+    readonly property color thin_bar_gradient_bottom_pressed: "#3A75C4"
 
     // The panels' faint sheen, the same in both themes (stops at 0, .18, .34, .52, .70, .86, 1).
     readonly property var sheen_stops: [

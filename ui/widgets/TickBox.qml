@@ -9,21 +9,23 @@ Item {
     property bool checked: false
     // The border while not checked; rows on a list screen use a greener one.
     property color idle_border: Theme.theme_frame_colour
+    // The box's width and height.
+    readonly property int box_size: 14
 
-    implicitWidth: 14
-    implicitHeight: 14
+    implicitWidth: box_size
+    implicitHeight: box_size
 
     SoftShadow {
-        width: 14
-        height: 14
+        width: box.box_size
+        height: box.box_size
         radius: 2
         blur: box.checked ? 4 : 0
-        colour: box.checked ? Theme.pick("#441FBF55", "#5539FF7A") : "transparent"
+        colour: box.checked ? Theme.tick_glow : "transparent"
     }
     Rectangle {
         objectName: "checkFace"
-        width: 14
-        height: 14
+        width: box.box_size
+        height: box.box_size
         radius: 2
         color: Theme.theme_field_background
         border.width: 1

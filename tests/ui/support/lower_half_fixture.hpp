@@ -1,7 +1,7 @@
 #pragma once
 // The real window for the tests of its lower half (command row, lower panel, status line),
 // with what they share: rectangles that follow the window size, colour probes and the texts a
-// screen reader gets from a part of the window.
+// screen reader gets from an element of the window.
 
 #include <QAccessible>
 #include <QColor>

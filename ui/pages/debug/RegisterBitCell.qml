@@ -37,7 +37,7 @@ BoxLayout {
         radius: 2
         border.width: 1
         border.color: cell.hovered ? Theme.theme_row_marker_colour : Theme.theme_frame_colour
-        color: cell.is_set ? Theme.pick("#BFE3CC", "#1D5A3A") : Theme.theme_field_background
+        color: cell.is_set ? Theme.bit_set_background : Theme.theme_field_background
 
         Text {
             objectName: "bitDigit"
@@ -49,7 +49,7 @@ BoxLayout {
             verticalAlignment: Text.AlignVCenter
             font.family: Theme.mono_family
             font.pixelSize: 12
-            color: cell.is_set ? Theme.pick("#000000", "#EAFFF1") : Theme.theme_label_colour
+            color: cell.is_set ? Theme.bit_set_text : Theme.theme_label_colour
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }

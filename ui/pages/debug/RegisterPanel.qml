@@ -8,6 +8,8 @@ import Kelvo.Ui
 PagePanel {
     id: panel
     caption: "Register Process"
+    // The width of every label of the form.
+    readonly property int label_width: 64
 
     // The form: four rows of a 64 px label and its field.
     BoxLayout {
@@ -19,7 +21,7 @@ PagePanel {
             spacing: 6
             FieldLabel {
                 text: "Type:"
-                BoxLayout.fixed_width: 64
+                BoxLayout.fixed_width: panel.label_width
             }
             ComboField {
                 id: typeField
@@ -43,7 +45,7 @@ PagePanel {
             spacing: 6
             FieldLabel {
                 text: "RF Path:"
-                BoxLayout.fixed_width: 64
+                BoxLayout.fixed_width: panel.label_width
             }
             // Shown for reference only: the board takes the path from the register type.
             TextField {
@@ -61,7 +63,7 @@ PagePanel {
             FieldLabel {
                 objectName: "regAddressLabel"
                 text: AppState.reg_address_label
-                BoxLayout.fixed_width: 64
+                BoxLayout.fixed_width: panel.label_width
             }
             TextField {
                 objectName: "regAddressField"
@@ -79,7 +81,7 @@ PagePanel {
             spacing: 6
             FieldLabel {
                 text: "Value:"
-                BoxLayout.fixed_width: 64
+                BoxLayout.fixed_width: panel.label_width
             }
             // The value and, while it is not hex, a red "not hex" after it. The marker's cell
             // stays (0 wide) while the value is fine.

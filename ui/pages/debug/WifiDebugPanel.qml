@@ -7,7 +7,10 @@ import Kelvo.Ui
 // the two false-alarm read-outs, and power save. Choosing an EDCCA mode sends nothing; its
 // button does. While the monitor runs, its margin and interval cannot be edited.
 PagePanel {
+    id: panel
     caption: "WiFi Debug"
+    // The height of the margin and interval fields and of the two false-alarm read-outs.
+    readonly property int field_height: 24
 
     BoxLayout {
         objectName: "digMarginRow"
@@ -15,7 +18,7 @@ PagePanel {
         TextField {
             objectName: "digMarginField"
             BoxLayout.fixed_width: 70
-            BoxLayout.fixed_height: 24
+            BoxLayout.fixed_height: panel.field_height
             placeholder_text: "0x00-3c"
             text: AppState.dig_margin_text
             onEdited: (text) => AppState.dig_margin_text = text
@@ -57,7 +60,7 @@ PagePanel {
         TextField {
             objectName: "dbgMarginField"
             BoxLayout.fixed_width: 70
-            BoxLayout.fixed_height: 24
+            BoxLayout.fixed_height: panel.field_height
             placeholder_text: "0x00-ff"
             read_only: AppState.dbg_running
             text: AppState.dbg_margin_text
@@ -86,7 +89,7 @@ PagePanel {
         TextField {
             objectName: "faIntervalField"
             BoxLayout.fixed_width: 40
-            BoxLayout.fixed_height: 24
+            BoxLayout.fixed_height: panel.field_height
             read_only: AppState.dbg_running
             text: AppState.fa_interval_text
             onEdited: (text) => AppState.fa_interval_text = text
@@ -110,7 +113,7 @@ PagePanel {
             BoxLayout.minimum_width: 0
             BoxLayout.preferred_width: 0
             BoxLayout.horizontal_stretch: 1
-            BoxLayout.fixed_height: 24
+            BoxLayout.fixed_height: panel.field_height
             read_only: true
             text: AppState.cck_fa_text
         }
@@ -123,7 +126,7 @@ PagePanel {
             BoxLayout.minimum_width: 0
             BoxLayout.preferred_width: 0
             BoxLayout.horizontal_stretch: 1
-            BoxLayout.fixed_height: 24
+            BoxLayout.fixed_height: panel.field_height
             read_only: true
             text: AppState.ofdm_fa_text
         }

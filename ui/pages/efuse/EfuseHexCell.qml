@@ -31,9 +31,9 @@ Rectangle {
     BoxLayout.horizontal_stretch: 1
     BoxLayout.vertical_stretch: 1
 
-    color: efuse_cell_text === "" ? Theme.pick("#D5D8DC", "#3E4146") : Theme.theme_field_background
+    color: efuse_cell_text === "" ? Theme.efuse_cell_empty : Theme.theme_field_background
     border.width: 1
-    border.color: input.activeFocus ? Theme.pick("#12A150", "#39FF7A") : Theme.theme_frame_colour
+    border.color: input.activeFocus ? Theme.efuse_cell_focus_border : Theme.theme_frame_colour
 
     // A cell whose row is already gone raises nothing: its byte index would be wrong.
     function commit() {

@@ -63,7 +63,7 @@ Item {
             objectName: "rowCaption"
             BoxLayout.fixed_width: 22
             text: row.caption
-            color: row.checked ? Theme.pick("#D98A00", "#FFE600") : Theme.theme_muted_colour
+            color: row.checked ? Theme.scope_series_colour : Theme.theme_muted_colour
         }
         TextField {
             id: field

@@ -13,7 +13,7 @@ Rectangle {
     radius: 5
     border.width: 1
     border.color: Theme.theme_frame_colour
-    color: Theme.pick("#D0D4D8", "#242629")
+    color: Theme.page_area_background
     // The list's own narrowest and lowest size, which the page's column reports.
     implicitWidth: rows.minimum_width
     implicitHeight: 50

@@ -23,7 +23,7 @@ Item {
     // The texts under the plot: the window's start, its quarters and its end.
     property var time_labels: null
 
-    readonly property color series_colour: Theme.pick("#D98A00", "#FFE600")
+    readonly property color series_colour: Theme.scope_series_colour
     // The screen: the card less 20 across, 132 high; the time line the card less 14.
     readonly property real screen_width: Math.max(0, width - 20)
     readonly property real screen_height: 132
@@ -40,8 +40,8 @@ Item {
         border.width: 1
         border.color: Theme.theme_frame_colour
         gradient: Gradient {
-            GradientStop { position: 0; color: Theme.pick("#EEF0F2", "#43464B") }
-            GradientStop { position: 1; color: Theme.pick("#DADDE1", "#34373B") }
+            GradientStop { position: 0; color: Theme.series_card_gradient_top }
+            GradientStop { position: 1; color: Theme.series_card_gradient_bottom }
         }
     }
     Rectangle {
@@ -49,7 +49,7 @@ Item {
         y: 1
         width: Math.max(0, card.width - 8)
         height: 1
-        color: Theme.pick("#FFFFFF", "#6C7077")
+        color: Theme.card_highlight
     }
 
     // Statistics stand together at the right end; the pattern takes what is left and elides.
@@ -77,7 +77,7 @@ Item {
                 font.family: Theme.fixed_family
                 font.pixelSize: 10
                 font.weight: Theme.day ? 600 : 700
-                color: Theme.pick("#FFFFFF", "#1C1D20")
+                color: Theme.series_badge_text
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
@@ -117,7 +117,7 @@ Item {
             objectName: "seriesAvg"
             text: "AVG " + card.avg_text
             font.weight: Theme.day ? 600 : 700
-            color: Theme.pick("#12A150", "#5CCC8C")
+            color: Theme.series_average_text
         }
         StatText {
             objectName: "seriesCount"
@@ -154,8 +154,8 @@ Item {
         height: 138
         radius: 4
         gradient: Gradient {
-            GradientStop { position: 0; color: Theme.pick("#9A9FA6", "#17181A") }
-            GradientStop { position: 1; color: Theme.pick("#FFFFFF", "#6B6F76") }
+            GradientStop { position: 0; color: Theme.bevel_gradient_top }
+            GradientStop { position: 1; color: Theme.bevel_gradient_bottom }
         }
         Rectangle {
             objectName: "plotBezel"
@@ -164,7 +164,7 @@ Item {
             width: Math.max(0, card.width - 16)
             height: 136
             radius: 3
-            color: Theme.pick("#7D8A82", "#020403")
+            color: Theme.screen_ring
 
             Item {
                 objectName: "plotScreen"
@@ -181,13 +181,13 @@ Item {
                     radius: 2
                     path_commands: card.path_commands
                     points: card.points
-                    screen_centre_colour: Theme.pick("#FFFFFF", "#0B1F15")
-                    screen_edge_colour: Theme.pick("#EEF3EF", "#040A07")
-                    major_colour: Theme.pick("#D3E3D8", "#1F5A3C")
-                    centre_colour: Theme.pick("#9FC2AB", "#2C7A52")
-                    minor_colour: Theme.pick("#9FC2AB", "#2C7A52")
+                    screen_centre_colour: Theme.screen_glow_centre
+                    screen_edge_colour: Theme.screen_glow_edge
+                    major_colour: Theme.plot_major_grid
+                    centre_colour: Theme.plot_centre_line
+                    minor_colour: Theme.plot_minor_grid
                     curve_colour: card.series_colour
-                    dot_colour: Theme.pick("#26332B", "#FFFFFF")
+                    dot_colour: Theme.plot_dot
                 }
                 ValueLabel {
                     objectName: "windowMaxLabel"

@@ -27,8 +27,8 @@ Item {
         border.width: 1
         border.color: Theme.theme_frame_colour
         gradient: Gradient {
-            GradientStop { position: 0; color: Theme.pick("#F3F4F6", "#4A4D52") }
-            GradientStop { position: 1; color: Theme.pick("#DCDFE3", "#36393D") }
+            GradientStop { position: 0; color: Theme.card_gradient_top }
+            GradientStop { position: 1; color: Theme.card_gradient_bottom }
         }
         Rectangle {
             x: 1
@@ -43,7 +43,7 @@ Item {
             y: 1
             width: Math.max(0, face.width - 8)
             height: 1
-            color: Theme.pick("#FFFFFF", "#6C7077")
+            color: Theme.card_highlight
         }
     }
 
@@ -99,13 +99,13 @@ Item {
             Rectangle {
                 width: 1
                 height: 92
-                color: Theme.pick("#A3A8AE", "#1F2023")
+                color: Theme.groove_dark
             }
             Rectangle {
                 x: 1
                 width: 1
                 height: 92
-                color: Theme.pick("#FFFFFF", "#55595F")
+                color: Theme.groove_light
             }
         }
         BoxLayout {

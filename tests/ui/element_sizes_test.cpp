@@ -1,4 +1,4 @@
-// The sizes the window's parts ask for and get, in the real window at its opening size and at
+// The sizes the window's elements ask for and get, in the real window at its opening size and at
 // its minimum: lamps 7 wide and as tall as their button, the list rows at their fixed heights,
 // the tabs at least 86 wide and 26 high, the text "every" 38 wide, the spacer of the
 // false-alarm row taking what the row leaves, and the screws' heads and slots.
@@ -13,6 +13,7 @@
 #include "app/log_view/log_view.hpp"
 #include "app/log_view/tag_filter_model.hpp"
 #include "app/scope/scope_series_model.hpp"
+#include "app/state/window_page.hpp"
 #include "tests/ui/support/main_window_fixture.hpp"
 
 namespace kelvo {
@@ -24,7 +25,7 @@ struct WindowSize {
 };
 void PrintTo(const WindowSize& size, std::ostream* out) { *out << size.width << "x" << size.height; }
 
-class PartSizesTest : public MainWindowFixture, public ::testing::WithParamInterface<WindowSize> {
+class ElementSizesTest : public MainWindowFixture, public ::testing::WithParamInterface<WindowSize> {
 protected:
     void SetUp() override
     {
@@ -40,7 +41,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(show_window(GetParam().width, GetParam().height));
     }
 
-    void open_page(int page)
+    void open_page(WindowPage::Value page)
     {
         if (window->property("active_page").toInt() != page)
             QMetaObject::invokeMethod(window, "select_page", Q_ARG(QVariant, page));
@@ -75,20 +76,21 @@ protected:
 
 // A lamp is 7 wide and as tall as its button, first in the button's row; its 7 px body sits
 // in the middle of that height with the highlight spot at the same place in every lamp.
-TEST_P(PartSizesTest, LampsAreSevenWideAndAsTallAsTheirButton)
+TEST_P(ElementSizesTest, LampsAreSevenWideAndAsTallAsTheirButton)
 {
     state.set_efuse_enabled(true);
     state.set_dbg_running(true);
     struct Case {
         const char* button;
-        int page;
+        WindowPage::Value page;
         double height;
     };
     const std::vector<Case> cases = {
-        {"autoTab", 0, 26},          {"debugTab", 0, 26},        {"scopeTab", 0, 26},
-        {"efuseTab", 0, 26},         {"scopeRunButton", 3, 24},  {"scopeLoggingButton", 3, 24},
-        {"readButton", 2, 24},       {"dbgButton", 2, 24},       {"loggingButton", 0, 50},
-        {"openButton", 0, 50},
+        {"autoTab", WindowPage::NoPage, 26},         {"debugTab", WindowPage::NoPage, 26},
+        {"scopeTab", WindowPage::NoPage, 26},        {"efuseTab", WindowPage::NoPage, 26},
+        {"scopeRunButton", WindowPage::Scope, 24},   {"scopeLoggingButton", WindowPage::Scope, 24},
+        {"readButton", WindowPage::Debug, 24},       {"dbgButton", WindowPage::Debug, 24},
+        {"loggingButton", WindowPage::NoPage, 50},   {"openButton", WindowPage::NoPage, 50},
     };
     for (const Case& c : cases) {
         open_page(c.page);
@@ -114,13 +116,13 @@ TEST_P(PartSizesTest, LampsAreSevenWideAndAsTallAsTheirButton)
 
 // The rows of the window's lists keep their fixed heights; the tabs and the EFUSE entry are
 // 26 high and at least 86 wide; "every" is 38 wide, and the spacer takes the rest of its row.
-TEST_P(PartSizesTest, RowsTabsAndFixedCellsTakeTheirSizes)
+TEST_P(ElementSizesTest, RowsTabsAndFixedCellsTakeTheirSizes)
 {
     state.set_efuse_enabled(true);
-    open_page(3);
+    open_page(WindowPage::Scope);
     struct Case {
         const char* what;
-        QQuickItem* part;
+        QQuickItem* element;
         double height;
     };
     const std::vector<Case> rows = {
@@ -129,10 +131,10 @@ TEST_P(PartSizesTest, RowsTabsAndFixedCellsTakeTheirSizes)
         {"scope series row", item("scopeSeriesCard"), 190},
     };
     for (const Case& c : rows) {
-        ASSERT_NE(c.part, nullptr) << c.what;
-        EXPECT_EQ(c.part->height(), c.height) << c.what;
+        ASSERT_NE(c.element, nullptr) << c.what;
+        EXPECT_EQ(c.element->height(), c.height) << c.what;
     }
-    open_page(0);
+    open_page(WindowPage::NoPage);
     auto* log_rows = qobject_cast<LogCanvas*>(item("logCanvas"));
     ASSERT_NE(log_rows, nullptr);
     ASSERT_GT(log_rows->rows_in_view(), 0);
@@ -144,7 +146,7 @@ TEST_P(PartSizesTest, RowsTabsAndFixedCellsTakeTheirSizes)
         EXPECT_EQ(r.height(), 26) << tab;
     }
 
-    open_page(2);
+    open_page(WindowPage::Debug);
     QQuickItem* row = item("dbgRow");
     EXPECT_EQ(item("faEveryText")->width(), 38);
     double taken = 0;
@@ -167,7 +169,7 @@ TEST_P(PartSizesTest, RowsTabsAndFixedCellsTakeTheirSizes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(OpeningAndMinimumSize, PartSizesTest,
+INSTANTIATE_TEST_SUITE_P(OpeningAndMinimumSize, ElementSizesTest,
                          ::testing::Values(WindowSize{1200, 760}, WindowSize{1172, 614}),
                          [](const auto& size) {
                              return std::to_string(size.param.width) + "x" + std::to_string(size.param.height);

@@ -1,7 +1,7 @@
-// The window's parts that exist only under a condition, in the real window: which lamps,
+// The window's elements that exist only under a condition, in the real window: which lamps,
 // screws and false-alarm pieces are there in every state and which never are, how the four
-// state-driven parts (the EFUSE tab, the scope's empty-state hint, the DBG button's lamp and
-// the window outline) come and go, and that a part that comes back is a new instance.
+// state-driven elements (the EFUSE tab, the scope's empty-state hint, the DBG button's lamp
+// and the window outline) come and go, and that an element that comes back is a new instance.
 #include <QGuiApplication>
 #include <QPointer>
 #include <QStringListModel>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/scope/scope_series_model.hpp"
+#include "app/state/window_page.hpp"
 #include "tests/ui/support/main_window_fixture.hpp"
 
 namespace kelvo {
@@ -20,9 +21,9 @@ namespace {
 
 using Names = std::set<std::string>;
 
-class ConditionalPartsTest : public MainWindowFixture {
+class ConditionalElementsTest : public MainWindowFixture {
 protected:
-    void open_page(int page)
+    void open_page(WindowPage::Value page)
     {
         if (window->property("active_page").toInt() != page)
             QMetaObject::invokeMethod(window, "select_page", Q_ARG(QVariant, page));
@@ -66,7 +67,7 @@ protected:
 // The lamps of the window's own buttons, the lower panel's four screws and the false-alarm
 // row are what the window shows, whichever page is open; no other button gets a lamp, no other
 // panel a screw.
-TEST_F(ConditionalPartsTest, LampsScrewsAndFalseAlarmPiecesAreExactlyTheListedOnes)
+TEST_F(ConditionalElementsTest, LampsScrewsAndFalseAlarmPiecesAreExactlyTheListedOnes)
 {
     state.set_efuse_enabled(false); // as start-up leaves it
     ASSERT_NO_FATAL_FAILURE(show_window());
@@ -75,10 +76,12 @@ TEST_F(ConditionalPartsTest, LampsScrewsAndFalseAlarmPiecesAreExactlyTheListedOn
     const Names lower_screws = {"screwTopLeft", "screwTopRight", "screwBottomLeft", "screwBottomRight"};
 
     struct Case {
-        int page;
+        WindowPage::Value page;
         bool monitoring;
     };
-    for (const Case c : {Case{0, false}, Case{2, false}, Case{2, true}, Case{3, false}, Case{3, true}, Case{1, false}}) {
+    for (const Case c : {Case{WindowPage::NoPage, false}, Case{WindowPage::Debug, false}, Case{WindowPage::Debug, true},
+                         Case{WindowPage::Scope, false}, Case{WindowPage::Scope, true},
+                         Case{WindowPage::AutoScript, false}}) {
         open_page(c.page);
         state.set_dbg_running(c.monitoring);
         settle();
@@ -97,7 +100,7 @@ TEST_F(ConditionalPartsTest, LampsScrewsAndFalseAlarmPiecesAreExactlyTheListedOn
     // The false-alarm row: the margin field, the DBG button, the spacer, "every", the
     // interval field and "s", nothing between; the summary under it. No CCK or OFDM counter
     // panel stands in the row.
-    open_page(2);
+    open_page(WindowPage::Debug);
     const QList<QQuickItem*> row = item("dbgRow")->childItems();
     ASSERT_EQ(row.size(), 6);
     const std::vector<QString> names = {"dbgMarginField", "dbgButton", "dbgSpacer", "faEveryText", "faIntervalField"};
@@ -112,25 +115,25 @@ TEST_F(ConditionalPartsTest, LampsScrewsAndFalseAlarmPiecesAreExactlyTheListedOn
     EXPECT_LT(summary->y(), item("powerSaveRow")->y());
 }
 
-// A state-driven part: where it is shown and how its condition is switched.
-struct StateDrivenPart {
+// A state-driven element: where it is shown and how its condition is switched.
+struct StateDrivenElement {
     std::string name;
-    int page;                                      // the page that shows it
+    WindowPage::Value page; // the page that shows it
     std::function<QQuickItem*()> slot;
     std::function<void(bool)> want; // make its condition true or false
 };
 
-// Each state-driven part exists exactly while its condition holds; the condition turning
-// true and back with nothing drawn between builds nothing lasting; a part that comes back is
-// built anew, carrying nothing of the instance before.
-TEST_F(ConditionalPartsTest, StateDrivenPartsFollowTheirConditionAndComeBackNew)
+// Each state-driven element exists exactly while its condition holds; the condition turning
+// true and back with nothing drawn between builds nothing lasting; an element that comes back
+// is built anew, carrying nothing of the instance before.
+TEST_F(ConditionalElementsTest, StateDrivenElementsFollowTheirConditionAndComeBackNew)
 {
     ASSERT_NO_FATAL_FAILURE(show_window());
-    const std::vector<StateDrivenPart> parts = {
-        {"EFUSE tab", 0, [this] { return item("efuseTabLoader"); },
+    const std::vector<StateDrivenElement> elements = {
+        {"EFUSE tab", WindowPage::NoPage, [this] { return item("efuseTabLoader"); },
          [this](bool on) { state.set_efuse_enabled(on); }},
         // The same model throughout: only its row count changes.
-        {"scope empty-state hint", 3, [this] { return item("scopeEmptyHint"); },
+        {"scope empty-state hint", WindowPage::Scope, [this] { return item("scopeEmptyHint"); },
          [this](bool on) {
              state.set_scope_series(&series);
              if (on) {
@@ -141,54 +144,54 @@ TEST_F(ConditionalPartsTest, StateDrivenPartsFollowTheirConditionAndComeBackNew)
                  series.set_series({one});
              }
          }},
-        {"DBG button lamp", 2,
+        {"DBG button lamp", WindowPage::Debug,
          [this] { return find_item(item("dbgButton"), "lamp"); },
          [this](bool on) { state.set_dbg_running(on); }},
-        {"window outline", 0, [this] { return item("windowOutlineSlot"); },
+        {"window outline", WindowPage::NoPage, [this] { return item("windowOutlineSlot"); },
          [this](bool on) { state.set_window_cover_off(!on); }},
     };
-    for (const StateDrivenPart& part : parts) {
-        SCOPED_TRACE(part.name);
-        open_page(part.page);
-        QQuickItem* slot = part.slot();
+    for (const StateDrivenElement& element : elements) {
+        SCOPED_TRACE(element.name);
+        open_page(element.page);
+        QQuickItem* slot = element.slot();
         ASSERT_NE(slot, nullptr);
 
-        part.want(false);
+        element.want(false);
         settle();
         EXPECT_EQ(loaded(slot), nullptr);
 
-        part.want(true);
+        element.want(true);
         settle();
         QPointer<QQuickItem> first = loaded(slot);
         ASSERT_FALSE(first.isNull());
         EXPECT_TRUE(first->isVisible());
         first->setProperty("mark", true);
 
-        part.want(false);
+        element.want(false);
         settle();
         EXPECT_EQ(loaded(slot), nullptr);
-        EXPECT_TRUE(first.isNull()) << "a dropped part is destroyed";
+        EXPECT_TRUE(first.isNull()) << "a dropped element is destroyed";
 
         // On and off again before anything is drawn: nothing stays.
-        part.want(true);
-        part.want(false);
+        element.want(true);
+        element.want(false);
         settle();
         EXPECT_EQ(loaded(slot), nullptr);
 
-        part.want(true);
+        element.want(true);
         settle();
         QQuickItem* again = loaded(slot);
         ASSERT_NE(again, nullptr);
-        EXPECT_FALSE(again->property("mark").isValid()) << "a part that comes back starts from its defaults";
+        EXPECT_FALSE(again->property("mark").isValid()) << "an element that comes back starts from its defaults";
     }
 }
 
 // Without any series model the hint shows; a change of its text (the scope started) keeps
 // the same instance.
-TEST_F(ConditionalPartsTest, EmptyHintShowsWithoutAModelAndKeepsItsInstanceAcrossTexts)
+TEST_F(ConditionalElementsTest, EmptyHintShowsWithoutAModelAndKeepsItsInstanceAcrossTexts)
 {
     ASSERT_NO_FATAL_FAILURE(show_window());
-    open_page(3);
+    open_page(WindowPage::Scope);
     state.set_scope_series(nullptr);
     settle();
     QPointer<QQuickItem> hint = loaded(item("scopeEmptyHint"));
@@ -202,11 +205,11 @@ TEST_F(ConditionalPartsTest, EmptyHintShowsWithoutAModelAndKeepsItsInstanceAcros
 }
 
 // The lamps that follow a flag: lit or dark, green or red, as the table of the window says.
-TEST_F(ConditionalPartsTest, LampsShowTheirFlags)
+TEST_F(ConditionalElementsTest, LampsShowTheirFlags)
 {
     ASSERT_NO_FATAL_FAILURE(show_window());
     set_day(true);
-    open_page(2);
+    open_page(WindowPage::Debug);
     const QColor green("#14C45A");
     const QColor red("#E5322D");
     struct Case {
@@ -239,14 +242,14 @@ TEST_F(ConditionalPartsTest, LampsShowTheirFlags)
     EXPECT_EQ(lamp->property("colour").value<QColor>(), green);
 }
 
-// Every part, row and popup of the window is drawn in the one window; a menu or a drop-down
+// Every element, row and popup of the window is drawn in the one window; a menu or a drop-down
 // list that opens is no window of its own. Screen readers find the window at the root.
-TEST_F(ConditionalPartsTest, EveryPartReachesTheOneWindow)
+TEST_F(ConditionalElementsTest, EveryElementReachesTheOneWindow)
 {
     ASSERT_NO_FATAL_FAILURE(show_window());
     QStringListModel history{{"AT", "ATI"}};
     state.set_history_rows(&history);
-    open_page(2);
+    open_page(WindowPage::Debug);
     state.set_dbg_running(true);
     settle();
     click(item("editMenuButton"));
@@ -255,7 +258,7 @@ TEST_F(ConditionalPartsTest, EveryPartReachesTheOneWindow)
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(menu->isVisible());
 
-    const std::vector<std::pair<const char*, QQuickItem*>> parts = {
+    const std::vector<std::pair<const char*, QQuickItem*>> elements = {
         {"outline", loaded(item("windowOutlineSlot"))},
         {"tab lamp", loaded(find_item(item("autoTab"), "lamp"))},
         {"monitor lamp", loaded(find_item(item("dbgButton"), "lamp"))},
@@ -263,9 +266,9 @@ TEST_F(ConditionalPartsTest, EveryPartReachesTheOneWindow)
         {"history row", find_item(item("historyList"), "historyText")},
         {"menu", menu},
     };
-    for (const auto& [name, part] : parts) {
-        ASSERT_NE(part, nullptr) << name;
-        EXPECT_EQ(part->window(), window) << name;
+    for (const auto& [name, element] : elements) {
+        ASSERT_NE(element, nullptr) << name;
+        EXPECT_EQ(element->window(), window) << name;
     }
     int shown = 0;
     for (QWindow* w : QGuiApplication::topLevelWindows())
