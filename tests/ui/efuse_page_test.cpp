@@ -1,8 +1,10 @@
-// The eFuse page and its map in the real window, headless. The program as shipped switches
-// the feature off at start-up; these tests switch it on themselves (AppState starts with it
-// on, and no controller runs here) and play the controller's part: the map's labels and
-// bytes, availability, busy and status. The last test runs the real controller and checks
-// that nothing of the page can be reached.
+// The eFuse page and its map, headless: the map view alone at the size of the window's left
+// area and the side page alone with the eFuse page open, for what happens inside them; the
+// real window for where they stand in it and how its tab opens and closes them. The program
+// as shipped switches the feature off at start-up; these tests switch it on themselves
+// (AppState starts with it on, and no controller runs here) and play the controller's part:
+// the map's labels and bytes, availability, busy and status. The last test runs the real
+// controller and checks that nothing of the page can be reached.
 #include <QAccessible>
 #include <QColor>
 #include <QKeyEvent>
@@ -23,7 +25,7 @@
 #include "app/main/controller.hpp"
 #include "tests/app/support/controller_harness.hpp"
 #include "tests/support/temp_dir.hpp"
-#include "tests/ui/support/main_window_fixture.hpp"
+#include "tests/ui/support/page_window_fixture.hpp"
 #include "tests/ui/support/qml_window.hpp"
 
 namespace kelvo {
@@ -59,7 +61,12 @@ QRgb colour_of(const QQuickItem* target, const char* property = "color")
     return target->property(property).value<QColor>().rgba();
 }
 
-class EfusePageTest : public MainWindowFixture {
+// The left area beside the open side page, and the side page, in the window at its opening
+// size.
+constexpr QSize left_area_size(824, 472);
+constexpr QSize side_page_size(348, 472);
+
+class EfusePageTest : public PageWindowFixture {
 protected:
     EfusePageTest()
     {
@@ -93,20 +100,45 @@ protected:
         state.set_efuse_available(map_bytes > 0);
     }
 
+    // The map view alone at `size` with a map of `map_bytes` bytes.
+    void show_map(int map_bytes = 1024, QSize size = left_area_size)
+    {
+        state.set_efuse_enabled(true);
+        load_map(map_bytes);
+        show_page("EfuseMapView { anchors.fill: parent }", size.width(), size.height());
+        activate();
+    }
+
+    // The side page alone with the eFuse page open, and a map of `map_bytes` bytes.
+    void show_side_page(int map_bytes = 1024)
+    {
+        state.set_efuse_enabled(true);
+        load_map(map_bytes);
+        show_page("SidePage { anchors.fill: parent; active_page: 4 }", side_page_size.width(), side_page_size.height());
+        activate();
+    }
+
     // The window at `width` × `height` with a map of `map_bytes` bytes and the eFuse page
     // opened through its tab.
-    void open_page(int map_bytes = 1024, int width = 1200, int height = 760)
+    void open_in_window(int map_bytes, int width = 1200, int height = 760)
     {
         state.set_efuse_enabled(true);
         load_map(map_bytes);
         show_window(width, height);
-        window->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        activate();
         QQuickItem* tab = item("efuseTab");
         ASSERT_NE(tab, nullptr);
         click(tab);
         ASSERT_EQ(state.layout_mode(), 2);
         settle();
+    }
+
+    // Keys go to the active window.
+    void activate()
+    {
+        ASSERT_NE(window, nullptr);
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
 
     QQuickItem* grid() const { return item("efuseGrid"); }
@@ -148,12 +180,15 @@ protected:
     std::vector<std::pair<int, QString>> commits;
 };
 
+// The real window with the eFuse page open.
+class EfusePageInWindowTest : public EfusePageTest {};
+
 using Call = std::pair<int, QString>;
 using Calls = std::vector<Call>;
 
 TEST_F(EfusePageTest, OneKibibyteMapShowsSixtyFourLabelledRowsOfSixteenCells)
 {
-    open_page(1024);
+    show_map(1024);
     ASSERT_NE(grid(), nullptr);
     EXPECT_EQ(item("efuseHintText"), nullptr);
 
@@ -193,7 +228,7 @@ TEST_F(EfusePageTest, OneKibibyteMapShowsSixtyFourLabelledRowsOfSixteenCells)
 // Rows and content height per map size; no rows leave the column labels alone, no bar.
 TEST_F(EfusePageTest, ContentFollowsTheMapSize)
 {
-    open_page(1024);
+    show_map(1024);
     struct Case {
         int bytes;
         int rows;
@@ -225,23 +260,21 @@ TEST_F(EfusePageTest, ContentFollowsTheMapSize)
     EXPECT_EQ(view->property("contentY").toReal(), 702 - view->height());
 }
 
-// The grid fills the left area; the column labels and the byte columns line up at
+// The grid fills the map view; the column labels and the byte columns line up at
 // 58 + 32 × i; rows are 20 high, 22 apart, below a header as high as one line of its font.
 TEST_F(EfusePageTest, GridGeometryAtBothWindowSizes)
 {
-    for (const QSize size : {QSize(1200, 760), QSize(1172, 614)}) {
+    // The left area at the window's opening and its smallest size.
+    for (const QSize size : {left_area_size, QSize(796, 326)}) {
         SCOPED_TRACE(size.width());
         if (window == nullptr)
-            open_page(1024, size.width(), size.height());
+            show_map(1024, size);
         else
             resize(size.width(), size.height());
         QQuickItem* g = grid();
         ASSERT_NE(g, nullptr);
-        const QRectF left = window_rect(item("leftArea"));
-        EXPECT_EQ(window_rect(item("efuseMapView")), left);
-        EXPECT_EQ(window_rect(g), left);
-        // The left area leaves 356 to the side page.
-        EXPECT_EQ(left.width(), size.width() - 20 - 356);
+        EXPECT_EQ(window_rect(g), window_rect(item("efuseMapView")));
+        EXPECT_EQ(window_rect(g), QRectF(QPointF(0, 0), size));
 
         const qreal w = g->width();
         const qreal h_total = g->height();
@@ -266,7 +299,7 @@ TEST_F(EfusePageTest, GridGeometryAtBothWindowSizes)
 // either side, the help text below at 228; the Read lamp and caption centred as a pair.
 TEST_F(EfusePageTest, SidePageLayout)
 {
-    open_page(1024);
+    show_side_page(1024);
     QQuickItem* p = page();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(rect_in(p, item("sidePageView")), QRectF(3, 4, 334, p->height()));
@@ -324,7 +357,7 @@ TEST_F(EfusePageTest, SidePageLayout)
 // and busy; a click raises its callback once, and only while its button is enabled.
 TEST_F(EfusePageTest, ButtonsActByAvailabilityAndBusy)
 {
-    open_page(1024);
+    show_side_page(1024);
     QStringList raised;
     auto& h = state.handlers();
     h.efuse_read = [&] { raised << "Read"; };
@@ -375,7 +408,7 @@ TEST_F(EfusePageTest, ButtonsActByAvailabilityAndBusy)
 
 TEST_F(EfusePageTest, HelpTextAndMapPathField)
 {
-    open_page(1024);
+    show_side_page(1024);
     QQuickItem* help = item("efuseHelpText");
     const QString hint =
         "The map grid is shown on the left (EFUSE page). Program writes OTP on the board; it can't be undone.";
@@ -416,7 +449,7 @@ TEST_F(EfusePageTest, HelpTextAndMapPathField)
 // answer (here: the test writing the byte into the map) shows in the cell.
 TEST_F(EfusePageTest, CellEditReportsAndCommitsAndTheMapFollows)
 {
-    open_page(1024);
+    show_map(1024);
     // Byte 32 was not read: an empty cell on the grey face.
     QQuickItem* c = cell(32);
     ASSERT_NE(c, nullptr);
@@ -473,7 +506,7 @@ TEST_F(EfusePageTest, CellEditReportsAndCommitsAndTheMapFollows)
 // the map's text back into every cell without a callback.
 TEST_F(EfusePageTest, NewMapReplacesTypedTextSilently)
 {
-    open_page(1024);
+    show_map(1024);
     focus(cell(1));
     key(Qt::Key_End);
     key(Qt::Key_Backspace);
@@ -492,7 +525,7 @@ TEST_F(EfusePageTest, NewMapReplacesTypedTextSilently)
 
 TEST_F(EfusePageTest, UndoIsSwallowedOnceTheCellShowedOtherText)
 {
-    open_page(1024);
+    show_map(1024);
     // A never-touched empty cell: the input's own undo takes the typed character back.
     focus(cell(40));
     type("A");
@@ -514,7 +547,7 @@ TEST_F(EfusePageTest, UndoIsSwallowedOnceTheCellShowedOtherText)
 // reach.
 TEST_F(EfusePageTest, CellLooksAndBusy)
 {
-    open_page(1024);
+    show_map(1024);
     // Byte 255 reads "FF", the colour of an unburnt byte; "Ff" typed is an ordinary text.
     QQuickItem* ff = input_of(cell(255));
     QQuickItem* normal = input_of(cell(1));
@@ -566,13 +599,13 @@ TEST_F(EfusePageTest, CellLooksAndBusy)
 // one at a time; a grid built again starts afresh.
 TEST_F(EfusePageTest, HintOrGridByAvailability)
 {
-    open_page(0);
+    show_map(0);
     QQuickItem* hint = item("efuseHintText");
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(grid(), nullptr);
     EXPECT_EQ(text_of(hint), "This chip has no eFuse map.");
     EXPECT_EQ(name_of(hint), "This chip has no eFuse map.");
-    EXPECT_EQ(window_rect(hint), window_rect(item("leftArea")));
+    EXPECT_EQ(window_rect(hint), window_rect(item("efuseMapView")));
     for (bool day : {true, false}) {
         set_day(day);
         EXPECT_EQ(colour_of(hint), day ? 0xFF565C64u : 0xFFA9ADB3u);
@@ -597,8 +630,30 @@ TEST_F(EfusePageTest, HintOrGridByAvailability)
     state.set_efuse_available(true);
     settle();
     EXPECT_EQ(text_of(input_of(cell(3))), "03");
+}
 
-    // Closing the page gives the log its place back.
+// The map view takes the window's left area beside the side page, its notice or its grid
+// filling it, at the window's two sizes; the page's tab closes the page again, which gives
+// the log its place back.
+TEST_F(EfusePageInWindowTest, MapTakesTheLeftAreaAndTheTabClosesThePage)
+{
+    open_in_window(0);
+    const auto left_area = [this] { return window_rect(item("leftArea")); };
+    ASSERT_NE(item("efuseHintText"), nullptr);
+    EXPECT_EQ(window_rect(item("efuseHintText")), left_area());
+    load_map(1024);
+    settle();
+    for (const QSize size : {QSize(1200, 760), QSize(1172, 614)}) {
+        SCOPED_TRACE(size.width());
+        resize(size.width(), size.height());
+        ASSERT_NE(grid(), nullptr);
+        EXPECT_EQ(window_rect(item("efuseMapView")), left_area());
+        EXPECT_EQ(window_rect(grid()), left_area());
+        // The left area leaves 356 to the side page.
+        EXPECT_EQ(left_area().width(), size.width() - 20 - 356);
+    }
+    ASSERT_NE(page(), nullptr);
+
     click(item("efuseTab"));
     EXPECT_EQ(state.layout_mode(), 0);
     EXPECT_EQ(item("efuseMapView"), nullptr);

@@ -1,7 +1,7 @@
-// The scope page in the real window, headless: where its parts stand at the window's two
-// sizes, what its controls show of AppState and raise, the series cards, the plot's pixels in
-// both themes and what a screen reader reads. The controller is left out: the tests set
-// AppState as it would.
+// The scope page, headless: alone at the sizes the window gives it, where its elements stand,
+// what its controls show of AppState and raise, the series cards, the plot's pixels in both
+// themes and what a screen reader reads; in the real window, where it stands there and that
+// another page only hides it. The controller is left out: the tests set AppState as it would.
 #include <QAccessible>
 #include <QImage>
 #include <QPainter>
@@ -16,12 +16,12 @@
 #include "app/scope/scope_plot.hpp"
 #include "app/scope/scope_point_model.hpp"
 #include "app/scope/scope_series_model.hpp"
-#include "tests/ui/support/main_window_fixture.hpp"
+#include "tests/ui/support/page_window_fixture.hpp"
 
 namespace kelvo {
 namespace {
 
-class ScopePageTest : public MainWindowFixture {
+class ScopePageTest : public PageWindowFixture {
 protected:
     ~ScopePageTest() override
     {
@@ -31,7 +31,16 @@ protected:
         settle();
     }
 
-    void open_scope(int width = 1200, int height = 760)
+    // The page alone, as large as the window's left area: 1180 × 472 in the window at its
+    // opening size.
+    void show_scope(int width = 1180, int height = 472)
+    {
+        show_page("ScopePage { anchors.fill: parent }", width, height);
+        ASSERT_NE(item("scopePage"), nullptr);
+    }
+
+    // The window at `width` × `height` with the scope page opened through its tab.
+    void open_in_window(int width = 1200, int height = 760)
     {
         show_window(width, height);
         click(item("scopeTab"));
@@ -105,6 +114,9 @@ protected:
     QStringListModel labels{{"09:15:02", "09:15:27", "09:15:52", "09:16:17", "09:16:42"}};
 };
 
+// The real window with the scope page open.
+class ScopePageInWindowTest : public ScopePageTest {};
+
 // Whether two colours are the same but for rounding of a blend.
 bool near(QColor a, QColor b, int tolerance = 3)
 {
@@ -112,55 +124,55 @@ bool near(QColor a, QColor b, int tolerance = 3)
            std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
+// Where everything stands on the page at the two sizes the window gives it: 1180 × 472 at the
+// window's opening size, 1152 × 326 at its smallest.
 TEST_F(ScopePageTest, GeometryAtTheWindowsTwoSizes)
 {
-    ASSERT_NO_FATAL_FAILURE(open_scope());
+    ASSERT_NO_FATAL_FAILURE(show_scope());
     show_series(std::vector<ScopeSeriesView>(6, flat_series("sine=")));
     struct Size {
         int width, height;
-        double page_width, page_height; // the main area's left cell
     };
-    for (const Size size : {Size{1200, 760, 1180, 472}, Size{1172, 614, 1152, 326}}) {
+    for (const Size size : {Size{1180, 472}, Size{1152, 326}}) {
         SCOPED_TRACE(size.width);
         resize(size.width, size.height);
-        const double w = size.page_width;
+        const double w = size.width;
         struct Expect {
             const char* name;
             QRectF rect;
         };
         std::vector<Expect> table = {
-            {"scopePage", {10, 80, w, size.page_height}},
-            {"scopeStrip", {10, 80, w, 112}},
-            {"scopeY1", {24, 90, 182, 24}},
-            {"scopeY2", {24, 118, 182, 24}},
-            {"scopeY3", {24, 146, 182, 24}},
-            {"scopeY4", {230, 90, 182, 24}},
-            {"scopeY5", {230, 118, 182, 24}},
-            {"scopeY6", {230, 146, 182, 24}},
-            {"scopeGroove", {436, 90, 2, 92}},
-            {"scopeXBlock", {462, 90, 310, 92}},
-            {"scopeFieldsRow", {462, 90, 310, 24}},
-            {"scopeButtonsRow", {462, 120, 310, 24}},
-            {"scopePlotArea", {10, 200, w, size.page_height - 120}},
-            {"scopeSeriesView", {10, 200, w, size.page_height - 120}},
+            {"scopeStrip", {0, 0, w, 112}},
+            {"scopeY1", {14, 10, 182, 24}},
+            {"scopeY2", {14, 38, 182, 24}},
+            {"scopeY3", {14, 66, 182, 24}},
+            {"scopeY4", {220, 10, 182, 24}},
+            {"scopeY5", {220, 38, 182, 24}},
+            {"scopeY6", {220, 66, 182, 24}},
+            {"scopeGroove", {426, 10, 2, 92}},
+            {"scopeXBlock", {452, 10, 310, 92}},
+            {"scopeFieldsRow", {452, 10, 310, 24}},
+            {"scopeButtonsRow", {452, 40, 310, 24}},
+            {"scopePlotArea", {0, 120, w, size.height - 120.0}},
+            {"scopeSeriesView", {0, 120, w, size.height - 120.0}},
         };
         for (const Expect& e : table)
             EXPECT_EQ(window_rect(item(e.name)), e.rect) << e.name;
 
         // Inside a pattern row: tick area, caption, field.
         QQuickItem* y1 = item("scopeY1");
-        EXPECT_EQ(window_rect(in(y1, "tickArea")), QRectF(24, 90, 16, 24));
-        EXPECT_EQ(window_rect(in(y1, "tickBox")), QRectF(25, 95, 14, 14));
-        EXPECT_EQ(window_rect(in(y1, "rowCaption")), QRectF(46, 90, 22, 24));
-        EXPECT_EQ(window_rect(in(y1, "patternField")), QRectF(74, 90, 132, 24));
+        EXPECT_EQ(window_rect(in(y1, "tickArea")), QRectF(14, 10, 16, 24));
+        EXPECT_EQ(window_rect(in(y1, "tickBox")), QRectF(15, 15, 14, 14));
+        EXPECT_EQ(window_rect(in(y1, "rowCaption")), QRectF(36, 10, 22, 24));
+        EXPECT_EQ(window_rect(in(y1, "patternField")), QRectF(64, 10, 132, 24));
 
         // The fields row: captions as wide as their texts, 8 apart.
         const double w1 = window_rect(item("scopeXCaption")).width();
         const double w2 = window_rect(item("scopeWindowCaption")).width();
-        EXPECT_EQ(window_rect(item("scopeXCaption")), QRectF(462, 90, w1, 24));
-        EXPECT_EQ(window_rect(item("scopeXField")), QRectF(462 + w1 + 8, 90, 90, 24));
-        EXPECT_EQ(window_rect(item("scopeWindowCaption")).x(), 462 + w1 + 106);
-        EXPECT_EQ(window_rect(item("scopeWindowField")), QRectF(462 + w1 + w2 + 114, 90, 64, 24));
+        EXPECT_EQ(window_rect(item("scopeXCaption")), QRectF(452, 10, w1, 24));
+        EXPECT_EQ(window_rect(item("scopeXField")), QRectF(452 + w1 + 8, 10, 90, 24));
+        EXPECT_EQ(window_rect(item("scopeWindowCaption")).x(), 452 + w1 + 106);
+        EXPECT_EQ(window_rect(item("scopeWindowField")), QRectF(452 + w1 + w2 + 114, 10, 64, 24));
 
         // The buttons: their own widths but at least 76, 86 and 130, 6 apart; where the
         // fonts make them wider than the 310 of the row, they give way down to those minima.
@@ -172,7 +184,7 @@ TEST_F(ScopePageTest, GeometryAtTheWindowsTwoSizes)
         };
         const double wanted[] = {own_width("scopeRunButton", 76), own_width("scopeResetButton", 86),
                                  own_width("scopeLoggingButton", 130)};
-        EXPECT_EQ(run.topLeft(), QPointF(462, 120));
+        EXPECT_EQ(run.topLeft(), QPointF(452, 40));
         EXPECT_EQ(reset.x(), run.right() + 6);
         EXPECT_EQ(logging.x(), reset.right() + 6);
         if (wanted[0] + wanted[1] + wanted[2] + 12 <= 310) {
@@ -180,7 +192,7 @@ TEST_F(ScopePageTest, GeometryAtTheWindowsTwoSizes)
             EXPECT_EQ(reset.width(), wanted[1]);
             EXPECT_EQ(logging.width(), wanted[2]);
         } else {
-            EXPECT_EQ(logging.right(), 462 + 310);
+            EXPECT_EQ(logging.right(), 452 + 310);
             EXPECT_GE(run.width(), 76);
             EXPECT_GE(reset.width(), 86);
             EXPECT_GE(logging.width(), 130);
@@ -194,31 +206,48 @@ TEST_F(ScopePageTest, GeometryAtTheWindowsTwoSizes)
         ASSERT_EQ(cards.size(), 6);
         const double cw = w - 12;
         for (int i = 0; i < 6; ++i) {
-            const double y = 206 + 196 * i;
-            EXPECT_EQ(window_rect(cards[i]), QRectF(16, y, cw, 190)) << "card " << i;
-            EXPECT_EQ(window_rect(in(cards[i], "cardHeader")), QRectF(23, y + 7, cw - 14, 16));
-            EXPECT_EQ(window_rect(in(cards[i], "plotFrame")), QRectF(23, y + 28, cw - 14, 138));
-            EXPECT_EQ(window_rect(in(cards[i], "plotBezel")), QRectF(24, y + 29, cw - 16, 136));
-            EXPECT_EQ(window_rect(in(cards[i], "scopePlot")), QRectF(26, y + 31, cw - 20, 132));
-            EXPECT_EQ(window_rect(in(cards[i], "timeLine")), QRectF(23, y + 171, cw - 14, 12));
+            const double y = 126 + 196 * i;
+            EXPECT_EQ(window_rect(cards[i]), QRectF(6, y, cw, 190)) << "card " << i;
+            EXPECT_EQ(window_rect(in(cards[i], "cardHeader")), QRectF(13, y + 7, cw - 14, 16));
+            EXPECT_EQ(window_rect(in(cards[i], "plotFrame")), QRectF(13, y + 28, cw - 14, 138));
+            EXPECT_EQ(window_rect(in(cards[i], "plotBezel")), QRectF(14, y + 29, cw - 16, 136));
+            EXPECT_EQ(window_rect(in(cards[i], "scopePlot")), QRectF(16, y + 31, cw - 20, 132));
+            EXPECT_EQ(window_rect(in(cards[i], "timeLine")), QRectF(13, y + 171, cw - 14, 12));
         }
         // The header: badge first, the statistics together at the right end, 14 apart.
         QQuickItem* card = cards[0];
-        EXPECT_EQ(window_rect(in(card, "seriesBadge")), QRectF(23, 213, 30, 16));
-        EXPECT_EQ(window_rect(in(card, "seriesName")).x(), 67);
-        EXPECT_EQ(window_rect(in(card, "seriesCount")).right(), 23 + cw - 14);
+        EXPECT_EQ(window_rect(in(card, "seriesBadge")), QRectF(13, 133, 30, 16));
+        EXPECT_EQ(window_rect(in(card, "seriesName")).x(), 57);
+        EXPECT_EQ(window_rect(in(card, "seriesCount")).right(), 13 + cw - 14);
         const char* stats[] = {"seriesName", "seriesMin", "seriesMax", "seriesAvg", "seriesCount"};
         for (int k = 1; k < 5; ++k)
             EXPECT_EQ(window_rect(in(card, stats[k])).x(), window_rect(in(card, stats[k - 1])).right() + 14) << stats[k];
         // Value labels in the screen's left corners.
-        EXPECT_EQ(window_rect(in(card, "windowMaxLabel")).topLeft(), QPointF(30, 240));
-        EXPECT_EQ(window_rect(in(card, "windowMinLabel")).topLeft(), QPointF(30, 354));
+        EXPECT_EQ(window_rect(in(card, "windowMaxLabel")).topLeft(), QPointF(20, 160));
+        EXPECT_EQ(window_rect(in(card, "windowMinLabel")).topLeft(), QPointF(20, 274));
+    }
+}
+
+// In the window the page takes the log's place: the left area under the toolbar, at the
+// window's two sizes.
+TEST_F(ScopePageInWindowTest, PageTakesTheLogsPlaceAtTheWindowsTwoSizes)
+{
+    ASSERT_NO_FATAL_FAILURE(open_in_window());
+    struct Size {
+        int width, height;
+        double page_width, page_height; // the main area's left cell
+    };
+    for (const Size size : {Size{1200, 760, 1180, 472}, Size{1172, 614, 1152, 326}}) {
+        SCOPED_TRACE(size.width);
+        resize(size.width, size.height);
+        EXPECT_EQ(window_rect(item("scopePage")), QRectF(10, 80, size.page_width, size.page_height));
+        EXPECT_EQ(window_rect(item("scopePage")), window_rect(item("leftArea")));
     }
 }
 
 TEST_F(ScopePageTest, CardsScrollByTheWheelAndTheBarOnlyWhenTheyNeedMoreRoom)
 {
-    ASSERT_NO_FATAL_FAILURE(open_scope());
+    ASSERT_NO_FATAL_FAILURE(show_scope());
     show_series({flat_series("sine=")});
     auto* view = item("scopeSeriesView");
     EXPECT_FALSE(item("scopeVerticalBar")->isVisible());
@@ -254,9 +283,9 @@ TEST_F(ScopePageTest, CardsScrollByTheWheelAndTheBarOnlyWhenTheyNeedMoreRoom)
 // The page lives as long as the window: a visit to another page only hides it, so coming
 // back finds the cards scrolled where the user left them, and nothing of it is published to
 // a screen reader as showing while it is away.
-TEST_F(ScopePageTest, PageIsOnlyHiddenWhileAnotherPageShows)
+TEST_F(ScopePageInWindowTest, PageIsOnlyHiddenWhileAnotherPageShows)
 {
-    ASSERT_NO_FATAL_FAILURE(open_scope());
+    ASSERT_NO_FATAL_FAILURE(open_in_window());
     show_series(std::vector<ScopeSeriesView>(6, flat_series("sine=")));
     const QPointer<QQuickItem> page = item("scopePage");
     const QPointF middle = scene_centre(item("scopePlotArea"));
@@ -276,8 +305,9 @@ TEST_F(ScopePageTest, PageIsOnlyHiddenWhileAnotherPageShows)
         EXPECT_FALSE(page->isVisible());
         for (QQuickItem* at : visual_descendants(page)) {
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(at);
-            if (a != nullptr && a->role() != QAccessible::NoRole)
+            if (a != nullptr && a->role() != QAccessible::NoRole) {
                 EXPECT_TRUE(a->state().invisible) << a->text(QAccessible::Name).toStdString();
+            }
         }
         click(item("scopeTab"));
         settle();
@@ -290,11 +320,11 @@ TEST_F(ScopePageTest, PageIsOnlyHiddenWhileAnotherPageShows)
 
 TEST_F(ScopePageTest, TimeLabelsStandOnTheQuarterMarksAndStayInside)
 {
-    ASSERT_NO_FATAL_FAILURE(open_scope());
+    ASSERT_NO_FATAL_FAILURE(show_scope());
     show_series({flat_series("sine=")});
     const QList<QQuickItem*> marks = items("timeLabel");
     ASSERT_EQ(marks.size(), 5);
-    const double line = 1180 - 12 - 14; // the time line of a card in the 1200-px window
+    const double line = 1180 - 12 - 14; // the time line of a card on the 1180-px page
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(text_of(marks[i]), labels.stringList()[i]);
         const double w = marks[i]->width();
@@ -308,7 +338,7 @@ TEST_F(ScopePageTest, TimeLabelsStandOnTheQuarterMarksAndStayInside)
 
 TEST_F(ScopePageTest, PatternRowsShowAndWriteAppState)
 {
-    ASSERT_NO_FATAL_FAILURE(open_scope());
+    ASSERT_NO_FATAL_FAILURE(show_scope());
     set_day(true);
     QQuickItem* y1 = item("scopeY1");
     QQuickItem* y5 = item("scopeY5");
@@ -347,7 +377,7 @@ TEST_F(ScopePageTest, PatternRowsShowAndWriteAppState)
 
 TEST_F(ScopePageTest, WindowCaptionFollowsTheXPatternAndFieldsLockWhileRunning)
 {
-    ASSERT_NO_FATAL_FAILURE(open_scope());
+    ASSERT_NO_FATAL_FAILURE(show_scope());
     EXPECT_EQ(text_of(in(item("scopeXField"), "placeholder")), "time");
     const struct {
         const char* x;
@@ -393,7 +423,7 @@ TEST_F(ScopePageTest, ButtonsRaiseTheirActionsAndLightTheirLamps)
         ++toggles;
         state.set_scope_csv_logging(!state.scope_csv_logging());
     };
-    ASSERT_NO_FATAL_FAILURE(open_scope());
+    ASSERT_NO_FATAL_FAILURE(show_scope());
     set_day(true);
     QQuickItem* run = item("scopeRunButton");
     QQuickItem* logging = item("scopeLoggingButton");
@@ -442,7 +472,7 @@ TEST_F(ScopePageTest, ButtonsRaiseTheirActionsAndLightTheirLamps)
 
 TEST_F(ScopePageTest, HintShowsWhileThereIsNoSeries)
 {
-    ASSERT_NO_FATAL_FAILURE(open_scope());
+    ASSERT_NO_FATAL_FAILURE(show_scope());
     // No model at all.
     EXPECT_EQ(hint(), "PRESS RUN TO BEGIN MONITORING");
     const QRectF area = window_rect(item("scopePlotArea"));
@@ -466,7 +496,7 @@ TEST_F(ScopePageTest, HintShowsWhileThereIsNoSeries)
 
 TEST_F(ScopePageTest, CardsShowTheirSeriesAndTheirStatistics)
 {
-    ASSERT_NO_FATAL_FAILURE(open_scope());
+    ASSERT_NO_FATAL_FAILURE(show_scope());
     ScopeSeriesView fresh;
     fresh.pattern = "<b>saw=</b>";
     fresh.min_text = fresh.max_text = fresh.avg_text = "-";
@@ -515,11 +545,11 @@ TEST_F(ScopePageTest, CardsShowTheirSeriesAndTheirStatistics)
 
 TEST_F(ScopePageTest, PlotPixelsInBothThemes)
 {
-    ASSERT_NO_FATAL_FAILURE(open_scope());
+    ASSERT_NO_FATAL_FAILURE(show_scope());
     // A flat series along the middle, one dot a quarter across.
     show_series({flat_series("sine=")});
     QQuickItem* plot = items("scopePlot")[0];
-    const QPointF screen = window_rect(plot).topLeft(); // (26, 237), 1148 × 132
+    const QPointF screen = window_rect(plot).topLeft(); // (16, 157), 1148 × 132
     const double wc = plot->width();
     const double hc = plot->height();
     ASSERT_EQ(wc, 1148);
@@ -558,7 +588,7 @@ TEST_F(ScopePageTest, PlotPixelsInBothThemes)
         EXPECT_EQ(at(image, 0.25 * wc - 1, hc / 2 - 1), look.dot);
         EXPECT_EQ(at(image, 0.25 * wc, hc / 2), look.dot);
         // The plot area's own face under the card.
-        EXPECT_EQ(image.pixelColor(600, 200 + 352 - 20), look.area);
+        EXPECT_EQ(image.pixelColor(item("scopePlotArea")->mapToScene(QPointF(590, 352 - 20)).toPoint()), look.area);
         // The screen's face near its centre.
         const QColor face = look.day ? QColor("#FFFFFF") : QColor("#0B1F15");
         EXPECT_TRUE(near(at(image, wc / 2 + 40, hc / 2 - 6), face)) << at(image, wc / 2 + 40, hc / 2 - 6).name().toStdString();
@@ -577,7 +607,7 @@ TEST_F(ScopePageTest, PlotPixelsInBothThemes)
 
 TEST_F(ScopePageTest, ScreenReaderReadsEveryText)
 {
-    ASSERT_NO_FATAL_FAILURE(open_scope());
+    ASSERT_NO_FATAL_FAILURE(show_scope());
     // The hint first, then the cards.
     EXPECT_EQ(role_of(item("scopeEmptyHint")->property("item").value<QQuickItem*>()), QAccessible::StaticText);
     show_series({flat_series("sine=")});

@@ -1,6 +1,7 @@
-// The side page in the real window with its DEBUG and AUTO SCRIPT pages: where everything
-// lies, that every control can be reached at the smallest window, how the cards and bit cells
-// look in both themes, and what a screen reader gets.
+// The side page with its DEBUG and AUTO SCRIPT pages, alone at the sizes the window gives it:
+// where everything lies, that every control can be reached at the smallest window, how the
+// cards and bit cells look in both themes, and what a screen reader gets; in the real window,
+// where it stands beside the log and that its "×" closes whichever page is open.
 #include <QAccessible>
 #include <QQuickItem>
 #include <QStringListModel>
@@ -10,7 +11,7 @@
 #include <vector>
 
 #include "app/state/bool_list_model.hpp"
-#include "tests/ui/support/main_window_fixture.hpp"
+#include "tests/ui/support/page_window_fixture.hpp"
 #include "tests/ui/support/scroll_view.hpp"
 
 // Rectangles in failure messages as x, y, width and height.
@@ -22,7 +23,10 @@ void PrintTo(const QRectF& r, std::ostream* out)
 namespace kelvo {
 namespace {
 
-class SidePageTest : public MainWindowFixture {
+// The pages the side page shows, as the window numbers them.
+enum class SidePageNumber { Auto = 1, Debug = 2 };
+
+class SidePageTest : public PageWindowFixture {
 protected:
     SidePageTest()
     {
@@ -38,7 +42,20 @@ protected:
         state.set_day_theme(true);
     }
 
-    void open(const char* tab)
+    // The side page alone, as large as the window at `window_height` gives it, with no page
+    // open.
+    void show_side_page(int window_height = 760)
+    {
+        show_page("SidePage { anchors.fill: parent }", 348, window_height - 288);
+    }
+    // Opens `page` as the window's tabs do.
+    void open(SidePageNumber page)
+    {
+        side()->setProperty("active_page", static_cast<int>(page));
+        settle();
+    }
+    // Clicks the window's tab `tab`.
+    void open_tab(const char* tab)
     {
         click(item(tab));
         settle();
@@ -96,6 +113,9 @@ protected:
     BoolListModel bits;
 };
 
+// The real window, whose tabs open the side page.
+class SidePageInWindowTest : public SidePageTest {};
+
 void expect_near(const QColor& seen, const QColor& wanted, int tolerance, const char* what)
 {
     EXPECT_LE(std::abs(seen.red() - wanted.red()), tolerance) << what << " " << seen.name().toStdString();
@@ -108,37 +128,34 @@ struct Place {
     QRectF rect;
 };
 
+// Where everything lies on the side page at the size the 1200 × 760 window gives it.
 TEST_F(SidePageTest, PagesLieWhereTheyBelongAt1200x760)
 {
-    show_window(1200, 760);
+    show_side_page(760);
     EXPECT_FALSE(side()->isVisible());
-    EXPECT_EQ(side()->width(), 0);
-    EXPECT_EQ(left_area()->width(), 1180);
 
-    open("debugTab");
+    open(SidePageNumber::Debug);
     EXPECT_EQ(item("sidePageTitle")->property("text").toString(), "DEBUG");
-    EXPECT_EQ(left_area()->width(), 824);
     const qreal label = std::ceil(item("bitNumber")->implicitHeight());
     const qreal group = label + 1 + 22;
-    const qreal bit_card_y = 120 + 172 + 6;
+    const qreal bit_card_y = 40 + 172 + 6;
     const qreal bit_card_h = 8 + 14 + 4 * (6 + group) + 8;
     const std::vector<Place> debug{
-        {"modePanel", {842, 80, 348, 472}},
-        {"sidePageHeader", {846, 84, 340, 26}},
-        {"sidePageLamp", {852, 84, 8, 26}},
-        {"sidePageTitle", {866, 84, 280, 26}},
-        {"sidePageCloseButton", {1152, 84, 34, 26}},
-        {"sidePageArea", {846, 115, 340, 433}},
-        {"sidePageView", {847, 116, 338, 431}},
-        {"debugPage", {850, 120, 334, 172 + 6 + bit_card_h + 6 + 150}},
-        {"registerCard", {850, 120, 334, 172}},
-        {"bitValueCard", {850, bit_card_y, 334, bit_card_h}},
-        {"wifiDebugCard", {850, bit_card_y + bit_card_h + 6, 334, 150}},
-        {"readButton", {859.5, 260, 101, 24}},
-        {"writeButton", {966.5, 260, 101, 24}},
-        {"dumpButton", {1073.5, 260, 101, 24}},
-        {"regValueField", {928, 230, 244, 24}},
-        {"digMarginField", {858, bit_card_y + bit_card_h + 6 + 28, 70, 24}},
+        {"sidePageHeader", {4, 4, 340, 26}},
+        {"sidePageLamp", {10, 4, 8, 26}},
+        {"sidePageTitle", {24, 4, 280, 26}},
+        {"sidePageCloseButton", {310, 4, 34, 26}},
+        {"sidePageArea", {4, 35, 340, 433}},
+        {"sidePageView", {5, 36, 338, 431}},
+        {"debugPage", {8, 40, 334, 172 + 6 + bit_card_h + 6 + 150}},
+        {"registerCard", {8, 40, 334, 172}},
+        {"bitValueCard", {8, bit_card_y, 334, bit_card_h}},
+        {"wifiDebugCard", {8, bit_card_y + bit_card_h + 6, 334, 150}},
+        {"readButton", {17.5, 180, 101, 24}},
+        {"writeButton", {124.5, 180, 101, 24}},
+        {"dumpButton", {231.5, 180, 101, 24}},
+        {"regValueField", {86, 150, 244, 24}},
+        {"digMarginField", {16, bit_card_y + bit_card_h + 6 + 28, 70, 24}},
     };
     for (const Place& p : debug)
         EXPECT_EQ(window_rect(item(p.name)), p.rect) << p.name;
@@ -146,7 +163,7 @@ TEST_F(SidePageTest, PagesLieWhereTheyBelongAt1200x760)
     for (int bit = 31; bit >= 0; --bit) {
         const int row = (31 - bit) / 8;
         const int column = (31 - bit) % 8;
-        const QRectF box(914 + 26 * column, bit_card_y + 28 + row * (group + 6) + label + 1, 24, 22);
+        const QRectF box(72 + 26 * column, bit_card_y + 28 + row * (group + 6) + label + 1, 24, 22);
         EXPECT_EQ(window_rect(bit_box(bit)), box) << "bit " << bit;
     }
     // "not hex" takes its own width from the value field only while it shows.
@@ -154,59 +171,60 @@ TEST_F(SidePageTest, PagesLieWhereTheyBelongAt1200x760)
     settle();
     const qreal hint = std::ceil(item("regValueWarning")->implicitWidth());
     ASSERT_GT(hint, 0);
-    EXPECT_EQ(window_rect(item("regValueField")), QRectF(928, 230, 244 - hint, 24));
-    EXPECT_EQ(window_rect(item("regValueWarning")), QRectF(1176 - hint, 230, hint, 24));
+    EXPECT_EQ(window_rect(item("regValueField")), QRectF(86, 150, 244 - hint, 24));
+    EXPECT_EQ(window_rect(item("regValueWarning")), QRectF(334 - hint, 150, hint, 24));
     state.set_reg_value_invalid(false);
     settle();
-    EXPECT_EQ(window_rect(item("regValueField")), QRectF(928, 230, 244, 24));
+    EXPECT_EQ(window_rect(item("regValueField")), QRectF(86, 150, 244, 24));
     // The page is taller than the view, which scrolls; it is never wider.
     EXPECT_GT(view()->property("contentHeight").toReal(), 431);
     EXPECT_EQ(view()->property("contentWidth").toReal(), 338);
 
-    open("autoTab");
+    open(SidePageNumber::Auto);
     EXPECT_EQ(item("sidePageTitle")->property("text").toString(), "AUTO SCRIPT");
     EXPECT_EQ(item("debugPage")->height(), 0);
     const qreal t = std::ceil(item("scriptPathText")->implicitHeight());
     const qreal clear = item("clearAutoLogButton")->implicitWidth();
     const std::vector<Place> autos{
-        {"sidePageTitle", {866, 84, 280, 26}},
-        {"autoPage", {850, 120, 334, 520}},
-        {"settingPanel", {850, 120, 334, 60}},
-        {"intervalField", {954, 148, 80, 24}},
-        {"scriptPanel", {850, 186, 334, 96 + t}},
-        {"scriptPathText", {858, 214, 318, t}},
-        {"templateButton", {859, 220 + t, 155, 24}},
-        {"browseButton", {1020, 220 + t, 155, 24}},
-        {"runButton", {859, 250 + t, 155, 24}},
-        {"editButton", {1020, 250 + t, 155, 24}},
-        {"autoLogList", {850, 288 + t, 334, 322 - t}},
-        {"clearAutoLogButton", {1184 - clear, 616, clear, 24}},
+        {"sidePageTitle", {24, 4, 280, 26}},
+        {"autoPage", {8, 40, 334, 520}},
+        {"settingPanel", {8, 40, 334, 60}},
+        {"intervalField", {112, 68, 80, 24}},
+        {"scriptPanel", {8, 106, 334, 96 + t}},
+        {"scriptPathText", {16, 134, 318, t}},
+        {"templateButton", {17, 140 + t, 155, 24}},
+        {"browseButton", {178, 140 + t, 155, 24}},
+        {"runButton", {17, 170 + t, 155, 24}},
+        {"editButton", {178, 170 + t, 155, 24}},
+        {"autoLogList", {8, 208 + t, 334, 322 - t}},
+        {"clearAutoLogButton", {342 - clear, 536, clear, 24}},
     };
     for (const Place& p : autos)
         EXPECT_EQ(window_rect(item(p.name)), p.rect) << p.name;
-
-    // Closing gives the log its width back.
-    click(item("sidePageCloseButton"));
-    settle();
-    EXPECT_FALSE(side()->isVisible());
-    EXPECT_EQ(left_area()->width(), 1180);
 }
 
-TEST_F(SidePageTest, CloseButtonClosesWhicheverPageIsOpen)
+// In the window an open page takes 348 beside the log, which keeps the rest; with none open
+// the side page takes nothing. Its "×" closes whichever page is open and gives the log its
+// width back; a page opened again stands where it was.
+TEST_F(SidePageInWindowTest, OpenPageStandsBesideTheLogUntilItsCloseButton)
 {
-    show_window();
+    show_window(1200, 760);
+    EXPECT_FALSE(side()->isVisible());
+    EXPECT_EQ(side()->width(), 0);
+    EXPECT_EQ(left_area()->width(), 1180);
     for (const char* tab : {"debugTab", "autoTab"}) {
         SCOPED_TRACE(tab);
-        open(tab);
+        open_tab(tab);
         EXPECT_TRUE(side()->isVisible());
+        EXPECT_EQ(window_rect(side()), QRectF(842, 80, 348, 472));
+        EXPECT_EQ(left_area()->width(), 824);
         click(item("sidePageCloseButton"));
         settle();
         EXPECT_FALSE(side()->isVisible());
         EXPECT_EQ(state.layout_mode_b(), 0);
         EXPECT_EQ(left_area()->width(), 1180);
     }
-    // The page opens again where it was.
-    open("debugTab");
+    open_tab("debugTab");
     EXPECT_EQ(window_rect(item("registerCard")), QRectF(850, 120, 334, 172));
 }
 
@@ -217,8 +235,8 @@ TEST_F(SidePageTest, EveryControlIsReachableAtTheSmallestWindow)
     int disabled = 0, cleared = 0;
     state.handlers().set_power_save = [&](bool on) { disabled += on ? 0 : 1; };
     state.handlers().clear_auto_log = [&] { ++cleared; };
-    show_window(1172, 614);
-    open("debugTab");
+    show_side_page(614);
+    open(SidePageNumber::Debug);
     EXPECT_EQ(view()->height(), 614 - 288 - 8 - 26 - 5 - 2);
     QQuickItem* last = item("powerSaveDisableButton");
     EXPECT_FALSE(window_rect(view()).contains(window_rect(last)));
@@ -233,7 +251,7 @@ TEST_F(SidePageTest, EveryControlIsReachableAtTheSmallestWindow)
     wheel(20);
     EXPECT_EQ(view()->property("contentY").toReal(), 0);
 
-    open("autoTab");
+    open(SidePageNumber::Auto);
     EXPECT_EQ(view()->property("contentWidth").toReal(), view()->width());
     ASSERT_TRUE(reveal(item("clearAutoLogButton")));
     click(item("clearAutoLogButton"));
@@ -244,8 +262,8 @@ TEST_F(SidePageTest, EveryControlIsReachableAtTheSmallestWindow)
 // the plain shadow of its neighbour Write, in both themes; it is armed again once the read ends.
 TEST_F(SidePageTest, ReadDropsItsArmedLookWhileAReadIsPending)
 {
-    show_window();
-    open("debugTab");
+    show_side_page();
+    open(SidePageNumber::Debug);
     QQuickItem* read = item("readButton");
     QQuickItem* write = item("writeButton");
     // Whether the two buttons' frames and the plate just around them (left of and below each)
@@ -283,8 +301,8 @@ TEST_F(SidePageTest, ReadDropsItsArmedLookWhileAReadIsPending)
 
 TEST_F(SidePageTest, BitCellsAndCardsInBothThemes)
 {
-    show_window();
-    open("debugTab");
+    show_side_page();
+    open(SidePageNumber::Debug);
     struct Look {
         bool day;
         QColor set_box, clear_box, frame, card_line, card_top, page_area;
@@ -326,8 +344,8 @@ TEST_F(SidePageTest, BitCellsAndCardsInBothThemes)
 
 TEST_F(SidePageTest, BitCellsShowExactlyThirtyTwoRowsElseAllClear)
 {
-    show_window();
-    open("debugTab");
+    show_side_page();
+    open(SidePageNumber::Debug);
     auto shown = [&] {
         QString digits;
         for (int bit = 31; bit >= 0; --bit)
@@ -349,8 +367,8 @@ TEST_F(SidePageTest, ScreenReadersGetEveryFieldCellAndButton)
 {
     state.set_script_path("/tmp/scripts/run.txt");
     auto_rows.setStringList({"12:00:00.000  run run.txt"});
-    show_window();
-    open("debugTab");
+    show_side_page();
+    open(SidePageNumber::Debug);
 
     auto expect_text = [&](QQuickItem* it, const QString& name) {
         ASSERT_NE(it, nullptr) << name.toStdString();
@@ -396,7 +414,7 @@ TEST_F(SidePageTest, ScreenReadersGetEveryFieldCellAndButton)
                              "Address:", "Value:", "every", "s", "CCK FA:", "OFDM FA:", "Power Save:", "WiFi MAC"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
 
-    open("autoTab");
+    open(SidePageNumber::Auto);
     for (const auto& [button, caption] : std::vector<std::pair<const char*, const char*>>{
              {"templateButton", "Template"},
              {"browseButton", "Browse"},

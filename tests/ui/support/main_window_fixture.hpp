@@ -35,6 +35,12 @@ protected:
     void show_window(int width = 1200, int height = 760)
     {
         window = load_window(engine, QUrl(QStringLiteral("qrc:/Kelvo/Ui/main_window/MainWindow.qml")));
+        show_loaded(width, height);
+    }
+
+    // Shows the window just loaded at `width` × `height` and waits until it is on screen.
+    void show_loaded(int width, int height)
+    {
         ASSERT_NE(window, nullptr);
         resize(width, height);
         window->show();
