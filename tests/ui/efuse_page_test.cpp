@@ -23,6 +23,7 @@
 
 #include "app/desktop/qml_desktop.hpp"
 #include "app/main/controller.hpp"
+#include "app/state/window_page.hpp"
 #include "tests/app/support/controller_harness.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/ui/support/page_window_fixture.hpp"
@@ -114,7 +115,7 @@ protected:
     {
         state.set_efuse_enabled(true);
         load_map(map_bytes);
-        show_page("SidePage { anchors.fill: parent; active_page: 4 }", side_page_size.width(), side_page_size.height());
+        show_page("SidePage { anchors.fill: parent; active_page: WindowPage.Efuse }", side_page_size.width(), side_page_size.height());
         activate();
     }
 
@@ -129,7 +130,7 @@ protected:
         QQuickItem* tab = item("efuseTab");
         ASSERT_NE(tab, nullptr);
         click(tab);
-        ASSERT_EQ(state.layout_mode(), 2);
+        ASSERT_EQ(state.layout_mode(), LayoutMode::EfuseMap);
         settle();
     }
 
@@ -655,7 +656,7 @@ TEST_F(EfusePageInWindowTest, MapTakesTheLeftAreaAndTheTabClosesThePage)
     ASSERT_NE(page(), nullptr);
 
     click(item("efuseTab"));
-    EXPECT_EQ(state.layout_mode(), 0);
+    EXPECT_EQ(state.layout_mode(), LayoutMode::LogPanel);
     EXPECT_EQ(item("efuseMapView"), nullptr);
     EXPECT_EQ(item("efusePage"), nullptr);
 }
@@ -706,8 +707,8 @@ TEST_F(ShippedEfuseTest, NoWayToTheEfusePage)
     EXPECT_EQ(find_item(window->contentItem(), "efuseTab"), nullptr);
     QMetaObject::invokeMethod(window, "select_page", Q_ARG(QVariant, QVariant(4)));
     QCoreApplication::processEvents();
-    EXPECT_EQ(window->property("active_page").toInt(), 0);
-    EXPECT_EQ(state.layout_mode(), 0);
+    EXPECT_EQ(window->property("active_page").toInt(), WindowPage::NoPage);
+    EXPECT_EQ(state.layout_mode(), LayoutMode::LogPanel);
     EXPECT_EQ(find_item(window->contentItem(), "efusePage"), nullptr);
     EXPECT_EQ(find_item(window->contentItem(), "efuseMapView"), nullptr);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/state/bool_list_model.hpp"
+#include "app/state/window_page.hpp"
 #include "tests/ui/support/page_window_fixture.hpp"
 #include "tests/ui/support/scroll_view.hpp"
 
@@ -22,9 +23,6 @@ void PrintTo(const QRectF& r, std::ostream* out)
 
 namespace kelvo {
 namespace {
-
-// The pages the side page shows, as the window numbers them.
-enum class SidePageNumber { Auto = 1, Debug = 2 };
 
 class SidePageTest : public PageWindowFixture {
 protected:
@@ -49,9 +47,9 @@ protected:
         show_page("SidePage { anchors.fill: parent }", 348, window_height - 288);
     }
     // Opens `page` as the window's tabs do.
-    void open(SidePageNumber page)
+    void open(WindowPage::Value page)
     {
-        side()->setProperty("active_page", static_cast<int>(page));
+        side()->setProperty("active_page", int(page));
         settle();
     }
     // Clicks the window's tab `tab`.
@@ -134,7 +132,7 @@ TEST_F(SidePageTest, PagesLieWhereTheyBelongAt1200x760)
     show_side_page(760);
     EXPECT_FALSE(side()->isVisible());
 
-    open(SidePageNumber::Debug);
+    open(WindowPage::Debug);
     EXPECT_EQ(item("sidePageTitle")->property("text").toString(), "DEBUG");
     const qreal label = std::ceil(item("bitNumber")->implicitHeight());
     const qreal group = label + 1 + 22;
@@ -180,7 +178,7 @@ TEST_F(SidePageTest, PagesLieWhereTheyBelongAt1200x760)
     EXPECT_GT(view()->property("contentHeight").toReal(), 431);
     EXPECT_EQ(view()->property("contentWidth").toReal(), 338);
 
-    open(SidePageNumber::Auto);
+    open(WindowPage::AutoScript);
     EXPECT_EQ(item("sidePageTitle")->property("text").toString(), "AUTO SCRIPT");
     EXPECT_EQ(item("debugPage")->height(), 0);
     const qreal t = std::ceil(item("scriptPathText")->implicitHeight());
@@ -221,7 +219,7 @@ TEST_F(SidePageInWindowTest, OpenPageStandsBesideTheLogUntilItsCloseButton)
         click(item("sidePageCloseButton"));
         settle();
         EXPECT_FALSE(side()->isVisible());
-        EXPECT_EQ(state.layout_mode_b(), 0);
+        EXPECT_EQ(state.layout_mode_b(), WindowPage::NoPage);
         EXPECT_EQ(left_area()->width(), 1180);
     }
     open_tab("debugTab");
@@ -236,7 +234,7 @@ TEST_F(SidePageTest, EveryControlIsReachableAtTheSmallestWindow)
     state.handlers().set_power_save = [&](bool on) { disabled += on ? 0 : 1; };
     state.handlers().clear_auto_log = [&] { ++cleared; };
     show_side_page(614);
-    open(SidePageNumber::Debug);
+    open(WindowPage::Debug);
     EXPECT_EQ(view()->height(), 614 - 288 - 8 - 26 - 5 - 2);
     QQuickItem* last = item("powerSaveDisableButton");
     EXPECT_FALSE(window_rect(view()).contains(window_rect(last)));
@@ -251,7 +249,7 @@ TEST_F(SidePageTest, EveryControlIsReachableAtTheSmallestWindow)
     wheel(20);
     EXPECT_EQ(view()->property("contentY").toReal(), 0);
 
-    open(SidePageNumber::Auto);
+    open(WindowPage::AutoScript);
     EXPECT_EQ(view()->property("contentWidth").toReal(), view()->width());
     ASSERT_TRUE(reveal(item("clearAutoLogButton")));
     click(item("clearAutoLogButton"));
@@ -263,7 +261,7 @@ TEST_F(SidePageTest, EveryControlIsReachableAtTheSmallestWindow)
 TEST_F(SidePageTest, ReadDropsItsArmedLookWhileAReadIsPending)
 {
     show_side_page();
-    open(SidePageNumber::Debug);
+    open(WindowPage::Debug);
     QQuickItem* read = item("readButton");
     QQuickItem* write = item("writeButton");
     // Whether the two buttons' frames and the plate just around them (left of and below each)
@@ -302,7 +300,7 @@ TEST_F(SidePageTest, ReadDropsItsArmedLookWhileAReadIsPending)
 TEST_F(SidePageTest, BitCellsAndCardsInBothThemes)
 {
     show_side_page();
-    open(SidePageNumber::Debug);
+    open(WindowPage::Debug);
     struct Look {
         bool day;
         QColor set_box, clear_box, frame, card_line, card_top, page_area;
@@ -345,7 +343,7 @@ TEST_F(SidePageTest, BitCellsAndCardsInBothThemes)
 TEST_F(SidePageTest, BitCellsShowExactlyThirtyTwoRowsElseAllClear)
 {
     show_side_page();
-    open(SidePageNumber::Debug);
+    open(WindowPage::Debug);
     auto shown = [&] {
         QString digits;
         for (int bit = 31; bit >= 0; --bit)
@@ -368,7 +366,7 @@ TEST_F(SidePageTest, ScreenReadersGetEveryFieldCellAndButton)
     state.set_script_path("/tmp/scripts/run.txt");
     auto_rows.setStringList({"12:00:00.000  run run.txt"});
     show_side_page();
-    open(SidePageNumber::Debug);
+    open(WindowPage::Debug);
 
     auto expect_text = [&](QQuickItem* it, const QString& name) {
         ASSERT_NE(it, nullptr) << name.toStdString();
@@ -414,7 +412,7 @@ TEST_F(SidePageTest, ScreenReadersGetEveryFieldCellAndButton)
                              "Address:", "Value:", "every", "s", "CCK FA:", "OFDM FA:", "Power Save:", "WiFi MAC"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
 
-    open(SidePageNumber::Auto);
+    open(WindowPage::AutoScript);
     for (const auto& [button, caption] : std::vector<std::pair<const char*, const char*>>{
              {"templateButton", "Template"},
              {"browseButton", "Browse"},
