@@ -783,9 +783,6 @@ TEST_F(LogListTest, TipHidesWhenItsRowTakesAnotherLineInPlace)
     EXPECT_FALSE(tip->isVisible());
 }
 
-// A right press opens the menu with its corner 3 px up and left of the pointer, kept inside
-// the rows; each entry closes it and raises its callback once; a second right press leaves
-// one menu, at the new place. The right press selects nothing.
 // With the pointer resting on the rows, a change is drawn in one frame, also when it brings or
 // takes away the horizontal bar: the hover that each frame sends again to the item under the
 // pointer must ask for nothing more. A hidden tip following the hovered row used to.
@@ -821,6 +818,10 @@ TEST_F(LogListTest, EachChangeUnderTheRestingPointerTakesOneFrame)
     ASSERT_TRUE(item("logVerticalBar")->isVisible());
 }
 
+// A right press opens the menu with its corner 3 px up and left of the pointer, kept inside
+// the rows; each entry closes it and raises its callback once; a second right press leaves
+// one menu, at the new place. The right press selects nothing. Escape closes the menu alone,
+// as it does every other popup, and leaves the keys with the log.
 TEST_F(LogListTest, ContextMenuOpensInsideTheRowsAndRaisesEachCallbackOnce)
 {
     ASSERT_NE(window, nullptr);
@@ -865,6 +866,20 @@ TEST_F(LogListTest, ContextMenuOpensInsideTheRowsAndRaisesEachCallbackOnce)
     EXPECT_EQ(menu(), nullptr);
     EXPECT_EQ(copies, 1);
     EXPECT_EQ(clears, 1);
+
+    int resumes = 0;
+    state.handlers().resume_autoscroll = [&] { ++resumes; };
+    QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, QPoint(60, 40));
+    settle();
+    ASSERT_NE(menu(), nullptr);
+    QTest::keyClick(window, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(menu(), nullptr) << "Escape left the menu open";
+    EXPECT_EQ(resumes, 0);
+    EXPECT_TRUE(log()->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_EQ(resumes, 1);
+    EXPECT_EQ(copies + clears, 2);
 }
 
 // The rows are painted where the window is painted, only within the region the renderer

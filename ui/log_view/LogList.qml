@@ -344,6 +344,9 @@ FocusScope {
 
         onPressed: (mouse) => {
             tip.hide()
+            // The log takes the keys before its menu opens, so that the menu takes them from it
+            // while open (Escape closes it) and gives them back to it when it closes.
+            log.forceActiveFocus()
             log.pointer_x = mouse.x
             log.pointer_y = mouse.y
             if (mouse.button === Qt.LeftButton) {
@@ -357,7 +360,6 @@ FocusScope {
             } else if (mouse.button === Qt.RightButton) {
                 log.open_menu(mouse.x, mouse.y)
             }
-            log.forceActiveFocus()
         }
         onPositionChanged: (mouse) => {
             log.pointer_x = mouse.x

@@ -26,8 +26,7 @@ Popup {
 
     // The item that had the keys when the popup opened. Closing, the toolkit leaves them with
     // the window itself, where no key does anything: they go back to that item instead, unless
-    // something else has taken them meanwhile (the log takes them on the press that opens its
-    // menu).
+    // something else has taken them meanwhile.
     property Item focus_before: null
     onAboutToShow: focus_before = frame.parent === null ? null : frame.parent.Window.activeFocusItem
     onClosed: {
