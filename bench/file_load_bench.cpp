@@ -60,11 +60,16 @@ std::string lines_of(const std::string& line, std::size_t size)
     return out;
 }
 
-// The largest history the program loads, in its worst shapes: as many one-character commands
-// as fit, or one command that fills it.
+// The largest histories the program loads, in their worst shapes: as many one-character
+// commands as the list holds, or one command that fills the file; and a file as large as
+// the program reads of one-character commands, more than the list holds, which it refuses.
 std::string history_of_kind(std::int64_t kind)
 {
-    return kind == 0 ? lines_of("a", max_history_file_bytes) : std::string(max_history_file_bytes - 1, 'a') + '\n';
+    switch (kind) {
+    case 0: return lines_of("a", 2 * max_history_entries);
+    case 1: return std::string(max_history_file_bytes - 1, 'a') + '\n';
+    default: return lines_of("a", max_history_file_bytes);
+    }
 }
 
 void BM_LoadLargestHistory(benchmark::State& state)
@@ -80,7 +85,7 @@ void BM_LoadLargestHistory(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_LoadLargestHistory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLargestHistory)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // A command sent with the largest history loaded: the history and its models take it in.
 void BM_SendWithTheLargestHistory(benchmark::State& state)
@@ -90,6 +95,10 @@ void BM_SendWithTheLargestHistory(benchmark::State& state)
     entry.install_handlers();
     w.desktop.next_path = w.file("history.txt", history_of_kind(0));
     w.state.history_load();
+    if (w.state.history_rows() == nullptr || w.state.history_rows()->rowCount() < static_cast<int>(max_history_entries)) {
+        state.SkipWithError("the history did not load");
+        return;
+    }
     int n = 0;
     for (auto _ : state) {
         w.state.set_command_text(QStringLiteral("AT+N=%1").arg(n++ % 2));
