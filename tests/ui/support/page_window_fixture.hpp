@@ -29,7 +29,7 @@ protected:
             import Kelvo.Ui
             Window {
                 id: host
-                color: Theme.pick("#D9DCE0", "#2B2D30")
+                color: Theme.window_background
                 // First, as in the main window, so that every text starts from its font.
                 WindowChrome {
                     window: host
