@@ -40,7 +40,23 @@ void QmlDesktop::ask_yes_no(const QString& title, const QString& question, std::
     Q_EMIT questionRequested(request, title, question);
 }
 
-void QmlDesktop::answer_path(int request, const QString& url)
+QString chosen_path(const QString& selected, const QUrl& shown_folder)
+{
+    const QUrl url(selected);
+    const QString path = url.isLocalFile() ? url.toLocalFile() : selected;
+    // The dialog joins with the folder's URL path, so a choice in "/" starts "//".
+    const QString folder = shown_folder.isLocalFile() ? shown_folder.path() : QString();
+    if (folder.isEmpty() || !path.startsWith(folder + u'/'))
+        return QDir::cleanPath(path);
+    const QString typed = path.mid(folder.size() + 1);
+    if (typed.startsWith(u'/'))
+        return QDir::cleanPath(typed);
+    if (typed == u'~' || typed.startsWith(QLatin1String("~/")))
+        return QDir::cleanPath(QDir::homePath() + typed.mid(1));
+    return QDir::cleanPath(folder + u'/' + typed);
+}
+
+void QmlDesktop::answer_path(int request, const QString& url, const QUrl& shown_folder)
 {
     auto it = paths_.find(request);
     if (it == paths_.end())
@@ -54,8 +70,14 @@ void QmlDesktop::answer_path(int request, const QString& url)
     }
     if (url.isEmpty())
         return done(std::nullopt);
-    const QUrl parsed(url);
-    const QString path = parsed.isLocalFile() ? parsed.toLocalFile() : url;
+    const QString path = chosen_path(url, shown_folder);
+    // Nothing is made on the way: a folder that is not there ends the choice here.
+    if (const QFileInfo file(path); !file.dir().exists()) {
+        done(std::nullopt);
+        if (report_)
+            report_(QStringLiteral("Can't use %1: folder %2 does not exist").arg(path, file.absolutePath()));
+        return;
+    }
     // Qt's own save dialog replaces a file without a word: the question is asked here.
     if (save_filters && QFileInfo::exists(path))
         return confirm_replace(path, *save_filters, std::move(done));

@@ -32,10 +32,12 @@ public:
     void open_with_desktop(const QString& target) override;
     std::optional<QString> set_clipboard_text(const QString& text) override;
 
-    // The window's answers; `url` empty when the user cancelled. A save dialog's choice of a
-    // file that exists is only passed on once the user agreed to replace it; No shows the
-    // save dialog again.
-    Q_INVOKABLE void answer_path(int request, const QString& url);
+    // The window's answers: the dialog's selected file, empty when the user cancelled, and the
+    // folder the dialog showed. A path typed into the dialog's name field is taken as the user
+    // means it (see `chosen_path`); one in a folder that is not there is answered as cancelled
+    // and said on the failure report. A save dialog's choice of a file that exists is only
+    // passed on once the user agreed to replace it; No shows the save dialog again.
+    Q_INVOKABLE void answer_path(int request, const QString& url, const QUrl& shown_folder = {});
     Q_INVOKABLE void answer_yes_no(int request, bool yes);
     // The dialog for `request` could not be shown (Qt says why on the program's output): the
     // request is answered as cancelled, then the failure text goes to the failure report.
@@ -65,6 +67,14 @@ private:
     std::map<int, std::function<void(bool)>> questions_;
     std::function<void(const QString&)> report_;
 };
+
+// The file a dialog's answer names. Qt's own dialog joins the folder it shows and whatever was
+// typed into its name field with a '/', so "/abs/name", "~/name" and "../name" come back as
+// "<folder>//abs/name", "<folder>/~/name" and "<folder>/../name". What follows the folder is
+// taken as the user means it: a path from the root as it stands, "~" as the home folder, any
+// other from the folder shown. `selected` is a URL or a plain path; the result is a clean
+// absolute path.
+QString chosen_path(const QString& selected, const QUrl& shown_folder);
 
 // The QML face of the desktop bridge, the singleton `Desktop`: the engine asks `create` for
 // the instance instead of building one of its own.

@@ -183,6 +183,82 @@ TEST_F(FileDialogsTest, SavingOntoAnExistingFileAsksBeforeReplacingIt)
     EXPECT_FALSE(dialog("questionDialog")->property("visible").toBool());
 }
 
+// A path typed into the File name field is taken as the user means it: an absolute one as it
+// stands, a relative one from the folder the dialog shows, "~/" from the home folder. A
+// folder that is not there is said on the status line and nothing is answered, so nothing is
+// written; a file that is there is asked about by the name the path gives it.
+TEST_F(FileDialogsTest, APathTypedIntoTheNameFieldIsTakenAsTheUserMeansIt)
+{
+    ASSERT_NO_FATAL_FAILURE(load());
+    TempDir home;
+    const struct HomeIs {
+        QByteArray before = qgetenv("HOME");
+        explicit HomeIs(const std::filesystem::path& home) { qputenv("HOME", home.c_str()); }
+        ~HomeIs() { qputenv("HOME", before); }
+    } home_is(home.path());
+    std::filesystem::create_directories(dir.file("shown/sub"));
+    std::filesystem::create_directories(dir.file("elsewhere"));
+    const std::filesystem::path shown = dir.file("shown");
+    std::ofstream(dir.file("elsewhere/taken.txt")) << "kept";
+
+    // Types `typed` over the proposed name in the dialog shown and presses Save.
+    const auto type_and_save = [&](const QString& typed) {
+        ASSERT_TRUE(QQuickTest::qWaitForPolish(window));
+        QQuickItem* field = named(shown_dialog("QQuickFileDialogImpl"), QStringLiteral("fileNameTextField"));
+        ASSERT_NE(field, nullptr);
+        click_centre(window, field);
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : typed)
+            QTest::keyClick(window, c.toLatin1());
+        ASSERT_NO_FATAL_FAILURE(click("QQuickFileDialogImpl", "Save"));
+    };
+    const struct {
+        QString typed;
+        QString answered; // empty: nothing answered
+        const char* status;
+    } cases[] = {
+        {local(dir.file("elsewhere/board.txt")), local(dir.file("elsewhere/board.txt")), ""},
+        {QStringLiteral("sub/name.txt"), local(shown / "sub/name.txt"), ""},
+        {QStringLiteral("../name.txt"), local(dir.file("name.txt")), ""},
+        {QStringLiteral("./sub/../plain.txt"), local(shown / "plain.txt"), ""},
+        {QStringLiteral("~/in_home.txt"), local(home.file("in_home.txt")), ""},
+        {local(dir.file("missing/board.txt")), {}, "missing"},
+        {QStringLiteral("nowhere/board.txt"), {}, "nowhere"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        state.set_status_text({});
+        std::optional<std::optional<QString>> answered;
+        desktop.save_file({QStringLiteral("log (*.txt)")}, QStringLiteral("proposed.txt"), local(shown),
+                          [&](std::optional<QString> path) { answered = path; });
+        ASSERT_NO_FATAL_FAILURE(type_and_save(c.typed));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answered.has_value(); }));
+        if (c.answered.isEmpty()) {
+            EXPECT_EQ(*answered, std::nullopt);
+            EXPECT_TRUE(state.status_text().contains(QLatin1String(c.status))) << state.status_text().toStdString();
+            EXPECT_TRUE(state.status_text().contains(QLatin1String("does not exist")))
+                << state.status_text().toStdString();
+        } else {
+            EXPECT_EQ(*answered, c.answered);
+            EXPECT_TRUE(state.status_text().isEmpty()) << state.status_text().toStdString();
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
+        EXPECT_FALSE(std::filesystem::exists(shown / "nowhere"));
+    }
+
+    // The question names the file the typed path names, and Yes answers that path.
+    std::optional<std::optional<QString>> answered;
+    desktop.save_file({QStringLiteral("log (*.txt)")}, QStringLiteral("proposed.txt"), local(shown),
+                      [&](std::optional<QString> path) { answered = path; });
+    ASSERT_NO_FATAL_FAILURE(type_and_save(local(dir.file("elsewhere/taken.txt"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog("questionDialog")->property("visible").toBool(); }));
+    EXPECT_NE(with_text(shown_dialog("QQuickMessageDialogImpl"),
+                        QStringLiteral("taken.txt already exists. Do you want to replace it?")),
+              nullptr);
+    answer("QQuickMessageDialogImpl", "Yes", answered);
+    EXPECT_EQ(answered, std::optional<std::optional<QString>>(local(dir.file("elsewhere/taken.txt"))));
+}
+
 TEST_F(FileDialogsTest, OpenDialogOpensOnTheProposedFile)
 {
     ASSERT_NO_FATAL_FAILURE(load());

@@ -42,7 +42,7 @@ Item {
         property int request: 0
         fileMode: FileDialog.SaveFile
         acceptLabel: "Save"
-        onAccepted: Desktop.answer_path(request, String(selectedFile))
+        onAccepted: Desktop.answer_path(request, String(selectedFile), currentFolder)
         onRejected: Desktop.answer_path(request, "")
     }
     FileDialog {
@@ -50,7 +50,7 @@ Item {
         objectName: "openDialog"
         property int request: 0
         fileMode: FileDialog.OpenFile
-        onAccepted: Desktop.answer_path(request, String(selectedFile))
+        onAccepted: Desktop.answer_path(request, String(selectedFile), currentFolder)
         onRejected: Desktop.answer_path(request, "")
     }
     MessageDialog {
