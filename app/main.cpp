@@ -9,6 +9,7 @@
 
 #include "app/main/command_line.hpp"
 #include "app/desktop/qml_desktop.hpp"
+#include "app/desktop/stand_in_fonts.hpp"
 #include "app/main/controller.hpp"
 #include "app/main/program_end.hpp"
 #include "app/main/scene_graph_choice.hpp"
@@ -63,6 +64,7 @@ int main(int argc, char** argv)
     qt_handler = qInstallMessageHandler(fatal_while_starting);
     QGuiApplication app(argc, argv);
     qInstallMessageHandler(qt_handler);
+    kelvo::use_stand_in_fonts();
     kelvo::AppState state;
     kelvo::QmlDesktop desktop;
     desktop.set_failure_report([&state](const QString& text) { state.set_status_text(text); });

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/desktop/qml_desktop.hpp"
+#include "app/desktop/stand_in_fonts.hpp"
 #include "app/log_view/ascii_glyphs.hpp"
 #include "app/log_view/log_view.hpp"
 #include "app/state/app_state.hpp"
@@ -207,6 +208,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
+    kelvo::use_stand_in_fonts();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -56,6 +56,7 @@
 #include <vector>
 
 #include "app/desktop/qml_desktop.hpp"
+#include "app/desktop/stand_in_fonts.hpp"
 #include "app/main/command_line.hpp"
 #include "app/main/controller.hpp"
 #include "app/main/scene_graph_choice.hpp"
@@ -505,6 +506,7 @@ int main(int argc, char** argv)
 
     SceneGraphChoice scene_graph = SceneGraphChoice::start(argc, argv);
     QGuiApplication app(argc, argv);
+    use_stand_in_fonts();
     AppState state;
     QmlDesktop desktop;
     desktop.set_failure_report([&state](const QString& text) { state.set_status_text(text); });

@@ -15,7 +15,9 @@ packages=(
   # Debian's Qt has no platform file dialog: Qt Quick shows its own, built on this model.
   qml6-module-qt-labs-folderlistmodel
   libgl-dev libxkbcommon-dev
-  fonts-dejavu-core xvfb xauth xdg-utils
+  # The stand-ins of the fonts the window names: Open Sans for the proportional ones, DejaVu
+  # Sans Mono for the fixed-width ones.
+  fonts-open-sans fonts-dejavu-core xvfb xauth xdg-utils
   # The whole-program benchmark's second plain reader of the board.
   picocom
 )

@@ -12,17 +12,15 @@ QtObject {
     readonly property bool day: AppState.day_theme
 
     // Fonts. The proportional family of most texts follows the theme; the named fixed
-    // families stay in both. Families the desktop lacks fall back through fontconfig.
+    // families stay in both. Where the machine lacks a named family, the program stands in a
+    // face of its own choosing (see stand_in_fonts.hpp), never fontconfig's default sans: the
+    // fixed families, the log's among them, always resolve to a monospace face, as the log's
+    // columns, band and hit test assume one width for every character.
     readonly property string font_family: day ? "Segoe UI" : "Segoe UI Semibold"
     readonly property int font_weight: day ? 400 : 600
     readonly property string fixed_family: "Segoe UI"
     readonly property string mono_family: "Consolas"
-    // The log's family must be monospace, as its columns, band and hit test assume one width
-    // for every character, and fontconfig would stand a proportional face in for a missing
-    // one. Everything drawn in it, and the probe that measures its columns, names the family
-    // resolved here.
-    readonly property string log_family: Array.from(Qt.fontFamilies()).indexOf("Cascadia Mono") >= 0 ? "Cascadia Mono"
-                                                                                              : "DejaVu Sans Mono"
+    readonly property string log_family: "Cascadia Mono"
 
     // Labels and field texts.
     readonly property color theme_label_colour: day ? "#2E3238" : "#C9CCD1"
