@@ -8,6 +8,8 @@ packages=(
   libudev-dev libpcre2-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
+  # Qt Quick's accessible item, which the program extends to tell what is scrolled out of view.
+  qt6-declarative-private-dev
   qml6-module-qtqml qml6-module-qtqml-models
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtqml-workerscript

@@ -6,9 +6,25 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRectF>
+#include <QtQuick/private/qaccessiblequickitem_p.h>
+#include <QtQuick/private/qquickitem_p.h>
 
 namespace kelvo {
 namespace {
+
+// Qt Quick's own answer for an item, which says off screen only for what lies outside the
+// window, told besides what a scroll view has scrolled away.
+class ItemAccessible : public QAccessibleQuickItem {
+public:
+    using QAccessibleQuickItem::QAccessibleQuickItem;
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleQuickItem::state();
+        s.offscreen = s.offscreen || scrolled_out(item());
+        return s;
+    }
+};
 
 // A text input as a screen reader sees it; see the header.
 class FieldAccessible : public QAccessibleObject, public QAccessibleTextInterface {
@@ -40,6 +56,7 @@ public:
         QAccessible::State s;
         s.invisible = item->window() == nullptr || !item->window()->isVisible() || !item->isVisible()
                       || qFuzzyIsNull(item->opacity());
+        s.offscreen = scrolled_out(item);
         s.focusable = true;
         s.focused = item->hasActiveFocus();
         s.disabled = !item->isEnabled();
@@ -117,13 +134,21 @@ private:
     QPointer<QObject> attached_;
 };
 
-QAccessibleInterface* field_factory(const QString&, QObject* object)
+QAccessibleInterface* item_factory(const QString& class_name, QObject* object)
 {
     auto* item = qobject_cast<QQuickItem*>(object);
-    if (item == nullptr || !item->inherits("QQuickTextInput"))
+    if (item == nullptr)
         return nullptr;
-    QObject* attached = accessible_attached(item);
-    return attached == nullptr ? nullptr : new FieldAccessible(item, attached);
+    if (item->inherits("QQuickTextInput")) {
+        QObject* attached = accessible_attached(item);
+        if (attached != nullptr)
+            return new FieldAccessible(item, attached);
+    }
+    // Asked for each class from the item's own up to QQuickItem, where Qt Quick's factory
+    // answers: an item that screen readers see gets Qt's answer with the scroll views' say.
+    if (class_name == QLatin1String("QQuickItem") && QQuickItemPrivate::get(item)->isAccessible)
+        return new ItemAccessible(item);
+    return nullptr;
 }
 
 } // namespace
@@ -136,13 +161,29 @@ QObject* accessible_attached(const QObject* item)
     return nullptr;
 }
 
-void install_field_accessibility()
+void install_item_accessibility()
 {
     static const bool installed = [] {
-        QAccessible::installFactory(&field_factory);
+        QAccessible::installFactory(&item_factory);
         return true;
     }();
     (void)installed;
+}
+
+bool scrolled_out(const QQuickItem* item)
+{
+    QSizeF size(item->width(), item->height());
+    if (size.isEmpty())
+        size = QSizeF(item->implicitWidth(), item->implicitHeight());
+    const QRectF at = item->mapRectToScene(QRectF(QPointF(), size));
+    for (const QQuickItem* up = item->parentItem(); up != nullptr; up = up->parentItem()) {
+        if (!up->clip())
+            continue;
+        const QRectF shown = up->mapRectToScene(up->clipRect());
+        if (at.isEmpty() ? !shown.contains(at.topLeft()) : !shown.intersects(at))
+            return true;
+    }
+    return false;
 }
 
 QAccessibleInterface* accessible_parent_of(const QQuickItem* item)

@@ -11,7 +11,7 @@ namespace kelvo {
 
 WindowChrome::WindowChrome(QObject* parent) : QObject(parent)
 {
-    install_field_accessibility();
+    install_item_accessibility();
 }
 
 void WindowChrome::set_window(QWindow* window)

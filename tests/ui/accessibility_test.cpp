@@ -18,6 +18,7 @@
 #include "app/log_view/log_view.hpp"
 #include "app/state/window_page.hpp"
 #include "tests/ui/support/main_window_fixture.hpp"
+#include "tests/ui/support/scroll_view.hpp"
 
 namespace kelvo {
 namespace {
@@ -329,6 +330,84 @@ TEST_F(AccessibilityTest, HiddenLogPublishesNoRowAsShowing)
     open_page("scopeTab");
     EXPECT_EQ(showing_rows(), 2);
     state.set_log_rows(nullptr);
+    settle();
+}
+
+// An element that its scroll view has scrolled wholly out of sight is published off screen,
+// not showing, so that a reader does not send the pointer to whatever the window draws there;
+// one partly in sight stays showing, and scrolling updates both. Checked for every element of
+// HISTORY and of each side page; the pages at the smallest size, where they scroll.
+TEST_F(AccessibilityTest, ElementsScrolledOutOfTheirViewAreNotShowing)
+{
+    QStringList commands;
+    for (int i = 0; i < 12; ++i)
+        commands << QStringLiteral("AT+CMD%1").arg(i);
+    QStringListModel history(commands);
+    state.set_history_rows(&history);
+    settle();
+
+    // Every element drawn inside a scroll view of the window (a Flickable) shows exactly while
+    // some of it lies in that view's visible area. Returns how many are scrolled away.
+    const auto check = [this](const std::string& where) {
+        SCOPED_TRACE(where);
+        // A list builds the rows just outside its view a little later.
+        QTest::qWait(50);
+        int away = 0;
+        for (const Node& n : tree()) {
+            auto* element = qobject_cast<QQuickItem*>(n.object);
+            if (element == nullptr || n.invisible)
+                continue;
+            QRect view;
+            for (QQuickItem* up = element->parentItem(); up != nullptr; up = up->parentItem())
+                if (up->inherits("QQuickFlickable")) {
+                    const QRectF in_scene = window_rect(up);
+                    const QRect on_screen(window->mapToGlobal(in_scene.topLeft().toPoint()), in_scene.size().toSize());
+                    view = view.isNull() ? on_screen : view.intersected(on_screen);
+                }
+            if (view.isNull())
+                continue;
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(element);
+            const QRect at = a->rect();
+            const bool in_sight = at.isEmpty() ? view.contains(at.topLeft()) : view.intersects(at);
+            EXPECT_EQ(a->state().offscreen == 0, in_sight)
+                << n.name.toStdString() << " at " << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+            away += in_sight ? 0 : 1;
+        }
+        return away;
+    };
+    const auto history_row_shows = [this](const char* command) {
+        for (const Node& n : tree())
+            if (n.name == QLatin1String(command))
+                return !n.invisible && QAccessible::queryAccessibleInterface(n.object)->state().offscreen == 0;
+        return false;
+    };
+
+    EXPECT_GT(check("history at the top"), 0);
+    EXPECT_TRUE(history_row_shows("AT+CMD0"));
+    EXPECT_FALSE(history_row_shows("AT+CMD11"));
+    QQuickItem* last_row = nullptr;
+    for (QQuickItem* text : visual_descendants(item("historyList")))
+        if (text->property("text").toString() == "AT+CMD11")
+            last_row = text;
+    ASSERT_TRUE(wheel_into_view(window, item("historyList"), last_row));
+    EXPECT_GT(check("history at the end"), 0);
+    EXPECT_FALSE(history_row_shows("AT+CMD0"));
+    EXPECT_TRUE(history_row_shows("AT+CMD11"));
+
+    resize(1172, 614);
+    for (const char* tab : {"debugTab", "autoTab", "scopeTab"}) {
+        open_page(tab);
+        EXPECT_GT(check(std::string(tab) + " at the top"), 0);
+        // To the page's end: what was below comes into sight, what was above goes.
+        QQuickItem* view = std::string(tab) == "scopeTab" ? item("scopeSeriesView") : item("sidePageView");
+        ASSERT_NE(view, nullptr) << tab;
+        for (int i = 0; i < 40; ++i)
+            wheel_at(window, window_rect(view).center(), -1);
+        settle();
+        check(std::string(tab) + " at the end");
+        open_page(tab);
+    }
+    state.set_history_rows(nullptr);
     settle();
 }
 
