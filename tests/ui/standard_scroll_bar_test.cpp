@@ -141,10 +141,12 @@ TEST_F(StandardScrollBarTest, ArrowsShowUnderThePointerAndStepTenPixels)
         EXPECT_EQ(bar->mapRectFromItem(back, QRectF(0, 0, back->width(), back->height())), QRectF(back_at, arrow_size));
         EXPECT_EQ(bar->mapRectFromItem(forward, QRectF(0, 0, forward->width(), forward->height())),
                   QRectF(forward_at, arrow_size));
-        // The arrow is drawn: its middle is not the track's colour.
-        const QImage frame = grab();
+        // The arrow is drawn: its middle is not the track's colour, once its shape has grown in.
         const QPoint middle = forward->mapToScene({forward->width() / 2, forward->height() / 2}).toPoint();
-        EXPECT_NE(frame.pixelColor(middle), frame.pixelColor(on_track(bar, length / 2)));
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const QImage frame = grab();
+            return frame.pixelColor(middle) != frame.pixelColor(on_track(bar, length / 2));
+        }, 2000));
 
         const auto offset = [&] { return list->property(offset_name).toDouble(); };
         const double start = offset();
