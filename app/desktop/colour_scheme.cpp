@@ -29,8 +29,8 @@ QPalette palette_for(bool dark)
 {
     QPalette palette = dark ? QPalette(QColor(0x3E, 0x41, 0x46), QColor(0x2B, 0x2D, 0x30))
                             : QPalette(QColor(0xF0, 0xF0, 0xF0), QColor(0xF0, 0xF0, 0xF0));
-    palette.setColor(QPalette::Highlight, QColor(0x00, 0x78, 0xD4));
-    palette.setColor(QPalette::HighlightedText, QColor(0xFF, 0xFF, 0xFF));
+    palette.setColor(QPalette::Highlight, dark ? QColor(0x1F, 0x6B, 0x44) : QColor(0x9F, 0xD3, 0xB2));
+    palette.setColor(QPalette::HighlightedText, dark ? QColor(0xEA, 0xFF, 0xF1) : QColor(0, 0, 0));
     return palette;
 }
 

@@ -11,7 +11,9 @@
 #include <QtQuickTest/quicktest.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -80,6 +82,10 @@ protected:
             if (item->objectName() == name)
                 return item;
         return nullptr;
+    }
+    static QRectF window_rect_of(const QQuickItem* item)
+    {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     }
     QObject* dialog(const char* name) const { return window->findChild<QObject*>(QString::fromLatin1(name)); }
 
@@ -354,6 +360,96 @@ TEST_F(FileDialogsTest, DialogsFollowTheWindowsTheme)
         std::optional<bool> answered;
         desktop.ask_yes_no(QStringLiteral("Error"), QStringLiteral("Create?"), [&](bool yes) { answered = yes; });
         expect_scheme(look("QQuickMessageDialogImpl", QStringLiteral("Create?")), day);
+        answer("QQuickMessageDialogImpl", "No", answered);
+    }
+}
+
+// Every element of Qt's dialogs follows the theme through switches back and forth, each
+// dialog opened in between: the name field, the filter box and its list, the rows of the folder
+// list (the selected one too), the bar of folders and the buttons. Each text is checked in a
+// grabbed frame on the plate around it: light by day and dark at night, and readable on it.
+TEST_F(FileDialogsTest, EveryElementOfTheDialogsFollowsEachThemeSwitch)
+{
+    std::filesystem::create_directories(dir.file("folder"));
+    std::ofstream(dir.file("script.txt")) << "ATI\n";
+    ASSERT_NO_FATAL_FAILURE(load());
+    // The texts of the dialog shown (its popups included), each with the colour most of its
+    // surroundings have in the frame.
+    const auto expect_each_text_readable = [&](const std::string& where, bool day) {
+        SCOPED_TRACE(where);
+        ASSERT_TRUE(QQuickTest::qWaitForPolish(window));
+        QTest::qWait(50); // the folder list is read in the background
+        const QImage frame = window->grabWindow();
+        int texts = 0;
+        for (QQuickItem* overlay : window->findChildren<QQuickItem*>()) {
+            if (qstrcmp(overlay->metaObject()->className(), "QQuickOverlay") != 0)
+                continue;
+            for (QQuickItem* item : visual_descendants(overlay)) {
+                bool shown = true;
+                for (const QQuickItem* up = item; up != nullptr; up = up->parentItem())
+                    shown = shown && up->isVisible() && !qFuzzyIsNull(up->opacity());
+                const QString text = item->property("text").toString();
+                if (!shown || text.isEmpty() || !(item->inherits("QQuickText") || item->inherits("QQuickTextInput")))
+                    continue;
+                ++texts;
+                std::map<QRgb, int> seen;
+                const QRect around = window_rect_of(item).toAlignedRect().adjusted(-2, -2, 2, 2).intersected(frame.rect());
+                for (int y = around.top(); y <= around.bottom(); ++y)
+                    for (int x = around.left(); x <= around.right(); ++x)
+                        ++seen[frame.pixel(x, y)];
+                const QColor plate(std::max_element(seen.begin(), seen.end(), [](auto a, auto b) {
+                                       return a.second < b.second;
+                                   })->first);
+                const QColor ink = item->property("color").value<QColor>();
+                SCOPED_TRACE("\"" + text.toStdString() + "\" " + ink.name().toStdString() + " on " +
+                             plate.name().toStdString());
+                if (day)
+                    EXPECT_GT(plate.lightness(), 150);
+                else
+                    EXPECT_LT(plate.lightness(), 110);
+                EXPECT_GT(std::abs(ink.lightness() - plate.lightness()), 100);
+            }
+        }
+        EXPECT_GT(texts, 0);
+    };
+    const QString folder = local(dir.path());
+    int round = 0;
+    for (const bool day : {true, false, true, false, false, true, false}) {
+        const std::string look = std::to_string(round++) + (day ? " day" : " night");
+        state.set_day_theme(day);
+        QCoreApplication::processEvents();
+
+        std::optional<std::optional<QString>> chosen;
+        desktop.save_file({QStringLiteral("log (*.txt)"), QStringLiteral("All files (*)")}, QStringLiteral("x.txt"),
+                          folder, [&](std::optional<QString> path) { chosen = path; });
+        QQuickItem* name_field = named(shown_dialog("QQuickFileDialogImpl"), QStringLiteral("fileNameTextField"));
+        ASSERT_NE(name_field, nullptr);
+        click_centre(window, name_field);
+        expect_each_text_readable(look + ", save dialog", day);
+        // The filter box's list.
+        QQuickItem* filters = nullptr;
+        for (QQuickItem* item : shown_dialog("QQuickFileDialogImpl"))
+            if (item->inherits("QQuickComboBox"))
+                filters = item;
+        ASSERT_NE(filters, nullptr);
+        auto* filter_list = filters->property("popup").value<QObject*>();
+        QMetaObject::invokeMethod(filter_list, "open");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return filter_list->property("opened").toBool(); }));
+        expect_each_text_readable(look + ", filter list", day);
+        QMetaObject::invokeMethod(filter_list, "close");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !filter_list->property("visible").toBool(); }));
+        answer("QQuickFileDialogImpl", "Cancel", chosen);
+
+        chosen.reset();
+        desktop.open_file({QStringLiteral("All files (*)")}, QStringLiteral("script.txt"), folder,
+                          [&](std::optional<QString> path) { chosen = path; });
+        expect_each_text_readable(look + ", open dialog", day);
+        answer("QQuickFileDialogImpl", "Cancel", chosen);
+
+        std::optional<bool> answered;
+        desktop.ask_yes_no(QStringLiteral("Replace File"), QStringLiteral("x.txt already exists."),
+                           [&](bool yes) { answered = yes; });
+        expect_each_text_readable(look + ", question", day);
         answer("QQuickMessageDialogImpl", "No", answered);
     }
 }
