@@ -216,6 +216,8 @@ TEST_F(FileDialogsTest, APathTypedIntoTheNameFieldIsTakenAsTheUserMeansIt)
         QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
         for (const QChar c : typed)
             QTest::keyClick(window, c.toLatin1());
+        // Enter takes the name; the dialog stays open until Save.
+        QTest::keyClick(window, Qt::Key_Return);
         ASSERT_NO_FATAL_FAILURE(click("QQuickFileDialogImpl", "Save"));
     };
     const struct {
