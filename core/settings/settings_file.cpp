@@ -140,6 +140,10 @@ std::optional<Json> parse_strict(std::string_view text)
     // The parser skips a byte order mark; the file must start with the value or white space.
     if (text.starts_with("\xEF\xBB\xBF"))
         return std::nullopt;
+    // The parser takes a NUL byte for the end of the input, so text after one would pass
+    // unseen; no valid file holds one, raw in a string or between values.
+    if (text.find('\0') != std::string_view::npos)
+        return std::nullopt;
 
     // The keys seen so far of the object last opened at each depth (none for an array). The
     // parser tells the end only of a container it keeps, so each level is simply replaced by

@@ -215,6 +215,9 @@ TEST_F(SettingsFileTest, UnusableFilesGiveTheDefaults)
         "{\"row_limit\": 50, \"row_limit\": 50}",                         // repeated key
         "{\"row_limit\": 50, \"extra\": [{\"a\": 1, \"a\": 2}]}",         // repeated key, deep in an unknown key
         "{\"row_limit\": 50} x",                                          // text after the value
+        std::string("{\"row_limit\": 50}\0x", 19),                        // a NUL byte, then text
+        std::string("{\"row_limit\": 50}\0", 18),                         // a NUL byte after the value
+        std::string("{\"row_limit\": \0 50}", 19),                        // a NUL byte in the value
         "{\"row_limit\": 50}{}",                                          // two values
         "{\"row_limit\": 50,}",                                           // trailing comma
         "{\"row_limit\": 50 /* note */}",                                 // comment
