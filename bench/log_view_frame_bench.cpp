@@ -3,6 +3,10 @@
 // taking a full 8,000-row poll tick before every frame. A frame (the view's layout of the new
 // rows, then drawing the window) has 16 ms to keep the window at 60 frames a second.
 //
+// The fourth case is a paste of 2,000,000 characters into CMD, which holds at most 32,767:
+// from the key to the end of the next frame, the field refusing it; the window must answer
+// again well within the 0.1 s in which a menu has to open.
+//
 // The third case is the glyphs alone: a screenful of new rows of board text put straight into
 // an opaque image as the software renderer's window image takes them, every row new as at
 // full speed.
@@ -14,14 +18,18 @@
 // shown).
 #include <benchmark/benchmark.h>
 
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QQuickItem>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -200,6 +208,48 @@ void BM_PutGlyphsOfAScreenful(benchmark::State& state)
     state.counters["glyphs/s"] = benchmark::Counter(static_cast<double>(glyphs_put), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PutGlyphsOfAScreenful)->Unit(benchmark::kMicrosecond);
+
+void BM_RefusedLongPaste(benchmark::State& state)
+{
+    Screen screen;
+    if (screen.window == nullptr) {
+        state.SkipWithError("the main window did not load");
+        return;
+    }
+    const std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* item) -> QQuickItem* {
+        for (QQuickItem* child : item->childItems()) {
+            if (child->objectName() == QLatin1String("cmdField"))
+                return child;
+            if (QQuickItem* found = find(child))
+                return found;
+        }
+        return nullptr;
+    };
+    QQuickItem* field = find(screen.window->contentItem());
+    if (field == nullptr) {
+        state.SkipWithError("no command field");
+        return;
+    }
+    QGuiApplication::clipboard()->setText(QString(2000000, QLatin1Char('x')));
+    field->forceActiveFocus();
+    int refused = 0;
+    screen.state.handlers().command_too_long = [&](int) { ++refused; };
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::sendEvent(screen.window, &press);
+        QCoreApplication::sendEvent(screen.window, &release);
+        QCoreApplication::processEvents();
+        const QImage frame = screen.window->grabWindow();
+        benchmark::DoNotOptimize(frame.constBits());
+        state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) * 1e-9);
+    }
+    if (refused != static_cast<int>(state.iterations()) || !screen.state.command_text().isEmpty())
+        state.SkipWithError("the paste was not refused");
+}
+BENCHMARK(BM_RefusedLongPaste)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

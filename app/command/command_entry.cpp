@@ -23,6 +23,9 @@ void CommandEntry::install_handlers()
 {
     AppState::Handlers& h = context_.state.handlers();
     h.send_command = [this] { on_command_enter(); };
+    h.command_too_long = [this](int limit) {
+        context_.state.set_status_text(QStringLiteral("Not taken: CMD holds at most %1 characters").arg(limit));
+    };
     h.history_navigate = [this](bool up) { on_history_navigate(up); };
     h.history_select = [this](int index, bool control, bool shift) { on_history_select(index, control, shift); };
     h.history_resend = [this](int index) { on_history_resend(index); };

@@ -111,6 +111,7 @@ void AppState::tag_filter_toggled(int row) { raise(&Handlers::tag_filter_toggled
 
 // The command row and the history.
 void AppState::send_command() { raise(&Handlers::send_command); }
+void AppState::command_too_long(int limit) { raise(&Handlers::command_too_long, limit); }
 void AppState::send_ctrl_c() { raise(&Handlers::send_ctrl_c); }
 void AppState::send_escape() { raise(&Handlers::send_escape); }
 void AppState::history_navigate(bool up) { raise(&Handlers::history_navigate, up); }

@@ -235,6 +235,9 @@ public:
 
         // The command row and the history.
         Action send_command;
+        // An edit of CMD (a paste, most often) would have made it longer than `limit`
+        // characters; the field did not take it.
+        IntAction command_too_long;
         Action send_ctrl_c;
         Action send_escape;
         BoolAction history_navigate;
@@ -340,6 +343,7 @@ public:
 
     // The command row and the history.
     Q_INVOKABLE void send_command();
+    Q_INVOKABLE void command_too_long(int limit);
     Q_INVOKABLE void send_ctrl_c();
     Q_INVOKABLE void send_escape();
     Q_INVOKABLE void history_navigate(bool up);

@@ -348,6 +348,7 @@ const std::vector<CallbackRow>& callback_table()
 
         // The command row and the history.
         {"send_command", Void, {}},
+        {"command_too_long", Void, {Int}},
         {"send_ctrl_c", Void, {}},
         {"send_escape", Void, {}},
         {"history_navigate", Void, {Bool}},
@@ -528,6 +529,7 @@ TEST(AppStateCallbacks, EachCallbackRunsItsOwnHandlerWithItsArguments)
     KELVO_RECORD(toggle_autoscroll);
     KELVO_RECORD(tag_filter_toggled);
     KELVO_RECORD(send_command);
+    KELVO_RECORD(command_too_long);
     KELVO_RECORD(send_ctrl_c);
     KELVO_RECORD(send_escape);
     KELVO_RECORD(history_navigate);

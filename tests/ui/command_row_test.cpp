@@ -21,6 +21,7 @@ protected:
         state.handlers().send_ctrl_c = [this] { ++ctrl_c; };
         state.handlers().send_escape = [this] { ++escapes; };
         state.handlers().history_navigate = [this](bool up) { navigated.push_back(up); };
+        state.handlers().command_too_long = [this](int limit) { too_long.push_back(limit); };
         show_window();
         window->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -33,6 +34,7 @@ protected:
     int ctrl_c = 0;
     int escapes = 0;
     std::vector<bool> navigated;
+    std::vector<int> too_long;
     QQuickItem* field = nullptr;
 };
 
@@ -141,6 +143,42 @@ TEST_F(CommandRowTest, KeysGoBackToTheFieldWhenAPopupCloses)
     }
     state.set_port_list(nullptr);
     settle();
+}
+
+// CMD holds at most 32,767 characters. A paste that would make it longer is not taken at all,
+// so a command is never sent cut short: the field keeps what it had, the controller is told
+// (and says so on the status line), and Enter sends the typed text whole. One that fits is
+// taken as pasted.
+TEST_F(CommandRowTest, APasteThatDoesNotFitWholeIsNotTaken)
+{
+    for (const char c : std::string("AT+")) // typed first
+        QTest::keyClick(window, c);
+    ASSERT_EQ(state.command_text(), "AT+");
+    const struct {
+        int length;
+        bool taken;
+    } cases[] = {{2000000, false}, {32765, false}, {32764, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        too_long.clear();
+        QGuiApplication::clipboard()->setText(QString(c.length, QLatin1Char('x')));
+        QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        if (c.taken) {
+            EXPECT_TRUE(too_long.empty());
+            EXPECT_EQ(state.command_text().size(), 3 + c.length);
+            EXPECT_EQ(field->property("text").toString(), state.command_text());
+        } else {
+            EXPECT_EQ(too_long, std::vector<int>{32767});
+            EXPECT_EQ(state.command_text(), "AT+");
+            EXPECT_EQ(field->property("text").toString(), "AT+");
+        }
+    }
+    // The field still follows the state, and Enter sends what it shows.
+    state.set_command_text("ATI");
+    EXPECT_EQ(field->property("text").toString(), "ATI");
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(sent, QStringList{"ATI"});
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // The window's lower half with the real controller against the board stand-in: what opening
 // the port locks, what the command row sends, the line counter and the auto-scroll switch.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -114,6 +116,23 @@ TEST_F(LowerPanelBoardTest, CtrlShiftCSendsNothingWhileCtrlCInterrupts)
     // An empty line is sent too.
     QTest::keyClick(window, Qt::Key_Return);
     EXPECT_TRUE(board.wait_for_bytes("AT\r\n\x03\r\n"));
+}
+
+// A paste that does not fit in CMD is not taken, and the status line says so; the board gets
+// the typed command whole, never a cut one.
+TEST_F(LowerPanelBoardTest, APasteTooLongForCmdIsToldAndNothingCutIsSent)
+{
+    click("openButton");
+    ASSERT_TRUE(tick_until([&] { return state.connected(); }));
+    item("cmdField")->forceActiveFocus();
+    for (char c : {'A', 'T', 'I'})
+        QTest::keyClick(window, c);
+    QGuiApplication::clipboard()->setText(QString(2000000, QLatin1Char('x')));
+    QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(state.status_text(), "Not taken: CMD holds at most 32767 characters");
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(board.wait_for_line("ATI"));
+    EXPECT_EQ(board.received(), "ATI\r\n");
 }
 
 TEST_F(LowerPanelBoardTest, LineCounterAndAutoScrollFollowTheLog)

@@ -4,7 +4,8 @@ import Kelvo.Ui
 
 // The command row: "CMD" and the command field. Enter sends the field (also when empty: an
 // empty line is a command to the board too), Up and Down recall earlier commands, Ctrl+C
-// and Esc send their control bytes to the board and leave the typed text alone.
+// and Esc send their control bytes to the board and leave the typed text alone. A paste that
+// would make the field longer than it holds is not taken, so no command is sent cut short.
 Item {
     id: row
     objectName: "commandRow"
@@ -43,6 +44,7 @@ Item {
         placeholder_text: "Type a command, press Enter to send, double-click a history entry to resend"
         text: AppState.command_text
         onEdited: (text) => AppState.command_text = text
+        onToo_long: AppState.command_too_long(maximum_length)
         onKey_pressed: (event) => row.command_key_pressed(event)
         onAccepted: AppState.send_command()
     }

@@ -14,9 +14,15 @@ FocusScope {
     property alias text: input.text
     property string placeholder_text
     property bool read_only: false
+    // The most characters the field holds. An edit of the user's that would make the text
+    // longer (a long paste, most often) is not taken at all: the field goes back to the text
+    // it had and raises `too_long`, so that nothing is cut short without a word.
+    property int maximum_length: 32767
 
     // Raised after every change the user makes, with the new text.
     signal edited(string text)
+    // Raised when the field did not take an edit that would have made it too long.
+    signal too_long()
     // Raised when the user presses Enter.
     signal accepted()
     // Every key press that the undo guard let through, before the input edits with it: a
@@ -30,6 +36,10 @@ FocusScope {
     // The text as of the user's last edit, and the latch of the undo guard.
     property string edit_copy: ""
     property bool undo_block: false
+    // The last text the field showed within its length, and whether the field is putting it
+    // back. Put back by editing, not by assigning `text`, which would drop the host's binding.
+    property string kept_text: ""
+    property bool restoring: false
 
     // Whether a key press is the undo or redo shortcut that the guard swallows. Key codes, not
     // the event text, which is a control character while Control is held.
@@ -80,6 +90,8 @@ FocusScope {
                     clip: true
                     readOnly: field.read_only
                     selectByMouse: true
+                    // One over, so that an edit past the length shows as such and is put back.
+                    maximumLength: field.maximum_length + 1
                     font.family: Theme.font_family
                     font.pixelSize: 12
                     font.weight: Theme.font_weight
@@ -103,7 +115,23 @@ FocusScope {
                         }
                         field.key_pressed(event)
                     }
+                    onTextChanged: {
+                        if (!field.restoring && text.length <= field.maximum_length)
+                            field.kept_text = text
+                    }
                     onTextEdited: {
+                        if (field.restoring)
+                            return
+                        if (text.length > field.maximum_length) {
+                            field.restoring = true
+                            input.remove(0, input.length)
+                            input.insert(0, field.kept_text)
+                            field.restoring = false
+                            // The undo history now holds the refused text.
+                            field.undo_block = true
+                            field.too_long()
+                            return
+                        }
                         field.edit_copy = text
                         field.edited(text)
                     }
