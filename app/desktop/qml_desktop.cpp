@@ -78,8 +78,10 @@ void QmlDesktop::answer_path(int request, const QString& url, const QUrl& shown_
             report_(QStringLiteral("Can't use %1: folder %2 does not exist").arg(path, file.absolutePath()));
         return;
     }
-    // Qt's own save dialog replaces a file without a word: the question is asked here.
-    if (save_filters && QFileInfo::exists(path))
+    // Qt's own save dialog replaces a file without a word: the question is asked here. Only
+    // for a file: a folder or a device there is never replaced, and the writer refuses it
+    // at once with its own text.
+    if (save_filters && QFileInfo(path).isFile())
         return confirm_replace(path, *save_filters, std::move(done));
     done(path);
 }

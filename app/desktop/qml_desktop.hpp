@@ -36,7 +36,9 @@ public:
     // folder the dialog showed. A path typed into the dialog's name field is taken as the user
     // means it (see `chosen_path`); one in a folder that is not there is answered as cancelled
     // and said on the failure report. A save dialog's choice of a file that exists is only
-    // passed on once the user agreed to replace it; No shows the save dialog again.
+    // passed on once the user agreed to replace it; No shows the save dialog again. A folder
+    // or anything else that is not a file is passed on without the question, for the writer
+    // to refuse.
     Q_INVOKABLE void answer_path(int request, const QString& url, const QUrl& shown_folder = {});
     Q_INVOKABLE void answer_yes_no(int request, bool yes);
     // The dialog for `request` could not be shown (Qt says why on the program's output): the

@@ -243,13 +243,16 @@ private:
 
 // A FIFO chosen as any file the program writes or reads is refused at once with its path's
 // failure text: nothing waits for a peer, and the FIFO stays as it was. A device that never
-// ends is refused as a history to load.
+// ends is refused as a history to load, a folder as any file to write.
 TEST_F(ControllerTest, WhatIsNotARegularFileIsRefusedWithoutWaiting)
 {
     start();
     const std::filesystem::path fifo = dir.path() / "pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const QString fifo_path = QString::fromStdString(fifo.string());
+    const std::filesystem::path folder = dir.path() / "dir.txt";
+    std::filesystem::create_directory(folder);
+    const QString folder_path = QString::fromStdString(folder.string());
     struct Case {
         const char* what;
         QString path;
@@ -267,6 +270,14 @@ TEST_F(ControllerTest, WhatIsNotARegularFileIsRefusedWithoutWaiting)
         {"history save", fifo_path, [&] { state.history_save(); }, "History save failed: not a regular file"},
         {"history load", fifo_path, [&] { state.history_load(); }, "History load failed: not a regular file"},
         {"history load", "/dev/zero", [&] { state.history_load(); }, "History load failed: not a regular file"},
+        {"serial log", folder_path, [&] { state.toggle_logging(); }, "Log start failed: Is a directory"},
+        {"scope CSV", folder_path,
+         [&] {
+             state.start_scope();
+             state.toggle_scope_csv();
+         },
+         "Scope log error: Is a directory"},
+        {"history save", folder_path, [&] { state.history_save(); }, "History save failed: Is a directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

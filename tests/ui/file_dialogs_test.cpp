@@ -180,13 +180,23 @@ TEST_F(FileDialogsTest, SavingOntoAnExistingFileAsksBeforeReplacingIt)
     std::ifstream kept(dir.file("yesterday.txt"));
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "yesterday's log");
 
-    // A name that is not taken yet is answered at once.
-    answered.reset();
-    desktop.save_file({QStringLiteral("log (*.txt)")}, QStringLiteral("today.txt"), local(dir.path()),
-                      [&](std::optional<QString> path) { answered = path; });
-    answer("QQuickFileDialogImpl", "Save", answered);
-    EXPECT_EQ(answered, std::optional<std::optional<QString>>(local(dir.file("today.txt"))));
-    EXPECT_FALSE(dialog("questionDialog")->property("visible").toBool());
+    // A name that is not taken yet is answered at once, and so is a folder's typed as the
+    // name: a folder is never replaced, and the writer refuses it with its own text.
+    std::filesystem::create_directory(dir.file("dir.txt"));
+    for (const char* name : {"today.txt", "dir.txt"}) {
+        SCOPED_TRACE(name);
+        answered.reset();
+        desktop.save_file({QStringLiteral("log (*.txt)")}, QStringLiteral("proposed.txt"), local(dir.path()),
+                          [&](std::optional<QString> path) { answered = path; });
+        ASSERT_TRUE(QQuickTest::qWaitForPolish(window));
+        click_centre(window, named(shown_dialog("QQuickFileDialogImpl"), QStringLiteral("fileNameTextField")));
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        for (const char* c = name; *c != '\0'; ++c)
+            QTest::keyClick(window, *c);
+        answer("QQuickFileDialogImpl", "Save", answered);
+        EXPECT_EQ(answered, std::optional<std::optional<QString>>(local(dir.file(name))));
+        EXPECT_FALSE(dialog("questionDialog")->property("visible").toBool());
+    }
 }
 
 // A path typed into the File name field is taken as the user means it: an absolute one as it

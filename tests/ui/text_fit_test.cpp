@@ -108,8 +108,9 @@ protected:
                 continue;
             SCOPED_TRACE(where + ": " + path_of(item) + " \"" + shown_text.toStdString() + "\"");
             const double content = item->property("contentWidth").toDouble();
-            if (text)
+            if (text) {
                 EXPECT_FALSE(item->property("truncated").toBool());
+            }
             EXPECT_LE(content, item->width() + 0.5);
             double left = 0;
             if (text) {
@@ -188,8 +189,8 @@ TEST_P(TextFitTest, EveryTextFitsItsCell)
 
 INSTANTIATE_TEST_SUITE_P(OpeningAndMinimumSize, TextFitTest,
                          ::testing::Values(WindowSize{1200, 760}, WindowSize{1172, 614}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         [](const auto& size) {
+                             return std::to_string(size.param.width) + "x" + std::to_string(size.param.height);
                          });
 
 } // namespace
