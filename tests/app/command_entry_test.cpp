@@ -296,6 +296,22 @@ TEST_F(CommandEntryTest, LoadsThatWouldOverfillTheListAreRefused)
     EXPECT_EQ(state.status_text(),
               QStringLiteral("History load failed: the list would hold more than %1 commands").arg(max_history_entries));
     EXPECT_EQ(rows().size(), loaded);
+
+    // A load that fills the list exactly is taken; one command more is not.
+    std::string rest;
+    for (auto i = static_cast<std::size_t>(loaded); i < max_history_entries; ++i)
+        rest += "r\r\n";
+    std::ofstream(dir.file("rest.txt"), std::ios::binary) << rest;
+    std::ofstream(dir.file("one.txt"), std::ios::binary) << "one\r\n";
+    state.set_status_text({});
+    desktop.next_path = path("rest.txt");
+    state.history_load();
+    EXPECT_FALSE(state.status_text().startsWith("History load failed")) << state.status_text().toStdString();
+    EXPECT_EQ(static_cast<std::size_t>(rows().size()), max_history_entries);
+    desktop.next_path = path("one.txt");
+    state.history_load();
+    EXPECT_TRUE(state.status_text().startsWith("History load failed")) << state.status_text().toStdString();
+    EXPECT_EQ(static_cast<std::size_t>(rows().size()), max_history_entries);
 }
 
 TEST_F(CommandEntryTest, LoadsTheMixedLineEndsExample)

@@ -129,6 +129,26 @@ TEST_F(ControllerTest, LostPortRefusesSendsUntilItIsBack)
     EXPECT_TRUE(state.connected());
 }
 
+// CLOSE while the port is lost ends the reconnecting: after the next OPEN, commands go out
+// again instead of being refused as sent to a lost port.
+TEST_F(ControllerTest, CloseWhileReconnectingThenOpenSendsAgain)
+{
+    start();
+    open_board();
+    board.hang_up();
+    ASSERT_TRUE(tick_until([&] { return state.port_lost(); }));
+    state.port_close_clicked();
+    ASSERT_TRUE(tick_until([&] { return !state.connected(); }));
+    EXPECT_FALSE(state.port_lost());
+
+    board.come_back();
+    open_board();
+    state.set_command_text("ATI");
+    state.send_command();
+    EXPECT_NE(state.status_text(), "Port lost - reconnecting; not sent");
+    EXPECT_TRUE(board.wait_for_line("ATI"));
+}
+
 TEST_F(ControllerTest, CommandLineWarningsPreventTheAutomaticOpen)
 {
     struct Case {

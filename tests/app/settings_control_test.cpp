@@ -58,6 +58,9 @@ TEST_F(SettingsControlTest, StoredValuesAreAppliedExactly)
     EXPECT_FALSE(state.scope_y1_enabled());
     EXPECT_TRUE(state.scope_y2_enabled());
     EXPECT_FALSE(state.scope_y5_enabled());
+    // Rows the stored list does not reach are enabled for the first four, Y1 to Y4.
+    for (int row = 1; row < AppState::scope_row_count; ++row)
+        EXPECT_EQ(state.scope_enabled(row), row < 4) << "Y" << row + 1;
     EXPECT_EQ(state.scope_window_text(), "100");
     // The script interval waits until the script side is set up.
     EXPECT_EQ(state.auto_interval_text(), "1000");

@@ -321,6 +321,31 @@ TEST_F(ScopeViewTest, ALineRateWindowHandsOver16PointsAPixelColumnAtMost)
     EXPECT_GE(commands, 8 * 1148);
 }
 
+// The plot's width changing while the scope runs (the window resized): the next refresh draws
+// what a run that only ever drew at the new width draws, not the curve cut at both widths.
+TEST_F(ScopeViewTest, AWidthChangeWhileRunningDrawsAsAFreshRunAtThatWidth)
+{
+    ScopeRun resized(ScopeSetup{{"v="}, std::nullopt, 10});
+    ScopeRun fresh(ScopeSetup{{"v="}, std::nullopt, 10});
+    const auto take = [&](int from, int to) {
+        for (int t = from; t < to; ++t)
+            for (ScopeRun* run : {&resized, &fresh})
+                run->take_line(morning_ms + t * 5, "v=" + std::to_string((t * 37) % 101));
+    };
+    take(0, 1500);
+    (void)resized.refresh(0, 1148);
+    take(1500, 3000);
+    (void)resized.refresh(0, 1148);
+    for (const std::size_t columns : {std::size_t{700}, std::size_t{1148}}) {
+        SCOPED_TRACE(columns);
+        take(3000, 3200);
+        const ScopeRefresh after = resized.refresh(0, columns);
+        const ScopeRefresh expected = fresh.refresh(0, columns);
+        EXPECT_EQ(after.series[0].path_commands, expected.series[0].path_commands);
+        EXPECT_EQ(after.series[0], expected.series[0]);
+    }
+}
+
 TEST_F(ScopeViewTest, WindowStartsAtTheFirstSampleThenSlides)
 {
     ScopeRun run(ScopeSetup{{"v="}, std::nullopt, 10}); // 10 s
