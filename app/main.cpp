@@ -7,10 +7,10 @@
 #include <iostream>
 #include <memory>
 
-#include "app/main/command_line.hpp"
+#include "app/command_line/command_line.hpp"
 #include "app/desktop/qml_desktop.hpp"
 #include "app/desktop/stand_in_fonts.hpp"
-#include "app/main/controller.hpp"
+#include "app/controller/controller.hpp"
 #include "app/main/program_end.hpp"
 #include "app/main/scene_graph_choice.hpp"
 #include "app/state/app_state.hpp"

@@ -57,8 +57,8 @@
 
 #include "app/desktop/qml_desktop.hpp"
 #include "app/desktop/stand_in_fonts.hpp"
-#include "app/main/command_line.hpp"
-#include "app/main/controller.hpp"
+#include "app/command_line/command_line.hpp"
+#include "app/controller/controller.hpp"
 #include "app/main/scene_graph_choice.hpp"
 #include "app/state/app_state.hpp"
 #include "bench/thread_cpu.hpp"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/feature/controller_feature.hpp"
+#include "app/controller/controller_feature.hpp"
 #include "app/log_view/log_selection.hpp"
 #include "app/log_view/log_view.hpp"
 #include "app/serial/row_buffer.hpp"

@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "app/main/controller.hpp"
+#include "app/controller/controller.hpp"
 
 namespace kelvo {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/settings/settings_file.hpp"
+#include "core/settings/settings_texts.hpp"
 #include "app/window/window_title.hpp"
 
 namespace kelvo {

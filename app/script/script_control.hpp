@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/script/auto_log.hpp"
-#include "app/feature/controller_feature.hpp"
+#include "app/controller/controller_feature.hpp"
 #include "core/script/script_runner.hpp"
 
 namespace kelvo {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "app/port/port_control.hpp"
-
 namespace kelvo {
 namespace {
 
@@ -28,7 +26,7 @@ std::optional<int> find_chip(Match match)
 
 } // namespace
 
-SettingsControl::SettingsControl(ControllerContext& context, PortControl& ports) : context_(context), ports_(ports) {}
+SettingsControl::SettingsControl(ControllerContext& context) : context_(context) {}
 
 void SettingsControl::install_handlers()
 {
@@ -52,7 +50,7 @@ void SettingsControl::apply_stored()
             }
     }
     if (std::holds_alternative<std::uint32_t>(parse_baud(settings.baud)))
-        ports_.show_baud(qs(settings.baud));
+        context_.show_baud(qs(settings.baud));
     s.set_data_bits_index(settings.data_bits_idx);
     s.set_parity_index(settings.parity_idx);
     s.set_stop_bits_index(settings.stop_bits_idx);
@@ -98,12 +96,12 @@ void SettingsControl::apply_overrides(const GuiArgs& args, std::vector<std::stri
         const std::vector<PortEntry> ports = context_.env.list_ports();
         auto it = std::find_if(ports.begin(), ports.end(), [&](const PortEntry& p) { return ascii_iequal(p.name, *args.port); });
         if (it != ports.end())
-            ports_.select_port(it->name, ports);
+            context_.select_port(it->name, ports);
         else
             warnings.push_back("--port " + *args.port + ": port not found");
     }
     if (args.baud)
-        ports_.show_baud(QString::number(*args.baud));
+        context_.show_baud(QString::number(*args.baud));
 }
 
 void SettingsControl::show_auto_interval()
@@ -116,7 +114,7 @@ Settings SettingsControl::collect() const
     const AppState& s = context_.state;
     Settings out = load_settings(context_.env.settings_file);
     out.chip = std::string(chip_name(chip_at_display_position(s.chip_index())));
-    out.port = ports_.selected_port_name().toStdString();
+    out.port = context_.selected_port_name().toStdString();
     const std::string baud = s.baud_text().toStdString();
     if (std::holds_alternative<std::uint32_t>(parse_baud(baud)))
         out.baud = baud;

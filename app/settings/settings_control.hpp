@@ -7,18 +7,16 @@
 
 #include <cstdint>
 
-#include "app/feature/controller_feature.hpp"
-#include "app/main/command_line.hpp"
-#include "app/settings/settings_file.hpp"
+#include "app/controller/controller_feature.hpp"
+#include "app/command_line/command_line.hpp"
+#include "core/settings/settings_file.hpp"
+#include "core/settings/settings_texts.hpp"
 
 namespace kelvo {
 
-class PortControl;
-
 class SettingsControl : public ControllerFeature {
 public:
-    // The port list and the baud choices are `ports`'.
-    SettingsControl(ControllerContext& context, PortControl& ports);
+    explicit SettingsControl(ControllerContext& context);
 
     // settings_accepted.
     void install_handlers() override;
@@ -46,7 +44,6 @@ private:
     void apply_overrides(const GuiArgs& args, std::vector<std::string>& warnings);
 
     ControllerContext& context_;
-    PortControl& ports_;
     std::uint32_t stored_auto_interval_ms_ = Settings{}.auto_interval_ms;
 };
 

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/main/controller.hpp"
+#include "app/controller/controller.hpp"
 #include "core/history/history_file.hpp"
 #include "tests/app/support/fake_desktop.hpp"
 #include "tests/support/file_size_limit.hpp"

@@ -1,6 +1,6 @@
 // The controller driven as the window would drive it, against the board stand-in on a
 // pseudo-terminal.
-#include "app/main/controller.hpp"
+#include "app/controller/controller.hpp"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -18,7 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/settings/settings_file.hpp"
+#include "core/settings/settings_file.hpp"
 #include "core/files/buffered_file.hpp"
 #include "tests/app/support/controller_harness.hpp"
 

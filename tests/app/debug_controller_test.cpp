@@ -1,6 +1,6 @@
 // Register reads, the false-alarm monitor and the eFuse layout through the real controller,
 // against the board stand-in on a pseudo-terminal.
-#include "app/main/controller.hpp"
+#include "app/controller/controller.hpp"
 
 #include <gtest/gtest.h>
 

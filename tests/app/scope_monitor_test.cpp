@@ -4,7 +4,7 @@
 // stand-in and the real controller.
 #include "app/scope/scope_monitor.hpp"
 
-#include "app/main/controller.hpp"
+#include "app/controller/controller.hpp"
 #include "app/scope/scope_point_model.hpp"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // against the board stand-in on a pseudo-terminal, and the runner's controller side alone
 // with a recording worker.
 #include "app/script/script_control.hpp"
-#include "app/main/controller.hpp"
+#include "app/controller/controller.hpp"
 
 #include <QRegularExpression>
 #include <QSignalSpy>

@@ -33,7 +33,7 @@ protected:
 
     std::filesystem::path file() const { return dir.file("Setting.json"); }
 
-    SettingsControl settings{context, ports};
+    SettingsControl settings{context};
 };
 
 TEST_F(SettingsControlTest, StoredValuesAreAppliedExactly)

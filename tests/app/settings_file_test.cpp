@@ -1,4 +1,5 @@
-#include "app/settings/settings_file.hpp"
+#include "core/settings/settings_file.hpp"
+#include "core/settings/settings_texts.hpp"
 
 #include <csignal>
 #include <cstdlib>

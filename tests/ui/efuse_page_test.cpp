@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "app/desktop/qml_desktop.hpp"
-#include "app/main/controller.hpp"
+#include "app/controller/controller.hpp"
 #include "app/state/window_page.hpp"
 #include "tests/app/support/controller_harness.hpp"
 #include "tests/support/temp_dir.hpp"

@@ -15,7 +15,7 @@
 
 #include "app/log_view/log_canvas.hpp"
 #include "app/log_view/log_view.hpp"
-#include "app/main/controller.hpp"
+#include "app/controller/controller.hpp"
 #include "tests/app/support/controller_harness.hpp"
 #include "tests/support/fake_board.hpp"
 #include "tests/support/temp_dir.hpp"

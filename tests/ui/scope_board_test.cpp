@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/main/controller.hpp"
+#include "app/controller/controller.hpp"
 #include "app/scope/scope_monitor.hpp"
 #include "tests/app/support/controller_harness.hpp"
 #include "tests/app/support/fake_desktop.hpp"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/main/controller.hpp"
+#include "app/controller/controller.hpp"
 #include "tests/app/support/controller_harness.hpp"
 #include "tests/support/fake_board.hpp"
 #include "tests/support/temp_dir.hpp"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/desktop/qml_desktop.hpp"
-#include "app/main/controller.hpp"
+#include "app/controller/controller.hpp"
 #include "app/main/program_end.hpp"
 #include "tests/app/support/controller_harness.hpp"
 #include "tests/app/support/fake_desktop.hpp"

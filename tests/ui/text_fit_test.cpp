@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/main/controller.hpp"
+#include "app/controller/controller.hpp"
 #include "app/state/window_page.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/ui/support/board_controller.hpp"

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/main/controller.hpp"
+#include "app/controller/controller.hpp"
 #include "app/state/window_page.hpp"
 #include "tests/app/support/controller_harness.hpp"
 #include "tests/ui/support/main_window_fixture.hpp"

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/settings/settings_file.hpp"
+#include "core/settings/settings_texts.hpp"
 #include "app/state/app_state.hpp"
 #include "tests/ui/support/qml_window.hpp"
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/main/controller.hpp"
+#include "app/controller/controller.hpp"
 #include "app/desktop/qml_desktop.hpp"
 #include "tests/app/support/controller_harness.hpp"
 #include "tests/ui/support/qml_window.hpp"

@@ -19,7 +19,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/main/controller.hpp"
+#include "app/controller/controller.hpp"
 #include "tests/app/support/fake_context.hpp"
 #include "tests/app/support/fake_desktop.hpp"
 #include "tests/support/fake_board.hpp"

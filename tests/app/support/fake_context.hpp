@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/feature/controller_feature.hpp"
+#include "app/controller/controller_feature.hpp"
 #include "app/port/port_control.hpp"
 #include "tests/app/support/fake_desktop.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -129,7 +129,11 @@ public:
                               [this] { return chip; },
                               [this] { return now; },
                               [this] { return ports.selected_port_name(); },
-                              [this] { ++saves; }};
+                              [this] { ++saves; },
+                              [this](const std::string& name, const std::vector<PortEntry>& listing) {
+                                  ports.select_port(name, listing);
+                              },
+                              [this](const QString& text) { ports.show_baud(text); }};
     // Its port list is empty until the test shows the ports.
     PortControl ports{context};
 };

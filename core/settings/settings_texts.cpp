@@ -1,4 +1,4 @@
-#include "app/settings/settings_file.hpp"
+#include "core/settings/settings_texts.hpp"
 
 #include <limits>
 

@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "app/desktop/desktop.hpp"
-#include "app/feature/controller_environment.hpp"
-#include "app/feature/controller_feature.hpp"
+#include "app/controller/controller_environment.hpp"
+#include "app/controller/controller_feature.hpp"
 #include "app/log_view/log_view.hpp"
-#include "app/main/command_line.hpp"
+#include "app/command_line/command_line.hpp"
 #include "app/serial/serial_worker.hpp"
 #include "app/state/app_state.hpp"
 

@@ -1,4 +1,4 @@
-#include "app/main/command_line.hpp"
+#include "app/command_line/command_line.hpp"
 
 #include "core/text/whole_number.hpp"
 

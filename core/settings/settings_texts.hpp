@@ -1,14 +1,12 @@
 #pragma once
-// The number checks that the settings share with OPEN and the settings dialog. The record
-// and its file form are the core's; where the file lives is exe_paths'.
+// The checks of the numbers a user types that the settings share with OPEN and the settings
+// dialog: a baud rate, a row count, a log size and the script interval.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
-
-#include "core/settings/settings_file.hpp"
 
 namespace kelvo {
 

@@ -1,4 +1,4 @@
-#include "app/main/controller.hpp"
+#include "app/controller/controller.hpp"
 
 #include <algorithm>
 #include <iterator>
@@ -32,7 +32,11 @@ Controller::Controller(AppState& state, Desktop& desktop, ControllerEnvironment 
                                                          .count());
                },
                [this] { return ports_->selected_port_name(); },
-               [this] { settings_->save(); }}
+               [this] { settings_->save(); },
+               [this](const std::string& name, const std::vector<PortEntry>& listing) {
+                   ports_->select_port(name, listing);
+               },
+               [this](const QString& text) { ports_->show_baud(text); }}
 {
     // The controller's own features, which the start-up needs before the worker runs. The
     // command field shows its (empty) HISTORY at once; the others show nothing until the
@@ -44,7 +48,7 @@ Controller::Controller(AppState& state, Desktop& desktop, ControllerEnvironment 
             feature->on_chip_changed(chip);
     });
     add<SerialLogControl>(context_);
-    settings_ = add<SettingsControl>(context_, *ports_);
+    settings_ = add<SettingsControl>(context_);
     window_frame_ = add<WindowFrame>(context_, [this] {
         if (scope_ != nullptr)
             scope_->close_csv();

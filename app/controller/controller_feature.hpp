@@ -14,10 +14,11 @@
 #include <vector>
 
 #include "app/desktop/desktop.hpp"
-#include "app/feature/controller_environment.hpp"
+#include "app/controller/controller_environment.hpp"
 #include "app/serial/serial_types.hpp"
 #include "app/state/app_state.hpp"
 #include "core/dispatch/chip_tables.hpp"
+#include "core/serial/port_list.hpp"
 
 namespace kelvo {
 
@@ -39,6 +40,13 @@ struct ControllerContext {
     std::function<QString()> selected_port_name;
     // Writes the settings file from AppState.
     std::function<void()> save_settings;
+    // The port list's own steps that the settings take at start-up; a context for a feature
+    // that never takes them may leave them empty.
+    // Selects the port `name` of a fresh `listing` in the port list; a port that appeared
+    // since the list was shown is added by showing the listing.
+    std::function<void(const std::string& name, const std::vector<PortEntry>& listing)> select_port = {};
+    // Shows a baud text and selects its entry of the baud choices when it is one.
+    std::function<void(const QString& text)> show_baud = {};
 };
 
 class ControllerFeature {
