@@ -26,6 +26,8 @@ void CommandEntry::install_handlers()
     h.command_too_long = [this](int limit) {
         context_.state.set_status_text(QStringLiteral("Not taken: CMD holds at most %1 characters").arg(limit));
     };
+    h.send_ctrl_c = [this] { send_control_byte(interrupt_byte); };
+    h.send_escape = [this] { send_control_byte(escape_byte); };
     h.history_navigate = [this](bool up) { on_history_navigate(up); };
     h.history_select = [this](int index, bool control, bool shift) { on_history_select(index, control, shift); };
     h.history_resend = [this](int index) { on_history_resend(index); };
@@ -46,6 +48,12 @@ void CommandEntry::on_command_enter()
         return;
     history_add(text);
     context_.state.set_command_text({});
+}
+
+void CommandEntry::send_control_byte(std::uint8_t byte)
+{
+    if (context_.send_gate())
+        context_.send(command::SendRaw{{byte}});
 }
 
 void CommandEntry::history_add(const QString& text)

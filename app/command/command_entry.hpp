@@ -1,9 +1,12 @@
 #pragma once
 // The command field and the HISTORY panel: Enter sends the typed line, Up and Down walk the
-// recall list, and the HISTORY list can be picked from, re-sent, pruned, saved to a file and
-// loaded from one. Both lists start empty and live as long as the controller.
+// recall list, Ctrl+C and Esc send the board's interrupt and escape bytes, and the HISTORY
+// list can be picked from, re-sent, pruned, saved to a file and loaded from one. Both lists
+// start empty and live as long as the controller.
 
 #include <QStringListModel>
+
+#include <cstdint>
 
 #include "app/controller/controller_feature.hpp"
 #include "app/state/bool_list_model.hpp"
@@ -14,6 +17,10 @@ namespace kelvo {
 
 class CommandEntry : public ControllerFeature {
 public:
+    // The control bytes that Ctrl+C and Esc in the command field send the board.
+    static constexpr std::uint8_t interrupt_byte = 0x03;
+    static constexpr std::uint8_t escape_byte = 0x1B;
+
     // Installs the (empty) HISTORY models in AppState.
     explicit CommandEntry(ControllerContext& context);
 
@@ -21,6 +28,8 @@ public:
     void install_handlers() override;
 
     void on_command_enter();
+    // Sends one control byte when sending is allowed; the typed text stays.
+    void send_control_byte(std::uint8_t byte);
     void on_history_navigate(bool up);
     void on_history_select(int index, bool control, bool shift);
     void on_history_resend(int index);

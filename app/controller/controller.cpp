@@ -1,8 +1,8 @@
 #include "app/controller/controller.hpp"
 
 #include <algorithm>
-#include <iterator>
 
+#include "app/chip/chip_feature.hpp"
 #include "app/command/command_entry.hpp"
 #include "app/debug/debug_feature.hpp"
 #include "app/efuse/efuse_feature.hpp"
@@ -25,7 +25,7 @@ Controller::Controller(AppState& state, Desktop& desktop, ControllerEnvironment 
                env_,
                [this](SerialCommand c) { send(std::move(c)); },
                [this] { return ports_->send_gate(); },
-               [this] { return log_->chip(); },
+               [this] { return chip_->chip(); },
                [this] {
                    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                                          std::chrono::steady_clock::now() - origin_)
@@ -36,22 +36,28 @@ Controller::Controller(AppState& state, Desktop& desktop, ControllerEnvironment 
                [this](const std::string& name, const std::vector<PortEntry>& listing) {
                    ports_->select_port(name, listing);
                },
-               [this](const QString& text) { ports_->show_baud(text); }}
+               [this](const QString& text) { ports_->show_baud(text); },
+               [this] { window_->hide_window(); }}
 {
-    // The controller's own features, which the start-up needs before the worker runs. The
-    // command field shows its (empty) HISTORY at once; the others show nothing until the
-    // start-up asks them.
+    // Every poll tick calls the features in this order. The board's side (register and Wi-Fi
+    // debug, eFuse, the script runner, the scope) goes first, so that a port event is shown by
+    // the port's texts after a script or an eFuse run has said why it stopped.
+    add<DebugFeature>(context_);
+    add<EfuseFeature>(context_);
+    add<ScriptControl>(context_);
+    add<ScopeMonitor>(context_);
     add<CommandEntry>(context_);
-    ports_ = add<PortControl>(context_);
-    log_ = add<LogViewControl>(context_, rows_, [this](ChipId chip) {
+    chip_ = add<ChipFeature>(context_, [this](ChipId chip) {
         for (auto& feature : features_)
             feature->on_chip_changed(chip);
     });
+    ports_ = add<PortControl>(context_);
+    log_ = add<LogViewControl>(context_, rows_);
     add<SerialLogControl>(context_);
     settings_ = add<SettingsControl>(context_);
-    window_frame_ = add<WindowFrame>(context_, [this] {
-        if (scope_ != nullptr)
-            scope_->close_csv();
+    window_ = add<WindowFrame>(context_, [this] {
+        for (auto& feature : features_)
+            feature->on_window_closing();
     });
 }
 
@@ -70,15 +76,15 @@ std::variant<std::unique_ptr<Controller>, std::string> Controller::start(AppStat
     ignore_broken_pipe_signal();
 
     std::unique_ptr<Controller> c(new Controller(state, desktop, std::move(env)));
-    ControllerContext& context = c->context_;
 
-    // The choice lists, the ports as they are now, the settings, then the overrides of this run.
+    // The choice lists, the ports as they are now, the settings, then the overrides of this
+    // run; every feature then hears of the start chip they left.
     c->ports_->show_line_choices();
-    c->log_->show_chip_choices();
+    c->chip_->show_chip_choices();
     c->ports_->show_ports();
     c->settings_->apply_stored();
     const bool no_warnings = c->settings_->apply_command_line(command_line);
-    c->log_->start_with_chosen_chip();
+    c->chip_->start_with_chosen_chip();
 
     // The worker.
     auto [command_tx, command_rx] = make_channel<SerialCommand>();
@@ -90,35 +96,15 @@ std::variant<std::unique_ptr<Controller>, std::string> Controller::start(AppStat
         return "spawn serial worker: " + *failed;
     c->worker_ = std::get<SerialWorkerThread>(std::move(spawned));
 
-    // The log view and the line sink.
+    // The log view and the line sink, the stored script interval, then the worker's first
+    // settings from the features that own them: the chip, the encoding, the time stamps.
     c->log_->show_log();
     auto [line_tx, line_rx] = make_channel<SharedLines>();
     c->lines_ = std::move(line_rx);
     c->send(command::SetLineSink{std::move(line_tx)});
-
-    // The board's side: register and Wi-Fi debug, eFuse, script runner, scope (each sets its
-    // own start-up state for the start chip here). Every tick calls them before the
-    // controller's own features, so that a port event is shown by the port's texts after a
-    // script or an eFuse run has said why it stopped.
-    std::vector<std::unique_ptr<ControllerFeature>> board_side;
-    board_side.push_back(std::make_unique<DebugFeature>(context));
-    board_side.push_back(std::make_unique<EfuseFeature>(context));
     c->settings_->show_auto_interval();
-    board_side.push_back(std::make_unique<ScriptControl>(context));
-    auto scope = std::make_unique<ScopeMonitor>(context);
-    c->scope_ = scope.get();
-    // The scope's abort (OK in the WARNING popup) ends the program by hiding the window.
-    scope->set_hide_window([frame = c->window_frame_] { frame->hide_window(); });
-    board_side.push_back(std::move(scope));
-    c->features_.insert(c->features_.begin(), std::make_move_iterator(board_side.begin()),
-                        std::make_move_iterator(board_side.end()));
-
-    // The worker's first line settings: the chip, the encoding and the time stamps shown.
-    c->send(command::SetChip{c->log_->chip()});
-    c->send(command::SetUtf8{state.encoding_index() != 1});
-    c->send(command::SetTimestamp{state.show_timestamps()});
-
-    c->log_->show_tag_filter();
+    for (auto& feature : c->features_)
+        feature->on_worker_started();
 
     // The handlers, in the order in which every tick calls the features.
     for (auto& feature : c->features_)
@@ -187,10 +173,10 @@ bool Controller::shut_down()
     return ended;
 }
 
-void Controller::attach_window(QWindow& window) { window_frame_->attach(window); }
+void Controller::attach_window(QWindow& window) { window_->attach(window); }
 
 LogView& Controller::log_view() { return log_->view(); }
 
-ChipId Controller::current_chip() const { return log_->chip(); }
+ChipId Controller::current_chip() const { return chip_->chip(); }
 
 } // namespace kelvo

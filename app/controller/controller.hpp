@@ -1,8 +1,8 @@
 #pragma once
-// The application controller: creates the features (ports and line settings, the log view,
-// the serial log, the settings, the command field, the window frame, and on the board's side
-// register and Wi-Fi debug, eFuse, scripts and the scope), runs the start-up in its fixed
-// order, starts the serial worker, polls it every 33 ms on the UI thread and hands what it
+// The application controller: creates the features (on the board's side register and Wi-Fi
+// debug, eFuse, scripts and the scope; then the command field, the chip, ports and line
+// settings, the log view, the serial log, the settings and the window frame), runs the
+// start-up in its fixed order, starts the serial worker, polls it every 33 ms on the UI thread and hands what it
 // produced to the features in a fixed order, and stops the worker at the end. It never touches
 // QML items and never the port: it meets the window in AppState and the worker in its
 // channels and the row buffer.
@@ -28,9 +28,9 @@
 
 namespace kelvo {
 
+class ChipFeature;
 class LogViewControl;
 class PortControl;
-class ScopeMonitor;
 class SettingsControl;
 class WindowFrame;
 
@@ -95,12 +95,13 @@ private:
     std::chrono::steady_clock::time_point origin_ = std::chrono::steady_clock::now();
     // Called at fixed points of the start-up and of every tick, in this order.
     std::vector<std::unique_ptr<ControllerFeature>> features_;
-    // The features that the start-up and the wiring call by name; owned by features_.
+    // The features that the start-up, the poll and the context call by name; owned by
+    // features_.
+    ChipFeature* chip_ = nullptr;
     PortControl* ports_ = nullptr;
     LogViewControl* log_ = nullptr;
     SettingsControl* settings_ = nullptr;
-    WindowFrame* window_frame_ = nullptr;
-    ScopeMonitor* scope_ = nullptr;
+    WindowFrame* window_ = nullptr;
 
     Sender<SerialCommand> commands_;
     Receiver<SerialEvent> events_;

@@ -1,10 +1,11 @@
 #pragma once
-// The controller's features (ports and line settings, the log view, the serial log, the
-// settings, the command field, the window frame, register access and Wi-Fi debug, eFuse, the
-// script runner, the scope) are objects of their own that the controller creates at start-up
-// and calls at fixed points of its start-up and of every poll tick. This is what they get from
-// the controller and what they may answer; each can be built and driven alone with a context
-// of its own.
+// The controller's features (register access and Wi-Fi debug, eFuse, the script runner, the
+// scope, the command field, the chip, ports and line settings, the log view, the serial log,
+// the settings, the window frame) are objects of their own that the controller creates at
+// start-up and calls at fixed points of its start-up and of every poll tick. This is what they
+// get from the controller and what they may answer; each can be built and driven alone with a
+// context of its own. A feature reaches another only through this context and AppState, and
+// each value the window shows or the worker is set to has one feature that writes it.
 
 #include <QString>
 
@@ -47,16 +48,23 @@ struct ControllerContext {
     std::function<void(const std::string& name, const std::vector<PortEntry>& listing)> select_port = {};
     // Shows a baud text and selects its entry of the baud choices when it is one.
     std::function<void(const QString& text)> show_baud = {};
+    // Hides the main window, which ends the program (the scope's abort); empty without one.
+    std::function<void()> hide_window = {};
 };
 
 class ControllerFeature {
 public:
     virtual ~ControllerFeature() = default;
 
-    // Start-up, after every feature was created: install the feature's AppState handlers.
-    virtual void install_handlers() {}
-    // The user chose another chip (after the controller switched the worker and the log).
+    // The chip in use: the start chip once the start-up chose it, then each other chip the
+    // user chooses.
     virtual void on_chip_changed(ChipId) {}
+    // Start-up, once the worker runs: send it the first of the settings the feature owns.
+    virtual void on_worker_started() {}
+    // Start-up, after the worker's first settings: install the feature's AppState handlers.
+    virtual void install_handlers() {}
+    // A close request was granted: the window goes and the program ends.
+    virtual void on_window_closing() {}
 
     // Whether the feature reads lines now (steps 1 and 3). While none does, a tick makes no
     // text of its lines: step 1 is not called, and step 3 gets an empty batch.

@@ -13,7 +13,6 @@ DebugFeature::DebugFeature(ControllerContext& context) : context_(context)
     context_.state.set_reg_bits(&reg_bits_);
     context_.state.set_reg_type_list(&reg_type_list_);
     set_register_bits(0);
-    register_types_for_chip(context_.current_chip());
 }
 
 void DebugFeature::install_handlers()

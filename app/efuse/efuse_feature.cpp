@@ -19,7 +19,6 @@ EfuseFeature::EfuseFeature(ControllerContext& context) : context_(context)
     context_.state.set_efuse_enabled(false);
     context_.state.set_efuse_row_labels(&row_labels_);
     context_.state.set_efuse_rows(&cells_);
-    job_.layout_for_chip(context_.current_chip());
 }
 
 void EfuseFeature::on_chip_changed(ChipId chip) { job_.layout_for_chip(chip); }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/settings/settings_texts.hpp"
-#include "app/window/window_title.hpp"
 
 namespace kelvo {
 namespace {
@@ -13,6 +12,10 @@ const QStringList baud_rates{"110",     "300",     "600",     "1200",    "2400",
                              "128000",  "153600",  "230400",  "380400",  "460800",  "500000",  "921600",
                              "1000000", "1382400", "1444400", "1500000", "1843200", "2000000", "2100000",
                              "2764800", "3000000", "3250000", "3692300", "3750000", "4000000", "6000000"};
+
+// The ENCODING choices, in the order shown.
+const QStringList encodings{"UTF-8", "ASCII"};
+constexpr int ascii_encoding = 1;
 
 } // namespace
 
@@ -25,7 +28,7 @@ void PortControl::show_line_choices()
     data_bits_list_.setStringList({"5", "6", "7", "8"});
     parity_list_.setStringList({"None", "Odd", "Even", "Mark", "Space"});
     stop_bits_list_.setStringList({"1", "1.5", "2"});
-    encoding_list_.setStringList({"UTF-8", "ASCII"});
+    encoding_list_.setStringList(encodings);
     s.set_baud_list(&baud_list_);
     s.set_data_bits_list(&data_bits_list_);
     s.set_parity_list(&parity_list_);
@@ -46,11 +49,13 @@ void PortControl::install_handlers()
     h.port_open_clicked = [this] { on_open_port(); };
     h.port_close_clicked = [this] { on_close_port(); };
     h.refresh_ports = [this] { on_refresh_ports(); };
-    h.encoding_selected = [this](int index) { context_.send(command::SetUtf8{index != 1}); };
-    h.send_ctrl_c = [this] { send_raw(0x03); };
-    h.send_escape = [this] { send_raw(0x1B); };
+    h.encoding_selected = [this](int index) { send_encoding(index); };
     h.close_on_download_changed = [this](bool on) { context_.send(command::SetCloseOnDownload{on}); };
 }
+
+void PortControl::on_worker_started() { send_encoding(context_.state.encoding_index()); }
+
+void PortControl::send_encoding(int index) { context_.send(command::SetUtf8{index != ascii_encoding}); }
 
 void PortControl::on_event(const SerialEvent& event)
 {
@@ -63,7 +68,6 @@ void PortControl::on_event(const SerialEvent& event)
         s.set_connection_text(status->connected
                                   ? QStringLiteral("Serial: %1,%2").arg(port, s.baud_text().trimmed())
                                   : QStringLiteral("Serial Unconnected"));
-        s.set_window_title(format_window_title(context_.current_chip(), status->connected, port));
     } else if (const auto* reconnecting = std::get_if<event::Reconnecting>(&event)) {
         s.set_port_lost(reconnecting->on);
         if (reconnecting->on)
@@ -161,12 +165,6 @@ void PortControl::show_port_entries(const std::vector<PortEntry>& entries)
     }
     port_list_.setStringList(names);
     port_labels_.setStringList(labels);
-}
-
-void PortControl::send_raw(std::uint8_t byte)
-{
-    if (send_gate())
-        context_.send(command::SendRaw{{byte}});
 }
 
 } // namespace kelvo

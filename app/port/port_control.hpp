@@ -1,9 +1,9 @@
 #pragma once
 // The serial settings panel: the line-setting choices, the port list and its refresh, OPEN and
-// CLOSE, the ENCODING and CLOSE ON DOWNLOAD choices, Ctrl+C and Esc of the CMD field, and the
-// send gate that every action sending to the board passes first. The worker's answers (the
-// port's state, its loss, its notes) reach the status line, the connection text and the title
-// here. None of this touches the port: it only sends commands to the worker.
+// CLOSE, the ENCODING and CLOSE ON DOWNLOAD choices, and the send gate that every action
+// sending to the board passes first. The worker's answers (the port's state, its loss, its
+// notes) reach the status line and the connection text here. None of this touches the port:
+// it only sends commands to the worker.
 
 #include <QString>
 #include <QStringListModel>
@@ -26,8 +26,10 @@ public:
     // Start-up: the ports listed now.
     void show_ports();
 
-    // port_open_clicked, port_close_clicked, refresh_ports, encoding_selected, send_ctrl_c,
-    // send_escape, close_on_download_changed.
+    // SetUtf8 with the ENCODING shown.
+    void on_worker_started() override;
+    // port_open_clicked, port_close_clicked, refresh_ports, encoding_selected,
+    // close_on_download_changed.
     void install_handlers() override;
     // Status, Reconnecting and Info. Every other feature has seen the event before (a stopped
     // script, an ended eFuse run), so the status line keeps the port's own text.
@@ -51,7 +53,8 @@ public:
 
 private:
     void show_port_entries(const std::vector<PortEntry>& entries);
-    void send_raw(std::uint8_t byte);
+    // The worker's decoding for the ENCODING choice `index`: UTF-8 but for ASCII.
+    void send_encoding(int index);
 
     ControllerContext& context_;
     // The listing the last refresh showed; only tells whether the next one differs.

@@ -40,7 +40,6 @@ void ScopeMonitor::install_handlers()
     h.abort_monitor = [this] { on_abort_monitor(); };
 }
 
-void ScopeMonitor::set_hide_window(std::function<void()> hide_window) { hide_window_ = std::move(hide_window); }
 
 void ScopeMonitor::on_scope_start()
 {
@@ -98,8 +97,8 @@ void ScopeMonitor::on_stop_scope()
 void ScopeMonitor::on_abort_monitor()
 {
     (void)stop(); // the program ends: nobody is left to read a text
-    if (hide_window_)
-        hide_window_();
+    if (context_.hide_window)
+        context_.hide_window();
 }
 
 void ScopeMonitor::show_csv_error(const std::string& error)
@@ -114,7 +113,7 @@ void ScopeMonitor::on_reset_scope_average()
         run_->reset_average();
 }
 
-void ScopeMonitor::close_csv()
+void ScopeMonitor::on_window_closing()
 {
     (void)csv_.close(); // only for a granted close request: the program ends
     context_.state.set_scope_csv_logging(false);

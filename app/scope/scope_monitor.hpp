@@ -37,7 +37,8 @@ public:
     ScopeMonitor(const ScopeMonitor&) = delete;
     ScopeMonitor& operator=(const ScopeMonitor&) = delete;
 
-    // start_scope, stop_scope, reset_scope_average, toggle_scope_csv, abort_monitor.
+    // start_scope, stop_scope, reset_scope_average, toggle_scope_csv, abort_monitor; the
+    // abort stops the scope, then hides the main window, which ends the program.
     void install_handlers() override;
     // Samples the lines that arrived since the last tick (at most 50,000) and writes their
     // CSV rows.
@@ -45,14 +46,11 @@ public:
     // Rebuilds the series and the time labels on every tenth tick while the scope runs.
     void after_tick(std::uint32_t tick) override;
 
-    // What abort_monitor runs after it stopped the scope: hiding the main window, which ends
-    // the program. Until one is set the abort only stops the scope.
-    void set_hide_window(std::function<void()> hide_window);
+    // A close request granted while the scope is idle: writes a pending X row, then closes
+    // the CSV file. Nothing happens when no file is open.
+    void on_window_closing() override;
 
     bool running() const { return run_.has_value(); }
-    // For a close request that is granted while the scope is idle: writes a pending X row,
-    // then closes the CSV file. Nothing happens when no file is open.
-    void close_csv();
 
 private:
     void on_scope_start();
@@ -79,7 +77,6 @@ private:
     ScopeCsvWriter csv_;
     ScopeSeriesModel series_model_;
     QStringListModel time_labels_;
-    std::function<void()> hide_window_;
     // Counts RUNs, so that a save dialog answered after its run ended opens nothing.
     std::uint64_t run_number_ = 0;
     // Tells dialog answers that arrive after the monitor is gone to do nothing.

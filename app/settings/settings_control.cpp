@@ -28,6 +28,8 @@ std::optional<int> find_chip(Match match)
 
 SettingsControl::SettingsControl(ControllerContext& context) : context_(context) {}
 
+void SettingsControl::on_worker_started() { context_.send(command::SetTimestamp{context_.state.show_timestamps()}); }
+
 void SettingsControl::install_handlers()
 {
     context_.state.handlers().settings_accepted = [this](const QString& row, const QString& size, bool timestamps,

@@ -18,6 +18,8 @@ class SettingsControl : public ControllerFeature {
 public:
     explicit SettingsControl(ControllerContext& context);
 
+    // SetTimestamp with the time stamps shown.
+    void on_worker_started() override;
     // settings_accepted.
     void install_handlers() override;
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "app/window/window_title.hpp"
+
 namespace kelvo {
 
 WindowFrame::WindowFrame(ControllerContext& context, std::function<void()> closing)
@@ -20,6 +22,23 @@ void WindowFrame::attach(QWindow& window)
     filter_ = std::make_unique<WindowCloseFilter>(
         window, [this] { return on_close_requested(); }, [this] { on_frame_changed(); });
     on_frame_changed();
+}
+
+void WindowFrame::on_chip_changed(ChipId chip)
+{
+    chip_ = chip;
+    show_title(context_.state.connected());
+}
+
+void WindowFrame::on_event(const SerialEvent& event)
+{
+    if (const auto* status = std::get_if<event::Status>(&event))
+        show_title(status->connected);
+}
+
+void WindowFrame::show_title(bool connected)
+{
+    context_.state.set_window_title(format_window_title(chip_, connected, context_.selected_port_name()));
 }
 
 void WindowFrame::install_handlers()

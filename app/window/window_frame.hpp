@@ -1,8 +1,9 @@
 #pragma once
-// The window's own title bar (move, minimise, maximise, close), its close request, which saves
-// the settings and may refuse the close while the scope runs, and the outline and margin that
-// follow its maximised state. Acts on the main window once one is attached; until then (tests
-// without a window) the title-bar callbacks do nothing.
+// The window's own title bar (move, minimise, maximise, close), its title, which names the
+// chip and, while a port is open, the port, its close request, which saves the settings and
+// may refuse the close while the scope runs, and the outline and margin that follow its
+// maximised state. Acts on the main window once one is attached; until then (tests without a
+// window) the title-bar callbacks do nothing.
 
 #include <QPointer>
 #include <QWindow>
@@ -20,6 +21,9 @@ public:
     // `closing` runs when a close request is granted, before the window goes.
     WindowFrame(ControllerContext& context, std::function<void()> closing);
 
+    // The title names the chip in use and, while connected, the port.
+    void on_chip_changed(ChipId chip) override;
+    void on_event(const SerialEvent& event) override;
     // title_bar_drag, minimize_clicked, maximize_clicked, close_clicked.
     void install_handlers() override;
 
@@ -35,8 +39,10 @@ public:
 
 private:
     void on_frame_changed();
+    void show_title(bool connected);
 
     ControllerContext& context_;
+    ChipId chip_ = 0;
     std::function<void()> closing_;
     // Weak, so that the handlers do nothing once the window is gone.
     QPointer<QWindow> window_;

@@ -65,12 +65,15 @@ protected:
     ControllerEnvironment env;
     bool gate = true;
     std::vector<std::string> sent;
+    std::vector<std::uint8_t> raw_bytes;
     ControllerContext context{state,
                               desktop,
                               env,
                               [this](SerialCommand c) {
                                   if (auto* line = std::get_if<command::SendLine>(&c))
                                       sent.push_back(line->text);
+                                  if (auto* raw = std::get_if<command::SendRaw>(&c))
+                                      raw_bytes.insert(raw_bytes.end(), raw->bytes.begin(), raw->bytes.end());
                               },
                               [this] { return gate; },
                               [] { return ChipId{0}; },
@@ -99,6 +102,22 @@ TEST_F(CommandEntryTest, EnterSendsAsTypedAndRecordsNonEmptyLines)
     EXPECT_EQ(sent.size(), 2U);
     EXPECT_EQ(state.command_text(), "reset");
     EXPECT_EQ(rows().size(), 1);
+}
+
+// Ctrl+C and Esc send the board's interrupt and escape bytes when sending is allowed, and
+// leave the typed text alone.
+TEST_F(CommandEntryTest, CtrlCAndEscSendTheirBytesPastTheGate)
+{
+    state.set_command_text("typed");
+    state.send_ctrl_c();
+    state.send_escape();
+    EXPECT_EQ(raw_bytes, (std::vector<std::uint8_t>{0x03, 0x1B}));
+    gate = false;
+    state.send_ctrl_c();
+    state.send_escape();
+    EXPECT_EQ(raw_bytes.size(), 2U);
+    EXPECT_EQ(state.command_text(), "typed");
+    EXPECT_TRUE(sent.empty());
 }
 
 TEST_F(CommandEntryTest, RepeatsAndManySends)

@@ -42,6 +42,7 @@ class DebugFeatureTest : public ::testing::Test, protected FakeContext {
 protected:
     DebugFeatureTest()
     {
+        feature.on_chip_changed(chip); // the start chip, as the start-up tells every feature
         feature.install_handlers();
         state.set_connected(true);
     }
@@ -356,12 +357,17 @@ TEST_F(DebugFeatureTest, TinyIntervalIsOneMillisecond)
 
 class EfuseFeatureTest : public ::testing::Test, protected FakeContext {
 protected:
-    // Start-up switches the page off before the feature installs the first layout.
+    // Start-up switches the page off before the feature installs the first layout, that of
+    // the start chip.
     bool switched_off = [this] {
         state.set_efuse_enabled(false);
         return true;
     }();
     EfuseFeature feature{context};
+    bool started = [this] {
+        feature.on_chip_changed(chip);
+        return true;
+    }();
     QAbstractItemModelTester labels_tester{state.efuse_row_labels(), QAbstractItemModelTester::FailureReportingMode::Fatal};
     QAbstractItemModelTester cells_tester{state.efuse_rows(), QAbstractItemModelTester::FailureReportingMode::Fatal};
 };

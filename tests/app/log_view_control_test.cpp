@@ -1,5 +1,5 @@
-// The log view's controller side alone: the chip choice, the TAG FILTER, Clear Log and the
-// rows each tick moves into the view, with a recording worker and a row buffer the test fills.
+// The log view's controller side alone: the TAG FILTER of the chip in use, Clear Log and the
+// rows each tick moves into the view, with a row buffer the test fills.
 #include "app/log_view/log_view_control.hpp"
 
 #include <QAbstractItemModelTester>
@@ -17,12 +17,8 @@ class LogViewControlTest : public ::testing::Test, protected FakeContext {
 protected:
     LogViewControlTest()
     {
-        ports_present = {"/dev/ttyUSB0"};
-        ports.show_ports();
-        log.show_chip_choices();
-        log.start_with_chosen_chip();
         log.show_log();
-        log.show_tag_filter();
+        log.on_chip_changed(0); // the start chip, Generic
         log.install_handlers();
         rows_tester.emplace(state.log_rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
@@ -33,24 +29,14 @@ protected:
     void tick() { log.show_rows(rows->take(LogView::max_rows_per_tick)); }
 
     std::shared_ptr<RowBuffer> rows = std::make_shared<RowBuffer>(100000);
-    // The chips the other features were told of, with the TAG FILTER rows and the rows shown
-    // at that moment.
-    struct Told {
-        ChipId chip;
-        int tag_rows;
-        int line_count;
-    };
-    std::vector<Told> told;
-    LogViewControl log{context, rows, [this](ChipId chosen) {
-                           told.push_back({chosen, state.tag_filter_rows()->rowCount(), state.line_count()});
-                       }};
+    LogViewControl log{context, rows};
     std::optional<QAbstractItemModelTester> rows_tester;
 };
 
-TEST_F(LogViewControlTest, ChipChoiceRefiltersRetitlesAndTellsTheOthers)
+// Another chip in use: the TAG FILTER lists its channels, every one of them shown again, and
+// the selection is gone.
+TEST_F(LogViewControlTest, AnotherChipShowsEveryChannelOfItAgain)
 {
-    EXPECT_EQ(state.chip_list()->rowCount(), 13);
-    EXPECT_EQ(state.window_title(), "Ovela Kelvo Tool \u2014 Generic");
     deliver(1, "one");
     deliver(2, "two");
     tick();
@@ -60,30 +46,11 @@ TEST_F(LogViewControlTest, ChipChoiceRefiltersRetitlesAndTellsTheOthers)
     state.log_pointer_moved(0, 0, 0, 2);
     ASSERT_EQ(state.sel_start_row(), 0);
 
-    state.chip_selected(0); // the same chip: nothing happens
-    EXPECT_EQ(state.line_count(), 1);
-    EXPECT_EQ(state.sel_start_row(), 0);
-    EXPECT_TRUE(told.empty());
-    EXPECT_TRUE(commands.empty());
-
-    state.set_connected(true);
-    state.chip_selected(1); // QZ4410Nx
-    EXPECT_EQ(log.chip(), 4);
-    EXPECT_EQ(sent_texts(), std::vector<std::string>{"SetChip 4"});
-    // The others hear of it once the TAG FILTER is the new chip's and before the log is
-    // filtered again.
-    ASSERT_EQ(told.size(), 1U);
-    EXPECT_EQ(told[0].chip, 4);
-    EXPECT_EQ(told[0].tag_rows, 2);
-    EXPECT_EQ(told[0].line_count, 1);
-    // Every channel shows again and the selection is gone.
+    log.on_chip_changed(4); // QZ4410Nx
+    EXPECT_EQ(state.tag_filter_rows()->rowCount(), 2);
     EXPECT_EQ(state.line_count(), 2);
     EXPECT_EQ(state.sel_start_row(), -1);
-    EXPECT_EQ(state.window_title(), "Ovela Kelvo Tool \u2014 QZ4410Nx \u2014 /dev/ttyUSB0 Connected");
-
-    state.chip_selected(99); // outside the list: Generic
-    EXPECT_EQ(log.chip(), 0);
-    EXPECT_EQ(sent_texts().back(), "SetChip 0");
+    EXPECT_TRUE(commands.empty());
 }
 
 TEST_F(LogViewControlTest, ClearLogDropsQueuedRows)

@@ -42,8 +42,11 @@ TEST_F(PortControlTest, ActionsCheckBeforeTheySend)
         const char* sent; // the command sent, as command_text gives it, if any
     };
     const auto open = [](AppState& s) { s.port_open_clicked(); };
-    const auto ctrl_c = [](AppState& s) { s.send_ctrl_c(); };
-    const auto escape = [](AppState& s) { s.send_escape(); };
+    // What every other feature does before it sends to the board.
+    const auto gated_send = [this](AppState&) {
+        if (ports.send_gate())
+            context.send(command::SendRaw{{0x03}});
+    };
     const QString range = "Invalid baud rate \"50\" (110-6000000)";
     const QString lost = "Port lost - reconnecting; not sent";
     const Case cases[] = {
@@ -53,11 +56,9 @@ TEST_F(PortControlTest, ActionsCheckBeforeTheySend)
         {"open, no port", "115200 ", false, Port::closed, open, "No port selected", nullptr},
         {"open", "115200 ", true, Port::closed, open, QString::fromUtf8("Connecting\u2026"),
          "Open /dev/ttyUSB0 115200 data 3 parity 0 stop 0"},
-        {"ctrl+c, no port open", "1500000", true, Port::closed, ctrl_c, "before", nullptr},
-        {"ctrl+c, port being reopened", "1500000", true, Port::lost, ctrl_c, lost, nullptr},
-        {"ctrl+c", "1500000", true, Port::open, ctrl_c, "before", "SendRaw 03"},
-        {"esc, port being reopened", "1500000", true, Port::lost, escape, lost, nullptr},
-        {"esc", "1500000", true, Port::open, escape, "before", "SendRaw 1B"},
+        {"send, no port open", "1500000", true, Port::closed, gated_send, "before", nullptr},
+        {"send, port being reopened", "1500000", true, Port::lost, gated_send, lost, nullptr},
+        {"send", "1500000", true, Port::open, gated_send, "before", "SendRaw 03"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -160,29 +161,24 @@ TEST_F(PortControlTest, PortListIsNotRebuiltWhileAPortIsOpen)
     EXPECT_EQ(state.port_index(), 1); // the open port stays selected
 }
 
-TEST_F(PortControlTest, PortEventsReachTheStatusLineAndTheTitle)
+TEST_F(PortControlTest, PortEventsReachTheStatusLine)
 {
     show_ports({"/dev/ttyUSB0"});
     state.set_baud_text(" 115200 ");
-    chip = 9; // QZ4460Y
     struct Case {
         SerialEvent event;
         bool connected, port_lost;
-        QString status, connection, title;
+        QString status, connection;
     };
-    const QString connected_title = "Ovela Kelvo Tool \u2014 QZ4460Y \u2014 /dev/ttyUSB0 Connected";
-    const QString idle_title = "Ovela Kelvo Tool \u2014 QZ4460Y";
     const Case cases[] = {
         {event::Status{"Connected /dev/ttyUSB0 @ 115200", true}, true, false, "Connected /dev/ttyUSB0 @ 115200",
-         "Serial: /dev/ttyUSB0,115200", connected_title},
-        {event::Reconnecting{true}, true, true, "Port lost - reconnecting...", "Serial: /dev/ttyUSB0,115200",
-         connected_title},
+         "Serial: /dev/ttyUSB0,115200"},
+        {event::Reconnecting{true}, true, true, "Port lost - reconnecting...", "Serial: /dev/ttyUSB0,115200"},
         {event::Info{"Port lost (gone); reconnecting..."}, true, true, "Port lost (gone); reconnecting...",
-         "Serial: /dev/ttyUSB0,115200", connected_title},
+         "Serial: /dev/ttyUSB0,115200"},
         // The Status that follows a reopen does the rest.
-        {event::Reconnecting{false}, true, false, "Port lost (gone); reconnecting...", "Serial: /dev/ttyUSB0,115200",
-         connected_title},
-        {event::Status{"Disconnected", false}, false, false, "Disconnected", "Serial Unconnected", idle_title},
+        {event::Reconnecting{false}, true, false, "Port lost (gone); reconnecting...", "Serial: /dev/ttyUSB0,115200"},
+        {event::Status{"Disconnected", false}, false, false, "Disconnected", "Serial Unconnected"},
     };
     for (const Case& c : cases) {
         ports.on_event(c.event);
@@ -191,9 +187,19 @@ TEST_F(PortControlTest, PortEventsReachTheStatusLineAndTheTitle)
         EXPECT_EQ(state.port_lost(), c.port_lost);
         EXPECT_EQ(state.status_text(), c.status);
         EXPECT_EQ(state.connection_text(), c.connection);
-        EXPECT_EQ(state.window_title(), c.title);
     }
     EXPECT_TRUE(commands.empty());
+}
+
+// The worker's first decoding follows the ENCODING shown: UTF-8 but for ASCII.
+TEST_F(PortControlTest, TheWorkerStartsWithTheEncodingShown)
+{
+    for (const int index : {0, 1}) {
+        commands.clear();
+        state.set_encoding_index(index);
+        ports.on_worker_started();
+        EXPECT_EQ(sent_texts(), std::vector<std::string>{index == 1 ? "SetUtf8 off" : "SetUtf8 on"});
+    }
 }
 
 } // namespace

@@ -417,7 +417,7 @@ TEST_F(ScopeMonitorTest, CsvDialogCancelAndOpenFailure)
 TEST_F(ScopeMonitorTest, AbortStopsTheScopeWritesTheCsvAndHidesTheWindow)
 {
     int hidden = 0;
-    monitor.set_hide_window([&] { ++hidden; });
+    context.hide_window = [&] { ++hidden; };
     use_rows({"a="});
     state.set_scope_x_text("t=");
     state.start_scope();

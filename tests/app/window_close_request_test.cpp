@@ -1,5 +1,5 @@
-// The window frame's close request alone, with a bare window: it saves the settings every time
-// and is refused while the scope runs.
+// The window frame alone, with a bare window: its title, and its close request, which saves the
+// settings every time and is refused while the scope runs.
 #include "app/window/window_frame.hpp"
 
 #include <QWindow>
@@ -59,6 +59,37 @@ TEST_F(WindowCloseRequestTest, TitleBarWithoutAWindowDoesNothingAndAGoneWindowMa
     EXPECT_EQ(saves, 1);
     state.maximize_clicked();
     frame.hide_window();
+}
+
+// The title names the chip in use and, while a port is open, the port.
+TEST_F(WindowCloseRequestTest, TitleNamesTheChipAndTheOpenPort)
+{
+    ports_present = {"/dev/ttyUSB0"};
+    ports.show_ports();
+    const QString idle = "Ovela Kelvo Tool \u2014 QZ4460Y";
+    const QString connected = "Ovela Kelvo Tool \u2014 QZ4460Y \u2014 /dev/ttyUSB0 Connected";
+    frame.on_chip_changed(9); // QZ4460Y
+    EXPECT_EQ(state.window_title(), idle);
+    const struct {
+        SerialEvent event;
+        QString title;
+    } cases[] = {
+        {event::Status{"Connected /dev/ttyUSB0 @ 115200", true}, connected},
+        {event::Reconnecting{true}, connected}, // the port stays open while it is reopened
+        {event::Info{"Port lost (gone); reconnecting..."}, connected},
+        {event::Status{"Disconnected", false}, idle},
+    };
+    for (const auto& c : cases) {
+        frame.on_event(c.event);
+        EXPECT_EQ(state.window_title(), c.title);
+    }
+    // A chip chosen while connected: the new chip, and still the port.
+    state.set_connected(true);
+    frame.on_chip_changed(4);
+    EXPECT_EQ(state.window_title(), "Ovela Kelvo Tool \u2014 QZ4410Nx \u2014 /dev/ttyUSB0 Connected");
+    state.set_connected(false);
+    frame.on_chip_changed(0);
+    EXPECT_EQ(state.window_title(), "Ovela Kelvo Tool \u2014 Generic");
 }
 
 } // namespace
