@@ -11,9 +11,9 @@
 #include <fstream>
 #include <string>
 
-#include "app/script/script_control.hpp"
+#include "app/script/script_feature.hpp"
 #include "app/script/script_file.hpp"
-#include "app/command/command_entry.hpp"
+#include "app/command/command_feature.hpp"
 #include "core/history/history_file.hpp"
 #include "tests/app/support/fake_desktop.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -75,7 +75,7 @@ std::string history_of_kind(std::int64_t kind)
 void BM_LoadLargestHistory(benchmark::State& state)
 {
     Window w;
-    CommandEntry entry(w.context);
+    CommandFeature entry(w.context);
     entry.install_handlers();
     w.desktop.next_path = w.file("history.txt", history_of_kind(state.range(0)));
     for (auto _ : state) {
@@ -91,7 +91,7 @@ BENCHMARK(BM_LoadLargestHistory)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMilli
 void BM_SendWithTheLargestHistory(benchmark::State& state)
 {
     Window w;
-    CommandEntry entry(w.context);
+    CommandFeature entry(w.context);
     entry.install_handlers();
     w.desktop.next_path = w.file("history.txt", history_of_kind(0));
     w.state.history_load();
@@ -112,7 +112,7 @@ BENCHMARK(BM_SendWithTheLargestHistory)->Unit(benchmark::kMillisecond);
 void BM_ExecuteLargestScript(benchmark::State& state)
 {
     Window w;
-    ScriptControl script(w.context);
+    ScriptFeature script(w.context);
     script.install_handlers();
     const std::size_t size = max_script_file_bytes;
     const std::string text = state.range(0) == 0   ? lines_of("AT+CMD=1", size)

@@ -3,16 +3,16 @@
 #include <algorithm>
 
 #include "app/chip/chip_feature.hpp"
-#include "app/command/command_entry.hpp"
+#include "app/command/command_feature.hpp"
 #include "app/debug/debug_feature.hpp"
 #include "app/efuse/efuse_feature.hpp"
-#include "app/log_view/log_view_control.hpp"
-#include "app/port/port_control.hpp"
-#include "app/scope/scope_monitor.hpp"
-#include "app/script/script_control.hpp"
-#include "app/serial_log/serial_log_control.hpp"
-#include "app/settings/settings_control.hpp"
-#include "app/window/window_frame.hpp"
+#include "app/log_view/log_view_feature.hpp"
+#include "app/port/port_feature.hpp"
+#include "app/scope/scope_feature.hpp"
+#include "app/script/script_feature.hpp"
+#include "app/serial_log/serial_log_feature.hpp"
+#include "app/settings/settings_feature.hpp"
+#include "app/window/window_feature.hpp"
 #include "core/files/broken_pipe.hpp"
 
 namespace kelvo {
@@ -44,18 +44,18 @@ Controller::Controller(AppState& state, Desktop& desktop, ControllerEnvironment 
     // the port's texts after a script or an eFuse run has said why it stopped.
     add<DebugFeature>(context_);
     add<EfuseFeature>(context_);
-    add<ScriptControl>(context_);
-    add<ScopeMonitor>(context_);
-    add<CommandEntry>(context_);
+    add<ScriptFeature>(context_);
+    add<ScopeFeature>(context_);
+    add<CommandFeature>(context_);
     chip_ = add<ChipFeature>(context_, [this](ChipId chip) {
         for (auto& feature : features_)
             feature->on_chip_changed(chip);
     });
-    ports_ = add<PortControl>(context_);
-    log_ = add<LogViewControl>(context_, rows_);
-    add<SerialLogControl>(context_);
-    settings_ = add<SettingsControl>(context_);
-    window_ = add<WindowFrame>(context_, [this] {
+    ports_ = add<PortFeature>(context_);
+    log_ = add<LogViewFeature>(context_, rows_);
+    add<SerialLogFeature>(context_);
+    settings_ = add<SettingsFeature>(context_);
+    window_ = add<WindowFeature>(context_, [this] {
         for (auto& feature : features_)
             feature->on_window_closing();
     });

@@ -29,10 +29,10 @@
 namespace kelvo {
 
 class ChipFeature;
-class LogViewControl;
-class PortControl;
-class SettingsControl;
-class WindowFrame;
+class LogViewFeature;
+class PortFeature;
+class SettingsFeature;
+class WindowFeature;
 
 class Controller : public QObject {
     Q_OBJECT
@@ -55,7 +55,7 @@ public:
     // One tick of the poll loop (also run by the timer).
     void poll_worker();
 
-    // The main window that the title-bar callbacks act on (see WindowFrame).
+    // The main window that the title-bar callbacks act on (see WindowFeature).
     void attach_window(QWindow& window);
 
     // What features get from the controller.
@@ -98,10 +98,10 @@ private:
     // The features that the start-up, the poll and the context call by name; owned by
     // features_.
     ChipFeature* chip_ = nullptr;
-    PortControl* ports_ = nullptr;
-    LogViewControl* log_ = nullptr;
-    SettingsControl* settings_ = nullptr;
-    WindowFrame* window_ = nullptr;
+    PortFeature* ports_ = nullptr;
+    LogViewFeature* log_ = nullptr;
+    SettingsFeature* settings_ = nullptr;
+    WindowFeature* window_ = nullptr;
 
     Sender<SerialCommand> commands_;
     Receiver<SerialEvent> events_;

@@ -1,6 +1,6 @@
 // The command field and the HISTORY panel, against a recorded send channel and a desktop that
 // answers the file dialogs.
-#include "app/command/command_entry.hpp"
+#include "app/command/command_feature.hpp"
 
 #include <QAbstractItemModelTester>
 #include <QRegularExpression>
@@ -80,7 +80,7 @@ protected:
                               [] { return std::uint64_t{0}; },
                               [] { return QString(); },
                               [] {}};
-    CommandEntry entry{context};
+    CommandFeature entry{context};
     std::optional<QAbstractItemModelTester> rows_tester, flags_tester;
 };
 

@@ -1,6 +1,6 @@
 // The log view's controller side alone: the TAG FILTER of the chip in use, Clear Log and the
 // rows each tick moves into the view, with a row buffer the test fills.
-#include "app/log_view/log_view_control.hpp"
+#include "app/log_view/log_view_feature.hpp"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -29,7 +29,7 @@ protected:
     void tick() { log.show_rows(rows->take(LogView::max_rows_per_tick)); }
 
     std::shared_ptr<RowBuffer> rows = std::make_shared<RowBuffer>(100000);
-    LogViewControl log{context, rows};
+    LogViewFeature log{context, rows};
     std::optional<QAbstractItemModelTester> rows_tester;
 };
 

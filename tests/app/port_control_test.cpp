@@ -1,6 +1,6 @@
 // The serial settings panel alone: OPEN and the user sends against the send gate, the port list
 // refresh, and the worker's port events on the status line, with a recording worker.
-#include "app/port/port_control.hpp"
+#include "app/port/port_feature.hpp"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -2,7 +2,7 @@
 // plotted series, RESET AVG, STOP, the CSV log and the abort of a close request. First with
 // the time-stamped channel fed by hand (exact times), then end to end through the board
 // stand-in and the real controller.
-#include "app/scope/scope_monitor.hpp"
+#include "app/scope/scope_feature.hpp"
 
 #include "app/controller/controller.hpp"
 #include "app/scope/scope_point_model.hpp"
@@ -115,7 +115,7 @@ protected:
                               [] { return std::uint64_t{0}; },
                               [] { return QString(); },
                               [this] { ++saves; }};
-    ScopeMonitor monitor{context};
+    ScopeFeature monitor{context};
     std::uint32_t ticks = 0;
 };
 
@@ -444,7 +444,7 @@ TEST(ScopeMonitorDialog, AnswerAfterTheRunEndedOpensNothing)
     ControllerContext context{state,      desktop, env, [](SerialCommand) {}, [] { return true; },
                               [] { return ChipId{0}; }, [] { return std::uint64_t{0}; }, [] { return QString(); },
                               [] {}};
-    ScopeMonitor monitor(context);
+    ScopeFeature monitor(context);
     monitor.install_handlers();
     state.set_scope_y1_pattern("a=");
     state.start_scope();

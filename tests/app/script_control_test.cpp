@@ -1,7 +1,7 @@
 // Auto scripts driven as the window drives them: the controller with its script runner,
 // against the board stand-in on a pseudo-terminal, and the runner's controller side alone
 // with a recording worker.
-#include "app/script/script_control.hpp"
+#include "app/script/script_feature.hpp"
 #include "app/controller/controller.hpp"
 
 #include <QRegularExpression>
@@ -334,7 +334,7 @@ protected:
                               [this] { return now; },
                               [] { return QString(); },
                               [] {}};
-    ScriptControl control{context};
+    ScriptFeature control{context};
 };
 
 TEST_F(ScriptControlAloneTest, TrackedIdsCountOnOverRuns)

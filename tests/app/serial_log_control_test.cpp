@@ -1,6 +1,6 @@
 // START/STOP of the serial log and OPEN DIR alone, with a recording worker and a desktop that
 // answers the save dialog.
-#include "app/serial_log/serial_log_control.hpp"
+#include "app/serial_log/serial_log_feature.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ protected:
 
     QString path(const std::string& name) const { return QString::fromStdString(dir.file(name).string()); }
 
-    SerialLogControl logging{context};
+    SerialLogFeature logging{context};
 };
 
 TEST_F(SerialLogControlTest, LoggingStartsWithTheChosenFileAndStops)

@@ -1,6 +1,6 @@
 // The settings between the file, the command line and AppState, alone: what the start-up
 // applies, the command line's overrides, and the settings dialog's OK.
-#include "app/settings/settings_control.hpp"
+#include "app/settings/settings_feature.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ protected:
 
     std::filesystem::path file() const { return dir.file("Setting.json"); }
 
-    SettingsControl settings{context};
+    SettingsFeature settings{context};
 };
 
 TEST_F(SettingsControlTest, StoredValuesAreAppliedExactly)

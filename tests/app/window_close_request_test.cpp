@@ -1,6 +1,6 @@
 // The window frame alone, with a bare window: its title, and its close request, which saves the
 // settings every time and is refused while the scope runs.
-#include "app/window/window_frame.hpp"
+#include "app/window/window_feature.hpp"
 
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ protected:
     WindowCloseRequestTest() { frame.install_handlers(); }
 
     int closings = 0;
-    WindowFrame frame{context, [this] { ++closings; }};
+    WindowFeature frame{context, [this] { ++closings; }};
 };
 
 TEST_F(WindowCloseRequestTest, EveryRequestSavesAndOneWhileTheScopeRunsIsRefused)

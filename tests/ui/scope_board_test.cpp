@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/controller/controller.hpp"
-#include "app/scope/scope_monitor.hpp"
+#include "app/scope/scope_feature.hpp"
 #include "tests/app/support/controller_harness.hpp"
 #include "tests/app/support/fake_desktop.hpp"
 #include "tests/support/fake_board.hpp"
@@ -107,7 +107,7 @@ TEST_F(ScopeBoardTest, RunPlotsTheBoardsValuesLogsThemAndStops)
     EXPECT_FALSE(item("scopeXField")->isEnabled());
     EXPECT_FALSE(item("scopeWindowField")->isEnabled());
     // The first refresh shows both series, still empty, in place of the hint.
-    for (std::uint32_t i = 0; i < ScopeMonitor::refresh_every_ticks && cards().size() < 2; ++i) {
+    for (std::uint32_t i = 0; i < ScopeFeature::refresh_every_ticks && cards().size() < 2; ++i) {
         controller->poll_worker();
         settle();
     }

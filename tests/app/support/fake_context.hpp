@@ -2,7 +2,7 @@
 // A controller context without a controller, for driving one feature alone: the worker is the
 // list of commands sent, the clock stands still until the test moves it, settings saves are
 // counted, files stay in a private directory, and the send gate and the selected port are a
-// real PortControl's over the ports the test lists.
+// real PortFeature's over the ports the test lists.
 
 #include <cstdint>
 #include <cstdio>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/controller/controller_feature.hpp"
-#include "app/port/port_control.hpp"
+#include "app/port/port_feature.hpp"
 #include "tests/app/support/fake_desktop.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -135,7 +135,7 @@ public:
                               },
                               [this](const QString& text) { ports.show_baud(text); }};
     // Its port list is empty until the test shows the ports.
-    PortControl ports{context};
+    PortFeature ports{context};
 };
 
 } // namespace kelvo

@@ -12,10 +12,10 @@
 
 namespace kelvo {
 
-class LogViewControl : public ControllerFeature {
+class LogViewFeature : public ControllerFeature {
 public:
     // `rows` is the buffer the worker fills, emptied by Clear Log.
-    LogViewControl(ControllerContext& context, std::shared_ptr<RowBuffer> rows);
+    LogViewFeature(ControllerContext& context, std::shared_ptr<RowBuffer> rows);
 
     // Start-up: the log's rows and the TAG FILTER.
     void show_log();

@@ -22,7 +22,7 @@
 
 namespace kelvo {
 
-class ScopeMonitor : public ControllerFeature {
+class ScopeFeature : public ControllerFeature {
 public:
     static constexpr std::size_t max_lines_per_tick = 50000;
     static constexpr std::uint32_t refresh_every_ticks = 10;
@@ -31,11 +31,11 @@ public:
     static constexpr std::size_t default_plot_columns = 1148;
 
     // Installs the (empty) series and time-label models into AppState.
-    explicit ScopeMonitor(ControllerContext& context);
-    ~ScopeMonitor() override;
+    explicit ScopeFeature(ControllerContext& context);
+    ~ScopeFeature() override;
 
-    ScopeMonitor(const ScopeMonitor&) = delete;
-    ScopeMonitor& operator=(const ScopeMonitor&) = delete;
+    ScopeFeature(const ScopeFeature&) = delete;
+    ScopeFeature& operator=(const ScopeFeature&) = delete;
 
     // start_scope, stop_scope, reset_scope_average, toggle_scope_csv, abort_monitor; the
     // abort stops the scope, then hides the main window, which ends the program.

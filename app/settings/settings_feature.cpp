@@ -1,4 +1,4 @@
-#include "app/settings/settings_control.hpp"
+#include "app/settings/settings_feature.hpp"
 
 #include <algorithm>
 
@@ -26,11 +26,11 @@ std::optional<int> find_chip(Match match)
 
 } // namespace
 
-SettingsControl::SettingsControl(ControllerContext& context) : context_(context) {}
+SettingsFeature::SettingsFeature(ControllerContext& context) : context_(context) {}
 
-void SettingsControl::on_worker_started() { context_.send(command::SetTimestamp{context_.state.show_timestamps()}); }
+void SettingsFeature::on_worker_started() { context_.send(command::SetTimestamp{context_.state.show_timestamps()}); }
 
-void SettingsControl::install_handlers()
+void SettingsFeature::install_handlers()
 {
     context_.state.handlers().settings_accepted = [this](const QString& row, const QString& size, bool timestamps,
                                                          bool day) {
@@ -38,7 +38,7 @@ void SettingsControl::install_handlers()
     };
 }
 
-void SettingsControl::apply_stored()
+void SettingsFeature::apply_stored()
 {
     const Settings settings = load_settings(context_.env.settings_file);
     AppState& s = context_.state;
@@ -74,7 +74,7 @@ void SettingsControl::apply_stored()
     stored_auto_interval_ms_ = settings.auto_interval_ms;
 }
 
-bool SettingsControl::apply_command_line(const CommandLineStart& command_line)
+bool SettingsFeature::apply_command_line(const CommandLineStart& command_line)
 {
     std::vector<std::string> warnings = command_line.warnings;
     apply_overrides(command_line.args, warnings);
@@ -85,7 +85,7 @@ bool SettingsControl::apply_command_line(const CommandLineStart& command_line)
     return warnings.empty();
 }
 
-void SettingsControl::apply_overrides(const GuiArgs& args, std::vector<std::string>& warnings)
+void SettingsFeature::apply_overrides(const GuiArgs& args, std::vector<std::string>& warnings)
 {
     AppState& s = context_.state;
     if (args.chip) {
@@ -106,12 +106,12 @@ void SettingsControl::apply_overrides(const GuiArgs& args, std::vector<std::stri
         context_.show_baud(QString::number(*args.baud));
 }
 
-void SettingsControl::show_auto_interval()
+void SettingsFeature::show_auto_interval()
 {
     context_.state.set_auto_interval_text(QString::number(stored_auto_interval_ms_));
 }
 
-Settings SettingsControl::collect() const
+Settings SettingsFeature::collect() const
 {
     const AppState& s = context_.state;
     Settings out = load_settings(context_.env.settings_file);
@@ -141,9 +141,9 @@ Settings SettingsControl::collect() const
     return out;
 }
 
-void SettingsControl::save() const { (void)save_settings(context_.env.settings_file, collect()); }
+void SettingsFeature::save() const { (void)save_settings(context_.env.settings_file, collect()); }
 
-QString SettingsControl::on_settings_accepted(const QString& row_text, const QString& size_text, bool timestamps,
+QString SettingsFeature::on_settings_accepted(const QString& row_text, const QString& size_text, bool timestamps,
                                               bool day)
 {
     auto checked = check_settings_texts(row_text.toStdString(), size_text.toStdString());

@@ -16,10 +16,10 @@
 
 namespace kelvo {
 
-class WindowFrame : public ControllerFeature {
+class WindowFeature : public ControllerFeature {
 public:
     // `closing` runs when a close request is granted, before the window goes.
-    WindowFrame(ControllerContext& context, std::function<void()> closing);
+    WindowFeature(ControllerContext& context, std::function<void()> closing);
 
     // The title names the chip in use and, while connected, the port.
     void on_chip_changed(ChipId chip) override;

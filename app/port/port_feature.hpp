@@ -17,9 +17,9 @@
 
 namespace kelvo {
 
-class PortControl : public ControllerFeature {
+class PortFeature : public ControllerFeature {
 public:
-    explicit PortControl(ControllerContext& context);
+    explicit PortFeature(ControllerContext& context);
 
     // Start-up: the baud, data-bits, parity, stop-bits and encoding choices.
     void show_line_choices();

@@ -1,4 +1,4 @@
-#include "app/window/window_frame.hpp"
+#include "app/window/window_feature.hpp"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -10,12 +10,12 @@
 
 namespace kelvo {
 
-WindowFrame::WindowFrame(ControllerContext& context, std::function<void()> closing)
+WindowFeature::WindowFeature(ControllerContext& context, std::function<void()> closing)
     : context_(context), closing_(std::move(closing))
 {
 }
 
-void WindowFrame::attach(QWindow& window)
+void WindowFeature::attach(QWindow& window)
 {
     window_ = &window;
     attached_ = true;
@@ -24,24 +24,24 @@ void WindowFrame::attach(QWindow& window)
     on_frame_changed();
 }
 
-void WindowFrame::on_chip_changed(ChipId chip)
+void WindowFeature::on_chip_changed(ChipId chip)
 {
     chip_ = chip;
     show_title(context_.state.connected());
 }
 
-void WindowFrame::on_event(const SerialEvent& event)
+void WindowFeature::on_event(const SerialEvent& event)
 {
     if (const auto* status = std::get_if<event::Status>(&event))
         show_title(status->connected);
 }
 
-void WindowFrame::show_title(bool connected)
+void WindowFeature::show_title(bool connected)
 {
     context_.state.set_window_title(format_window_title(chip_, connected, context_.selected_port_name()));
 }
 
-void WindowFrame::install_handlers()
+void WindowFeature::install_handlers()
 {
     AppState::Handlers& h = context_.state.handlers();
     // A window system that refuses a move, minimise or maximise is not reported.
@@ -65,7 +65,7 @@ void WindowFrame::install_handlers()
     };
 }
 
-bool WindowFrame::on_close_requested()
+bool WindowFeature::on_close_requested()
 {
     if (attached_ && window_ == nullptr)
         return true;
@@ -83,7 +83,7 @@ bool WindowFrame::on_close_requested()
     return true;
 }
 
-void WindowFrame::hide_window()
+void WindowFeature::hide_window()
 {
     if (window_ == nullptr)
         return;
@@ -96,7 +96,7 @@ void WindowFrame::hide_window()
         QCoreApplication::exit(0);
 }
 
-void WindowFrame::on_frame_changed()
+void WindowFeature::on_frame_changed()
 {
     if (window_ == nullptr)
         return;

@@ -14,9 +14,9 @@
 
 namespace kelvo {
 
-class SettingsControl : public ControllerFeature {
+class SettingsFeature : public ControllerFeature {
 public:
-    explicit SettingsControl(ControllerContext& context);
+    explicit SettingsFeature(ControllerContext& context);
 
     // SetTimestamp with the time stamps shown.
     void on_worker_started() override;

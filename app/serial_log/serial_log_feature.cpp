@@ -1,4 +1,4 @@
-#include "app/serial_log/serial_log_control.hpp"
+#include "app/serial_log/serial_log_feature.hpp"
 
 #include <cstdio>
 
@@ -7,16 +7,16 @@
 
 namespace kelvo {
 
-SerialLogControl::SerialLogControl(ControllerContext& context) : context_(context) {}
+SerialLogFeature::SerialLogFeature(ControllerContext& context) : context_(context) {}
 
-void SerialLogControl::install_handlers()
+void SerialLogFeature::install_handlers()
 {
     AppState::Handlers& h = context_.state.handlers();
     h.toggle_logging = [this] { on_logging_toggle(); };
     h.open_log_dir = [this] { on_open_log_dir(); };
 }
 
-void SerialLogControl::on_event(const SerialEvent& event)
+void SerialLogFeature::on_event(const SerialEvent& event)
 {
     if (const auto* stopped = std::get_if<event::LogStopped>(&event)) {
         logging_ = false;
@@ -25,7 +25,7 @@ void SerialLogControl::on_event(const SerialEvent& event)
     }
 }
 
-void SerialLogControl::on_logging_toggle()
+void SerialLogFeature::on_logging_toggle()
 {
     AppState& s = context_.state;
     if (logging_) {
@@ -58,7 +58,7 @@ void SerialLogControl::on_logging_toggle()
     });
 }
 
-std::filesystem::path SerialLogControl::log_folder() const
+std::filesystem::path SerialLogFeature::log_folder() const
 {
     std::filesystem::path dir;
     if (last_log_path_)
@@ -71,7 +71,7 @@ std::filesystem::path SerialLogControl::log_folder() const
     return dir;
 }
 
-void SerialLogControl::on_open_log_dir()
+void SerialLogFeature::on_open_log_dir()
 {
     context_.desktop.open_with_desktop(QString::fromStdString(log_folder().string()));
 }

@@ -15,14 +15,14 @@
 
 namespace kelvo {
 
-class CommandEntry : public ControllerFeature {
+class CommandFeature : public ControllerFeature {
 public:
     // The control bytes that Ctrl+C and Esc in the command field send the board.
     static constexpr std::uint8_t interrupt_byte = 0x03;
     static constexpr std::uint8_t escape_byte = 0x1B;
 
     // Installs the (empty) HISTORY models in AppState.
-    explicit CommandEntry(ControllerContext& context);
+    explicit CommandFeature(ControllerContext& context);
 
     // Installs the handlers of the command field's and the HISTORY panel's callbacks.
     void install_handlers() override;

@@ -1,4 +1,4 @@
-#include "app/port/port_control.hpp"
+#include "app/port/port_feature.hpp"
 
 #include <algorithm>
 
@@ -19,9 +19,9 @@ constexpr int ascii_encoding = 1;
 
 } // namespace
 
-PortControl::PortControl(ControllerContext& context) : context_(context) {}
+PortFeature::PortFeature(ControllerContext& context) : context_(context) {}
 
-void PortControl::show_line_choices()
+void PortFeature::show_line_choices()
 {
     AppState& s = context_.state;
     baud_list_.setStringList(baud_rates);
@@ -36,14 +36,14 @@ void PortControl::show_line_choices()
     s.set_encoding_list(&encoding_list_);
 }
 
-void PortControl::show_ports()
+void PortFeature::show_ports()
 {
     show_port_entries(context_.env.list_ports());
     context_.state.set_port_list(&port_list_);
     context_.state.set_port_labels(&port_labels_);
 }
 
-void PortControl::install_handlers()
+void PortFeature::install_handlers()
 {
     AppState::Handlers& h = context_.state.handlers();
     h.port_open_clicked = [this] { on_open_port(); };
@@ -53,11 +53,11 @@ void PortControl::install_handlers()
     h.close_on_download_changed = [this](bool on) { context_.send(command::SetCloseOnDownload{on}); };
 }
 
-void PortControl::on_worker_started() { send_encoding(context_.state.encoding_index()); }
+void PortFeature::on_worker_started() { send_encoding(context_.state.encoding_index()); }
 
-void PortControl::send_encoding(int index) { context_.send(command::SetUtf8{index != ascii_encoding}); }
+void PortFeature::send_encoding(int index) { context_.send(command::SetUtf8{index != ascii_encoding}); }
 
-void PortControl::on_event(const SerialEvent& event)
+void PortFeature::on_event(const SerialEvent& event)
 {
     AppState& s = context_.state;
     if (const auto* status = std::get_if<event::Status>(&event)) {
@@ -77,7 +77,7 @@ void PortControl::on_event(const SerialEvent& event)
     }
 }
 
-bool PortControl::send_gate()
+bool PortFeature::send_gate()
 {
     AppState& s = context_.state;
     if (!s.connected())
@@ -89,21 +89,21 @@ bool PortControl::send_gate()
     return true;
 }
 
-QString PortControl::selected_port_name() const
+QString PortFeature::selected_port_name() const
 {
     const QStringList names = port_list_.stringList();
     const int row = std::max(context_.state.port_index(), 0);
     return row < names.size() ? names[row] : QString();
 }
 
-void PortControl::show_baud(const QString& text)
+void PortFeature::show_baud(const QString& text)
 {
     context_.state.set_baud_text(text);
     if (const qsizetype at = baud_list_.stringList().indexOf(text); at >= 0)
         context_.state.set_baud_index(static_cast<int>(at));
 }
 
-void PortControl::select_port(const std::string& name, const std::vector<PortEntry>& listing)
+void PortFeature::select_port(const std::string& name, const std::vector<PortEntry>& listing)
 {
     const QString shown = QString::fromStdString(name);
     qsizetype at = port_list_.stringList().indexOf(shown);
@@ -114,7 +114,7 @@ void PortControl::select_port(const std::string& name, const std::vector<PortEnt
     context_.state.set_port_index(static_cast<int>(std::max<qsizetype>(at, 0)));
 }
 
-void PortControl::on_open_port()
+void PortFeature::on_open_port()
 {
     AppState& s = context_.state;
     auto baud = parse_baud(s.baud_text().toStdString());
@@ -140,9 +140,9 @@ void PortControl::on_open_port()
     context_.send(command::Open{std::move(settings)});
 }
 
-void PortControl::on_close_port() { context_.send(command::Close{}); }
+void PortFeature::on_close_port() { context_.send(command::Close{}); }
 
-void PortControl::on_refresh_ports()
+void PortFeature::on_refresh_ports()
 {
     if (context_.state.connected())
         return;
@@ -156,7 +156,7 @@ void PortControl::on_refresh_ports()
     context_.state.set_port_index(at >= 0 ? static_cast<int>(at) : 0);
 }
 
-void PortControl::show_port_entries(const std::vector<PortEntry>& entries)
+void PortFeature::show_port_entries(const std::vector<PortEntry>& entries)
 {
     QStringList names, labels;
     for (const PortEntry& p : entries) {

@@ -1,4 +1,4 @@
-#include "app/script/script_control.hpp"
+#include "app/script/script_feature.hpp"
 
 #include "app/script/script_file.hpp"
 #include "core/script/script_parser.hpp"
@@ -16,14 +16,14 @@ const QString script_format_name = QStringLiteral("Script Format.pdf");
 
 } // namespace
 
-ScriptControl::ScriptControl(ControllerContext& context)
+ScriptFeature::ScriptFeature(ControllerContext& context)
     : context_(context), script_path_(context.env.exe_dir / "example_script.txt")
 {
     context_.state.set_auto_log(auto_log_.model());
     context_.state.set_script_path(displayed(script_path_));
 }
 
-void ScriptControl::install_handlers()
+void ScriptFeature::install_handlers()
 {
     AppState::Handlers& h = context_.state.handlers();
     h.execute_script = [this] { on_script_execute(); };
@@ -34,27 +34,27 @@ void ScriptControl::install_handlers()
     h.open_script_format = [this] { on_open_script_format(); };
 }
 
-void ScriptControl::on_batch(const std::vector<std::string>& batch, std::uint64_t now_ms)
+void ScriptFeature::on_batch(const std::vector<std::string>& batch, std::uint64_t now_ms)
 {
     if (runner_)
         runner_->take_lines(batch);
     step(now_ms);
 }
 
-void ScriptControl::on_event(const SerialEvent& event)
+void ScriptFeature::on_event(const SerialEvent& event)
 {
     if (const auto* reconnecting = std::get_if<event::Reconnecting>(&event); reconnecting && reconnecting->on)
         stop_script_port_lost();
 }
 
-void ScriptControl::stop(const QString& why)
+void ScriptFeature::stop(const QString& why)
 {
     runner_.reset();
     auto_log_.append(why);
     context_.state.set_auto_running(false);
 }
 
-void ScriptControl::on_script_execute()
+void ScriptFeature::on_script_execute()
 {
     AppState& s = context_.state;
     if (runner_)
@@ -92,7 +92,7 @@ void ScriptControl::on_script_execute()
     step(context_.now_ms()); // the first line goes out within the click
 }
 
-void ScriptControl::step(std::uint64_t now_ms)
+void ScriptFeature::step(std::uint64_t now_ms)
 {
     if (!runner_)
         return;
@@ -112,13 +112,13 @@ void ScriptControl::step(std::uint64_t now_ms)
     }
 }
 
-void ScriptControl::stop_script_port_lost()
+void ScriptFeature::stop_script_port_lost()
 {
     if (runner_)
         stop(QStringLiteral("stopped: serial port lost"));
 }
 
-void ScriptControl::on_edit_script()
+void ScriptFeature::on_edit_script()
 {
     const std::filesystem::path path = script_path_;
     if (file_status_readable(path))
@@ -132,7 +132,7 @@ void ScriptControl::on_edit_script()
     });
 }
 
-void ScriptControl::on_browse_script()
+void ScriptFeature::on_browse_script()
 {
     // The dialog opens on the current script: an open dialog refuses a proposed name that is
     // not there, so a missing script proposes only its folder.
@@ -149,14 +149,14 @@ void ScriptControl::on_browse_script()
                                });
 }
 
-void ScriptControl::on_script_field()
+void ScriptFeature::on_script_field()
 {
     context_.state.set_status_text(QStringLiteral("Script: ") + displayed(script_path_));
 }
 
-void ScriptControl::on_clear_auto_log() { auto_log_.clear(); }
+void ScriptFeature::on_clear_auto_log() { auto_log_.clear(); }
 
-void ScriptControl::on_open_script_format()
+void ScriptFeature::on_open_script_format()
 {
     const std::filesystem::path path = context_.env.exe_dir / script_format_name.toStdString();
     if (!file_status_readable(path))

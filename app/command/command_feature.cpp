@@ -1,4 +1,4 @@
-#include "app/command/command_entry.hpp"
+#include "app/command/command_feature.hpp"
 
 #include <QFile>
 
@@ -17,9 +17,9 @@ std::filesystem::path to_path(const QString& path) { return QFile::encodeName(pa
 
 } // namespace
 
-CommandEntry::CommandEntry(ControllerContext& context) : context_(context) { sync_history_models(); }
+CommandFeature::CommandFeature(ControllerContext& context) : context_(context) { sync_history_models(); }
 
-void CommandEntry::install_handlers()
+void CommandFeature::install_handlers()
 {
     AppState::Handlers& h = context_.state.handlers();
     h.send_command = [this] { on_command_enter(); };
@@ -37,7 +37,7 @@ void CommandEntry::install_handlers()
     h.history_load = [this] { on_history_load(); };
 }
 
-void CommandEntry::on_command_enter()
+void CommandFeature::on_command_enter()
 {
     if (!context_.send_gate())
         return;
@@ -50,13 +50,13 @@ void CommandEntry::on_command_enter()
     context_.state.set_command_text({});
 }
 
-void CommandEntry::send_control_byte(std::uint8_t byte)
+void CommandFeature::send_control_byte(std::uint8_t byte)
 {
     if (context_.send_gate())
         context_.send(command::SendRaw{{byte}});
 }
 
-void CommandEntry::history_add(const QString& text)
+void CommandFeature::history_add(const QString& text)
 {
     const std::string utf8 = text.toStdString();
     recall_.add(utf8);
@@ -64,13 +64,13 @@ void CommandEntry::history_add(const QString& text)
     sync_history_models();
 }
 
-void CommandEntry::on_history_navigate(bool up)
+void CommandFeature::on_history_navigate(bool up)
 {
     if (const std::optional<std::string> text = recall_.navigate(up))
         context_.state.set_command_text(qs(*text));
 }
 
-void CommandEntry::on_history_select(int index, bool control, bool shift)
+void CommandFeature::on_history_select(int index, bool control, bool shift)
 {
     history_.select(index, control, shift);
     if (const HistoryEntry* first = history_.first_selected())
@@ -78,7 +78,7 @@ void CommandEntry::on_history_select(int index, bool control, bool shift)
     sync_history_models();
 }
 
-void CommandEntry::on_history_resend(int index)
+void CommandFeature::on_history_resend(int index)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= history_.entries().size())
         return;
@@ -92,19 +92,19 @@ void CommandEntry::on_history_resend(int index)
     context_.state.set_command_text({});
 }
 
-void CommandEntry::on_history_delete()
+void CommandFeature::on_history_delete()
 {
     history_.remove_flagged();
     sync_history_models();
 }
 
-void CommandEntry::on_history_clear()
+void CommandFeature::on_history_clear()
 {
     history_.clear();
     sync_history_models();
 }
 
-void CommandEntry::sync_history_models()
+void CommandFeature::sync_history_models()
 {
     AppState& s = context_.state;
     if (s.history_rows() != &history_rows_ || s.history_selection() != &history_selection_) {
@@ -126,7 +126,7 @@ void CommandEntry::sync_history_models()
     history_selection_.set_values(flags);
 }
 
-void CommandEntry::on_history_save()
+void CommandFeature::on_history_save()
 {
     const QString name = qs(history_file_name(local_time_now()));
     context_.desktop.save_file({QStringLiteral("txt files (*.txt)")}, name, {}, [this](std::optional<QString> path) {
@@ -141,7 +141,7 @@ void CommandEntry::on_history_save()
     });
 }
 
-void CommandEntry::on_history_load()
+void CommandFeature::on_history_load()
 {
     const QStringList filters{QStringLiteral("txt files (*.txt)"), QStringLiteral("All files (*)")};
     context_.desktop.open_file(filters, {}, {}, [this](std::optional<QString> path) {

@@ -1,19 +1,19 @@
-#include "app/log_view/log_view_control.hpp"
+#include "app/log_view/log_view_feature.hpp"
 
 namespace kelvo {
 
-LogViewControl::LogViewControl(ControllerContext& context, std::shared_ptr<RowBuffer> rows)
+LogViewFeature::LogViewFeature(ControllerContext& context, std::shared_ptr<RowBuffer> rows)
     : context_(context), rows_(std::move(rows))
 {
 }
 
-void LogViewControl::show_log()
+void LogViewFeature::show_log()
 {
     context_.state.set_log_rows(view_.model());
     context_.state.set_tag_filter_rows(view_.tag_model());
 }
 
-void LogViewControl::on_chip_changed(ChipId chip)
+void LogViewFeature::on_chip_changed(ChipId chip)
 {
     view_.set_chip(chip);
     view_.tag_filter_for_chip(chip);
@@ -21,7 +21,7 @@ void LogViewControl::on_chip_changed(ChipId chip)
     refresh_log_counts();
 }
 
-void LogViewControl::install_handlers()
+void LogViewFeature::install_handlers()
 {
     AppState::Handlers& h = context_.state.handlers();
     h.clear_log = [this] { on_clear_log(); };
@@ -32,7 +32,7 @@ void LogViewControl::install_handlers()
     selection_.install_handlers();
 }
 
-void LogViewControl::show_rows(RowBuffer::Taken taken)
+void LogViewFeature::show_rows(RowBuffer::Taken taken)
 {
     AppState& s = context_.state;
     const DisplayBacklog& backlog = view_.backlog();
@@ -46,7 +46,7 @@ void LogViewControl::show_rows(RowBuffer::Taken taken)
         s.set_line_count(static_cast<int>(view_.model()->size()));
 }
 
-void LogViewControl::refresh_log_counts()
+void LogViewFeature::refresh_log_counts()
 {
     selection_.clear_log_selection();
     view_.backlog().selection_hold = false;
@@ -54,7 +54,7 @@ void LogViewControl::refresh_log_counts()
     context_.state.set_line_count(static_cast<int>(view_.model()->size()));
 }
 
-void LogViewControl::on_clear_log()
+void LogViewFeature::on_clear_log()
 {
     view_.clear();
     rows_->clear();

@@ -1,4 +1,4 @@
-#include "app/scope/scope_monitor.hpp"
+#include "app/scope/scope_feature.hpp"
 
 #include <QDateTime>
 #include <QFile>
@@ -22,15 +22,15 @@ std::string_view view_of(const QByteArray& bytes)
 
 } // namespace
 
-ScopeMonitor::ScopeMonitor(ControllerContext& context) : context_(context)
+ScopeFeature::ScopeFeature(ControllerContext& context) : context_(context)
 {
     context_.state.set_scope_series(&series_model_);
     context_.state.set_scope_time_labels(&time_labels_);
 }
 
-ScopeMonitor::~ScopeMonitor() { (void)csv_.close(); }
+ScopeFeature::~ScopeFeature() { (void)csv_.close(); }
 
-void ScopeMonitor::install_handlers()
+void ScopeFeature::install_handlers()
 {
     AppState::Handlers& h = context_.state.handlers();
     h.start_scope = [this] { on_scope_start(); };
@@ -41,7 +41,7 @@ void ScopeMonitor::install_handlers()
 }
 
 
-void ScopeMonitor::on_scope_start()
+void ScopeFeature::on_scope_start()
 {
     AppState& s = context_.state;
     std::array<QByteArray, scope_row_count> patterns;
@@ -73,7 +73,7 @@ void ScopeMonitor::on_scope_start()
     context_.save_settings();
 }
 
-std::optional<std::string> ScopeMonitor::stop()
+std::optional<std::string> ScopeFeature::stop()
 {
     run_.reset();
     // The worker notices the closed channel at its next send and forgets the sink.
@@ -85,7 +85,7 @@ std::optional<std::string> ScopeMonitor::stop()
     return csv_error;
 }
 
-void ScopeMonitor::on_stop_scope()
+void ScopeFeature::on_stop_scope()
 {
     // The rows of the last refresh stay, so the plots remain visible until the next RUN.
     // Rows the CSV file could not take are not lost in silence.
@@ -94,32 +94,32 @@ void ScopeMonitor::on_stop_scope()
     context_.state.set_status_text(QStringLiteral("Scope stopped"));
 }
 
-void ScopeMonitor::on_abort_monitor()
+void ScopeFeature::on_abort_monitor()
 {
     (void)stop(); // the program ends: nobody is left to read a text
     if (context_.hide_window)
         context_.hide_window();
 }
 
-void ScopeMonitor::show_csv_error(const std::string& error)
+void ScopeFeature::show_csv_error(const std::string& error)
 {
     context_.state.set_scope_csv_logging(false);
     context_.state.set_status_text(QStringLiteral("Scope log error: %1").arg(qs(error)));
 }
 
-void ScopeMonitor::on_reset_scope_average()
+void ScopeFeature::on_reset_scope_average()
 {
     if (run_)
         run_->reset_average();
 }
 
-void ScopeMonitor::on_window_closing()
+void ScopeFeature::on_window_closing()
 {
     (void)csv_.close(); // only for a granted close request: the program ends
     context_.state.set_scope_csv_logging(false);
 }
 
-void ScopeMonitor::on_scope_csv_toggle()
+void ScopeFeature::on_scope_csv_toggle()
 {
     AppState& s = context_.state;
     if (csv_.is_open()) {
@@ -159,7 +159,7 @@ void ScopeMonitor::on_scope_csv_toggle()
         });
 }
 
-void ScopeMonitor::before_view(std::uint64_t)
+void ScopeFeature::before_view(std::uint64_t)
 {
     if (!run_)
         return;
@@ -187,20 +187,20 @@ void ScopeMonitor::before_view(std::uint64_t)
     }
 }
 
-void ScopeMonitor::forget_batches()
+void ScopeFeature::forget_batches()
 {
     batches_.clear();
     next_batch_ = 0;
     next_line_ = 0;
 }
 
-void ScopeMonitor::after_tick(std::uint32_t tick)
+void ScopeFeature::after_tick(std::uint32_t tick)
 {
     if (run_ && tick % refresh_every_ticks == 0)
         refresh_view();
 }
 
-void ScopeMonitor::refresh_view()
+void ScopeFeature::refresh_view()
 {
     const int columns = context_.state.scope_plot_columns();
     const ScopeRefresh view = run_->refresh(static_cast<double>(QDateTime::currentMSecsSinceEpoch()),

@@ -19,11 +19,11 @@
 
 namespace kelvo {
 
-class ScriptControl : public ControllerFeature {
+class ScriptFeature : public ControllerFeature {
 public:
     // Sets the script path to "example_script.txt" next to the executable and installs the
     // auto log into AppState.
-    explicit ScriptControl(ControllerContext& context);
+    explicit ScriptFeature(ControllerContext& context);
 
     void install_handlers() override;
     // A running script reads the tick's lines.

@@ -12,9 +12,9 @@
 
 namespace kelvo {
 
-class SerialLogControl : public ControllerFeature {
+class SerialLogFeature : public ControllerFeature {
 public:
-    explicit SerialLogControl(ControllerContext& context);
+    explicit SerialLogFeature(ControllerContext& context);
 
     // toggle_logging, open_log_dir.
     void install_handlers() override;
