@@ -9,6 +9,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -346,14 +347,16 @@ TEST_F(AccessibilityTest, ElementsScrolledOutOfTheirViewAreNotShowing)
     state.set_history_rows(&history);
     settle();
 
-    // Every element drawn inside a scroll view of the window (a Flickable) shows exactly while
-    // some of it lies in that view's visible area. Returns how many are scrolled away.
-    const auto check = [this](const std::string& where) {
-        SCOPED_TRACE(where);
-        // A list builds the rows just outside its view a little later.
-        QTest::qWait(50);
-        int away = 0;
-        for (const Node& n : tree()) {
+    // Every element drawn inside a scroll view of the window (a Flickable) with where it is on
+    // screen and the visible area of the views that hold it.
+    struct Placed {
+        const Node* node;
+        QRect at;
+        bool in_sight;
+    };
+    const auto placed = [this](const std::vector<Node>& nodes) {
+        std::vector<Placed> out;
+        for (const Node& n : nodes) {
             auto* element = qobject_cast<QQuickItem*>(n.object);
             if (element == nullptr || n.invisible)
                 continue;
@@ -366,14 +369,26 @@ TEST_F(AccessibilityTest, ElementsScrolledOutOfTheirViewAreNotShowing)
                 }
             if (view.isNull())
                 continue;
-            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(element);
-            const QRect at = a->rect();
-            const bool in_sight = at.isEmpty() ? view.contains(at.topLeft()) : view.intersects(at);
-            EXPECT_EQ(a->state().offscreen == 0, in_sight)
-                << n.name.toStdString() << " at " << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
-            away += in_sight ? 0 : 1;
+            const QRect at = QAccessible::queryAccessibleInterface(element)->rect();
+            out.push_back({&n, at, at.isEmpty() ? view.contains(at.topLeft()) : view.intersects(at)});
         }
-        return away;
+        return out;
+    };
+    // Each such element shows exactly while some of it lies in sight. Some lie out of sight:
+    // a list builds the rows just outside its view a little later, so they are waited for.
+    const auto check = [&](const std::string& where) {
+        SCOPED_TRACE(where);
+        std::vector<Node> nodes;
+        const auto some_away = [&] {
+            nodes = tree();
+            const std::vector<Placed> all = placed(nodes);
+            return std::any_of(all.begin(), all.end(), [](const Placed& p) { return !p.in_sight; });
+        };
+        EXPECT_TRUE(QTest::qWaitFor(some_away, 2000));
+        for (const Placed& p : placed(nodes))
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(p.node->object)->state().offscreen == 0, p.in_sight)
+                << p.node->name.toStdString() << " at " << p.at.x() << "," << p.at.y() << " " << p.at.width() << "x"
+                << p.at.height();
     };
     const auto history_row_shows = [this](const char* command) {
         for (const Node& n : tree())
@@ -382,7 +397,7 @@ TEST_F(AccessibilityTest, ElementsScrolledOutOfTheirViewAreNotShowing)
         return false;
     };
 
-    EXPECT_GT(check("history at the top"), 0);
+    check("history at the top");
     EXPECT_TRUE(history_row_shows("AT+CMD0"));
     EXPECT_FALSE(history_row_shows("AT+CMD11"));
     QQuickItem* last_row = nullptr;
@@ -390,14 +405,14 @@ TEST_F(AccessibilityTest, ElementsScrolledOutOfTheirViewAreNotShowing)
         if (text->property("text").toString() == "AT+CMD11")
             last_row = text;
     ASSERT_TRUE(wheel_into_view(window, item("historyList"), last_row));
-    EXPECT_GT(check("history at the end"), 0);
+    check("history at the end");
     EXPECT_FALSE(history_row_shows("AT+CMD0"));
     EXPECT_TRUE(history_row_shows("AT+CMD11"));
 
     resize(1172, 614);
     for (const char* tab : {"debugTab", "autoTab", "scopeTab"}) {
         open_page(tab);
-        EXPECT_GT(check(std::string(tab) + " at the top"), 0);
+        check(std::string(tab) + " at the top");
         // To the page's end: what was below comes into sight, what was above goes.
         QQuickItem* view = std::string(tab) == "scopeTab" ? item("scopeSeriesView") : item("sidePageView");
         ASSERT_NE(view, nullptr) << tab;
