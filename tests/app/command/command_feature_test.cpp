@@ -19,9 +19,9 @@
 namespace kelvo {
 namespace {
 
-class CommandEntryTest : public ::testing::Test {
+class CommandFeatureTest : public ::testing::Test {
 protected:
-    CommandEntryTest()
+    CommandFeatureTest()
     {
         entry.install_handlers();
         rows_tester.emplace(state.history_rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -84,7 +84,7 @@ protected:
     std::optional<QAbstractItemModelTester> rows_tester, flags_tester;
 };
 
-TEST_F(CommandEntryTest, EnterSendsAsTypedAndRecordsNonEmptyLines)
+TEST_F(CommandFeatureTest, EnterSendsAsTypedAndRecordsNonEmptyLines)
 {
     type_and_send("  AT+VER  ");
     EXPECT_EQ(sent, (std::vector<std::string>{"  AT+VER  "}));
@@ -106,7 +106,7 @@ TEST_F(CommandEntryTest, EnterSendsAsTypedAndRecordsNonEmptyLines)
 
 // Ctrl+C and Esc send the board's interrupt and escape bytes when sending is allowed, and
 // leave the typed text alone.
-TEST_F(CommandEntryTest, CtrlCAndEscSendTheirBytesPastTheGate)
+TEST_F(CommandFeatureTest, CtrlCAndEscSendTheirBytesPastTheGate)
 {
     state.set_command_text("typed");
     state.send_ctrl_c();
@@ -120,7 +120,7 @@ TEST_F(CommandEntryTest, CtrlCAndEscSendTheirBytesPastTheGate)
     EXPECT_TRUE(sent.empty());
 }
 
-TEST_F(CommandEntryTest, RepeatsAndManySends)
+TEST_F(CommandFeatureTest, RepeatsAndManySends)
 {
     for (const char* c : {"a", "b", "a"})
         type_and_send(c);
@@ -139,7 +139,7 @@ TEST_F(CommandEntryTest, RepeatsAndManySends)
     EXPECT_EQ(entry.recall().entries().front(), "cmd5");
 }
 
-TEST_F(CommandEntryTest, UpAndDownInTheField)
+TEST_F(CommandFeatureTest, UpAndDownInTheField)
 {
     state.set_command_text("typed");
     state.history_navigate(true); // nothing sent yet
@@ -157,7 +157,7 @@ TEST_F(CommandEntryTest, UpAndDownInTheField)
     EXPECT_EQ(state.command_text(), "one");
 }
 
-TEST_F(CommandEntryTest, SelectionFillsTheFieldAndTheHighlight)
+TEST_F(CommandFeatureTest, SelectionFillsTheFieldAndTheHighlight)
 {
     for (const char* c : {"a", "b", "c", "d"})
         type_and_send(c);
@@ -186,7 +186,7 @@ TEST_F(CommandEntryTest, SelectionFillsTheFieldAndTheHighlight)
     EXPECT_EQ(flags(), "..");
 }
 
-TEST_F(CommandEntryTest, ModelsAreWrittenOnlyWhereTheyDiffer)
+TEST_F(CommandFeatureTest, ModelsAreWrittenOnlyWhereTheyDiffer)
 {
     for (const char* c : {"a", "b", "c"})
         type_and_send(c);
@@ -204,7 +204,7 @@ TEST_F(CommandEntryTest, ModelsAreWrittenOnlyWhereTheyDiffer)
     EXPECT_EQ(rows(), (QStringList{"a", "b", "c"}));
 }
 
-TEST_F(CommandEntryTest, DoubleClickResendsOrFillsTheField)
+TEST_F(CommandFeatureTest, DoubleClickResendsOrFillsTheField)
 {
     for (const char* c : {"a", "b", "c"})
         type_and_send(c);
@@ -224,7 +224,7 @@ TEST_F(CommandEntryTest, DoubleClickResendsOrFillsTheField)
     EXPECT_EQ(state.command_text(), "c");
 }
 
-TEST_F(CommandEntryTest, SaveThenLoadRoundTrips)
+TEST_F(CommandFeatureTest, SaveThenLoadRoundTrips)
 {
     for (const char* c : {"AT+VER", "  spaced  ", "\xE2\x82\xAC"})
         type_and_send(QString::fromUtf8(c));
@@ -248,7 +248,7 @@ TEST_F(CommandEntryTest, SaveThenLoadRoundTrips)
 
 // A save that runs into a full disk leaves the file it was to replace as it was, and no
 // half-written file beside it.
-TEST_F(CommandEntryTest, AFailedSaveLeavesTheOldFileWhole)
+TEST_F(CommandFeatureTest, AFailedSaveLeavesTheOldFileWhole)
 {
     const std::string old(1000, 'o');
     std::ofstream(dir.file("h.txt"), std::ios::binary) << old;
@@ -268,7 +268,7 @@ TEST_F(CommandEntryTest, AFailedSaveLeavesTheOldFileWhole)
 
 // A history is typed text of modest size: a file larger than any history, or one that is not
 // UTF-8 text at all, is refused with its reason and the history stays as it was.
-TEST_F(CommandEntryTest, FilesNoHistoryCouldBeAreRefused)
+TEST_F(CommandFeatureTest, FilesNoHistoryCouldBeAreRefused)
 {
     type_and_send("kept");
     const std::string line = "AT+LONG=" + std::string(1014, 'x') + "\r\n"; // 1 KiB a line
@@ -298,7 +298,7 @@ TEST_F(CommandEntryTest, FilesNoHistoryCouldBeAreRefused)
     EXPECT_EQ(state.status_text(), "Loaded 1024 command(s) from " + path("largest.txt"));
 }
 
-TEST_F(CommandEntryTest, LoadsThatWouldOverfillTheListAreRefused)
+TEST_F(CommandFeatureTest, LoadsThatWouldOverfillTheListAreRefused)
 {
     // Each load fits the file limit, but loading one again and again must not grow the list
     // until every send rebuilds a list no one could have typed.
@@ -333,7 +333,7 @@ TEST_F(CommandEntryTest, LoadsThatWouldOverfillTheListAreRefused)
     EXPECT_EQ(static_cast<std::size_t>(rows().size()), max_history_entries);
 }
 
-TEST_F(CommandEntryTest, LoadsTheMixedLineEndsExample)
+TEST_F(CommandFeatureTest, LoadsTheMixedLineEndsExample)
 {
     std::ofstream(dir.file("mixed.txt"), std::ios::binary) << "ver\r\n\r\nreset\n  spaced  \r\r\n";
     desktop.next_path = path("mixed.txt");
@@ -343,7 +343,7 @@ TEST_F(CommandEntryTest, LoadsTheMixedLineEndsExample)
     EXPECT_TRUE(entry.recall().entries().empty());
 }
 
-TEST_F(CommandEntryTest, FileErrorsAndCancelsChangeNothing)
+TEST_F(CommandFeatureTest, FileErrorsAndCancelsChangeNothing)
 {
     type_and_send("kept");
     state.set_status_text("before");

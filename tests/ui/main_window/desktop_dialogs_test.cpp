@@ -38,9 +38,9 @@ void collect_items(QQuickItem* item, QList<QQuickItem*>& out)
     }
 }
 
-class FileDialogsTest : public ::testing::Test {
+class DesktopDialogsTest : public ::testing::Test {
 protected:
-    FileDialogsTest()
+    DesktopDialogsTest()
     {
         AppState::set_qml_instance(&state);
         QmlDesktop::set_qml_instance(&desktop);
@@ -114,7 +114,7 @@ protected:
     QQuickWindow* window = nullptr;
 };
 
-TEST_F(FileDialogsTest, SaveDialogOpensInTheFolderGivenAndSaysSave)
+TEST_F(DesktopDialogsTest, SaveDialogOpensInTheFolderGivenAndSaysSave)
 {
     ASSERT_NO_FATAL_FAILURE(load());
     const QString name = QStringLiteral("2026_03_03_090507_.txt");
@@ -146,7 +146,7 @@ TEST_F(FileDialogsTest, SaveDialogOpensInTheFolderGivenAndSaysSave)
 
 // Saving onto a file that is there asks first: No goes back to the save dialog with nothing
 // answered and nothing touched, Yes answers the path. A new name is not asked about.
-TEST_F(FileDialogsTest, SavingOntoAnExistingFileAsksBeforeReplacingIt)
+TEST_F(DesktopDialogsTest, SavingOntoAnExistingFileAsksBeforeReplacingIt)
 {
     ASSERT_NO_FATAL_FAILURE(load());
     std::ofstream(dir.file("yesterday.txt")) << "yesterday's log";
@@ -203,7 +203,7 @@ TEST_F(FileDialogsTest, SavingOntoAnExistingFileAsksBeforeReplacingIt)
 // stands, a relative one from the folder the dialog shows, "~/" from the home folder. A
 // folder that is not there is said on the status line and nothing is answered, so nothing is
 // written; a file that is there is asked about by the name the path gives it.
-TEST_F(FileDialogsTest, APathTypedIntoTheNameFieldIsTakenAsTheUserMeansIt)
+TEST_F(DesktopDialogsTest, APathTypedIntoTheNameFieldIsTakenAsTheUserMeansIt)
 {
     ASSERT_NO_FATAL_FAILURE(load());
     TempDir home;
@@ -277,7 +277,7 @@ TEST_F(FileDialogsTest, APathTypedIntoTheNameFieldIsTakenAsTheUserMeansIt)
     EXPECT_EQ(answered, std::optional<std::optional<QString>>(local(dir.file("elsewhere/taken.txt"))));
 }
 
-TEST_F(FileDialogsTest, OpenDialogOpensOnTheProposedFile)
+TEST_F(DesktopDialogsTest, OpenDialogOpensOnTheProposedFile)
 {
     ASSERT_NO_FATAL_FAILURE(load());
     std::ofstream(dir.file("example_script.txt")) << "ATI\n";
@@ -294,7 +294,7 @@ TEST_F(FileDialogsTest, OpenDialogOpensOnTheProposedFile)
     EXPECT_EQ(*answered, local(dir.file("example_script.txt")));
 }
 
-TEST_F(FileDialogsTest, QuestionDialogShowsTheQuestionAndAnswersYesOrNo)
+TEST_F(DesktopDialogsTest, QuestionDialogShowsTheQuestionAndAnswersYesOrNo)
 {
     ASSERT_NO_FATAL_FAILURE(load());
     for (const bool yes : {true, false}) {
@@ -313,7 +313,7 @@ TEST_F(FileDialogsTest, QuestionDialogShowsTheQuestionAndAnswersYesOrNo)
 // Qt's own dialogs are dark at night, like the window around them, and light by day; they
 // follow every change of the theme. Their plate (the dialog's background beside its list or
 // text) and their texts are checked in a grabbed frame.
-TEST_F(FileDialogsTest, DialogsFollowTheWindowsTheme)
+TEST_F(DesktopDialogsTest, DialogsFollowTheWindowsTheme)
 {
     state.set_day_theme(false);
     ASSERT_NO_FATAL_FAILURE(load());
@@ -380,7 +380,7 @@ TEST_F(FileDialogsTest, DialogsFollowTheWindowsTheme)
 // dialog opened in between: the name field, the filter box and its list, the rows of the folder
 // list (the selected one too), the bar of folders and the buttons. Each text is checked in a
 // grabbed frame on the plate around it: light by day and dark at night, and readable on it.
-TEST_F(FileDialogsTest, EveryElementOfTheDialogsFollowsEachThemeSwitch)
+TEST_F(DesktopDialogsTest, EveryElementOfTheDialogsFollowsEachThemeSwitch)
 {
     std::filesystem::create_directories(dir.file("folder"));
     std::ofstream(dir.file("script.txt")) << "ATI\n";
@@ -484,7 +484,7 @@ private:
     QUrl broken_;
 };
 
-TEST_F(FileDialogsTest, ADialogThatCannotBeBuiltSaysSoAndAnswersNothing)
+TEST_F(DesktopDialogsTest, ADialogThatCannotBeBuiltSaysSoAndAnswersNothing)
 {
     std::ofstream(dir.file("Broken.qml")) << "import Qt.labs.not_installed\nimport QtQuick\nItem {}\n";
     BrokenDialogs broken(QUrl::fromLocalFile(local(dir.file("Broken.qml"))));

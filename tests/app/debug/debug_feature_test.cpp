@@ -1,7 +1,6 @@
-// The register panel, the Wi-Fi debug controls and the eFuse job on the controller side,
-// each alone, with a recording worker and a clock the test moves.
+// The register panel and the Wi-Fi debug controls on the controller side, alone, with a
+// recording worker and a clock the test moves.
 #include "app/debug/debug_feature.hpp"
-#include "app/efuse/efuse_feature.hpp"
 
 #include <QAbstractItemModelTester>
 #include <gtest/gtest.h>
@@ -353,79 +352,6 @@ TEST_F(DebugFeatureTest, TinyIntervalIsOneMillisecond)
     EXPECT_EQ(sent_lines(), std::vector<std::string>{"AT+WLDBG=dbg fw_dbg 0x5"});
     ASSERT_TRUE(feature.fa_monitor());
     EXPECT_EQ(feature.fa_monitor()->interval_ms, 1U);
-}
-
-class EfuseFeatureTest : public ::testing::Test, protected FakeContext {
-protected:
-    // Start-up switches the page off before the feature installs the first layout, that of
-    // the start chip.
-    bool switched_off = [this] {
-        state.set_efuse_enabled(false);
-        return true;
-    }();
-    EfuseFeature feature{context};
-    bool started = [this] {
-        feature.on_chip_changed(chip);
-        return true;
-    }();
-    QAbstractItemModelTester labels_tester{state.efuse_row_labels(), QAbstractItemModelTester::FailureReportingMode::Fatal};
-    QAbstractItemModelTester cells_tester{state.efuse_rows(), QAbstractItemModelTester::FailureReportingMode::Fatal};
-};
-
-TEST_F(EfuseFeatureTest, LayoutFollowsTheChip)
-{
-    const QStringList labels = strings(state.efuse_row_labels());
-    ASSERT_EQ(labels.size(), 64);
-    EXPECT_EQ(labels.front(), "0x0");
-    EXPECT_EQ(labels.back(), "0x3F0");
-    EXPECT_EQ(strings(state.efuse_rows()), QStringList(1024, QString()));
-    EXPECT_EQ(state.efuse_grid_counter(), 1);
-    EXPECT_FALSE(state.efuse_available());
-
-    feature.on_chip_changed(2);
-    EXPECT_EQ(strings(state.efuse_row_labels()).size(), 32);
-    EXPECT_EQ(strings(state.efuse_row_labels()).back(), "0x1F0");
-    EXPECT_EQ(state.efuse_rows()->rowCount(), 512);
-    feature.on_chip_changed(0);
-    EXPECT_EQ(state.efuse_row_labels()->rowCount(), 0);
-    EXPECT_EQ(state.efuse_rows()->rowCount(), 0);
-    EXPECT_EQ(state.efuse_grid_counter(), 3);
-    EXPECT_EQ(state.status_text(), "");
-}
-
-TEST_F(EfuseFeatureTest, PortEventsAndBatchesChangeNothingWhileIdle)
-{
-    state.set_status_text("kept");
-    feature.on_event(event::Reconnecting{true});
-    feature.on_event(event::Status{"Reconnected", true});
-    feature.on_event(event::Status{"Disconnected", false});
-    feature.on_batch({"OK", "ERROR", "EFUSE[000]: 00 11", std::string("\0SENT:281474976710656", 21)}, 99999);
-    EXPECT_EQ(state.status_text(), "kept");
-    EXPECT_EQ(state.efuse_status_text(), "");
-    EXPECT_EQ(state.efuse_grid_counter(), 1);
-    EXPECT_EQ(state.efuse_rows()->index(0, 0).data().toString(), "");
-    EXPECT_FALSE(state.efuse_busy());
-    EXPECT_TRUE(commands.empty());
-}
-
-TEST_F(EfuseFeatureTest, ARunningProgramReachesTheWorkerAndIsStoppedByAPortLoss)
-{
-    EfuseProgram program;
-    program.wanted = std::vector<std::uint8_t>(1024, 0);
-    program.chunks = {{"AT+OTP=W 0 01", 0}};
-    ASSERT_TRUE(feature.job().start_program(program, now));
-    feature.on_batch({}, now);
-    ASSERT_EQ(commands.size(), 1U);
-    const auto& tracked = std::get<command::SendTracked>(commands[0]);
-    EXPECT_EQ(tracked.text, "AT+OTP=W 0 01");
-    EXPECT_EQ(tracked.id, EfuseJob::first_echo_id);
-    EXPECT_TRUE(state.efuse_busy());
-    feature.on_event(event::Reconnecting{true});
-    const QString stopped = "eFuse Program stopped (port lost): nothing written; 0x000 was sent but not acknowledged";
-    EXPECT_EQ(state.status_text(), stopped);
-    EXPECT_EQ(state.efuse_status_text(), stopped);
-    EXPECT_FALSE(state.efuse_busy());
-    EXPECT_FALSE(state.efuse_programming());
 }
 
 } // namespace

@@ -10,9 +10,9 @@
 namespace kelvo {
 namespace {
 
-class SerialLogControlTest : public ::testing::Test, protected FakeContext {
+class SerialLogFeatureTest : public ::testing::Test, protected FakeContext {
 protected:
-    SerialLogControlTest()
+    SerialLogFeatureTest()
     {
         ports_present = {"/dev/ttyUSB0"};
         ports.show_ports();
@@ -24,7 +24,7 @@ protected:
     SerialLogFeature logging{context};
 };
 
-TEST_F(SerialLogControlTest, LoggingStartsWithTheChosenFileAndStops)
+TEST_F(SerialLogFeatureTest, LoggingStartsWithTheChosenFileAndStops)
 {
     state.set_log_size(64);
     desktop.next_path = path("mylog.txt");
@@ -56,7 +56,7 @@ TEST_F(SerialLogControlTest, LoggingStartsWithTheChosenFileAndStops)
     EXPECT_EQ(sent_texts().back(), "BeginLog " + dir.file("next.txt").string() + " /dev/ttyUSB0 0");
 }
 
-TEST_F(SerialLogControlTest, CancelledLogDialogChangesNothing)
+TEST_F(SerialLogFeatureTest, CancelledLogDialogChangesNothing)
 {
     state.set_status_text("before");
     desktop.next_path.reset();
@@ -71,7 +71,7 @@ TEST_F(SerialLogControlTest, CancelledLogDialogChangesNothing)
 }
 
 // The worker ends a log it cannot start or keep; the next START starts again.
-TEST_F(SerialLogControlTest, TheWorkersStopEndsLogging)
+TEST_F(SerialLogFeatureTest, TheWorkersStopEndsLogging)
 {
     desktop.next_path = path("mylog.txt");
     state.toggle_logging();

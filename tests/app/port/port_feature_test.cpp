@@ -15,9 +15,9 @@
 namespace kelvo {
 namespace {
 
-class PortControlTest : public ::testing::Test, protected FakeContext {
+class PortFeatureTest : public ::testing::Test, protected FakeContext {
 protected:
-    PortControlTest() { ports.install_handlers(); }
+    PortFeatureTest() { ports.install_handlers(); }
 
     void show_ports(std::vector<std::string> names)
     {
@@ -29,7 +29,7 @@ protected:
 
 // Every action that may send is checked in order; a refused one shows its text and sends
 // nothing, and only an OPEN that goes out saves the settings first.
-TEST_F(PortControlTest, ActionsCheckBeforeTheySend)
+TEST_F(PortFeatureTest, ActionsCheckBeforeTheySend)
 {
     enum class Port { open, lost, closed };
     struct Case {
@@ -77,7 +77,7 @@ TEST_F(PortControlTest, ActionsCheckBeforeTheySend)
     }
 }
 
-TEST_F(PortControlTest, OpenSendsTheLineSettingsItCanUse)
+TEST_F(PortFeatureTest, OpenSendsTheLineSettingsItCanUse)
 {
     show_ports({"/dev/ttyUSB0"});
     // Indices outside the choices fall back to 8 data bits, no parity, one stop bit; mark and
@@ -102,7 +102,7 @@ TEST_F(PortControlTest, OpenSendsTheLineSettingsItCanUse)
     }
 }
 
-TEST_F(PortControlTest, ChoicesReachTheWorker)
+TEST_F(PortFeatureTest, ChoicesReachTheWorker)
 {
     state.close_on_download_changed(true);
     state.close_on_download_changed(false);
@@ -113,7 +113,7 @@ TEST_F(PortControlTest, ChoicesReachTheWorker)
                                                       "SetUtf8 off", "SetUtf8 on", "SetUtf8 on", "Close"}));
 }
 
-TEST_F(PortControlTest, RefreshKeepsTheSelectedPortByName)
+TEST_F(PortFeatureTest, RefreshKeepsTheSelectedPortByName)
 {
     show_ports({"/dev/ttyUSB0", "/dev/ttyUSB1"});
     QAbstractItemModelTester names_tester(state.port_list(), QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -127,7 +127,7 @@ TEST_F(PortControlTest, RefreshKeepsTheSelectedPortByName)
     EXPECT_EQ(state.port_index(), 0);
 }
 
-TEST_F(PortControlTest, ChangedLabelRebuildsBothListsAndKeepsThePort)
+TEST_F(PortFeatureTest, ChangedLabelRebuildsBothListsAndKeepsThePort)
 {
     show_ports({"/dev/ttyUSB0", "/dev/ttyUSB1"});
     state.set_port_index(1);
@@ -144,7 +144,7 @@ TEST_F(PortControlTest, ChangedLabelRebuildsBothListsAndKeepsThePort)
 
 // While a port is open the port list stands still, whatever the system lists; the first
 // refresh after it closed brings it up to date.
-TEST_F(PortControlTest, PortListIsNotRebuiltWhileAPortIsOpen)
+TEST_F(PortFeatureTest, PortListIsNotRebuiltWhileAPortIsOpen)
 {
     show_ports({"/dev/ttyUSB0"});
     state.set_connected(true);
@@ -161,7 +161,7 @@ TEST_F(PortControlTest, PortListIsNotRebuiltWhileAPortIsOpen)
     EXPECT_EQ(state.port_index(), 1); // the open port stays selected
 }
 
-TEST_F(PortControlTest, PortEventsReachTheStatusLine)
+TEST_F(PortFeatureTest, PortEventsReachTheStatusLine)
 {
     show_ports({"/dev/ttyUSB0"});
     state.set_baud_text(" 115200 ");
@@ -192,7 +192,7 @@ TEST_F(PortControlTest, PortEventsReachTheStatusLine)
 }
 
 // The worker's first decoding follows the ENCODING shown: UTF-8 but for ASCII.
-TEST_F(PortControlTest, TheWorkerStartsWithTheEncodingShown)
+TEST_F(PortFeatureTest, TheWorkerStartsWithTheEncodingShown)
 {
     for (const int index : {0, 1}) {
         commands.clear();

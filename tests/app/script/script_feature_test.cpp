@@ -44,7 +44,7 @@ QStringList texts_of(const QAbstractItemModel* model)
     return out;
 }
 
-class ScriptControlTest : public ControllerHarness {
+class ScriptFeatureTest : public ControllerHarness {
 protected:
     void SetUp() override { start(); }
 
@@ -62,7 +62,7 @@ protected:
     std::filesystem::path script = dir.path() / "example_script.txt";
 };
 
-TEST_F(ScriptControlTest, StartsWithTheExampleScriptAndAnEmptyLog)
+TEST_F(ScriptFeatureTest, StartsWithTheExampleScriptAndAnEmptyLog)
 {
     ASSERT_NE(state.auto_log(), nullptr);
     EXPECT_EQ(state.auto_log()->rowCount(), 0);
@@ -71,7 +71,7 @@ TEST_F(ScriptControlTest, StartsWithTheExampleScriptAndAnEmptyLog)
     EXPECT_EQ(state.status_text(), "Script: " + qpath(script));
 }
 
-TEST_F(ScriptControlTest, RefusalsGoToTheStatusLineOnly)
+TEST_F(ScriptFeatureTest, RefusalsGoToTheStatusLineOnly)
 {
     write_script("ATI\n");
     state.execute_script();
@@ -123,7 +123,7 @@ TEST_F(ScriptControlTest, RefusalsGoToTheStatusLineOnly)
     EXPECT_EQ(board.received(), "");
 }
 
-TEST_F(ScriptControlTest, EmptyScriptRunsAndEndsInOneClick)
+TEST_F(ScriptFeatureTest, EmptyScriptRunsAndEndsInOneClick)
 {
     open_board();
     for (const char* interval : {"+5", " 7 ", "0"}) {
@@ -139,7 +139,7 @@ TEST_F(ScriptControlTest, EmptyScriptRunsAndEndsInOneClick)
     }
 }
 
-TEST_F(ScriptControlTest, OnlyAnAnswerAfterTheEchoPasses)
+TEST_F(ScriptFeatureTest, OnlyAnAnswerAfterTheEchoPasses)
 {
     open_board();
     board.on_line([](const std::string& line) -> std::optional<std::string> {
@@ -166,7 +166,7 @@ TEST_F(ScriptControlTest, OnlyAnAnswerAfterTheEchoPasses)
     EXPECT_EQ(log(), (QStringList{"run example_script.txt", "timeout", "done"}));
 }
 
-TEST_F(ScriptControlTest, TwoPassLoopLogsTwoResults)
+TEST_F(ScriptFeatureTest, TwoPassLoopLogsTwoResults)
 {
     open_board();
     board.on_line([](const std::string& line) -> std::optional<std::string> {
@@ -183,7 +183,7 @@ TEST_F(ScriptControlTest, TwoPassLoopLogsTwoResults)
     EXPECT_EQ(board.received(), "ATI\r\nATI\r\n");
 }
 
-TEST_F(ScriptControlTest, UnplugStopsTheScript)
+TEST_F(ScriptFeatureTest, UnplugStopsTheScript)
 {
     open_board();
     write_script("timeout=60000\npass_pattern=NEVER\nATI\nAFTER\n");
@@ -198,7 +198,7 @@ TEST_F(ScriptControlTest, UnplugStopsTheScript)
     EXPECT_FALSE(state.auto_running());
 }
 
-TEST_F(ScriptControlTest, StopByUserAndClosingThePort)
+TEST_F(ScriptFeatureTest, StopByUserAndClosingThePort)
 {
     open_board();
     write_script("sleep 60000\nNEVER\n");
@@ -216,7 +216,7 @@ TEST_F(ScriptControlTest, StopByUserAndClosingThePort)
     EXPECT_EQ(board.received(), "");
 }
 
-TEST_F(ScriptControlTest, ScriptErrorsAndWarningsAreLogged)
+TEST_F(ScriptFeatureTest, ScriptErrorsAndWarningsAreLogged)
 {
     open_board();
     write_script("Sleep 5\nloop=x\n");
@@ -233,7 +233,7 @@ TEST_F(ScriptControlTest, ScriptErrorsAndWarningsAreLogged)
                                   "run example_script.txt", "done"}));
 }
 
-TEST_F(ScriptControlTest, EditCreatesAMissingFileOnlyWhenAskedAndNeverTruncates)
+TEST_F(ScriptFeatureTest, EditCreatesAMissingFileOnlyWhenAskedAndNeverTruncates)
 {
     desktop.next_answer = false;
     state.edit_script();
@@ -264,7 +264,7 @@ TEST_F(ScriptControlTest, EditCreatesAMissingFileOnlyWhenAskedAndNeverTruncates)
     EXPECT_EQ(desktop.opened.size(), 2U);
 }
 
-TEST_F(ScriptControlTest, BrowseTemplateAndScriptFormat)
+TEST_F(ScriptFeatureTest, BrowseTemplateAndScriptFormat)
 {
     // The dialog opens on the current script, or in its folder while it is missing (an
     // open dialog does not take a file that is not there).
@@ -298,9 +298,9 @@ TEST_F(ScriptControlTest, BrowseTemplateAndScriptFormat)
 }
 
 // The controller side alone: the worker is a recorder, the tick is a call.
-class ScriptControlAloneTest : public ::testing::Test {
+class ScriptFeatureAloneTest : public ::testing::Test {
 protected:
-    ScriptControlAloneTest()
+    ScriptFeatureAloneTest()
     {
         state.set_connected(true);
         state.set_auto_interval_text("0");
@@ -337,7 +337,7 @@ protected:
     ScriptFeature control{context};
 };
 
-TEST_F(ScriptControlAloneTest, TrackedIdsCountOnOverRuns)
+TEST_F(ScriptFeatureAloneTest, TrackedIdsCountOnOverRuns)
 {
     write_file(dir.path() / "example_script.txt", "pass_pattern=OK\nA\nB\n");
     state.execute_script();
@@ -359,7 +359,7 @@ TEST_F(ScriptControlAloneTest, TrackedIdsCountOnOverRuns)
     EXPECT_EQ(control.next_id(), 3U);
 }
 
-TEST_F(ScriptControlAloneTest, PortEventsAndClosedPortStopTheRun)
+TEST_F(ScriptFeatureAloneTest, PortEventsAndClosedPortStopTheRun)
 {
     write_file(dir.path() / "example_script.txt", "sleep 100000\n");
     state.execute_script();

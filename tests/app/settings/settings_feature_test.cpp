@@ -12,9 +12,9 @@
 namespace kelvo {
 namespace {
 
-class SettingsControlTest : public ::testing::Test, protected FakeContext {
+class SettingsFeatureTest : public ::testing::Test, protected FakeContext {
 protected:
-    SettingsControlTest()
+    SettingsFeatureTest()
     {
         settings.install_handlers();
         ports.show_line_choices();
@@ -36,7 +36,7 @@ protected:
     SettingsFeature settings{context};
 };
 
-TEST_F(SettingsControlTest, StoredValuesAreAppliedExactly)
+TEST_F(SettingsFeatureTest, StoredValuesAreAppliedExactly)
 {
     ports_present = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
     Settings stored;
@@ -68,7 +68,7 @@ TEST_F(SettingsControlTest, StoredValuesAreAppliedExactly)
     EXPECT_EQ(state.auto_interval_text(), "250");
 }
 
-TEST_F(SettingsControlTest, CorruptSettingsFileGivesTheDefaults)
+TEST_F(SettingsFeatureTest, CorruptSettingsFileGivesTheDefaults)
 {
     std::ofstream(file()) << R"({"chip": "QZ4400W", "chip": "QZ4400W"})";
     start();
@@ -78,7 +78,7 @@ TEST_F(SettingsControlTest, CorruptSettingsFileGivesTheDefaults)
 
 // --port matches without regard to ASCII case and may name a port that appeared after the
 // list was shown: the list is shown anew with it.
-TEST_F(SettingsControlTest, PortOverrideFindsAPortThatAppearedSince)
+TEST_F(SettingsFeatureTest, PortOverrideFindsAPortThatAppearedSince)
 {
     ports_present = {"/dev/ttyUSB0"};
     ports.show_ports();
@@ -94,7 +94,7 @@ TEST_F(SettingsControlTest, PortOverrideFindsAPortThatAppearedSince)
     EXPECT_EQ(state.baud_index(), 13);
 }
 
-TEST_F(SettingsControlTest, SettingsDialogAnswers)
+TEST_F(SettingsFeatureTest, SettingsDialogAnswers)
 {
     start();
     EXPECT_EQ(state.settings_accepted("0", "", true, true), "Row Count must be a whole number of at least 1");

@@ -38,9 +38,9 @@ public:
     }
 };
 
-class ScopeMonitorTest : public ::testing::Test {
+class ScopeFeatureTest : public ::testing::Test {
 protected:
-    ScopeMonitorTest()
+    ScopeFeatureTest()
     {
         // Only the rows the test fills take part.
         state.set_scope_y1_enabled(false);
@@ -119,7 +119,7 @@ protected:
     std::uint32_t ticks = 0;
 };
 
-TEST_F(ScopeMonitorTest, StartChecksRefuseWithTheirTextsAndStayIdle)
+TEST_F(ScopeFeatureTest, StartChecksRefuseWithTheirTextsAndStayIdle)
 {
     struct Case {
         std::vector<const char*> rows;
@@ -153,7 +153,7 @@ TEST_F(ScopeMonitorTest, StartChecksRefuseWithTheirTextsAndStayIdle)
     EXPECT_EQ(saves, 0);
 }
 
-TEST_F(ScopeMonitorTest, StartOpensAFreshChannelSavesAndNamesTheWindow)
+TEST_F(ScopeFeatureTest, StartOpensAFreshChannelSavesAndNamesTheWindow)
 {
     use_rows({"sine=", "saw="});
     struct Case {
@@ -187,7 +187,7 @@ TEST_F(ScopeMonitorTest, StartOpensAFreshChannelSavesAndNamesTheWindow)
     }
 }
 
-TEST_F(ScopeMonitorTest, WindowZeroBecomesOneSecond)
+TEST_F(ScopeFeatureTest, WindowZeroBecomesOneSecond)
 {
     use_rows({"v="});
     state.set_scope_window_text("0");
@@ -204,7 +204,7 @@ TEST_F(ScopeMonitorTest, WindowZeroBecomesOneSecond)
     EXPECT_EQ(labels(), (QStringList{"09:15:02", "09:15:02", "09:15:03", "09:15:03", "09:15:03"}));
 }
 
-TEST_F(ScopeMonitorTest, FirstMatchingSeriesTakesTheLineAndSeriesAreRebuiltEveryTenthTick)
+TEST_F(ScopeFeatureTest, FirstMatchingSeriesTakesTheLineAndSeriesAreRebuiltEveryTenthTick)
 {
     use_rows({"sine=", "saw="});
     state.start_scope();
@@ -226,7 +226,7 @@ TEST_F(ScopeMonitorTest, FirstMatchingSeriesTakesTheLineAndSeriesAreRebuiltEvery
     EXPECT_EQ(row(1).window_min_text, "");
 }
 
-TEST_F(ScopeMonitorTest, SixHundredPointsAreThinnedToTwoHundred)
+TEST_F(ScopeFeatureTest, SixHundredPointsAreThinnedToTwoHundred)
 {
     use_rows({"v="});
     state.start_scope();
@@ -243,7 +243,7 @@ TEST_F(ScopeMonitorTest, SixHundredPointsAreThinnedToTwoHundred)
     EXPECT_EQ(row(0).window_max_text, "599");
 }
 
-TEST_F(ScopeMonitorTest, AtMost50000LinesAreSampledPerTick)
+TEST_F(ScopeFeatureTest, AtMost50000LinesAreSampledPerTick)
 {
     use_rows({"v="});
     state.start_scope();
@@ -258,7 +258,7 @@ TEST_F(ScopeMonitorTest, AtMost50000LinesAreSampledPerTick)
     EXPECT_EQ(row(0).sample_count, 50001);
 }
 
-TEST_F(ScopeMonitorTest, ResetAverageAndStopKeepExtremesAndPlots)
+TEST_F(ScopeFeatureTest, ResetAverageAndStopKeepExtremesAndPlots)
 {
     use_rows({"v="});
     state.start_scope();
@@ -286,7 +286,7 @@ TEST_F(ScopeMonitorTest, ResetAverageAndStopKeepExtremesAndPlots)
     EXPECT_EQ(series_model()->size(), 0);
 }
 
-TEST_F(ScopeMonitorTest, CsvTimeRowsFromStartToStopLogging)
+TEST_F(ScopeFeatureTest, CsvTimeRowsFromStartToStopLogging)
 {
     use_rows({"a=", "b=", "c="});
     state.toggle_scope_csv();
@@ -324,7 +324,7 @@ TEST_F(ScopeMonitorTest, CsvTimeRowsFromStartToStopLogging)
     EXPECT_EQ(read_file(second), "Time,a=,b=,c=,\r\n09:15:02:010,,7,,\r\n");
 }
 
-TEST_F(ScopeMonitorTest, CsvXRowsAreWrittenWhenTheXValueChangesAndOnStop)
+TEST_F(ScopeFeatureTest, CsvXRowsAreWrittenWhenTheXValueChangesAndOnStop)
 {
     use_rows({"a=", "b="});
     state.set_scope_x_text(" t= ");
@@ -344,7 +344,7 @@ TEST_F(ScopeMonitorTest, CsvXRowsAreWrittenWhenTheXValueChangesAndOnStop)
     EXPECT_EQ(read_file(path), "t=,a=,b=,\r\n1,3,2,\r\n2,,4,\r\n");
 }
 
-TEST_F(ScopeMonitorTest, CsvHeaderQuotesPatternsThatWouldShiftColumns)
+TEST_F(ScopeFeatureTest, CsvHeaderQuotesPatternsThatWouldShiftColumns)
 {
     use_rows({"a,b=", "say \"v\"="});
     state.start_scope();
@@ -360,7 +360,7 @@ TEST_F(ScopeMonitorTest, CsvHeaderQuotesPatternsThatWouldShiftColumns)
 // A disk that fills while the CSV log runs stops the log with its error text, whether the
 // rows were being written during sampling or were the last ones at STOP LOGGING or STOP; no
 // row is lost in silence, and the file ends after its last whole row.
-TEST_F(ScopeMonitorTest, AFullDiskStopsTheCsvLogAtItsLastWholeRow)
+TEST_F(ScopeFeatureTest, AFullDiskStopsTheCsvLogAtItsLastWholeRow)
 {
     use_rows({"a="});
     struct Case {
@@ -398,7 +398,7 @@ TEST_F(ScopeMonitorTest, AFullDiskStopsTheCsvLogAtItsLastWholeRow)
     }
 }
 
-TEST_F(ScopeMonitorTest, CsvDialogCancelAndOpenFailure)
+TEST_F(ScopeFeatureTest, CsvDialogCancelAndOpenFailure)
 {
     use_rows({"a="});
     state.start_scope();
@@ -414,7 +414,7 @@ TEST_F(ScopeMonitorTest, CsvDialogCancelAndOpenFailure)
     EXPECT_FALSE(state.scope_csv_logging());
 }
 
-TEST_F(ScopeMonitorTest, AbortStopsTheScopeWritesTheCsvAndHidesTheWindow)
+TEST_F(ScopeFeatureTest, AbortStopsTheScopeWritesTheCsvAndHidesTheWindow)
 {
     int hidden = 0;
     context.hide_window = [&] { ++hidden; };
@@ -435,7 +435,7 @@ TEST_F(ScopeMonitorTest, AbortStopsTheScopeWritesTheCsvAndHidesTheWindow)
     EXPECT_EQ(read_file(path), "t=,a=,\r\n4,8,\r\n");
 }
 
-TEST(ScopeMonitorDialog, AnswerAfterTheRunEndedOpensNothing)
+TEST(ScopeFeatureDialog, AnswerAfterTheRunEndedOpensNothing)
 {
     AppState state;
     HeldDesktop desktop;

@@ -17,9 +17,9 @@
 namespace kelvo {
 namespace {
 
-class StandardScrollBarTest : public MainWindowFixture {
+class ViewScrollBarTest : public MainWindowFixture {
 protected:
-    StandardScrollBarTest()
+    ViewScrollBarTest()
     {
         QStringList commands;
         for (int k = 0; k < 10; ++k)
@@ -78,7 +78,7 @@ QQuickItem* bar_of(QQuickItem* named)
     return vertical != nullptr ? vertical : named;
 }
 
-TEST_F(StandardScrollBarTest, BarsTakeTheWindowsSchemeNotTheDesktops)
+TEST_F(ViewScrollBarTest, BarsTakeTheWindowsSchemeNotTheDesktops)
 {
     ASSERT_NO_FATAL_FAILURE(show_window(1172, 614));
     for (const bool day : {false, true, false}) {
@@ -102,7 +102,7 @@ TEST_F(StandardScrollBarTest, BarsTakeTheWindowsSchemeNotTheDesktops)
 
 // The arrows: 8 × 6 at both ends of a vertical bar, 6 × 8 of a horizontal one, shown only
 // while the pointer is over the bar; a click moves the view 10 px, and stops at either end.
-TEST_F(StandardScrollBarTest, ArrowsShowUnderThePointerAndStepTenPixels)
+TEST_F(ViewScrollBarTest, ArrowsShowUnderThePointerAndStepTenPixels)
 {
     ASSERT_NO_FATAL_FAILURE(show_window(1172, 614));
     struct Case {

@@ -21,7 +21,7 @@
 namespace kelvo {
 namespace {
 
-class WindowFrameTest : public ::testing::Test {
+class TitleBarTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -68,7 +68,7 @@ protected:
     std::unique_ptr<Controller> controller;
 };
 
-TEST_F(WindowFrameTest, CloseWhileTheScopeRunsAsksFirst)
+TEST_F(TitleBarTest, CloseWhileTheScopeRunsAsksFirst)
 {
     state.set_scope_running(true);
     state.close_clicked();
@@ -99,7 +99,7 @@ TEST_F(WindowFrameTest, CloseWhileTheScopeRunsAsksFirst)
 
 // OK ends the program as the real event loop runs it: no further close request, so the
 // settings stay as the close request that asked wrote them.
-TEST_F(WindowFrameTest, OkInTheWarningEndsTheProgramWithoutSavingAgain)
+TEST_F(TitleBarTest, OkInTheWarningEndsTheProgramWithoutSavingAgain)
 {
     state.set_scope_running(true);
     state.close_clicked();
@@ -122,7 +122,7 @@ TEST_F(WindowFrameTest, OkInTheWarningEndsTheProgramWithoutSavingAgain)
     EXPECT_EQ(read_file(dir.file("Setting.json")), written);
 }
 
-TEST_F(WindowFrameTest, CloseWhileIdleClosesAndSaves)
+TEST_F(TitleBarTest, CloseWhileIdleClosesAndSaves)
 {
     state.close_clicked();
     EXPECT_FALSE(window->isVisible());
@@ -130,7 +130,7 @@ TEST_F(WindowFrameTest, CloseWhileIdleClosesAndSaves)
     EXPECT_TRUE(settings_saved());
 }
 
-TEST_F(WindowFrameTest, MaximiseTogglesAndTheOutlineFollows)
+TEST_F(TitleBarTest, MaximiseTogglesAndTheOutlineFollows)
 {
     EXPECT_FALSE(state.window_cover_off());
     state.maximize_clicked();
@@ -151,7 +151,7 @@ TEST_F(WindowFrameTest, MaximiseTogglesAndTheOutlineFollows)
 
 // The move waits for the pointer to travel, so a double click on the title bar arrives and
 // maximises the window; another one restores it.
-TEST_F(WindowFrameTest, DoubleClickOnTheTitleBarMaximisesAndRestores)
+TEST_F(TitleBarTest, DoubleClickOnTheTitleBarMaximisesAndRestores)
 {
     const auto double_click_title = [&] {
         QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, scene_centre(find_item(window->contentItem(), "productTitle")));
@@ -164,7 +164,7 @@ TEST_F(WindowFrameTest, DoubleClickOnTheTitleBarMaximisesAndRestores)
     EXPECT_TRUE(wait_until([&] { return !state.window_cover_off(); }));
 }
 
-TEST_F(WindowFrameTest, TitleBarButtonsRaiseTheCallbacks)
+TEST_F(TitleBarTest, TitleBarButtonsRaiseTheCallbacks)
 {
     int minimised = 0, maximised = 0;
     state.handlers().minimize_clicked = [&] { ++minimised; };

@@ -12,15 +12,15 @@
 namespace kelvo {
 namespace {
 
-class WindowCloseRequestTest : public ::testing::Test, protected FakeContext {
+class WindowFeatureTest : public ::testing::Test, protected FakeContext {
 protected:
-    WindowCloseRequestTest() { frame.install_handlers(); }
+    WindowFeatureTest() { frame.install_handlers(); }
 
     int closings = 0;
     WindowFeature frame{context, [this] { ++closings; }};
 };
 
-TEST_F(WindowCloseRequestTest, EveryRequestSavesAndOneWhileTheScopeRunsIsRefused)
+TEST_F(WindowFeatureTest, EveryRequestSavesAndOneWhileTheScopeRunsIsRefused)
 {
     auto window = std::make_unique<QWindow>();
     frame.attach(*window);
@@ -40,7 +40,7 @@ TEST_F(WindowCloseRequestTest, EveryRequestSavesAndOneWhileTheScopeRunsIsRefused
     EXPECT_EQ(closings, 1);
 }
 
-TEST_F(WindowCloseRequestTest, TitleBarWithoutAWindowDoesNothingAndAGoneWindowMayClose)
+TEST_F(WindowFeatureTest, TitleBarWithoutAWindowDoesNothingAndAGoneWindowMayClose)
 {
     state.title_bar_drag();
     state.minimize_clicked();
@@ -62,7 +62,7 @@ TEST_F(WindowCloseRequestTest, TitleBarWithoutAWindowDoesNothingAndAGoneWindowMa
 }
 
 // The title names the chip in use and, while a port is open, the port.
-TEST_F(WindowCloseRequestTest, TitleNamesTheChipAndTheOpenPort)
+TEST_F(WindowFeatureTest, TitleNamesTheChipAndTheOpenPort)
 {
     ports_present = {"/dev/ttyUSB0"};
     ports.show_ports();

@@ -1,3 +1,4 @@
+// The command history: the recall list that Up and Down walk and the HISTORY list beside it.
 #include "core/history/history_list.hpp"
 #include "core/history/recall_list.hpp"
 

@@ -13,9 +13,9 @@
 namespace kelvo {
 namespace {
 
-class LogViewControlTest : public ::testing::Test, protected FakeContext {
+class LogViewFeatureTest : public ::testing::Test, protected FakeContext {
 protected:
-    LogViewControlTest()
+    LogViewFeatureTest()
     {
         log.show_log();
         log.on_chip_changed(0); // the start chip, Generic
@@ -35,7 +35,7 @@ protected:
 
 // Another chip in use: the TAG FILTER lists its channels, every one of them shown again, and
 // the selection is gone.
-TEST_F(LogViewControlTest, AnotherChipShowsEveryChannelOfItAgain)
+TEST_F(LogViewFeatureTest, AnotherChipShowsEveryChannelOfItAgain)
 {
     deliver(1, "one");
     deliver(2, "two");
@@ -53,7 +53,7 @@ TEST_F(LogViewControlTest, AnotherChipShowsEveryChannelOfItAgain)
     EXPECT_TRUE(commands.empty());
 }
 
-TEST_F(LogViewControlTest, ClearLogDropsQueuedRows)
+TEST_F(LogViewFeatureTest, ClearLogDropsQueuedRows)
 {
     deliver(0, "shown");
     tick();
@@ -66,7 +66,7 @@ TEST_F(LogViewControlTest, ClearLogDropsQueuedRows)
     EXPECT_EQ(state.autoscroll_text(), "Auto-scroll: ON");
 }
 
-TEST_F(LogViewControlTest, TicksMoveRowsOnlyAsTheViewAllows)
+TEST_F(LogViewFeatureTest, TicksMoveRowsOnlyAsTheViewAllows)
 {
     QSignalSpy counts(&state, &AppState::line_countChanged);
     QSignalSpy texts(&state, &AppState::autoscroll_textChanged);
