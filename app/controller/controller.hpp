@@ -106,7 +106,7 @@ private:
     Sender<SerialCommand> commands_;
     Receiver<SerialEvent> events_;
     Receiver<SharedLines> lines_;
-    std::shared_ptr<RowBuffer> rows_ = std::make_shared<RowBuffer>(100000);
+    std::shared_ptr<RowBuffer> rows_ = std::make_shared<RowBuffer>();
     SerialWorkerThread worker_;
     bool shut_down_sent_ = false;
     QTimer poll_timer_;

@@ -1,7 +1,7 @@
 #pragma once
 // The live log's rows as one painted item: the hover background, the selection band and each
-// row's time, coloured prefix and text, on the rows' grid (row r at r × 19 px, column c at
-// 8 + c × char_width, both less the scroll offsets).
+// row's time, coloured prefix and text, on the rows' grid (row r at r × row_height, column c
+// at margin + c × char_width, both less the scroll offsets).
 //
 // A board at full speed changes every row in view on every poll tick. Drawn as three text
 // items per row, each tick handed every row its new texts, laid them out and rebuilt their
@@ -61,9 +61,14 @@ class LogCanvas : public QQuickItem {
     Q_PROPERTY(QColor glow_centre READ glow_centre WRITE set_glow_centre NOTIFY screenChanged)
     Q_PROPERTY(QColor glow_edge READ glow_edge WRITE set_glow_edge NOTIFY screenChanged)
     Q_PROPERTY(QColor backdrop_colour READ backdrop_colour WRITE set_backdrop_colour NOTIFY screenChanged)
+    // The rows' grid, for the view that scrolls them and maps the pointer onto them.
+    Q_PROPERTY(int row_height READ grid_row_height CONSTANT)
+    Q_PROPERTY(int margin READ grid_margin CONSTANT)
 public:
     static constexpr int row_height = 19;
     static constexpr int margin = 8;
+    static int grid_row_height() { return row_height; }
+    static int grid_margin() { return margin; }
 
     explicit LogCanvas(QQuickItem* parent = nullptr);
 

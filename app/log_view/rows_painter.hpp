@@ -46,7 +46,7 @@ struct RowsFrame {
     QSizeF size;       // the item's, in its units
     qreal ratio = 1;   // device pixels a unit
     QFont font;
-    qreal row_height = 19;
+    qreal row_height = 0; // the item's row height
     std::vector<RowLook> rows;
     QRectF screen;     // in the item's units
     GlowLook glow;

@@ -25,7 +25,11 @@ struct LogRow {
 
 class RowBuffer {
 public:
-    explicit RowBuffer(std::uint64_t row_limit = 100000) : limit_(row_limit) {}
+    // The rows kept waiting for the view at most: a dozen full ticks of the view, so that only
+    // a view that falls far behind loses rows, and then the oldest, counted as dropped.
+    static constexpr std::uint64_t default_row_limit = 100000;
+
+    explicit RowBuffer(std::uint64_t row_limit = default_row_limit) : limit_(row_limit) {}
 
     RowBuffer(const RowBuffer&) = delete;
     RowBuffer& operator=(const RowBuffer&) = delete;

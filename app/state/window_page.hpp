@@ -1,7 +1,7 @@
 #pragma once
 // The names of the window's page choice. The window keeps the open page in its int property
-// `active_page` and the controller reads what fills the main area from the int
-// AppState.layout_mode; these enumerations name their values, for QML (`WindowPage.Scope`,
+// `active_page` and writes what fills the main area into the int AppState.layout_mode, which
+// the window's areas read; these enumerations name their values, for QML (`WindowPage.Scope`,
 // `LayoutMode.ScopePanel`) and C++ alike.
 
 #include <QObject>

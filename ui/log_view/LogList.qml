@@ -21,8 +21,8 @@ FocusScope {
     readonly property bool day: AppState.day_theme
     // The rows as the canvas draws them: each row's height, and the first column's inset from
     // the rows' left edge. The pointer's rows and columns are worked out from the same.
-    readonly property int row_height: 19
-    readonly property int text_inset: 8
+    readonly property int row_height: canvas.row_height
+    readonly property int text_inset: canvas.margin
     // The log's font size, for the rows, the tip and the probe that measures a column.
     readonly property int font_size: 14
     // Each scroll bar's strip along the right and the bottom edge: a 12 px track 1 px in from

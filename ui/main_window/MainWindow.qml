@@ -41,9 +41,6 @@ Window {
     readonly property int close_confirm_binding: AppState.close_confirm_counter
     readonly property bool day_theme_binding: AppState.day_theme
     onDay_theme_bindingChanged: ColourScheme.dark = !AppState.day_theme
-    // The advance of one character of the log's font, by which a pointer position becomes a
-    // column of the log.
-    readonly property real log_char_width: charProbe.implicitWidth / 2
     readonly property real main_area_height: mainArea.height
 
     // The page that is open (a WindowPage). A second selection of the open page closes it;
@@ -64,17 +61,6 @@ Window {
         running: true
         repeat: true
         onTriggered: AppState.refresh_ports()
-    }
-
-    // "00" in the log's font, measured and never shown.
-    Text {
-        id: charProbe
-        objectName: "charProbe"
-        visible: false
-        text: "00"
-        font.family: Theme.log_family
-        font.pixelSize: 14
-        font.weight: AppState.day_theme ? 400 : 600
     }
 
     BoxLayout {

@@ -59,10 +59,6 @@ QtObject {
     // The pairs that recur most in the rest of the window.
     readonly property color theme_frame_colour: day ? "#9AA0A7" : "#1C1D20"
     readonly property color theme_led_off_colour: day ? "#5A5F66" : "#111214"
-    readonly property color theme_led_on_colour: day ? "#14C45A" : "#39FF7A"
-    readonly property color theme_button_pressed_face: day ? "#B9BDC2" : "#26282B"
-    readonly property color theme_button_hover_face: day ? "#FFFFFF" : "#7A7E85"
-    readonly property color theme_button_face: day ? "#F0F1F3" : "#5A5D62"
     readonly property color theme_button_caption: day ? "#9AA0A7" : "#8A8E95"
     readonly property color theme_button_caption_hover: day ? "#2A2D31" : "#E4E6E9"
     readonly property color theme_button_caption_pressed: day ? "#1F2226" : "#F2F4F6"

@@ -28,7 +28,7 @@ protected:
     // One tick's share.
     void tick() { log.show_rows(rows->take(LogView::max_rows_per_tick)); }
 
-    std::shared_ptr<RowBuffer> rows = std::make_shared<RowBuffer>(100000);
+    std::shared_ptr<RowBuffer> rows = std::make_shared<RowBuffer>();
     LogViewFeature log{context, rows};
     std::optional<QAbstractItemModelTester> rows_tester;
 };

@@ -169,27 +169,21 @@ TEST_F(WindowShellTest, WindowOpensFramelessAtItsPreferredSize)
     EXPECT_EQ(QGuiApplication::font().pixelSize(), 12);
 }
 
-// "00" is measured in the font the log's rows are drawn in, as the text engine resolves it:
-// half its width is the advance of every column of the rows, in both themes.
+// The log's columns are measured in the font its rows are drawn in, as the text engine
+// resolves it, a monospace face of 14 px: one advance is every column's width, in both themes.
 TEST_F(WindowShellTest, LogCharacterWidthIsMeasuredInTheRowsFont)
 {
     ASSERT_NO_FATAL_FAILURE(show_window());
-    QQuickItem* probe = item("charProbe");
     QQuickItem* rows = item("logCanvas");
     for (const bool day : {true, false}) {
         SCOPED_TRACE(day ? "day" : "night");
         set_day(day);
-        const QFont font = probe->property("font").value<QFont>();
         const QFont rows_font = rows->property("font").value<QFont>();
-        EXPECT_EQ(font.pixelSize(), 14);
-        EXPECT_EQ(font.weight(), day ? QFont::Normal : QFont::DemiBold);
-        EXPECT_EQ(QFontInfo(font).family().toStdString(), QFontInfo(rows_font).family().toStdString());
-        EXPECT_TRUE(QFontInfo(font).fixedPitch()) << QFontInfo(font).family().toStdString();
+        EXPECT_EQ(rows_font.pixelSize(), 14);
+        EXPECT_EQ(rows_font.weight(), day ? QFont::Normal : QFont::DemiBold);
+        EXPECT_TRUE(QFontInfo(rows_font).fixedPitch()) << QFontInfo(rows_font).family().toStdString();
         const double advance = QFontMetricsF(rows_font).horizontalAdvance(QLatin1Char('0'));
-        EXPECT_DOUBLE_EQ(window->property("log_char_width").toReal(), advance);
         EXPECT_DOUBLE_EQ(item("logView")->property("char_width").toReal(), advance);
-        EXPECT_DOUBLE_EQ(window->property("log_char_width").toReal(), probe->implicitWidth() / 2);
-        EXPECT_FALSE(probe->isVisible());
     }
 }
 
