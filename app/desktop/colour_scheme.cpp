@@ -22,18 +22,6 @@ const QPalette& desktop_palette()
     return palette;
 }
 
-// The application palette of the light or the dark scheme. Qt derives every role from a button
-// and a window colour: dark text on a white base over a light window, white text on a black
-// base over a dark one.
-QPalette palette_for(bool dark)
-{
-    QPalette palette = dark ? QPalette(QColor(0x3E, 0x41, 0x46), QColor(0x2B, 0x2D, 0x30))
-                            : QPalette(QColor(0xF0, 0xF0, 0xF0), QColor(0xF0, 0xF0, 0xF0));
-    palette.setColor(QPalette::Highlight, dark ? QColor(0x1F, 0x6B, 0x44) : QColor(0x9F, 0xD3, 0xB2));
-    palette.setColor(QPalette::HighlightedText, dark ? QColor(0xEA, 0xFF, 0xF1) : QColor(0, 0, 0));
-    return palette;
-}
-
 // Writes each colour of `palette`, in each of its groups, into the QML palette that `holder`
 // (a window or a popup) carries, whose colours are named as the roles are.
 void dress(QObject* holder, const QPalette& palette)
@@ -95,14 +83,19 @@ ColourScheme::~ColourScheme()
         QGuiApplication::setPalette(desktop_palette());
 }
 
-void ColourScheme::set_dark(bool dark)
+void ColourScheme::set_scheme(bool dark, const QColor& window, const QColor& button, const QColor& highlight,
+                              const QColor& highlighted_text)
 {
-    // The first write sets the palette even when the flag keeps its value: from then on the
-    // scheme is the window's, not the desktop's.
-    if (palette_set_ && dark == dark_)
+    QPalette palette(button, window);
+    palette.setColor(QPalette::Highlight, highlight);
+    palette.setColor(QPalette::HighlightedText, highlighted_text);
+    // The first scheme is set even when it matches: from then on the scheme is the window's,
+    // not the desktop's.
+    if (palette_set_ && dark == dark_ && palette == palette_)
         return;
     const bool changed = dark != dark_;
-    QGuiApplication::setPalette(palette_for(dark));
+    QGuiApplication::setPalette(palette);
+    palette_ = palette;
     palette_set_ = true;
     dark_ = dark;
     apply();
@@ -113,7 +106,7 @@ void ColourScheme::set_dark(bool dark)
 void ColourScheme::apply() const
 {
     if (palette_set_)
-        dress_windows(palette_for(dark_));
+        dress_windows(palette_);
 }
 
 } // namespace kelvo

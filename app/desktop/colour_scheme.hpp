@@ -3,10 +3,12 @@
 // takes from Qt rather than drawing itself. The standard scroll bars read its flag; the
 // application palette it keeps, which it also gives every Qt Quick window, makes Qt's own file
 // and question dialogs light or dark with it. It starts from the desktop's scheme; the
-// window's start-up sets it from the day/night theme and keeps it in step with every change,
-// so nothing of the window stays light at night.
+// window's start-up sets it, with the theme's colours, from the day/night theme and keeps it
+// in step with every change, so nothing of the window stays light at night.
 
+#include <QColor>
 #include <QObject>
+#include <QPalette>
 #include <QtQml/qqml.h>
 
 namespace kelvo {
@@ -15,7 +17,7 @@ class ColourScheme : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(bool dark READ dark WRITE set_dark NOTIFY darkChanged)
+    Q_PROPERTY(bool dark READ dark NOTIFY darkChanged)
 
 public:
     explicit ColourScheme(QObject* parent = nullptr);
@@ -23,8 +25,10 @@ public:
     ~ColourScheme() override;
 
     bool dark() const { return dark_; }
-    // Sets the flag, and the palette that goes with it on the application and its windows.
-    void set_dark(bool dark);
+    // Sets the flag, and the palette of the scheme on the application and its windows: Qt
+    // derives every role from the window and the button colour; the selection is given.
+    Q_INVOKABLE void set_scheme(bool dark, const QColor& window, const QColor& button, const QColor& highlight,
+                                const QColor& highlighted_text);
     // Gives the scheme's palette to the windows and the popups built in them since: a dialog
     // that Qt builds on its first opening. Nothing until the scheme was first set.
     Q_INVOKABLE void apply() const;
@@ -35,6 +39,7 @@ Q_SIGNALS:
 private:
     bool dark_;
     bool palette_set_ = false;
+    QPalette palette_;
 };
 
 } // namespace kelvo

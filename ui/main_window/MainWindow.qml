@@ -33,14 +33,14 @@ Window {
     // The window's start-up: the scheme of Qt's own scroll bars and dialogs follows the
     // window's theme from now on, not the desktop's; the settings show their "Dark Mode:" row.
     Component.onCompleted: {
-        ColourScheme.dark = !AppState.day_theme
+        Theme.apply_scheme(!AppState.day_theme)
         AppState.dark_mode_row_visible = true
     }
 
     // What the window's change handlers watch.
     readonly property int close_confirm_binding: AppState.close_confirm_counter
     readonly property bool day_theme_binding: AppState.day_theme
-    onDay_theme_bindingChanged: ColourScheme.dark = !AppState.day_theme
+    onDay_theme_bindingChanged: Theme.apply_scheme(!AppState.day_theme)
     readonly property real main_area_height: mainArea.height
 
     // The page that is open (a WindowPage). A second selection of the open page closes it;

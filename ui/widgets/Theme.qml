@@ -28,8 +28,8 @@ QtObject {
     readonly property color theme_field_text_readonly: day ? "#868B92" : "#4F8A68"
     readonly property color theme_field_text_disabled: day ? "#A7ACB2" : "#2C5A40"
     readonly property color theme_placeholder_colour: day ? "#9A9FA6" : "#3C7356"
-    readonly property color theme_selection_text: day ? "#000000" : "#EAFFF1"
-    readonly property color theme_selection_background: day ? "#9FD3B2" : "#1F6B44"
+    readonly property color theme_selection_text: day ? selection_text_day : selection_text_night
+    readonly property color theme_selection_background: day ? selection_background_day : selection_background_night
 
     // Field frames and faces. The frame is a top-to-bottom gradient of two stops.
     readonly property color theme_field_frame_gradient_top: day ? "#9A9FA6" : "#141517"
@@ -232,8 +232,25 @@ QtObject {
         { colour: "#00FFFFFF", position: 1.0 }
     ]
 
-    // The standard scroll bars' light or dark scheme: the window sets it from its theme,
-    // whatever scheme the desktop has, so that they match the window around them.
+    // The scheme of what the window takes from Qt rather than drawing itself (ColourScheme):
+    // Qt's own dialogs derive every colour from a window and a button colour and take the
+    // window's selection; the standard scroll bars follow the scheme's flag. The window hands
+    // the scheme its flag, whatever scheme the desktop has, so that they match the window
+    // around them; the pairs stand apart, as the flag may change before `day` follows it.
+    function apply_scheme(dark: bool) {
+        ColourScheme.set_scheme(dark, dark ? scheme_window_night : scheme_window_day,
+                                dark ? scheme_button_night : scheme_button_day,
+                                dark ? selection_background_night : selection_background_day,
+                                dark ? selection_text_night : selection_text_day)
+    }
+    readonly property color scheme_window_day: "#F0F0F0"
+    readonly property color scheme_window_night: "#2B2D30"
+    readonly property color scheme_button_day: "#F0F0F0"
+    readonly property color scheme_button_night: "#3E4146"
+    readonly property color selection_text_day: "#000000"
+    readonly property color selection_text_night: "#EAFFF1"
+    readonly property color selection_background_day: "#9FD3B2"
+    readonly property color selection_background_night: "#1F6B44"
     readonly property bool scroll_dark: ColourScheme.dark
     readonly property color scroll_track_hover: scroll_dark ? "#2C2C2C" : "#F0F0F0"
     readonly property color scroll_thumb: scroll_dark ? "#14FFFFFF" : "#73000000"

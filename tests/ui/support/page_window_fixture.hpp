@@ -37,8 +37,8 @@ protected:
                     default_font.pixelSize: 12
                 }
                 readonly property bool dark: !AppState.day_theme
-                onDarkChanged: ColourScheme.dark = dark
-                Component.onCompleted: ColourScheme.dark = dark
+                onDarkChanged: Theme.apply_scheme(dark)
+                Component.onCompleted: Theme.apply_scheme(dark)
                 %1
             })")
                                  .arg(QString::fromUtf8(element));
