@@ -1,5 +1,6 @@
 #include "core/scope/scope_csv_writer.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <cmath>
@@ -40,30 +41,44 @@ std::optional<std::string> ScopeCsvWriter::record(const ScopeSample& sample, boo
 {
     if (!file_.is_open() || sample.series >= columns_)
         return std::nullopt;
+    // A time row runs for every sample: while the file's buffer has room for the widest one,
+    // it is put together right there, with no copy to make and no error code to pass on.
+    if (!x_axis) {
+        if (char* const room = file_.room(widest_time_row())) {
+            file_.commit(static_cast<std::size_t>(put_time_row(room, sample) - room));
+            if (++rows_since_flush_ < rows_per_flush)
+                return std::nullopt;
+            rows_since_flush_ = 0;
+            if (const std::error_code error = file_.flush())
+                return fail(error);
+            return std::nullopt;
+        }
+    }
     if (const std::error_code error = write_row(sample, x_axis))
         return fail(error);
     return std::nullopt;
 }
 
+char* ScopeCsvWriter::put_time_row(char* out, const ScopeSample& sample)
+{
+    char* p = put_time(out, sample.time_ms);
+    p = std::fill_n(p, sample.series + 1, ',');
+    p = std::to_chars(p, p + number_digits, sample.value).ptr;
+    p = std::fill_n(p, columns_ - sample.series, ',');
+    *p++ = '\r';
+    *p++ = '\n';
+    return p;
+}
+
 std::error_code ScopeCsvWriter::write_row(const ScopeSample& sample, bool x_axis)
 {
     if (!x_axis) {
-        // A time row runs for every sample: it is put together in place and handed to the
-        // file's buffer in one piece. Rows wider than the room here take the general path.
-        constexpr std::size_t time_digits = 12;
-        constexpr std::size_t number_digits = 20;
+        // The buffer is too full for the row in place: it is put together here and handed
+        // over in one piece, which writes the buffer out first. Rows wider than the room here
+        // take the general path.
         char row[160];
-        if (time_digits + columns_ + 1 + number_digits + 2 <= sizeof row) {
-            char* p = put_time(row, sample.time_ms);
-            std::memset(p, ',', sample.series + 1);
-            p += sample.series + 1;
-            p = std::to_chars(p, p + number_digits, sample.value).ptr;
-            std::memset(p, ',', columns_ - sample.series);
-            p += columns_ - sample.series;
-            *p++ = '\r';
-            *p++ = '\n';
-            return write_line({row, static_cast<std::size_t>(p - row)});
-        }
+        if (widest_time_row() <= sizeof row)
+            return write_line({row, static_cast<std::size_t>(put_time_row(row, sample) - row)});
         char time[time_digits];
         const std::string_view time_text(time, static_cast<std::size_t>(put_time(time, sample.time_ms) - time));
         line_.clear();

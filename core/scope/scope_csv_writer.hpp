@@ -46,6 +46,12 @@ private:
         std::vector<std::optional<std::int64_t>> values;
     };
 
+    static constexpr std::size_t time_digits = 12;   // "HH:MM:SS:mmm"
+    static constexpr std::size_t number_digits = 20; // a 64-bit value with its sign
+    std::size_t widest_time_row() const { return time_digits + columns_ + 1 + number_digits + 2; }
+    // Puts the time row of `sample` at `out`, which has room for the widest; returns the end.
+    char* put_time_row(char* out, const ScopeSample& sample);
+
     std::error_code write_row(const ScopeSample& sample, bool x_axis);
     // Writes the X row still being filled, if any.
     std::error_code write_pending_row();
