@@ -48,8 +48,10 @@ private:
 
     static constexpr std::size_t time_digits = 12;   // "HH:MM:SS:mmm"
     static constexpr std::size_t number_digits = 20; // a 64-bit value with its sign
-    std::size_t widest_time_row() const { return time_digits + columns_ + 1 + number_digits + 2; }
-    // Puts the time row of `sample` at `out`, which has room for the widest; returns the end.
+    // The room a time row is put together in: the widest row, and what is copied past a
+    // row's end.
+    std::size_t time_row_room() const;
+    // Puts the time row of `sample` at `out`, which has time_row_room(); returns the end.
     char* put_time_row(char* out, const ScopeSample& sample);
 
     std::error_code write_row(const ScopeSample& sample, bool x_axis);
@@ -58,8 +60,8 @@ private:
     std::error_code write_line(std::string_view line);
     // Closes after a write error, dropping what is buffered; gives the error's text.
     std::string fail(const std::error_code& error);
-    // Puts "HH:MM:SS:mmm" of a receive time at `out` (12 bytes), or nothing when it is no
-    // date; returns the end. The local clock is looked up once per second.
+    // Puts "HH:MM:SS:mmm" of a receive time at `out`, which has room for 12 bytes, or nothing
+    // when it is no date; returns the end. The local clock is looked up once per second.
     char* put_time(char* out, double epoch_ms);
 
     BufferedFile file_;
