@@ -126,6 +126,32 @@ TEST_F(ScopeCsvWriterTest, TimeRowsReadAsTheGeneralRowInFilesOfEveryWidth)
     }
 }
 
+// Rows put together in the file's buffer run up to its end at every byte: rows of one
+// length but for `longer` of them one byte longer meet the end at a byte further each time.
+// The value in the first column and in the last, where the runs of commas before it and after
+// it are longest. Under AddressSanitizer this also shows that nothing is put past the buffer.
+TEST_F(ScopeCsvWriterTest, TimeRowsMeetTheEndOfTheBufferAtEveryByte)
+{
+    for (const std::size_t columns : {31UL, 40UL}) {
+        std::string short_row;
+        append_scope_csv_time_row(short_row, "09:15:02:007", columns, 0, 5);
+        for (const std::size_t series : {std::size_t{0}, columns - 1}) {
+            SCOPED_TRACE(testing::Message() << "column " << series << " of " << columns);
+            for (std::size_t longer = 0; longer <= short_row.size(); ++longer) {
+                ASSERT_EQ(csv.open(path, "h,\r\n", columns), std::nullopt);
+                std::string expected = "h,\r\n";
+                for (std::size_t i = 0; i < ScopeCsvWriter::rows_per_flush; ++i) {
+                    const ScopeSample sample{series, i < longer ? 10 : 5, morning_ms, 0};
+                    ASSERT_EQ(csv.record(sample, false), std::nullopt);
+                    append_scope_csv_time_row(expected, "09:15:02:007", columns, series, sample.value);
+                }
+                ASSERT_GT(expected.size(), BufferedFile::buffer_size);
+                EXPECT_EQ(read_file(path), expected) << longer << " longer rows";
+            }
+        }
+    }
+}
+
 // A disk that fills while rows are written: the row that hits it returns the error's text
 // and closes the file, which ends after its last whole row, whether the rows ran into the
 // flush every 200 rows or into a full buffer first.
