@@ -1,7 +1,8 @@
 // The scope's work per poll tick: sampling a full tick's worth of lines (50,000, the most a
-// tick takes) against six patterns, with and without the CSV log, and the view refresh of
-// six series holding 10,000 samples each, and 2,000,000 each (a 100 s window at the line
-// rate). Both run on the UI thread inside a 33 ms tick, so each should stay under 5 ms.
+// tick takes) against six patterns, with and without the CSV log (and with the log's write
+// calls alone, the least it can cost), and the view refresh of six series holding 10,000
+// samples each, and 2,000,000 each (a 100 s window at the line rate). Both run on the UI
+// thread inside a 33 ms tick, so each should stay under 5 ms.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -26,6 +27,7 @@
 #include "core/scope/scope_csv_writer.hpp"
 #include "core/scope/scope_run.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -67,10 +69,37 @@ std::vector<BoardLine> board_lines()
     return lines;
 }
 
+enum class Log {
+    none,
+    csv,
+    // Only the CSV log's write calls: the rows of a tick made beforehand, each 200 written
+    // with one call, as the writer's flush does. What the CSV tick cannot go below on the
+    // machine; the rest of its cost is the writer's own.
+    bare_writes,
+};
+
+// The time rows of one tick, in the pieces the CSV writer flushes.
+std::vector<std::string> csv_pieces(const std::vector<BoardLine>& lines, std::size_t columns)
+{
+    ScopeRun run(six_series);
+    std::vector<std::string> pieces(1);
+    std::size_t rows = 0;
+    for (const BoardLine& line : lines) {
+        const auto sample = run.take_line(start_ms, std::string(line.prefix) + line.text);
+        if (!sample)
+            continue;
+        kelvo::append_scope_csv_time_row(pieces.back(), "09:15:02:007", columns, sample->series, sample->value);
+        if (++rows % kelvo::ScopeCsvWriter::rows_per_flush == 0)
+            pieces.emplace_back();
+    }
+    return pieces;
+}
+
 // One tick as the controller runs it: the lines wait in the time-stamped channel in read
 // batches of `lines_per_read`, as the worker sends them, and are taken in one drain.
-void run_sampling(benchmark::State& state, bool with_csv)
+void run_sampling(benchmark::State& state, Log log)
 {
+    const bool with_csv = log == Log::csv;
     ::setenv("TZ", "UTC", 1);
     ::tzset();
     const std::vector<BoardLine> lines = board_lines();
@@ -84,6 +113,9 @@ void run_sampling(benchmark::State& state, bool with_csv)
         ("bench_scope_" + std::to_string(::getpid()) + ".csv");
     const std::vector<std::string> patterns = six_series.y_patterns;
     const std::string header = kelvo::scope_csv_header("Time", patterns);
+    const std::vector<std::string> pieces =
+        log == Log::bare_writes ? csv_pieces(lines, patterns.size()) : std::vector<std::string>();
+    int bare_fd = -1;
     auto [sender, receiver] = kelvo::make_channel<SharedLines>();
     std::vector<SharedLines> tick;
     std::string line;
@@ -94,6 +126,16 @@ void run_sampling(benchmark::State& state, bool with_csv)
             state.SkipWithError("cannot open the CSV file");
             state.ResumeTiming();
             break;
+        }
+        if (log == Log::bare_writes) {
+            if (bare_fd >= 0)
+                ::close(bare_fd);
+            bare_fd = ::open(csv_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            if (bare_fd < 0 || ::write(bare_fd, header.data(), header.size()) < 0) {
+                state.SkipWithError("cannot open the CSV file");
+                state.ResumeTiming();
+                break;
+            }
         }
         for (std::size_t at = 0; at < lines.size(); at += lines_per_read) {
             auto batch = std::make_shared<ReadLines>(now, std::string());
@@ -113,6 +155,10 @@ void run_sampling(benchmark::State& state, bool with_csv)
                     ++samples;
                     if (csv.is_open())
                         csv.record(*sample, false);
+                    if (bare_fd >= 0 && samples % kelvo::ScopeCsvWriter::rows_per_flush == 0) {
+                        const std::string& piece = pieces.at(samples / kelvo::ScopeCsvWriter::rows_per_flush - 1);
+                        benchmark::DoNotOptimize(::write(bare_fd, piece.data(), piece.size()));
+                    }
                 }
             }
         }
@@ -120,16 +166,21 @@ void run_sampling(benchmark::State& state, bool with_csv)
         benchmark::DoNotOptimize(samples);
     }
     (void)csv.close();
+    if (bare_fd >= 0)
+        ::close(bare_fd);
     std::error_code ignored;
     std::filesystem::remove(csv_path, ignored);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lines_per_tick));
 }
 
-void BM_SampleOneTickSixPatterns(benchmark::State& state) { run_sampling(state, false); }
+void BM_SampleOneTickSixPatterns(benchmark::State& state) { run_sampling(state, Log::none); }
 BENCHMARK(BM_SampleOneTickSixPatterns)->Unit(benchmark::kMillisecond);
 
-void BM_SampleOneTickSixPatternsWithCsv(benchmark::State& state) { run_sampling(state, true); }
+void BM_SampleOneTickSixPatternsWithCsv(benchmark::State& state) { run_sampling(state, Log::csv); }
 BENCHMARK(BM_SampleOneTickSixPatternsWithCsv)->Unit(benchmark::kMillisecond);
+
+void BM_SampleOneTickSixPatternsWithCsvWritesOnly(benchmark::State& state) { run_sampling(state, Log::bare_writes); }
+BENCHMARK(BM_SampleOneTickSixPatternsWithCsvWritesOnly)->Unit(benchmark::kMillisecond);
 
 // The sampling alone, lines handed over from memory: what the channel costs on top shows in
 // the difference to the tick above.

@@ -44,6 +44,16 @@ public:
     std::error_code write(std::span<const std::uint8_t> bytes);
     std::error_code write(std::string_view text);
 
+    // For a writer that puts its text together in place, saving a copy and a call per piece:
+    // the free end of the buffer when `size` bytes fit there, else null (not open, or the
+    // buffer too full: write() makes room). commit() then appends the first `size` bytes put
+    // there, as write() would have.
+    char* room(std::size_t size)
+    {
+        return fd_ >= 0 && size <= buffer_size - used_ ? reinterpret_cast<char*>(buffer_.get() + used_) : nullptr;
+    }
+    void commit(std::size_t size) { used_ += size; }
+
     // Writes out what is buffered. On an error the buffered bytes are dropped.
     std::error_code flush();
 

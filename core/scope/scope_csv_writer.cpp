@@ -1,5 +1,7 @@
 #include "core/scope/scope_csv_writer.hpp"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <cmath>
@@ -11,6 +13,22 @@
 #include "core/scope/scope_csv.hpp"
 
 namespace kelvo {
+namespace {
+
+// The commas of a time row are copied from here a fixed 32 at a time, a move or two where a
+// run of the row's own length takes a call: the row keeps as many as it needs, and what else
+// was copied is written over by the rest of the row or lies past its end, outside what is
+// committed. The row end follows, so that the last run is copied with it.
+constexpr std::size_t comma_run = 32;
+constexpr auto commas_then_row_end = [] {
+    std::array<char, comma_run + 2 + comma_run> text{};
+    std::fill_n(text.begin(), comma_run, ',');
+    text[comma_run] = '\r';
+    text[comma_run + 1] = '\n';
+    return text;
+}();
+
+} // namespace
 
 std::optional<std::string> ScopeCsvWriter::open(const std::filesystem::path& path, std::string_view header_line,
                                                 std::size_t columns)
@@ -40,30 +58,60 @@ std::optional<std::string> ScopeCsvWriter::record(const ScopeSample& sample, boo
 {
     if (!file_.is_open() || sample.series >= columns_)
         return std::nullopt;
+    // A time row runs for every sample: while the file's buffer has the room a row is put
+    // together in, it is put together right there, with no copy to make and no error code to
+    // pass on.
+    if (!x_axis) {
+        if (char* const room = file_.room(time_row_room())) {
+            file_.commit(static_cast<std::size_t>(put_time_row(room, sample) - room));
+            if (++rows_since_flush_ < rows_per_flush)
+                return std::nullopt;
+            rows_since_flush_ = 0;
+            if (const std::error_code error = file_.flush())
+                return fail(error);
+            return std::nullopt;
+        }
+    }
     if (const std::error_code error = write_row(sample, x_axis))
         return fail(error);
     return std::nullopt;
 }
 
+std::size_t ScopeCsvWriter::time_row_room() const
+{
+    if (columns_ < comma_run) // the time, a run of commas, the value, a run and the row end
+        return time_digits + comma_run + number_digits + comma_run + 2;
+    return time_digits + columns_ + 1 + number_digits + 2;
+}
+
+char* ScopeCsvWriter::put_time_row(char* out, const ScopeSample& sample)
+{
+    char* p = put_time(out, sample.time_ms);
+    const std::size_t after = columns_ - sample.series; // commas after the value
+    if (columns_ < comma_run) {
+        std::memcpy(p, commas_then_row_end.data(), comma_run);
+        p += sample.series + 1;
+        p = std::to_chars(p, p + number_digits, sample.value).ptr;
+        std::memcpy(p, commas_then_row_end.data() + comma_run - after, comma_run + 2);
+        return p + after + 2;
+    }
+    p = std::fill_n(p, sample.series + 1, ',');
+    p = std::to_chars(p, p + number_digits, sample.value).ptr;
+    p = std::fill_n(p, after, ',');
+    *p++ = '\r';
+    *p++ = '\n';
+    return p;
+}
+
 std::error_code ScopeCsvWriter::write_row(const ScopeSample& sample, bool x_axis)
 {
     if (!x_axis) {
-        // A time row runs for every sample: it is put together in place and handed to the
-        // file's buffer in one piece. Rows wider than the room here take the general path.
-        constexpr std::size_t time_digits = 12;
-        constexpr std::size_t number_digits = 20;
+        // The buffer is too full for the row in place: it is put together here and handed
+        // over in one piece, which writes the buffer out first. Rows wider than the room here
+        // take the general path.
         char row[160];
-        if (time_digits + columns_ + 1 + number_digits + 2 <= sizeof row) {
-            char* p = put_time(row, sample.time_ms);
-            std::memset(p, ',', sample.series + 1);
-            p += sample.series + 1;
-            p = std::to_chars(p, p + number_digits, sample.value).ptr;
-            std::memset(p, ',', columns_ - sample.series);
-            p += columns_ - sample.series;
-            *p++ = '\r';
-            *p++ = '\n';
-            return write_line({row, static_cast<std::size_t>(p - row)});
-        }
+        if (time_row_room() <= sizeof row)
+            return write_line({row, static_cast<std::size_t>(put_time_row(row, sample) - row)});
         char time[time_digits];
         const std::string_view time_text(time, static_cast<std::size_t>(put_time(time, sample.time_ms) - time));
         line_.clear();
@@ -135,7 +183,8 @@ char* ScopeCsvWriter::put_time(char* out, double epoch_ms)
         return out;
     // The lines of one read share their receive time: its text is made once.
     if (cached_time_ms_ == epoch_ms) {
-        std::memcpy(out, cached_time_, cached_time_size_);
+        // All 12 bytes, which `out` has room for: a fixed copy, not a call.
+        std::memcpy(out, cached_time_, sizeof cached_time_);
         return out + cached_time_size_;
     }
     char* const start = out;

@@ -46,14 +46,22 @@ private:
         std::vector<std::optional<std::int64_t>> values;
     };
 
+    static constexpr std::size_t time_digits = 12;   // "HH:MM:SS:mmm"
+    static constexpr std::size_t number_digits = 20; // a 64-bit value with its sign
+    // The room a time row is put together in: the widest row, and what is copied past a
+    // row's end.
+    std::size_t time_row_room() const;
+    // Puts the time row of `sample` at `out`, which has time_row_room(); returns the end.
+    char* put_time_row(char* out, const ScopeSample& sample);
+
     std::error_code write_row(const ScopeSample& sample, bool x_axis);
     // Writes the X row still being filled, if any.
     std::error_code write_pending_row();
     std::error_code write_line(std::string_view line);
     // Closes after a write error, dropping what is buffered; gives the error's text.
     std::string fail(const std::error_code& error);
-    // Puts "HH:MM:SS:mmm" of a receive time at `out` (12 bytes), or nothing when it is no
-    // date; returns the end. The local clock is looked up once per second.
+    // Puts "HH:MM:SS:mmm" of a receive time at `out`, which has room for 12 bytes, or nothing
+    // when it is no date; returns the end. The local clock is looked up once per second.
     char* put_time(char* out, double epoch_ms);
 
     BufferedFile file_;

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <sys/stat.h>
 
 #include "tests/support/file_contents.hpp"
+#include "tests/support/file_size_limit.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/time_zone_override.hpp"
 
@@ -96,6 +98,98 @@ TEST_F(ScopeCsvWriterTest, TimeRowsOfOddInstantsAndWideFiles)
         csv.record({c.series, c.value, c.time_ms, 0}, false);
         csv.close();
         EXPECT_EQ(read_file(path), "h,\r\n" + c.row) << c.time_ms << " in " << c.columns << " columns";
+    }
+}
+
+// Time rows of files narrow and wide, many more than the file's buffer holds, so that rows
+// meet a full buffer as well as the flush every 200 rows: the file reads as the general row
+// would put them, and after the 200th row it holds all 200.
+TEST_F(ScopeCsvWriterTest, TimeRowsReadAsTheGeneralRowInFilesOfEveryWidth)
+{
+    const std::int64_t values[] = {0, -7, 42, -1000, 987654, INT64_MIN, INT64_MAX};
+    for (const std::size_t columns : {1UL, 6UL, 30UL, 31UL, 40UL, 200UL}) {
+        SCOPED_TRACE(columns);
+        ASSERT_EQ(csv.open(path, "h,\r\n", columns), std::nullopt);
+        std::string expected = "h,\r\n";
+        for (int i = 0; i < 450; ++i) {
+            const ScopeSample sample{(static_cast<std::size_t>(i) * 7) % columns, values[i % 7], morning_ms + i / 10, 0};
+            ASSERT_EQ(csv.record(sample, false), std::nullopt);
+            char time[16];
+            std::snprintf(time, sizeof time, "09:15:02:%03d", 7 + i / 10);
+            append_scope_csv_time_row(expected, time, columns, sample.series, sample.value);
+            if (i == 199) {
+                EXPECT_EQ(read_file(path), expected);
+            }
+        }
+        ASSERT_EQ(csv.close(), std::nullopt);
+        EXPECT_EQ(read_file(path), expected);
+    }
+}
+
+// Rows put together in the file's buffer run up to its end at every byte: rows of one
+// length but for `longer` of them one byte longer meet the end at a byte further each time.
+// The value in the first column and in the last, where the runs of commas before it and after
+// it are longest. Under AddressSanitizer this also shows that nothing is put past the buffer.
+TEST_F(ScopeCsvWriterTest, TimeRowsMeetTheEndOfTheBufferAtEveryByte)
+{
+    for (const std::size_t columns : {31UL, 40UL}) {
+        std::string short_row;
+        append_scope_csv_time_row(short_row, "09:15:02:007", columns, 0, 5);
+        for (const std::size_t series : {std::size_t{0}, columns - 1}) {
+            SCOPED_TRACE(testing::Message() << "column " << series << " of " << columns);
+            for (std::size_t longer = 0; longer <= short_row.size(); ++longer) {
+                ASSERT_EQ(csv.open(path, "h,\r\n", columns), std::nullopt);
+                std::string expected = "h,\r\n";
+                for (std::size_t i = 0; i < ScopeCsvWriter::rows_per_flush; ++i) {
+                    const ScopeSample sample{series, i < longer ? 10 : 5, morning_ms, 0};
+                    ASSERT_EQ(csv.record(sample, false), std::nullopt);
+                    append_scope_csv_time_row(expected, "09:15:02:007", columns, series, sample.value);
+                }
+                ASSERT_GT(expected.size(), BufferedFile::buffer_size);
+                EXPECT_EQ(read_file(path), expected) << longer << " longer rows";
+            }
+        }
+    }
+}
+
+// A disk that fills while rows are written: the row that hits it returns the error's text
+// and closes the file, which ends after its last whole row, whether the rows ran into the
+// flush every 200 rows or into a full buffer first.
+TEST_F(ScopeCsvWriterTest, AFullDiskClosesTheFileAfterItsLastWholeRow)
+{
+    struct Case {
+        std::size_t columns;
+        int failing_row; // the first row that does not reach the file's buffer
+    };
+    // Rows of 17 bytes meet the flush at the 200th; the 147th of 56 bytes finds the 8 KiB
+    // buffer full.
+    const Case cases[] = {{1, 200}, {40, 147}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columns);
+        ASSERT_EQ(csv.open(path, "h,\r\n", c.columns), std::nullopt);
+        std::string row;
+        append_scope_csv_time_row(row, "09:15:02:007", c.columns, 0, 5);
+        std::optional<std::string> error;
+        int rows = 0;
+        {
+            const FileSizeLimit full(1000);
+            ASSERT_TRUE(full.ok());
+            while (!error && rows < 1000) {
+                error = csv.record({0, 5, morning_ms, 0}, false);
+                ++rows;
+            }
+        }
+        EXPECT_EQ(error, "File too large");
+        EXPECT_EQ(rows, c.failing_row);
+        EXPECT_FALSE(csv.is_open());
+        const std::size_t whole_rows = (1000 - 4) / row.size();
+        std::string expected = "h,\r\n";
+        for (std::size_t i = 0; i < whole_rows; ++i)
+            expected += row;
+        EXPECT_EQ(read_file(path), expected);
+        EXPECT_EQ(csv.record({0, 5, morning_ms, 0}, false), std::nullopt); // nothing more is written
+        EXPECT_EQ(csv.close(), std::nullopt);
+        EXPECT_EQ(read_file(path), expected);
     }
 }
 
