@@ -188,88 +188,82 @@ double scope_slice_width(const ScopeWindowEdges& window)
     return window.span / static_cast<double>(std::max<std::size_t>(window.columns, 1) * scope_slices_per_column);
 }
 
-ScopeSeriesView scope_series_row(std::string_view pattern, const SeriesStats& stats, SampleWindow& window_samples,
-                                 const ScopeWindowEdges& window)
-{
-    ScopeSeriesView row;
-    row.avg_text = stats.avg_text();
-    row.max_text = stats.max_text();
-    row.min_text = stats.min_text();
-    row.pattern = pattern;
-    row.start_time_text = window.start_time_text;
-    row.end_time_text = window.end_time_text;
-    row.sample_count = stats.count_i32();
+namespace {
 
+// The window's curve, extremes and dots of samples whose positions never go down: the window
+// is one range of indices, found by halving; its slices are read from their summaries, but for
+// the two the window's edges may cut, which are read sample by sample.
+void draw_ordered(ScopeSeriesView& row, SampleWindow& window_samples, const ScopeWindowEdges& window)
+{
+    const std::deque<ScopeSamplePoint>& samples = window_samples.samples();
+    const double left = window.left;
+    const double right = left + window.span;
+    const auto first_after = [&](std::size_t from, const auto& still_before) {
+        std::size_t to = samples.size();
+        while (from < to) {
+            const std::size_t middle = from + (to - from) / 2;
+            if (still_before(samples[middle]))
+                from = middle + 1;
+            else
+                to = middle;
+        }
+        return from;
+    };
+    const std::size_t begin = first_after(0, [&](const ScopeSamplePoint& s) { return s.position < left; });
+    const std::size_t end = first_after(begin, [&](const ScopeSamplePoint& s) { return s.position <= right; });
+    if (begin == end)
+        return;
+    const std::deque<SampleWindow::Slice>& slices = window_samples.slices(scope_slice_width(window));
+    const std::uint64_t base = window_samples.first_number();
+    const auto first_slice = std::partition_point(slices.begin(), slices.end(), [&](const SampleWindow::Slice& s) {
+        return s.end_number <= base + begin;
+    });
+    // Each run of the window, in order: a slice's summary where the slice lies whole in the
+    // window, else its samples inside the window. Read twice, for the window's extremes and
+    // for the curve, rather than kept.
+    const auto for_each_run = [&](const auto& use) {
+        for (auto slice = first_slice; slice != slices.end() && slice->first_number < base + end; ++slice) {
+            const std::uint64_t from = std::max<std::uint64_t>(slice->first_number, base + begin);
+            const std::uint64_t to = std::min<std::uint64_t>(slice->end_number, base + end);
+            if (from == slice->first_number && to == slice->end_number) {
+                use(SliceRun::whole(*slice));
+                continue;
+            }
+            SliceRun run;
+            for (std::uint64_t number = from; number < to; ++number)
+                run.add(number, samples[static_cast<std::size_t>(number - base)]);
+            use(run);
+        }
+    };
+    std::int64_t low = samples[begin].value;
+    std::int64_t high = low;
+    std::size_t runs = 0;
+    for_each_run([&](const SliceRun& run) {
+        low = std::min(low, run.span.low.value);
+        high = std::max(high, run.span.high.value);
+        ++runs;
+    });
+    row.window_min_text = std::to_string(low);
+    row.window_max_text = std::to_string(high);
+    CurveWriter curve(row, window, static_cast<double>(low), static_cast<double>(high));
+    curve.expect(4 * runs);
+    for_each_run([&](const SliceRun& run) { run.write(curve, samples, base); });
+    const std::size_t step = scope_point_step(end - begin);
+    row.points.reserve((end - begin + step - 1) / step);
+    for (std::size_t at = begin; at < end; at += step)
+        curve.point_at(samples[at]);
+    curve.finish();
+}
+
+// The same of samples whose positions go down somewhere (a clock set back, an X value that
+// jitters): the window's samples are those inside it in their order, wherever they stand.
+// Walked twice, for the window's extremes first, then run by run.
+void draw_unordered(ScopeSeriesView& row, const SampleWindow& window_samples, const ScopeWindowEdges& window)
+{
     const std::deque<ScopeSamplePoint>& samples = window_samples.samples();
     const double left = window.left;
     const double right = left + window.span;
     const double width = scope_slice_width(window);
-
-    if (window_samples.in_order()) {
-        // The window is one range of indices, found by halving; its slices are read from their
-        // summaries, but for the two the window's edges may cut, which are read sample by
-        // sample.
-        const auto first_after = [&](std::size_t from, const auto& still_before) {
-            std::size_t to = samples.size();
-            while (from < to) {
-                const std::size_t middle = from + (to - from) / 2;
-                if (still_before(samples[middle]))
-                    from = middle + 1;
-                else
-                    to = middle;
-            }
-            return from;
-        };
-        const std::size_t begin = first_after(0, [&](const ScopeSamplePoint& s) { return s.position < left; });
-        const std::size_t end = first_after(begin, [&](const ScopeSamplePoint& s) { return s.position <= right; });
-        if (begin == end)
-            return row;
-        const std::deque<SampleWindow::Slice>& slices = window_samples.slices(width);
-        const std::uint64_t base = window_samples.first_number();
-        const auto first_slice = std::partition_point(slices.begin(), slices.end(), [&](const SampleWindow::Slice& s) {
-            return s.end_number <= base + begin;
-        });
-        // Each run of the window, in order: a slice's summary where the slice lies whole in
-        // the window, else its samples inside the window. Read twice, for the window's extremes
-        // and for the curve, rather than kept.
-        const auto for_each_run = [&](const auto& use) {
-            for (auto slice = first_slice; slice != slices.end() && slice->first_number < base + end; ++slice) {
-                const std::uint64_t from = std::max<std::uint64_t>(slice->first_number, base + begin);
-                const std::uint64_t to = std::min<std::uint64_t>(slice->end_number, base + end);
-                if (from == slice->first_number && to == slice->end_number) {
-                    use(SliceRun::whole(*slice));
-                    continue;
-                }
-                SliceRun run;
-                for (std::uint64_t number = from; number < to; ++number)
-                    run.add(number, samples[static_cast<std::size_t>(number - base)]);
-                use(run);
-            }
-        };
-        std::int64_t low = samples[begin].value;
-        std::int64_t high = low;
-        std::size_t runs = 0;
-        for_each_run([&](const SliceRun& run) {
-            low = std::min(low, run.span.low.value);
-            high = std::max(high, run.span.high.value);
-            ++runs;
-        });
-        row.window_min_text = std::to_string(low);
-        row.window_max_text = std::to_string(high);
-        CurveWriter curve(row, window, static_cast<double>(low), static_cast<double>(high));
-        curve.expect(4 * runs);
-        for_each_run([&](const SliceRun& run) { run.write(curve, samples, base); });
-        const std::size_t step = scope_point_step(end - begin);
-        row.points.reserve((end - begin + step - 1) / step);
-        for (std::size_t at = begin; at < end; at += step)
-            curve.point_at(samples[at]);
-        curve.finish();
-        return row;
-    }
-
-    // Positions that go down somewhere (a clock set back, an X value that jitters): the
-    // window's samples are those inside it in their order, wherever they stand. Walked twice,
-    // for the window's extremes first, then run by run.
     const auto inside = [&](const ScopeSamplePoint& s) { return !(s.position < left || s.position > right); };
     std::size_t n = 0;
     std::int64_t low = 0;
@@ -282,7 +276,7 @@ ScopeSeriesView scope_series_row(std::string_view pattern, const SeriesStats& st
         ++n;
     }
     if (n == 0)
-        return row;
+        return;
     row.window_min_text = std::to_string(low);
     row.window_max_text = std::to_string(high);
     CurveWriter curve(row, window, static_cast<double>(low), static_cast<double>(high));
@@ -308,6 +302,25 @@ ScopeSeriesView scope_series_row(std::string_view pattern, const SeriesStats& st
     }
     run.write(curve, samples, 0);
     curve.finish();
+}
+
+} // namespace
+
+ScopeSeriesView scope_series_row(std::string_view pattern, const SeriesStats& stats, SampleWindow& window_samples,
+                                 const ScopeWindowEdges& window)
+{
+    ScopeSeriesView row;
+    row.avg_text = stats.avg_text();
+    row.max_text = stats.max_text();
+    row.min_text = stats.min_text();
+    row.pattern = pattern;
+    row.start_time_text = window.start_time_text;
+    row.end_time_text = window.end_time_text;
+    row.sample_count = stats.count_i32();
+    if (window_samples.in_order())
+        draw_ordered(row, window_samples, window);
+    else
+        draw_unordered(row, window_samples, window);
     return row;
 }
 
