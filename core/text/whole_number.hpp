@@ -1,10 +1,11 @@
 #pragma once
 // Whole numbers as users type them into fields, options, settings and scripts.
 
+#include <charconv>
 #include <concepts>
-#include <limits>
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 #include "core/text/white_space.hpp"
 
@@ -15,18 +16,11 @@ namespace kelvo {
 template <std::unsigned_integral Number>
 std::optional<Number> parse_digits(std::string_view digits)
 {
-    if (digits.empty())
-        return std::nullopt;
-    constexpr Number max = std::numeric_limits<Number>::max();
     Number value = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        const auto digit = static_cast<Number>(c - '0');
-        if (value > (max - digit) / 10)
-            return std::nullopt;
-        value = static_cast<Number>(value * 10 + digit);
-    }
+    const char* const end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, value);
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
     return value;
 }
 
