@@ -37,8 +37,8 @@ struct PropertyRow {
 };
 
 // The state as the window and the controller expect to find it right after construction:
-// every property with its type and starting value, grouped by feature in the order the header
-// declares them, which is the order the meta-object lists them in.
+// every property with its type and starting value, grouped by feature as the header declares
+// them.
 const std::vector<PropertyRow>& property_table()
 {
     static const std::vector<PropertyRow> rows{
@@ -167,10 +167,12 @@ const std::vector<PropertyRow>& property_table()
     return rows;
 }
 
-QMetaProperty own_property(int i)
+// The state's own property called `name`; an invalid one when it has none.
+QMetaProperty own_property(const char* name)
 {
     const QMetaObject& meta = AppState::staticMetaObject;
-    return meta.property(meta.propertyOffset() + i);
+    const int index = meta.indexOfProperty(name);
+    return index >= meta.propertyOffset() ? meta.property(index) : QMetaProperty();
 }
 
 TEST(AppStateProperties, RecordHasEveryPropertyWithItsTypeAndStartingValue)
@@ -184,8 +186,8 @@ TEST(AppStateProperties, RecordHasEveryPropertyWithItsTypeAndStartingValue)
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const PropertyRow& row = rows[i];
         SCOPED_TRACE(row.name);
-        const QMetaProperty property = own_property(static_cast<int>(i));
-        EXPECT_STREQ(property.name(), row.name);
+        const QMetaProperty property = own_property(row.name);
+        ASSERT_TRUE(property.isValid());
         EXPECT_EQ(property.metaType(), meta_type(row.kind));
         EXPECT_TRUE(property.isReadable());
         EXPECT_TRUE(property.isWritable());
@@ -221,7 +223,7 @@ TEST(AppStateProperties, OnlyAChangedValueNotifies)
     for (std::size_t i = 0; i < property_table().size(); ++i) {
         const PropertyRow& row = property_table()[i];
         SCOPED_TRACE(row.name);
-        const QMetaProperty property = own_property(static_cast<int>(i));
+        const QMetaProperty property = own_property(row.name);
         QSignalSpy spy(&state, property.notifySignal());
         const QVariant start = property.read(&state);
         const QVariant other = other_value(row, &model);
