@@ -414,6 +414,15 @@ std::vector<QMetaMethod> invokable_methods()
     return methods;
 }
 
+// The state's invokable method called `name`; an invalid one when it has none.
+QMetaMethod callback_method(const char* name)
+{
+    for (const QMetaMethod& method : invokable_methods())
+        if (method.name() == QByteArray(name))
+            return method;
+    return {};
+}
+
 TEST(AppStateCallbacks, EveryCallbackIsInvokableWithItsSignature)
 {
     const auto& rows = callback_table();
@@ -421,8 +430,8 @@ TEST(AppStateCallbacks, EveryCallbackIsInvokableWithItsSignature)
     ASSERT_EQ(methods.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(rows[i].name);
-        const QMetaMethod& method = methods[i];
-        EXPECT_EQ(method.name(), QByteArray(rows[i].name));
+        const QMetaMethod method = callback_method(rows[i].name);
+        ASSERT_TRUE(method.isValid());
         EXPECT_EQ(method.access(), QMetaMethod::Public);
         EXPECT_EQ(method.returnType(), rows[i].result);
         ASSERT_EQ(method.parameterCount(), static_cast<int>(rows[i].arguments.size()));
@@ -491,9 +500,10 @@ TEST(AppStateCallbacks, EachCallbackRunsItsOwnHandlerWithItsArguments)
     ASSERT_EQ(methods.size(), callback_table().size());
 
     // No handler: nothing happens, and the one callback with a result gives the empty text.
-    for (std::size_t i = 0; i < methods.size(); ++i) {
-        const QString result = raise(state, methods[i], arguments_for(callback_table()[i], 0));
-        if (methods[i].returnType() == QMetaType::QString) {
+    for (const CallbackRow& row : callback_table()) {
+        const QMetaMethod method = callback_method(row.name);
+        const QString result = raise(state, method, arguments_for(row, 0));
+        if (method.returnType() == QMetaType::QString) {
             EXPECT_EQ(result, QString());
         }
     }
@@ -573,13 +583,13 @@ TEST(AppStateCallbacks, EachCallbackRunsItsOwnHandlerWithItsArguments)
     KELVO_RECORD(abort_monitor);
 #undef KELVO_RECORD
 
-    for (std::size_t i = 0; i < methods.size(); ++i) {
-        const CallbackRow& row = callback_table()[i];
+    for (const CallbackRow& row : callback_table()) {
+        const QMetaMethod method = callback_method(row.name);
         for (int round = 0; round < round_count(row); ++round) {
             SCOPED_TRACE(testing::Message() << row.name << " round " << round);
             calls.clear();
             const QVariantList arguments = arguments_for(row, round);
-            const QString result = raise(state, methods[i], arguments);
+            const QString result = raise(state, method, arguments);
             EXPECT_EQ(calls, (std::vector<Call>{{QString::fromLatin1(row.name), arguments}}));
             if (row.result == Text) {
                 EXPECT_EQ(result, QStringLiteral("answer of %1").arg(QLatin1String(row.name)));
