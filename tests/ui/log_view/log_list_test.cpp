@@ -1,5 +1,6 @@
 // The log view alone, headless: the reports it raises for pointer, keys and wheel, following
 // the end, and the selection band drawn from the state the controller writes.
+#include <QElapsedTimer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -795,8 +796,26 @@ TEST_F(LogListTest, EachChangeUnderTheRestingPointerTakesOneFrame)
     settle();
     int frames = 0;
     QObject::connect(window, &QQuickWindow::afterFrameEnd, window, [&] { ++frames; }, Qt::DirectConnection);
+    // Waits until the window has drawn no frame for 100 ms (3 s at most): whatever a change
+    // asks for is drawn by then, the next frame close behind the one before.
+    const auto wait_until_still = [&] {
+        QElapsedTimer total, still;
+        total.start();
+        still.start();
+        int seen = frames;
+        while (total.elapsed() < 3000) {
+            QTest::qWait(10);
+            if (frames != seen) {
+                seen = frames;
+                still.restart();
+            } else if (still.elapsed() >= 100) {
+                return;
+            }
+        }
+        ADD_FAILURE() << "the window never stood still";
+    };
     auto frames_for = [&](std::vector<LogRow> rows) {
-        QTest::qWait(100);
+        wait_until_still();
         frames = 0;
         view.take_rows(std::move(rows), 0, 1100);
         // One pass over the posted events, all that may come before the frame is due, already
@@ -804,7 +823,8 @@ TEST_F(LogListTest, EachChangeUnderTheRestingPointerTakesOneFrame)
         // moved the end; else a busy machine can draw a frame off the end first, then one more.
         QCoreApplication::sendPostedEvents();
         EXPECT_EQ(offset(), log()->property("vertical_range").toDouble());
-        QTest::qWait(200);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frames > 0; }, 3000));
+        wait_until_still();
         return frames;
     };
     const std::string wide(120, 'W');

@@ -145,22 +145,25 @@ TEST_F(AutoPageTest, ShowsThePathAndTheLogAsPlainText)
 
     QQuickItem* list = item("autoLogList");
     ASSERT_NE(list, nullptr);
-    rows.setStringList({"12:00:00.000  run <b>x</b>.txt", "12:00:00.001  done"});
-    QTest::qWait(20);
-    EXPECT_EQ(list->property("count").toInt(), 2);
-    QStringList shown;
-    for (QQuickItem* row : list->property("contentItem").value<QQuickItem*>()->childItems()) {
-        if (row->property("textFormat").isValid()) {
-            EXPECT_EQ(row->property("textFormat").toInt(), Qt::PlainText);
-            shown << row->property("text").toString();
+    // The rows the list shows, once it has built them, each as plain text.
+    const auto shown = [&] {
+        QStringList texts;
+        for (QQuickItem* row : list->property("contentItem").value<QQuickItem*>()->childItems()) {
+            if (row->property("textFormat").isValid() && row->isVisible()) {
+                EXPECT_EQ(row->property("textFormat").toInt(), Qt::PlainText);
+                texts << row->property("text").toString();
+            }
         }
-    }
-    shown.sort();
-    EXPECT_EQ(shown, (QStringList{"12:00:00.000  run <b>x</b>.txt", "12:00:00.001  done"}));
+        texts.sort();
+        return texts;
+    };
+    const QStringList lines{"12:00:00.000  run <b>x</b>.txt", "12:00:00.001  done"};
+    rows.setStringList(lines);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 2 && shown() == lines; }));
+    EXPECT_EQ(shown(), lines);
 
     rows.setStringList({});
-    QTest::qWait(20);
-    EXPECT_EQ(list->property("count").toInt(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 0; }));
 }
 
 TEST_F(AutoPageTest, LogScrollsOnlyWhenItMustAndClearingReturnsToTheTop)
