@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+#include "core/text/failure.hpp"
+
 namespace kelvo {
 
 class Desktop {
@@ -29,8 +31,8 @@ public:
     // silent.
     virtual void open_with_desktop(const QString& target) = 0;
 
-    // Puts plain text on the clipboard; the reason on failure.
-    virtual std::optional<QString> set_clipboard_text(const QString& text) = 0;
+    // Puts plain text on the clipboard; why not, on failure.
+    virtual std::optional<Failure> set_clipboard_text(const QString& text) = 0;
 };
 
 } // namespace kelvo

@@ -137,11 +137,11 @@ void QmlDesktop::open_with_desktop(const QString& target)
     QProcess::startDetached(QStringLiteral("xdg-open"), {target});
 }
 
-std::optional<QString> QmlDesktop::set_clipboard_text(const QString& text)
+std::optional<Failure> QmlDesktop::set_clipboard_text(const QString& text)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard)
-        return QStringLiteral("no clipboard");
+        return failure("no clipboard");
     clipboard->setText(text);
     return std::nullopt;
 }

@@ -30,7 +30,7 @@ public:
                    PathDone done) override;
     void ask_yes_no(const QString& title, const QString& question, std::function<void(bool)> done) override;
     void open_with_desktop(const QString& target) override;
-    std::optional<QString> set_clipboard_text(const QString& text) override;
+    std::optional<Failure> set_clipboard_text(const QString& text) override;
 
     // The window's answers: the dialog's selected file, empty when the user cancelled, and the
     // folder the dialog showed. A path typed into the dialog's name field is taken as the user

@@ -142,8 +142,8 @@ void LogSelection::on_copy_selection()
         if (r == end.row)
             break; // keeps the loop finite when the end row is the largest int
     }
-    if (const std::optional<QString> error = desktop_.set_clipboard_text(copied)) {
-        state_.set_status_text(QStringLiteral("Copy failed: %1").arg(*error));
+    if (const std::optional<Failure> error = desktop_.set_clipboard_text(copied)) {
+        state_.set_status_text(QStringLiteral("Copy failed: %1").arg(QString::fromStdString(error->text)));
         return;
     }
     state_.set_status_text(QStringLiteral("Copied %1 character(s) to clipboard").arg(characters));

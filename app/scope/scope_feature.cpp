@@ -73,13 +73,13 @@ void ScopeFeature::on_scope_start()
     context_.save_settings();
 }
 
-std::optional<std::string> ScopeFeature::stop()
+std::optional<Failure> ScopeFeature::stop()
 {
     run_.reset();
     // The worker notices the closed channel at its next send and forgets the sink.
     lines_.close();
     forget_batches();
-    std::optional<std::string> csv_error = csv_.close();
+    std::optional<Failure> csv_error = csv_.close();
     context_.state.set_scope_running(false);
     context_.state.set_scope_csv_logging(false);
     return csv_error;
@@ -89,7 +89,7 @@ void ScopeFeature::on_stop_scope()
 {
     // The rows of the last refresh stay, so the plots remain visible until the next RUN.
     // Rows the CSV file could not take are not lost in silence.
-    if (const std::optional<std::string> csv_error = stop())
+    if (const std::optional<Failure> csv_error = stop())
         return show_csv_error(*csv_error);
     context_.state.set_status_text(QStringLiteral("Scope stopped"));
 }
@@ -101,10 +101,10 @@ void ScopeFeature::on_abort_monitor()
         context_.hide_window();
 }
 
-void ScopeFeature::show_csv_error(const std::string& error)
+void ScopeFeature::show_csv_error(const Failure& error)
 {
     context_.state.set_scope_csv_logging(false);
-    context_.state.set_status_text(QStringLiteral("Scope log error: %1").arg(qs(error)));
+    context_.state.set_status_text(QStringLiteral("Scope log error: %1").arg(qs(error.text)));
 }
 
 void ScopeFeature::on_reset_scope_average()
@@ -123,7 +123,7 @@ void ScopeFeature::on_scope_csv_toggle()
 {
     AppState& s = context_.state;
     if (csv_.is_open()) {
-        if (const std::optional<std::string> error = csv_.close())
+        if (const std::optional<Failure> error = csv_.close())
             return show_csv_error(*error);
         s.set_scope_csv_logging(false);
         s.set_status_text(QStringLiteral("Scope logging stopped"));
@@ -176,7 +176,7 @@ void ScopeFeature::before_view(std::uint64_t)
             line_.assign(batch.prefix(next_line_)).append(batch.text(next_line_));
             const std::optional<ScopeSample> sample = run_->take_line(batch.time_ms(), line_);
             if (sample && csv_.is_open()) {
-                if (const std::optional<std::string> error = csv_.record(*sample, x_axis))
+                if (const std::optional<Failure> error = csv_.record(*sample, x_axis))
                     show_csv_error(*error);
             }
         }

@@ -59,9 +59,9 @@ private:
     void on_reset_scope_average();
     void on_scope_csv_toggle();
     // Ends the run; the CSV file's close error, if any.
-    std::optional<std::string> stop();
+    std::optional<Failure> stop();
     // "Scope log error: {}": the CSV log has ended.
-    void show_csv_error(const std::string& error);
+    void show_csv_error(const Failure& error);
     void refresh_view();
     void forget_batches();
 

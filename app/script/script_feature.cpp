@@ -127,7 +127,7 @@ void ScriptFeature::on_edit_script()
         if (!yes)
             return;
         if (const auto error = create_script_file(path))
-            return context_.state.set_status_text(QStringLiteral("Create %1: %2").arg(displayed(path), qs(*error)));
+            return context_.state.set_status_text(QStringLiteral("Create %1: %2").arg(displayed(path), qs(error->text)));
         context_.desktop.open_with_desktop(displayed(path));
     });
 }

@@ -22,13 +22,13 @@ std::variant<std::string, ScriptFileRefusal> read_script_file(const std::filesys
     return text;
 }
 
-std::optional<std::string> create_script_file(const std::filesystem::path& path)
+std::optional<Failure> create_script_file(const std::filesystem::path& path)
 {
     // O_EXCL: a file that appeared meanwhile, or one whose status we could not read, is left
     // alone instead of being emptied.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0)
-        return std::system_category().message(errno);
+        return failure(std::system_category().message(errno));
     ::close(fd);
     return std::nullopt;
 }

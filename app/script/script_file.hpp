@@ -7,6 +7,8 @@
 #include <string>
 #include <variant>
 
+#include "core/text/failure.hpp"
+
 namespace kelvo {
 
 // Scripts are written by people: a file beyond this is not one, and is not run.
@@ -22,7 +24,7 @@ std::variant<std::string, ScriptFileRefusal> read_script_file(const std::filesys
 
 // Creates the file empty; fails when anything is already there. Gives the system's error
 // text on failure.
-std::optional<std::string> create_script_file(const std::filesystem::path& path);
+std::optional<Failure> create_script_file(const std::filesystem::path& path);
 
 // Whether the file's status can be read (it exists and the way to it is open to us).
 bool file_status_readable(const std::filesystem::path& path);

@@ -11,7 +11,7 @@
 namespace kelvo {
 namespace {
 
-std::string stopped(std::string_view reason) { return "Logging stopped: " + std::string(reason); }
+Failure stopped(std::string_view reason) { return Failure{"Logging stopped: " + std::string(reason)}; }
 
 // "2026_03_03_090507_042__dev_ttyUSB0": the time of the switch to the millisecond and the
 // port, so files of one session sort in order.
@@ -27,7 +27,7 @@ std::string rotated_base_name(const LocalTime& t, std::string_view port_name)
 
 SerialLogFile::SerialLogFile(LocalClock clock) : clock_(std::move(clock)) {}
 
-std::optional<std::string> SerialLogFile::begin(const std::filesystem::path& path, std::string port_name,
+std::optional<Failure> SerialLogFile::begin(const std::filesystem::path& path, std::string port_name,
                                                 std::uint64_t limit_kib)
 {
     // The open log's buffer goes out before the new file is opened: when both are the same
@@ -39,7 +39,7 @@ std::optional<std::string> SerialLogFile::begin(const std::filesystem::path& pat
     // Not a FIFO (the worker would wait in open() for a reader) nor a device.
     BufferedFile opened;
     if (const std::error_code error = open_regular_for_writing(path, opened))
-        return "Log start failed: " + error.message();
+        return failure("Log start failed: " + error.message());
 
     stop();
     file_ = std::move(opened);
@@ -52,7 +52,7 @@ std::optional<std::string> SerialLogFile::begin(const std::filesystem::path& pat
     return std::nullopt;
 }
 
-std::optional<std::string> SerialLogFile::write_line(std::string_view time_text, std::string_view prefix,
+std::optional<Failure> SerialLogFile::write_line(std::string_view time_text, std::string_view prefix,
                                                      std::string_view text)
 {
     if (!file_.is_open())
@@ -81,7 +81,7 @@ std::optional<std::string> SerialLogFile::write_line(std::string_view time_text,
     return std::nullopt;
 }
 
-std::optional<std::string> SerialLogFile::flush()
+std::optional<Failure> SerialLogFile::flush()
 {
     if (!file_.is_open())
         return std::nullopt;
@@ -92,13 +92,13 @@ std::optional<std::string> SerialLogFile::flush()
 
 void SerialLogFile::stop() { (void)file_.close(); }
 
-std::optional<std::string> SerialLogFile::abort_with(const std::error_code& ec)
+std::optional<Failure> SerialLogFile::abort_with(const std::error_code& ec)
 {
     file_.abort();
     return stopped("can't write the log file: " + ec.message());
 }
 
-std::optional<std::string> SerialLogFile::switch_file()
+std::optional<Failure> SerialLogFile::switch_file()
 {
     // The lines of the old file must be on disk before logging moves on: a failure here is
     // a lost tail of the old file and is reported like any write error.

@@ -14,6 +14,7 @@
 
 #include "core/files/buffered_file.hpp"
 #include "core/files/local_time.hpp"
+#include "core/text/failure.hpp"
 
 namespace kelvo {
 
@@ -28,18 +29,18 @@ public:
     // unchanged; on success a log that was open is flushed and closed first. Rotated files go
     // to the directory of `path` (the working directory when it has none). `limit_kib` 0
     // means no size limit.
-    std::optional<std::string> begin(const std::filesystem::path& path, std::string port_name, std::uint64_t limit_kib);
+    std::optional<Failure> begin(const std::filesystem::path& path, std::string port_name, std::uint64_t limit_kib);
 
     // Writes "{time} {prefix}{text}\n", or "{prefix}{text}\n" when the time text is empty.
     // The line that brings the file to the size limit ends that file whole; the next line
     // goes to a new one. Returns "Logging stopped: {reason}" when the log ended on a write
     // error or a failed switch; the file then ends with its last whole line. Does nothing
     // while no log is open.
-    std::optional<std::string> write_line(std::string_view time_text, std::string_view prefix, std::string_view text);
+    std::optional<Failure> write_line(std::string_view time_text, std::string_view prefix, std::string_view text);
 
     // Writes out the buffer (once per read batch). Returns "Logging stopped: {reason}" when
     // that failed; the log is then closed.
-    std::optional<std::string> flush();
+    std::optional<Failure> flush();
 
     // Flushes and closes the log, if open, reporting nothing (the user asked to stop).
     void stop();
@@ -47,8 +48,8 @@ public:
     bool is_open() const { return file_.is_open(); }
 
 private:
-    std::optional<std::string> abort_with(const std::error_code& ec);
-    std::optional<std::string> switch_file();
+    std::optional<Failure> abort_with(const std::error_code& ec);
+    std::optional<Failure> switch_file();
 
     LocalClock clock_;
     std::filesystem::path dir_;

@@ -191,7 +191,7 @@ void SerialWorker::process_batch(std::span<const std::uint8_t> bytes)
 
         for (const LineView& line : batch_.lines)
             if (auto stopped = log_.write_line(stamp, line.prefix, line.text))
-                event(event::LogStopped{std::move(*stopped)});
+                event(event::LogStopped{std::move(stopped->text)});
         rows_->push(shared);
 
         if (marker_seen) {
@@ -203,7 +203,7 @@ void SerialWorker::process_batch(std::span<const std::uint8_t> bytes)
     }
 
     if (auto stopped = log_.flush())
-        event(event::LogStopped{std::move(*stopped)});
+        event(event::LogStopped{std::move(stopped->text)});
     captures_.flush();
     send_capture_infos();
 }
@@ -292,7 +292,7 @@ bool SerialWorker::carry_out(SerialCommand& command)
                 timed_sink_ = std::move(c.sink);
             } else if constexpr (std::is_same_v<T, command::BeginLog>) {
                 if (auto failed = log_.begin(c.path, c.port_name, c.limit_kib))
-                    event(event::LogStopped{std::move(*failed)});
+                    event(event::LogStopped{std::move(failed->text)});
             } else if constexpr (std::is_same_v<T, command::EndLog>) {
                 log_.stop();
             } else if constexpr (std::is_same_v<T, command::Shutdown>) {

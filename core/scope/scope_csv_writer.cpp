@@ -30,20 +30,20 @@ constexpr auto commas_then_row_end = [] {
 
 } // namespace
 
-std::optional<std::string> ScopeCsvWriter::open(const std::filesystem::path& path, std::string_view header_line,
+std::optional<Failure> ScopeCsvWriter::open(const std::filesystem::path& path, std::string_view header_line,
                                                 std::size_t columns)
 {
     close();
     // Not a FIFO (the window would wait in open() for a reader) nor a device.
     BufferedFile file;
     if (const std::error_code error = open_regular_for_writing(path, file))
-        return error.message();
+        return failure(error.message());
     std::error_code ec = file.write(header_line);
     if (!ec)
         ec = file.flush();
     if (ec) {
         file.abort();
-        return ec.message();
+        return failure(ec.message());
     }
     file_ = std::move(file);
     // A full disk must not leave half a row at the end of the file.
@@ -54,7 +54,7 @@ std::optional<std::string> ScopeCsvWriter::open(const std::filesystem::path& pat
     return std::nullopt;
 }
 
-std::optional<std::string> ScopeCsvWriter::record(const ScopeSample& sample, bool x_axis)
+std::optional<Failure> ScopeCsvWriter::record(const ScopeSample& sample, bool x_axis)
 {
     if (!file_.is_open() || sample.series >= columns_)
         return std::nullopt;
@@ -141,7 +141,7 @@ std::error_code ScopeCsvWriter::write_pending_row()
     return write_line(line_);
 }
 
-std::optional<std::string> ScopeCsvWriter::close()
+std::optional<Failure> ScopeCsvWriter::close()
 {
     std::error_code error = write_pending_row();
     if (error)
@@ -151,11 +151,11 @@ std::optional<std::string> ScopeCsvWriter::close()
     columns_ = 0;
     rows_since_flush_ = 0;
     if (error)
-        return error.message();
+        return failure(error.message());
     return std::nullopt;
 }
 
-std::string ScopeCsvWriter::fail(const std::error_code& error)
+Failure ScopeCsvWriter::fail(const std::error_code& error)
 {
     // The rows up to the last whole one are in the file; what was buffered is lost with the
     // disk's room, and the caller says so.
@@ -163,7 +163,7 @@ std::string ScopeCsvWriter::fail(const std::error_code& error)
     pending_.reset();
     columns_ = 0;
     rows_since_flush_ = 0;
-    return error.message();
+    return Failure{error.message()};
 }
 
 std::error_code ScopeCsvWriter::write_line(std::string_view line)

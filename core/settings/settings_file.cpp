@@ -250,13 +250,13 @@ std::string format_settings(const Settings& settings)
     return object.dump(2, ' ', /*ensure_ascii=*/false, Json::error_handler_t::replace);
 }
 
-std::optional<std::string> save_settings(const std::filesystem::path& path, const Settings& settings)
+std::optional<Failure> save_settings(const std::filesystem::path& path, const Settings& settings)
 {
     const std::optional<ReplaceFailure> failed = replace_file(path, format_settings(settings));
     if (!failed)
         return std::nullopt;
     const char* what = failed->step == ReplaceFailure::Step::CreateTemporary ? "create a temporary file for" : "write";
-    return std::string("can't ") + what + " " + path.string() + ": " + failed->error.message();
+    return failure(std::string("can't ") + what + " " + path.string() + ": " + failed->error.message());
 }
 
 } // namespace kelvo

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text/failure.hpp"
+
 namespace kelvo {
 
 // The sixteen stored values, in the order they are written, with their defaults.
@@ -63,6 +65,6 @@ std::string format_settings(const Settings& settings);
 // file in the same directory, is synced and then renamed over `path`, so the old file stays
 // whole until the new one is complete. When `path` is a symbolic link, the file it leads to
 // is replaced the same way and the link stays. Returns a text telling what failed, or none.
-std::optional<std::string> save_settings(const std::filesystem::path& path, const Settings& settings);
+std::optional<Failure> save_settings(const std::filesystem::path& path, const Settings& settings);
 
 } // namespace kelvo

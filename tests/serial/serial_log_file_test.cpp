@@ -136,12 +136,12 @@ TEST_F(SerialLogFileTest, RotatedFilesGoNextToTheChosenFileUnderTheSanitizedPort
 TEST_F(SerialLogFileTest, AFileThatCannotBeOpenedLeavesTheOpenLogAlone)
 {
     std::ofstream(tmp.file("afile")) << "x";
-    EXPECT_EQ(log.begin(tmp.file("afile") / "x.txt", "p", 0), "Log start failed: Not a directory");
+    EXPECT_EQ(log.begin(tmp.file("afile") / "x.txt", "p", 0), Failure{"Log start failed: Not a directory"});
     EXPECT_FALSE(log.is_open());
 
     ASSERT_EQ(log.begin(tmp.file("log.txt"), "p", 0), std::nullopt);
     ASSERT_EQ(log.write_line("", "", "kept"), std::nullopt);
-    EXPECT_EQ(log.begin(tmp.file("afile") / "x.txt", "p", 0), "Log start failed: Not a directory");
+    EXPECT_EQ(log.begin(tmp.file("afile") / "x.txt", "p", 0), Failure{"Log start failed: Not a directory"});
     EXPECT_TRUE(log.is_open());
     ASSERT_EQ(log.write_line("", "", "still logging"), std::nullopt);
     log.stop();
@@ -157,7 +157,7 @@ TEST_F(SerialLogFileTest, ASwitchThatCannotCreateTheFileStopsLoggingOnce)
     std::ofstream(dir) << "a regular file where the directory was";
 
     EXPECT_EQ(log.write_line("", "", body(1024)),
-              "Logging stopped: " + rotated + ".txt in " + dir.string() + ": Not a directory");
+              Failure{"Logging stopped: " + rotated + ".txt in " + dir.string() + ": Not a directory"});
     EXPECT_FALSE(log.is_open());
     EXPECT_EQ(log.write_line("", "", "lost after the stop"), std::nullopt);
     EXPECT_EQ(log.flush(), std::nullopt);
@@ -171,7 +171,7 @@ TEST_F(SerialLogFileTest, ASwitchWithAllNamesTakenStopsLogging)
         std::ofstream(tmp.file(rotated + "_" + std::to_string(i) + ".txt")) << "old";
     ASSERT_EQ(log.begin(tmp.file("log.txt"), "/dev/ttyUSB0", 1), std::nullopt);
     EXPECT_EQ(log.write_line("", "", body(2000)),
-              "Logging stopped: " + rotated + ".txt: 100 files with this name already exist");
+              Failure{"Logging stopped: " + rotated + ".txt: 100 files with this name already exist"});
     EXPECT_FALSE(log.is_open());
     EXPECT_EQ(read_file(tmp.file(rotated + "_99.txt")), "old");
     EXPECT_EQ(fs::file_size(tmp.file("log.txt")), 2000U);
@@ -182,12 +182,12 @@ TEST_F(SerialLogFileTest, AFullDiskStopsLoggingWithTheSystemText)
 {
     const FileSizeLimit full(0);
     ASSERT_TRUE(full.ok());
-    const std::string stopped = "Logging stopped: can't write the log file: File too large";
+    const Failure stopped{"Logging stopped: can't write the log file: File too large"};
     const fs::path path = tmp.file("log.txt");
 
     // A line that no longer fits the buffer.
     ASSERT_EQ(log.begin(path, "p", 0), std::nullopt);
-    std::optional<std::string> result;
+    std::optional<Failure> result;
     int lines = 0;
     while (!result && lines < 100) {
         result = log.write_line("09:05:07.042", "[Core0] ", body(1000));
@@ -221,7 +221,7 @@ TEST_F(SerialLogFileTest, AFullDiskLeavesOnlyWholeLines)
     const FileSizeLimit limit(20000);
     ASSERT_TRUE(limit.ok());
     std::string whole;
-    std::optional<std::string> result;
+    std::optional<Failure> result;
     for (int i = 0; i < 2000 && !result; ++i) {
         const std::string text = "line " + std::to_string(i);
         result = log.write_line("16:15:54.136", "[Core0] ", text);
@@ -229,7 +229,7 @@ TEST_F(SerialLogFileTest, AFullDiskLeavesOnlyWholeLines)
         if (whole.size() + line.size() <= 20000)
             whole += line;
     }
-    EXPECT_EQ(result, "Logging stopped: can't write the log file: File too large");
+    EXPECT_EQ(result, Failure{"Logging stopped: can't write the log file: File too large"});
     EXPECT_FALSE(log.is_open());
     EXPECT_LT(whole.size(), 20000U); // the limit falls inside a line
     const std::string written = read_file(path);

@@ -199,7 +199,7 @@ TEST_F(LogSelectionTest, CopyRefusalsAndFailures)
 
     state.log_pointer_pressed(0, 0, false);
     state.log_pointer_moved(0, 0, 1, 2);
-    desktop.clipboard_error = QStringLiteral("no clipboard");
+    desktop.clipboard_error = Failure{"no clipboard"};
     state.copy_selection();
     EXPECT_EQ(state.status_text(), "Copy failed: no clipboard");
     EXPECT_EQ(shown(), (Selection{0, 0, 1, 2})); // the selection stays

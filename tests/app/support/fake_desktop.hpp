@@ -16,7 +16,7 @@ public:
     // The answer to the next file dialog; none = cancel.
     std::optional<QString> next_path;
     bool next_answer = true;
-    std::optional<QString> clipboard_error;
+    std::optional<Failure> clipboard_error;
 
     QStringList filters_seen;
     QString proposed_name_seen;
@@ -46,7 +46,7 @@ public:
         done(next_answer);
     }
     void open_with_desktop(const QString& target) override { opened.push_back(target); }
-    std::optional<QString> set_clipboard_text(const QString& text) override
+    std::optional<Failure> set_clipboard_text(const QString& text) override
     {
         if (clipboard_error)
             return clipboard_error;

@@ -169,7 +169,7 @@ TEST_F(ScopeCsvWriterTest, AFullDiskClosesTheFileAfterItsLastWholeRow)
         ASSERT_EQ(csv.open(path, "h,\r\n", c.columns), std::nullopt);
         std::string row;
         append_scope_csv_time_row(row, "09:15:02:007", c.columns, 0, 5);
-        std::optional<std::string> error;
+        std::optional<Failure> error;
         int rows = 0;
         {
             const FileSizeLimit full(1000);
@@ -179,7 +179,7 @@ TEST_F(ScopeCsvWriterTest, AFullDiskClosesTheFileAfterItsLastWholeRow)
                 ++rows;
             }
         }
-        EXPECT_EQ(error, "File too large");
+        EXPECT_EQ(error, Failure{"File too large"});
         EXPECT_EQ(rows, c.failing_row);
         EXPECT_FALSE(csv.is_open());
         const std::size_t whole_rows = (1000 - 4) / row.size();
@@ -219,7 +219,7 @@ TEST_F(ScopeCsvWriterTest, OpenFailureGivesTheSystemTextAndLeavesNothingOpen)
 {
     const auto error = csv.open(dir.path() / "missing" / "data.csv", "h,\r\n", 1);
     ASSERT_TRUE(error);
-    EXPECT_EQ(*error, "No such file or directory");
+    EXPECT_EQ(error->text, "No such file or directory");
     EXPECT_FALSE(csv.is_open());
     csv.record({0, 5, morning_ms, 0}, false); // harmless
 }

@@ -384,7 +384,7 @@ TEST_F(SettingsFileTest, SaveThroughALinkLoopFails)
     fs::create_symlink("Setting.json", path_);
     const auto error = save_settings(path_, default_settings());
     ASSERT_TRUE(error);
-    EXPECT_NE(error->find("Setting.json"), std::string::npos) << *error;
+    EXPECT_NE(error->text.find("Setting.json"), std::string::npos) << error->text;
     EXPECT_TRUE(fs::is_symlink(path_));
 }
 
@@ -393,7 +393,7 @@ TEST_F(SettingsFileTest, SaveIntoAMissingDirectoryFails)
     write("not a directory");
     const auto error = save_settings(path_ / "Setting.json", default_settings());
     ASSERT_TRUE(error);
-    EXPECT_NE(error->find("Not a directory"), std::string::npos) << *error;
+    EXPECT_NE(error->text.find("Not a directory"), std::string::npos) << error->text;
     EXPECT_EQ(read(), "not a directory");
     EXPECT_EQ(entries(), std::vector<std::string>{"Setting.json"});
 }
@@ -416,7 +416,7 @@ TEST_F(SettingsFileTest, FailedWriteKeepsTheOldFileWhole)
     std::signal(SIGXFSZ, old_handler);
 
     ASSERT_TRUE(error);
-    EXPECT_NE(error->find("Setting.json"), std::string::npos) << *error;
+    EXPECT_NE(error->text.find("Setting.json"), std::string::npos) << error->text;
     EXPECT_EQ(read(), old);
     EXPECT_EQ(entries(), std::vector<std::string>{"Setting.json"});
 }

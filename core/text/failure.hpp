@@ -1,0 +1,21 @@
+#pragma once
+// What a step that may fail answers: nothing when it went well, else why it did not, in the
+// words the status line shows. A type of its own, so that a signature tells a failure from a
+// text that may simply be missing (`std::optional<std::string>` elsewhere means that).
+
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace kelvo {
+
+struct Failure {
+    std::string text;
+
+    bool operator==(const Failure&) const = default;
+};
+
+// The failure with `text`, for a function that returns std::optional<Failure>.
+inline std::optional<Failure> failure(std::string text) { return Failure{std::move(text)}; }
+
+} // namespace kelvo
