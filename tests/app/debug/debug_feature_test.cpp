@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "tests/app/support/fake_context.hpp"
+#include "tests/app/support/model_texts.hpp"
 
 namespace kelvo {
 namespace {
@@ -27,14 +28,6 @@ std::vector<bool> bits_of(std::uint32_t value)
     for (int j = 0; j < 32; ++j)
         bits.push_back(((value >> (31 - j)) & 1U) != 0);
     return bits;
-}
-
-QStringList strings(const QAbstractItemModel* model)
-{
-    QStringList out;
-    for (int row = 0; model != nullptr && row < model->rowCount(); ++row)
-        out << model->index(row, 0).data().toString();
-    return out;
 }
 
 class DebugFeatureTest : public ::testing::Test, protected FakeContext {

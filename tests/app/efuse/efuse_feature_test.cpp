@@ -6,17 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/support/fake_context.hpp"
+#include "tests/app/support/model_texts.hpp"
 
 namespace kelvo {
 namespace {
-
-QStringList strings(const QAbstractItemModel* model)
-{
-    QStringList out;
-    for (int row = 0; model != nullptr && row < model->rowCount(); ++row)
-        out << model->index(row, 0).data().toString();
-    return out;
-}
 
 class EfuseFeatureTest : public ::testing::Test, protected FakeContext {
 protected:
