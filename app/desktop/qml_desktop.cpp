@@ -71,8 +71,9 @@ void QmlDesktop::answer_path(int request, const QString& url, const QUrl& shown_
     if (url.isEmpty())
         return done(std::nullopt);
     const QString path = chosen_path(url, shown_folder);
+    const QFileInfo file(path);
     // Nothing is made on the way: a folder that is not there ends the choice here.
-    if (const QFileInfo file(path); !file.dir().exists()) {
+    if (!file.dir().exists()) {
         done(std::nullopt);
         if (report_)
             report_(QStringLiteral("Can't use %1: folder %2 does not exist").arg(path, file.absolutePath()));
@@ -81,7 +82,7 @@ void QmlDesktop::answer_path(int request, const QString& url, const QUrl& shown_
     // Qt's own save dialog replaces a file without a word: the question is asked here. Only
     // for a file: a folder or a device there is never replaced, and the writer refuses it
     // at once with its own text.
-    if (save_filters && QFileInfo(path).isFile())
+    if (save_filters && file.isFile())
         return confirm_replace(path, *save_filters, std::move(done));
     done(path);
 }

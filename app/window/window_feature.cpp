@@ -24,11 +24,7 @@ void WindowFeature::attach(QWindow& window)
     on_frame_changed();
 }
 
-void WindowFeature::on_chip_changed(ChipId chip)
-{
-    chip_ = chip;
-    show_title(context_.state.connected());
-}
+void WindowFeature::on_chip_changed(ChipId) { show_title(context_.state.connected()); }
 
 void WindowFeature::on_event(const SerialEvent& event)
 {
@@ -38,7 +34,8 @@ void WindowFeature::on_event(const SerialEvent& event)
 
 void WindowFeature::show_title(bool connected)
 {
-    context_.state.set_window_title(format_window_title(chip_, connected, context_.selected_port_name()));
+    context_.state.set_window_title(
+        format_window_title(context_.current_chip(), connected, context_.selected_port_name()));
 }
 
 void WindowFeature::install_handlers()

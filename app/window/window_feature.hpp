@@ -22,7 +22,7 @@ public:
     WindowFeature(ControllerContext& context, std::function<void()> closing);
 
     // The title names the chip in use and, while connected, the port.
-    void on_chip_changed(ChipId chip) override;
+    void on_chip_changed(ChipId) override;
     void on_event(const SerialEvent& event) override;
     // title_bar_drag, minimize_clicked, maximize_clicked, close_clicked.
     void install_handlers() override;
@@ -42,7 +42,6 @@ private:
     void show_title(bool connected);
 
     ControllerContext& context_;
-    ChipId chip_ = 0;
     std::function<void()> closing_;
     // Weak, so that the handlers do nothing once the window is gone.
     QPointer<QWindow> window_;

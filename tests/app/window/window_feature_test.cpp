@@ -68,7 +68,8 @@ TEST_F(WindowFeatureTest, TitleNamesTheChipAndTheOpenPort)
     ports.show_ports();
     const QString idle = "Ovela Kelvo Tool \u2014 QZ4460Y";
     const QString connected = "Ovela Kelvo Tool \u2014 QZ4460Y \u2014 /dev/ttyUSB0 Connected";
-    frame.on_chip_changed(9); // QZ4460Y
+    chip = 9; // QZ4460Y
+    frame.on_chip_changed(chip);
     EXPECT_EQ(state.window_title(), idle);
     const struct {
         SerialEvent event;
@@ -85,10 +86,12 @@ TEST_F(WindowFeatureTest, TitleNamesTheChipAndTheOpenPort)
     }
     // A chip chosen while connected: the new chip, and still the port.
     state.set_connected(true);
-    frame.on_chip_changed(4);
+    chip = 4;
+    frame.on_chip_changed(chip);
     EXPECT_EQ(state.window_title(), "Ovela Kelvo Tool \u2014 QZ4410Nx \u2014 /dev/ttyUSB0 Connected");
     state.set_connected(false);
-    frame.on_chip_changed(0);
+    chip = 0;
+    frame.on_chip_changed(chip);
     EXPECT_EQ(state.window_title(), "Ovela Kelvo Tool \u2014 Generic");
 }
 
