@@ -91,7 +91,7 @@ std::variant<std::unique_ptr<Controller>, std::string> Controller::start(AppStat
     auto [event_tx, event_rx] = make_channel<SerialEvent>();
     c->commands_ = std::move(command_tx);
     c->events_ = std::move(event_rx);
-    auto spawned = spawn_serial_worker(std::move(command_rx), std::move(event_tx), c->rows_, c->env_.log_dir);
+    auto spawned = c->env_.spawn_worker(std::move(command_rx), std::move(event_tx), c->rows_, c->env_.log_dir);
     if (auto* failed = std::get_if<std::string>(&spawned))
         return "spawn serial worker: " + *failed;
     c->worker_ = std::get<SerialWorkerThread>(std::move(spawned));

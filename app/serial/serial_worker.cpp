@@ -333,6 +333,7 @@ std::variant<SerialWorkerThread, std::string> spawn_serial_worker(Receiver<Seria
                                                                   std::filesystem::path log_dir)
 {
     SerialWorkerThread handle;
+    handle.ended_ = std::make_shared<std::atomic<bool>>(false);
     try {
         auto worker = std::make_unique<SerialWorker>(std::move(commands), std::move(events), std::move(rows),
                                                      std::move(log_dir));

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,7 +73,8 @@ private:
 };
 
 // A worker started on its own thread. The thread is detached: shut-down waits for it with a
-// bound and never blocks on a stuck worker.
+// bound and never blocks on a stuck worker. A handle that no spawn made stands for no thread:
+// it has ended already, and nothing waits for it.
 class SerialWorkerThread {
 public:
     bool has_ended() const { return ended_->load(); }
@@ -84,7 +86,7 @@ private:
                                                                              Sender<SerialEvent>,
                                                                              std::shared_ptr<RowBuffer>,
                                                                              std::filesystem::path);
-    std::shared_ptr<std::atomic<bool>> ended_ = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<bool>> ended_ = std::make_shared<std::atomic<bool>>(true);
 };
 
 // Starts the worker on a thread named "serial-worker"; on failure the system's reason.
@@ -92,5 +94,9 @@ std::variant<SerialWorkerThread, std::string> spawn_serial_worker(Receiver<Seria
                                                                   Sender<SerialEvent> events,
                                                                   std::shared_ptr<RowBuffer> rows,
                                                                   std::filesystem::path log_dir = default_log_dir());
+
+// How the controller starts its worker: spawn_serial_worker, or a stand-in of a test's.
+using SpawnSerialWorker = std::function<std::variant<SerialWorkerThread, std::string>(
+    Receiver<SerialCommand>, Sender<SerialEvent>, std::shared_ptr<RowBuffer>, std::filesystem::path)>;
 
 } // namespace kelvo

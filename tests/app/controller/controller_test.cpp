@@ -21,6 +21,7 @@
 #include "core/settings/settings_file.hpp"
 #include "core/files/buffered_file.hpp"
 #include "tests/app/support/controller_harness.hpp"
+#include "tests/app/support/model_texts.hpp"
 
 namespace kelvo {
 namespace {
@@ -369,6 +370,112 @@ TEST_F(ControllerTest, ShutDownNeverWaitsLongerThanTwoSeconds)
     controller->shut_down();
     EXPECT_LT(timer.elapsed(), 3000);
     ::close(master);
+}
+
+// The worker played by the test: it keeps the channels the controller hands over, so that
+// the test reads the commands in the order sent and queues lines and events where the worker
+// would, with no thread and no timing between them.
+struct RecordingWorker {
+    SpawnSerialWorker spawn()
+    {
+        return [this](Receiver<SerialCommand> c, Sender<SerialEvent> e, std::shared_ptr<RowBuffer>,
+                      std::filesystem::path) -> std::variant<SerialWorkerThread, std::string> {
+            commands = std::move(c);
+            events = std::move(e);
+            return SerialWorkerThread{}; // no thread: nothing to wait for at shut-down
+        };
+    }
+    // The commands received since the last look, as command_text gives them; the line sink is
+    // kept as it passes.
+    std::vector<std::string> received()
+    {
+        std::vector<SerialCommand> got;
+        commands.drain(got);
+        std::vector<std::string> texts;
+        for (const SerialCommand& c : got) {
+            if (const auto* sink = std::get_if<command::SetLineSink>(&c))
+                lines = sink->sink;
+            texts.push_back(command_text(c));
+        }
+        return texts;
+    }
+    void send_line(std::string_view text) { ASSERT_TRUE(lines.send(single_line(0, text))); }
+
+    Receiver<SerialCommand> commands;
+    Sender<SerialEvent> events;
+    Sender<SharedLines> lines;
+};
+
+class RecordingWorkerTest : public ControllerHarness {
+protected:
+    void start_recorded(std::vector<const char*> args = {})
+    {
+        ControllerEnvironment env = environment();
+        env.spawn_worker = worker.spawn();
+        start_controller(state, desktop, std::move(args), std::move(env), controller);
+        if (controller)
+            controller->set_polling(false);
+    }
+
+    RecordingWorker worker;
+};
+
+// The worker's first commands set it up as the stored settings say, before the port opens:
+// the line sink, then the chip (the channels' names), the encoding and the time stamps.
+TEST_F(RecordingWorkerTest, TheWorkerHearsTheStoredSettingsFirstAndInOrder)
+{
+    struct Case {
+        const char* chip;
+        int encoding;
+        bool timestamps;
+        std::vector<std::string> first;
+    };
+    const std::string open = "Open " + board.path().string() + " 1500000 data 3 parity 0 stop 0";
+    const Case cases[] = {
+        {"QZ4410Nx", 0, false, {"SetLineSink", "SetChip 4", "SetUtf8 on", "SetTimestamp off", open}},
+        {"Generic", 1, true, {"SetLineSink", "SetChip 0", "SetUtf8 off", "SetTimestamp on", open}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chip);
+        Settings stored;
+        stored.chip = c.chip;
+        stored.encoding_idx = c.encoding;
+        stored.timestamp = c.timestamps;
+        ASSERT_FALSE(save_settings(dir.path() / "Setting.json", stored));
+        AppState fresh;
+        FakeDesktop fresh_desktop;
+        RecordingWorker recorded;
+        ControllerEnvironment env = environment();
+        env.spawn_worker = recorded.spawn();
+        std::unique_ptr<Controller> started;
+        start_controller(fresh, fresh_desktop, {"--connect"}, std::move(env), started);
+        EXPECT_EQ(recorded.received(), c.first);
+    }
+}
+
+// A line and an event that the worker queued before the same tick: the tick reads the line
+// first, so a script's answer that came before the port was lost still passes.
+TEST_F(RecordingWorkerTest, ATickTakesItsLinesBeforeItsEvents)
+{
+    start_recorded();
+    ASSERT_TRUE(worker.events.send(event::Status{"Connected", true}));
+    controller->poll_worker();
+    ASSERT_TRUE(state.connected());
+    std::ofstream(dir.path() / "example_script.txt") << "pass_pattern=OK\nATI\n";
+    state.set_auto_interval_text("0");
+    state.execute_script();
+    ASSERT_EQ(worker.received().back(), "SendTracked 0 ATI");
+
+    ASSERT_TRUE(worker.events.send(event::Reconnecting{true}));
+    worker.send_line(std::string("\0SENT:0", 7));
+    worker.send_line("OK");
+    controller->poll_worker();
+    QStringList log;
+    for (const QString& row : strings(state.auto_log()))
+        log << row.mid(QStringLiteral("hh:mm:ss.zzz  ").size());
+    EXPECT_EQ(log.join(", ").toStdString(), "run example_script.txt, pass, done")
+        << "the port loss was applied before the line";
+    EXPECT_TRUE(state.port_lost());
 }
 
 } // namespace

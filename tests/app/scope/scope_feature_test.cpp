@@ -412,6 +412,16 @@ TEST_F(ScopeFeatureTest, CsvDialogCancelAndOpenFailure)
     state.toggle_scope_csv();
     EXPECT_EQ(state.status_text(), "Scope log error: No such file or directory");
     EXPECT_FALSE(state.scope_csv_logging());
+
+    // A disk too full for the header: no log that would never write a row.
+    desktop.next_path = QString::fromStdString((dir.path() / "full.csv").string());
+    {
+        const FileSizeLimit full(4);
+        ASSERT_TRUE(full.ok());
+        state.toggle_scope_csv();
+    }
+    EXPECT_EQ(state.status_text().toStdString(), "Scope log error: File too large");
+    EXPECT_FALSE(state.scope_csv_logging());
 }
 
 TEST_F(ScopeFeatureTest, AbortStopsTheScopeWritesTheCsvAndHidesTheWindow)
