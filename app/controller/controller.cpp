@@ -63,7 +63,7 @@ Controller::Controller(AppState& state, Desktop& desktop, ControllerEnvironment 
 
 Controller::~Controller()
 {
-    if (!shut_down_sent_)
+    if (worker_ && !shut_down_sent_)
         shut_down();
 }
 
@@ -94,7 +94,7 @@ std::variant<std::unique_ptr<Controller>, std::string> Controller::start(AppStat
     auto spawned = c->env_.spawn_worker(std::move(command_rx), std::move(event_tx), c->rows_, c->env_.log_dir);
     if (auto* failed = std::get_if<std::string>(&spawned))
         return "spawn serial worker: " + *failed;
-    c->worker_ = std::get<SerialWorkerThread>(std::move(spawned));
+    c->worker_.emplace(std::get<SerialWorkerThread>(std::move(spawned)));
 
     // The log view and the line sink, the stored script interval, then the worker's first
     // settings from the features that own them: the chip, the encoding, the time stamps.
@@ -168,7 +168,7 @@ bool Controller::shut_down()
 {
     shut_down_sent_ = true;
     send(command::Shutdown{});
-    const bool ended = worker_.wait_until_ended(std::chrono::seconds(2));
+    const bool ended = !worker_ || worker_->wait_until_ended(std::chrono::seconds(2));
     poll_timer_.stop();
     return ended;
 }

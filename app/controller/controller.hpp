@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -107,7 +108,8 @@ private:
     Receiver<SerialEvent> events_;
     Receiver<SharedLines> lines_;
     std::shared_ptr<RowBuffer> rows_ = std::make_shared<RowBuffer>();
-    SerialWorkerThread worker_;
+    // None while no thread was started: then there is nothing to shut down or wait for.
+    std::optional<SerialWorkerThread> worker_;
     bool shut_down_sent_ = false;
     QTimer poll_timer_;
     std::uint32_t tick_ = 0;

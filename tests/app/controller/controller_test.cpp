@@ -478,5 +478,25 @@ TEST_F(RecordingWorkerTest, ATickTakesItsLinesBeforeItsEvents)
     EXPECT_TRUE(state.port_lost());
 }
 
+// A worker thread that cannot be started leaves nothing to shut down: no command goes to it,
+// and so nothing waits for it to end.
+TEST_F(RecordingWorkerTest, AWorkerThatNeverStartedIsNotShutDown)
+{
+    Receiver<SerialCommand> kept;
+    ControllerEnvironment env = environment();
+    env.spawn_worker = [&kept](Receiver<SerialCommand> commands, Sender<SerialEvent>, std::shared_ptr<RowBuffer>,
+                               std::filesystem::path) -> std::variant<SerialWorkerThread, std::string> {
+        kept = std::move(commands);
+        return std::string("Resource temporarily unavailable");
+    };
+    std::ostringstream out;
+    const char* argv[] = {"kelvo-tool"};
+    auto started = Controller::start(state, desktop, run_command_line(1, argv, out), std::move(env));
+    ASSERT_TRUE(std::holds_alternative<std::string>(started));
+    EXPECT_EQ(std::get<std::string>(started), "spawn serial worker: Resource temporarily unavailable");
+    const std::optional<SerialCommand> sent = kept.try_receive();
+    EXPECT_FALSE(sent) << "sent to a worker that never ran, and waited for: " << command_text(*sent);
+}
+
 } // namespace
 } // namespace kelvo
