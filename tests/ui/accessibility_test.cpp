@@ -400,10 +400,15 @@ TEST_F(AccessibilityTest, ElementsScrolledOutOfTheirViewAreNotShowing)
     check("history at the top");
     EXPECT_TRUE(history_row_shows("AT+CMD0"));
     EXPECT_FALSE(history_row_shows("AT+CMD11"));
+    // The list builds the rows below its view a little later too: the last one is waited for.
     QQuickItem* last_row = nullptr;
-    for (QQuickItem* text : visual_descendants(item("historyList")))
-        if (text->property("text").toString() == "AT+CMD11")
-            last_row = text;
+    const auto last_row_built = [&] {
+        for (QQuickItem* text : visual_descendants(item("historyList")))
+            if (text->property("text").toString() == "AT+CMD11")
+                last_row = text;
+        return last_row != nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(last_row_built, 2000)) << "HISTORY never built its last row";
     ASSERT_TRUE(wheel_into_view(window, item("historyList"), last_row));
     check("history at the end");
     EXPECT_FALSE(history_row_shows("AT+CMD0"));

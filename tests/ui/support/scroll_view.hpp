@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 #include <QRectF>
 #include <QWheelEvent>
+#include <gtest/gtest.h>
 
 namespace kelvo {
 
@@ -25,9 +26,13 @@ inline QRectF scene_rect(const QQuickItem* item)
 }
 
 // Wheels `view` at its left edge, just inside it, until `target` lies wholly in the view;
-// false when it never does.
+// false when it never does, or when either is missing.
 inline bool wheel_into_view(QQuickWindow* window, const QQuickItem* view, const QQuickItem* target)
 {
+    if (view == nullptr || target == nullptr) {
+        ADD_FAILURE() << "wheel_into_view: no " << (view == nullptr ? "view" : "target") << " to scroll";
+        return false;
+    }
     for (int i = 0; i < 40; ++i) {
         const QRectF shown = scene_rect(view);
         const QRectF at = scene_rect(target);
