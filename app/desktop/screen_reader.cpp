@@ -13,7 +13,9 @@ namespace kelvo {
 namespace {
 
 // Qt Quick's own answer for an item, which says off screen only for what lies outside the
-// window, told besides what a scroll view has scrolled away.
+// window, told besides what a scroll view has scrolled away. The window's elements are read,
+// never worked through a reader: Qt Quick would offer to focus every text and to step every
+// value, so neither is offered.
 class ItemAccessible : public QAccessibleQuickItem {
 public:
     using QAccessibleQuickItem::QAccessibleQuickItem;
@@ -23,6 +25,12 @@ public:
         QAccessible::State s = QAccessibleQuickItem::state();
         s.offscreen = s.offscreen || scrolled_out(item());
         return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::ActionInterface || t == QAccessible::ValueInterface)
+            return nullptr;
+        return QAccessibleQuickItem::interface_cast(t);
     }
 };
 

@@ -13,6 +13,9 @@
 // text and its cursor as Qt Quick's own answer does, and says besides whether it is disabled
 // and whether it is read-only (a disabled input is read-only too): editable only while it
 // takes typing.
+//
+// The window's elements are there to be read: none offers a reader an action, though Qt Quick
+// offers to focus each text and to step each value.
 
 class QAccessibleInterface;
 class QObject;

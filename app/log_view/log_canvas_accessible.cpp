@@ -4,12 +4,11 @@
 #include <QPointer>
 #include <QQuickWindow>
 
-#include <array>
 #include <vector>
 
 #include "app/desktop/screen_reader.hpp"
 #include "app/log_view/log_canvas.hpp"
-#include "app/log_view/log_line_text.hpp"
+#include "app/log_view/log_line.hpp"
 
 namespace kelvo {
 namespace {
@@ -29,28 +28,54 @@ int rows_shown(const LogCanvas* canvas)
     return canvas != nullptr && canvas->isVisible() ? canvas->rows_in_view() : 0;
 }
 
-// The rows and texts have no object of their own: each stands for a place in the view (the
-// k-th row in view, or one text of it) and reads what is there when asked.
-class PlaceAccessible : public QAccessibleInterface {
+// A row's texts, in the order it draws them.
+enum Part { time_part, prefix_part, line_part, part_count };
+
+const QString& text_of(const LogLine& line, int part)
+{
+    return part == time_part ? line.time : part == prefix_part ? line.prefix : line.text;
+}
+
+// A row shows its time only while time stamps are on and its prefix only for a core's line:
+// a reader finds what the row shows. Its line it always shows, if only as an empty row.
+bool shows(const LogLine& line, int part)
+{
+    return part == line_part || !text_of(line, part).isEmpty();
+}
+
+// The texts have no object of their own: each stands for a place in the view (one text of
+// the k-th row in view) and reads what is there when asked.
+class TextAccessible : public QAccessibleInterface {
 public:
-    PlaceAccessible(LogCanvas* canvas, QAccessibleInterface* parent, int slot)
-        : canvas_(canvas), parent_(parent), slot_(slot)
+    TextAccessible(LogCanvas* canvas, QAccessibleInterface* list, int slot, int part)
+        : canvas_(canvas), list_(list), slot_(slot), part_(part)
     {
     }
     bool isValid() const override { return !canvas_.isNull(); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return canvas_ ? canvas_->window() : nullptr; }
-    QAccessibleInterface* parent() const override { return parent_; }
+    QAccessibleInterface* parent() const override { return list_; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     void setText(QAccessible::Text, const QString&) override {}
+    QString text(QAccessible::Text t) const override
+    {
+        const LogLine* shown = line();
+        return t == QAccessible::Name && shown != nullptr ? text_of(*shown, part_) : QString();
+    }
+    QRect rect() const override { return row() < 0 ? QRect() : on_screen(canvas_, canvas_->text_rect(row(), part_)); }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
     QAccessible::State state() const override
     {
         QAccessible::State s;
         s.readOnly = true;
-        s.invisible = row() < 0;
+        s.invisible = line() == nullptr || !shows(*line(), part_);
         return s;
     }
 
-protected:
+private:
     // The row at this place now, or none (-1) when the view holds fewer rows or is hidden.
     int row() const
     {
@@ -63,77 +88,9 @@ protected:
     }
 
     QPointer<LogCanvas> canvas_;
-    QAccessibleInterface* parent_;
+    QAccessibleInterface* list_;
     int slot_;
-};
-
-class TextAccessible : public PlaceAccessible {
-public:
-    TextAccessible(LogCanvas* canvas, QAccessibleInterface* row, int slot, int part)
-        : PlaceAccessible(canvas, row, slot), part_(part)
-    {
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QString text(QAccessible::Text t) const override
-    {
-        const LogLine* shown = line();
-        if (t != QAccessible::Name || shown == nullptr)
-            return {};
-        return part_ == 0 ? shown->time : part_ == 1 ? shown->prefix : shown->text;
-    }
-    QRect rect() const override { return row() < 0 ? QRect() : on_screen(canvas_, canvas_->text_rect(row(), part_)); }
-    QAccessible::Role role() const override { return QAccessible::StaticText; }
-
-private:
     int part_;
-};
-
-class RowAccessible : public PlaceAccessible {
-public:
-    RowAccessible(LogCanvas* canvas, QAccessibleInterface* list, int slot) : PlaceAccessible(canvas, list, slot)
-    {
-        for (int part = 0; part < 3; ++part)
-            texts_[static_cast<std::size_t>(part)] =
-                QAccessible::registerAccessibleInterface(new TextAccessible(canvas, this, slot, part));
-    }
-    ~RowAccessible() override
-    {
-        for (QAccessible::Id id : texts_)
-            QAccessible::deleteAccessibleInterface(id);
-    }
-    QAccessibleInterface* child(int index) const override
-    {
-        return index >= 0 && index < 3 ? QAccessible::accessibleInterface(texts_[static_cast<std::size_t>(index)])
-                                       : nullptr;
-    }
-    int childCount() const override { return 3; }
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        for (int i = 0; i < 3; ++i)
-            if (QAccessible::accessibleInterface(texts_[static_cast<std::size_t>(i)]) == child)
-                return i;
-        return -1;
-    }
-    QAccessibleInterface* childAt(int x, int y) const override
-    {
-        for (int i = 0; i < 3; ++i)
-            if (child(i)->rect().contains(x, y))
-                return child(i);
-        return nullptr;
-    }
-    QString text(QAccessible::Text t) const override
-    {
-        const LogLine* shown = line();
-        return t == QAccessible::Name && shown != nullptr ? log_line_text(*shown) : QString();
-    }
-    QRect rect() const override { return row() < 0 ? QRect() : on_screen(canvas_, canvas_->row_rect(row())); }
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
-
-private:
-    std::array<QAccessible::Id, 3> texts_{};
 };
 
 class LogCanvasAccessible : public QAccessibleObject {
@@ -141,43 +98,37 @@ public:
     explicit LogCanvasAccessible(LogCanvas* canvas) : QAccessibleObject(canvas) {}
     ~LogCanvasAccessible() override
     {
-        for (QAccessible::Id id : rows_)
+        for (QAccessible::Id id : places_)
             QAccessible::deleteAccessibleInterface(id);
     }
 
     QWindow* window() const override { return canvas() ? canvas()->window() : nullptr; }
     // The nearest item above that screen readers see, as for any item of the window.
     QAccessibleInterface* parent() const override { return canvas() ? accessible_parent_of(canvas()) : nullptr; }
-    int childCount() const override { return rows_shown(canvas()); }
+    int childCount() const override { return static_cast<int>(shown_places().size()); }
     QAccessibleInterface* child(int index) const override
     {
-        if (index < 0 || index >= childCount())
-            return nullptr;
-        while (static_cast<int>(rows_.size()) <= index)
-            rows_.push_back(QAccessible::registerAccessibleInterface(
-                new RowAccessible(canvas(), const_cast<LogCanvasAccessible*>(this), static_cast<int>(rows_.size()))));
-        return QAccessible::accessibleInterface(rows_[static_cast<std::size_t>(index)]);
+        const std::vector<int> shown = shown_places();
+        return index >= 0 && index < static_cast<int>(shown.size()) ? place(shown[static_cast<std::size_t>(index)])
+                                                                    : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        for (std::size_t i = 0; i < rows_.size(); ++i)
-            if (QAccessible::accessibleInterface(rows_[i]) == child)
-                return static_cast<int>(i) < childCount() ? static_cast<int>(i) : -1;
+        const std::vector<int> shown = shown_places();
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            if (place(shown[i]) == child)
+                return static_cast<int>(i);
         return -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override
     {
-        for (int i = 0; i < childCount(); ++i)
-            if (child(i)->rect().contains(x, y))
-                return child(i);
+        for (int at : shown_places())
+            if (place(at)->rect().contains(x, y))
+                return place(at);
         return nullptr;
     }
-    // The name the view gives the list (its Accessible.name).
-    QString text(QAccessible::Text t) const override
-    {
-        QObject* attached = canvas() ? accessible_attached(canvas()) : nullptr;
-        return t == QAccessible::Name && attached != nullptr ? attached->property("name").toString() : QString();
-    }
+    // A list has no name of its own: a reader names it by what it holds.
+    QString text(QAccessible::Text) const override { return {}; }
     QRect rect() const override
     {
         LogCanvas* c = canvas();
@@ -195,8 +146,36 @@ public:
 private:
     LogCanvas* canvas() const { return static_cast<LogCanvas*>(object()); }
 
-    // One interface per place in the view, made when first asked for, kept until the list goes.
-    mutable std::vector<QAccessible::Id> rows_;
+    // The places (row in view × part_count + part) of the texts that the rows in view show.
+    std::vector<int> shown_places() const
+    {
+        std::vector<int> shown;
+        LogCanvas* c = canvas();
+        const int rows = rows_shown(c);
+        if (rows == 0 || c->model() == nullptr)
+            return shown;
+        const int first = c->first_row_in_view();
+        for (int slot = 0; slot < rows; ++slot) {
+            const LogLine& line = c->model()->at(static_cast<std::size_t>(first + slot));
+            for (int part = 0; part < part_count; ++part)
+                if (shows(line, part))
+                    shown.push_back(slot * part_count + part);
+        }
+        return shown;
+    }
+    // The text at place `at`, made when first asked for.
+    QAccessibleInterface* place(int at) const
+    {
+        while (static_cast<int>(places_.size()) <= at) {
+            const int next = static_cast<int>(places_.size());
+            places_.push_back(QAccessible::registerAccessibleInterface(new TextAccessible(
+                canvas(), const_cast<LogCanvasAccessible*>(this), next / part_count, next % part_count)));
+        }
+        return QAccessible::accessibleInterface(places_[static_cast<std::size_t>(at)]);
+    }
+
+    // One interface per place in the view, kept until the list goes.
+    mutable std::vector<QAccessible::Id> places_;
 };
 
 QAccessibleInterface* log_canvas_factory(const QString&, QObject* object)

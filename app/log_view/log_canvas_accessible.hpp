@@ -1,8 +1,8 @@
 #pragma once
-// What a screen reader finds of the painted log: a list whose items are the rows in view,
-// each read as its whole line, with its time, prefix and line as texts of their own. The
-// rows are read from the model when asked, so a full log changing on every poll tick costs
-// nothing while no screen reader listens.
+// What a screen reader finds of the painted log: a list of the texts of the rows in view,
+// each row's time, prefix and line in turn, those it shows. The rows are read from the model
+// when asked, so a full log changing on every poll tick costs nothing while no screen reader
+// listens.
 
 #include <QAccessibleObject>
 

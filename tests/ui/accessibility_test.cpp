@@ -2,8 +2,13 @@
 // window down as the accessibility bridge walks it, in both themes and with each page open.
 // Every text answers with exactly what it shows, buttons only through their captions, the
 // text fields as editable texts with their current text, the logo as an image and the logs as
-// lists.
+// lists. A screen reader listens throughout, so that Qt Quick builds for it what it builds
+// for a real one on the desktop's bus.
 #include <QAccessible>
+#include <QtGui/private/qaccessiblebridgeutils_p.h>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 #include <QQuickItem>
 #include <QStringListModel>
 #include <QTest>
@@ -40,6 +45,15 @@ void walk(QAccessibleInterface* node, std::vector<Node>& found, int depth = 0)
         walk(node->child(i), found, depth + 1);
 }
 
+// `count` rows for HISTORY: "AT+CMD0" and on.
+QStringList commands(int count)
+{
+    QStringList rows;
+    for (int i = 0; i < count; ++i)
+        rows << QStringLiteral("AT+CMD%1").arg(i);
+    return rows;
+}
+
 class AccessibilityTest : public MainWindowFixture {
 protected:
     void SetUp() override
@@ -48,7 +62,15 @@ protected:
         state.set_efuse_enabled(false);
         state.set_chip_list(&chips);
         state.set_port_list(&ports);
+        // As when a screen reader runs: Qt Quick's controls publish themselves only then.
+        set_reader_listening(true);
         ASSERT_NO_FATAL_FAILURE(show_window());
+    }
+    void TearDown() override { set_reader_listening(false); }
+
+    static void set_reader_listening(bool on)
+    {
+        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(on);
     }
 
     std::vector<Node> tree() const
@@ -132,6 +154,98 @@ TEST_F(AccessibilityTest, EveryElementAnswersByItsRole)
             EXPECT_FALSE(found.count("EFUSE"));
         }
     }
+}
+
+// Whatever is open, every element of the window is a text, a text input, an image or a list,
+// and none offers an action (what the desktop's bridge offers: an element's own actions and
+// the steps of a value); a list carries no name of its own, and the log's rows are their
+// texts, each a text of the list.
+TEST_F(AccessibilityTest, ElementsAreTextsInputsImagesOrListsAndOfferNoAction)
+{
+    LogView view;
+    view.tag_filter_for_chip(0);
+    state.set_log_rows(view.model());
+    view.take_rows({LogRow{"[Core0] ", "12:00:00.000", "boot", 1}}, 0, 1100);
+    QStringListModel history(commands(12));
+    state.set_history_rows(&history);
+    settle();
+
+    const auto showing = [this](const char* name) {
+        const std::vector<Node> nodes = tree();
+        return std::count_if(nodes.begin(), nodes.end(),
+                             [name](const Node& n) { return !n.invisible && n.name == name; });
+    };
+    const auto right_click_log = [this] {
+        QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, scene_centre(item("logList")));
+    };
+    int opened = 0;
+    struct State {
+        const char* what;
+        std::function<void()> enter;
+        const char* shows; // a text that the state adds, to tell that it is there
+    };
+    const std::vector<State> states{
+        {"the log", [] {}, "boot"},
+        {"AUTO page", [this] { open_page("autoTab"); }, "AUTO SCRIPT"},
+        {"DEBUG page", [this] { open_page("debugTab"); }, "Register Process"},
+        {"SCOPE page", [this] { open_page("scopeTab"); }, "RESET AVG"},
+        {"EDIT menu", [this] { click(item("editMenuButton")); }, "HISTORY COMMANDS"},
+        {"OPTION menu", [this] { click(item("optionMenuButton")); }, "Global Settings"},
+        {"HELP menu", [this] { click(item("helpMenuButton")); }, "Get Script Format"},
+        {"log menu", right_click_log, "Copy"},
+        {"chip list", [this] { click(item("chipTouchArea")); }, "Q2"},
+        {"port list", [this] { click(item("portField")); }, "ttyUSB0"},
+        {"settings", [&] { state.set_settings_open_counter(++opened); }, "Row Count:"},
+        {"warning", [&] { state.set_close_confirm_counter(++opened); }, "Monitor ongoing, please confirm to abort."},
+    };
+    for (const State& st : states) {
+        SCOPED_TRACE(st.what);
+        const std::string what = st.what;
+        const auto before = what == "the log" ? 0 : showing(st.shows);
+        st.enter();
+        settle();
+        ASSERT_GT(showing(st.shows), before) << "not open";
+
+        QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
+        EXPECT_TRUE(QAccessibleBridgeUtils::effectiveActionNames(root).isEmpty());
+        std::function<void(QAccessibleInterface*)> check = [&](QAccessibleInterface* parent) {
+            for (int i = 0; i < parent->childCount(); ++i) {
+                QAccessibleInterface* a = parent->child(i);
+                ASSERT_NE(a, nullptr);
+                const std::string where = a->text(QAccessible::Name).toStdString() + " ("
+                                          + (a->object() ? a->object()->metaObject()->className() : "-") + ")";
+                const QAccessible::Role role = a->role();
+                EXPECT_TRUE(role == QAccessible::StaticText || role == QAccessible::EditableText
+                            || role == QAccessible::Graphic || role == QAccessible::List)
+                    << where << " has role " << role;
+                EXPECT_EQ(QAccessibleBridgeUtils::effectiveActionNames(a).join(",").toStdString(), "") << where;
+                if (role == QAccessible::List) {
+                    EXPECT_EQ(a->text(QAccessible::Name).toStdString(), "") << where;
+                }
+                check(a);
+            }
+        };
+        check(root);
+
+        // The log's row: its time, its prefix and its line, texts of the list.
+        QAccessibleInterface* log = QAccessible::queryAccessibleInterface(item("logCanvas"));
+        if (what != "SCOPE page") {
+            std::vector<std::pair<QAccessible::Role, std::string>> texts;
+            for (int i = 0; i < log->childCount(); ++i)
+                texts.emplace_back(log->child(i)->role(), log->child(i)->text(QAccessible::Name).toStdString());
+            EXPECT_EQ(texts, (std::vector<std::pair<QAccessible::Role, std::string>>{
+                                 {QAccessible::StaticText, "12:00:00.000"},
+                                 {QAccessible::StaticText, "[Core0] "},
+                                 {QAccessible::StaticText, "boot"}}));
+        }
+        QTest::keyClick(window, Qt::Key_Escape);
+        if (what.ends_with("page"))
+            show_page(WindowPage::NoPage);
+        settle();
+    }
+    state.set_history_rows(nullptr);
+    state.set_log_rows(nullptr);
+    settle();
 }
 
 // Each page's texts show while it is open; the scope panel shows only while its page is open.
@@ -322,7 +436,7 @@ TEST_F(AccessibilityTest, HiddenLogPublishesNoRowAsShowing)
     const auto showing_rows = [this] {
         int rows = 0;
         for (const Node& n : tree())
-            rows += n.role == QAccessible::ListItem && !n.invisible && (n.name == "boot" || n.name == "ready") ? 1 : 0;
+            rows += n.role == QAccessible::StaticText && !n.invisible && (n.name == "boot" || n.name == "ready") ? 1 : 0;
         return rows;
     };
     EXPECT_EQ(showing_rows(), 2);
@@ -340,10 +454,7 @@ TEST_F(AccessibilityTest, HiddenLogPublishesNoRowAsShowing)
 // HISTORY and of each side page; the pages at the smallest size, where they scroll.
 TEST_F(AccessibilityTest, ElementsScrolledOutOfTheirViewAreNotShowing)
 {
-    QStringList commands;
-    for (int i = 0; i < 12; ++i)
-        commands << QStringLiteral("AT+CMD%1").arg(i);
-    QStringListModel history(commands);
+    QStringListModel history(commands(12));
     state.set_history_rows(&history);
     settle();
 

@@ -281,9 +281,8 @@ FocusScope {
     LogCanvas {
         id: canvas
         objectName: "logCanvas"
-        // Screen readers find the log here, as a list of the rows in view.
+        // Screen readers find the log here, as a list of the texts of the rows in view.
         Accessible.role: Accessible.List
-        Accessible.name: "Log"
         x: list.x
         y: list.y
         width: list.width

@@ -23,6 +23,9 @@ Popup {
     modal: false
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    // Screen readers find what the popup shows as part of the window, not a dialog around
+    // it. The popup's own item, which holds the plate, is not reachable otherwise.
+    Component.onCompleted: frame.background.parent.Accessible.ignored = true
 
     // The item that had the keys when the popup opened. Closing, the toolkit leaves them with
     // the window itself, where no key does anything: they go back to that item instead, unless

@@ -9,9 +9,11 @@ import Kelvo.Ui
 // widens under the pointer; the pointer over the bar also fills its track and shows an arrow
 // at either end, and a click on an arrow moves the view 10 px towards that end, never past it.
 // Its colours follow the light or dark scheme (Theme.scroll_dark), as the desktop's own
-// scroll bars would, not the colours of the window's theme.
+// scroll bars would, not the colours of the window's theme. Screen readers do not find it:
+// they reach what the view holds through the view itself.
 ScrollBar {
     id: bar
+    Accessible.ignored: true
 
     // The view the bar is attached to, and its other bar: while that one shows too, this one
     // stops short of the corner where they meet.

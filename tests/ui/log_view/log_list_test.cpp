@@ -955,10 +955,10 @@ TEST_F(LogListTest, RowsRepaintedInPartLeaveWhatLiesOverThemWhole)
     EXPECT_EQ(item("logMenuCopy"), nullptr);
 }
 
-// A screen reader finds the log as a list, in the window's tree, whose items are the rows in
-// view read as their whole line, and each of a row's texts as all of its part, however
-// little of it is drawn. The items follow the view as it scrolls.
-TEST_F(LogListTest, ScreenReadersGetAListOfWholeRows)
+// A screen reader finds the log as a list, in the window's tree, of the texts of the rows in
+// view: each row's time, prefix and line in turn, those the row shows, each as all of its
+// part however little of it is drawn. The texts follow the view as it scrolls.
+TEST_F(LogListTest, ScreenReadersGetAListOfTheRowsTexts)
 {
     ASSERT_NE(window, nullptr);
     const std::string long_text(500, 'z');
@@ -967,33 +967,33 @@ TEST_F(LogListTest, ScreenReadersGetAListOfWholeRows)
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(item("logCanvas"));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->role(), QAccessible::List);
-    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Log"));
+    EXPECT_EQ(list->text(QAccessible::Name), QString());
     // Reachable from the window: its parent lists it among its children.
     ASSERT_NE(list->parent(), nullptr);
     EXPECT_GE(list->parent()->indexOfChild(list), 0);
 
-    ASSERT_EQ(list->childCount(), 2);
-    QAccessibleInterface* first = list->child(0);
-    EXPECT_EQ(first->role(), QAccessible::ListItem);
-    EXPECT_EQ(first->parent(), list);
-    EXPECT_EQ(list->indexOfChild(first), 0);
-    EXPECT_EQ(first->text(QAccessible::Name), QString::fromLatin1("12:00:00.000  [Core0] " + long_text));
-    EXPECT_EQ(list->child(1)->text(QAccessible::Name), QStringLiteral("plain"));
-    ASSERT_EQ(first->childCount(), 3);
-    EXPECT_EQ(first->child(2)->role(), QAccessible::StaticText);
-    EXPECT_EQ(first->child(0)->text(QAccessible::Name), QStringLiteral("12:00:00.000"));
-    EXPECT_EQ(first->child(1)->text(QAccessible::Name), QStringLiteral("[Core0] "));
-    EXPECT_EQ(first->child(2)->text(QAccessible::Name), QString::fromLatin1(long_text));
-    // The first row lies at the top of the rows area, 19 px high, and the point in its middle
-    // finds it.
-    const QRect row_on_screen = first->rect();
-    EXPECT_EQ(row_on_screen.topLeft(), window->mapToGlobal(item("logCanvas")->mapToScene(QPointF(0, 0)).toPoint()));
-    EXPECT_EQ(row_on_screen.height(), 19);
-    EXPECT_EQ(list->childAt(row_on_screen.center().x(), row_on_screen.center().y()), first);
-    // The line's text begins after "12:00:00.000  [Core0] ".
-    EXPECT_EQ(first->child(2)->rect().x(), row_on_screen.x() + std::lround(8 + 22 * char_width()));
+    // The second row has neither time nor prefix: only its line.
+    const std::vector<QString> expected{"12:00:00.000", "[Core0] ", QString::fromLatin1(long_text), "plain"};
+    ASSERT_EQ(list->childCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        QAccessibleInterface* text = list->child(i);
+        EXPECT_EQ(text->role(), QAccessible::StaticText);
+        EXPECT_EQ(text->text(QAccessible::Name), expected[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(text->parent(), list);
+        EXPECT_EQ(list->indexOfChild(text), i);
+        EXPECT_EQ(text->childCount(), 0);
+    }
+    // The time begins at the rows' margin, on the first row, 19 px high, and the point in its
+    // middle finds it; the line's text begins after "12:00:00.000  [Core0] ".
+    const QPoint canvas_origin = window->mapToGlobal(item("logCanvas")->mapToScene(QPointF(0, 0)).toPoint());
+    const QRect time = list->child(0)->rect();
+    EXPECT_EQ(time.topLeft(), canvas_origin + QPoint(8, 0));
+    EXPECT_EQ(time.height(), 19);
+    EXPECT_EQ(list->childAt(time.center().x(), time.center().y()), list->child(0));
+    EXPECT_EQ(list->child(2)->rect().x(), canvas_origin.x() + std::lround(8 + 22 * char_width()));
+    EXPECT_EQ(list->child(3)->rect().y(), canvas_origin.y() + 19);
 
-    // Forty rows, the view at the end: the items are the last ten rows.
+    // Forty rows, the view at the end: the texts are the last ten rows' lines.
     add_rows(2, 40);
     settle();
     ASSERT_EQ(list->childCount(), 10);
