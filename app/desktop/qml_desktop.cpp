@@ -1,5 +1,7 @@
 #include "app/desktop/qml_desktop.hpp"
 
+#include "app/desktop/file_dialog_typing.hpp"
+
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
@@ -40,23 +42,7 @@ void QmlDesktop::ask_yes_no(const QString& title, const QString& question, std::
     Q_EMIT questionRequested(request, title, question);
 }
 
-QString chosen_path(const QString& selected, const QUrl& shown_folder)
-{
-    const QUrl url(selected);
-    const QString path = url.isLocalFile() ? url.toLocalFile() : selected;
-    // The dialog joins with the folder's URL path, so a choice in "/" starts "//".
-    const QString folder = shown_folder.isLocalFile() ? shown_folder.path() : QString();
-    if (folder.isEmpty() || !path.startsWith(folder + u'/'))
-        return QDir::cleanPath(path);
-    const QString typed = path.mid(folder.size() + 1);
-    if (typed.startsWith(u'/'))
-        return QDir::cleanPath(typed);
-    if (typed == u'~' || typed.startsWith(QLatin1String("~/")))
-        return QDir::cleanPath(QDir::homePath() + typed.mid(1));
-    return QDir::cleanPath(folder + u'/' + typed);
-}
-
-void QmlDesktop::answer_path(int request, const QString& url, const QUrl& shown_folder)
+void QmlDesktop::answer_path(int request, const QUrl& selected)
 {
     auto it = paths_.find(request);
     if (it == paths_.end())
@@ -68,15 +54,16 @@ void QmlDesktop::answer_path(int request, const QString& url, const QUrl& shown_
         save_filters = std::move(save->second);
         save_filters_.erase(save);
     }
-    if (url.isEmpty())
+    if (selected.isEmpty())
         return done(std::nullopt);
-    const QString path = chosen_path(url, shown_folder);
+    const QString path = QDir::cleanPath(selected.toLocalFile());
     const QFileInfo file(path);
-    // Nothing is made on the way: a folder that is not there ends the choice here.
+    // Nothing is made on the way: a folder that is not there ends the choice here. The reason
+    // leads, so that a status line too short for a long path still shows it.
     if (!file.dir().exists()) {
         done(std::nullopt);
         if (report_)
-            report_(QStringLiteral("Can't use %1: folder %2 does not exist").arg(path, file.absolutePath()));
+            report_(QStringLiteral("Folder does not exist: %1").arg(file.absolutePath()));
         return;
     }
     // Qt's own save dialog replaces a file without a word: the question is asked here. Only
@@ -91,7 +78,8 @@ void QmlDesktop::confirm_replace(const QString& path, const QStringList& filters
 {
     const QFileInfo file(path);
     ask_yes_no(QStringLiteral("Replace File"),
-               QStringLiteral("%1 already exists. Do you want to replace it?").arg(file.fileName()),
+               // The whole path: the file may lie in another folder than the one shown.
+               QStringLiteral("%1 already exists. Do you want to replace it?").arg(path),
                [this, path, filters, file, done = std::move(done)](bool yes) mutable {
                    if (yes)
                        return done(path);
@@ -131,6 +119,14 @@ QUrl QmlDesktop::file_in(const QUrl& folder, const QString& name) const
     if (name.isEmpty() || !folder.isLocalFile())
         return folder;
     return QUrl::fromLocalFile(QDir(folder.toLocalFile()).filePath(name));
+}
+
+void QmlDesktop::fit_file_dialog(QObject* dialog)
+{
+    kelvo::fit_file_dialog(dialog, [desktop = QPointer<QmlDesktop>(this)](const QString& text) {
+        if (desktop && desktop->report_)
+            desktop->report_(text);
+    });
 }
 
 void QmlDesktop::open_with_desktop(const QString& target)

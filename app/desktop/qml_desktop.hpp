@@ -32,20 +32,21 @@ public:
     void open_with_desktop(const QString& target) override;
     std::optional<Failure> set_clipboard_text(const QString& text) override;
 
-    // The window's answers: the dialog's selected file, empty when the user cancelled, and the
-    // folder the dialog showed. A path typed into the dialog's name field is taken as the user
-    // means it (see `chosen_path`); one in a folder that is not there is answered as cancelled
-    // and said on the failure report. A save dialog's choice of a file that exists is only
-    // passed on once the user agreed to replace it; No shows the save dialog again. A folder
-    // or anything else that is not a file is passed on without the question, for the writer
-    // to refuse.
-    Q_INVOKABLE void answer_path(int request, const QString& url, const QUrl& shown_folder = {});
+    // The window's answers: the dialog's selected file, empty when the user cancelled. A file
+    // in a folder that is not there is answered as cancelled and said on the failure report.
+    // A save dialog's choice of a file that exists is only passed on once the user agreed to
+    // replace it; No shows the save dialog again. A folder or anything else that is not a file
+    // is passed on without the question, for the writer to refuse.
+    Q_INVOKABLE void answer_path(int request, const QUrl& selected);
     Q_INVOKABLE void answer_yes_no(int request, bool yes);
     // The dialog for `request` could not be shown (Qt says why on the program's output): the
     // request is answered as cancelled, then the failure text goes to the failure report.
     Q_INVOKABLE void dialog_failed(int request);
     // The file `name` in `folder`; `folder` itself when the name is empty.
     Q_INVOKABLE QUrl file_in(const QUrl& folder, const QString& name) const;
+    // Makes the file dialog `dialog`, once opened, take what the user types into it as the user
+    // means it (see `fit_file_dialog`); what it cannot use goes to the failure report.
+    Q_INVOKABLE void fit_file_dialog(QObject* dialog);
 
     // Where dialog_failed puts its text (the status line).
     void set_failure_report(std::function<void(const QString&)> report) { report_ = std::move(report); }
@@ -69,14 +70,6 @@ private:
     std::map<int, std::function<void(bool)>> questions_;
     std::function<void(const QString&)> report_;
 };
-
-// The file a dialog's answer names. Qt's own dialog joins the folder it shows and whatever was
-// typed into its name field with a '/', so "/abs/name", "~/name" and "../name" come back as
-// "<folder>//abs/name", "<folder>/~/name" and "<folder>/../name". What follows the folder is
-// taken as the user means it: a path from the root as it stands, "~" as the home folder, any
-// other from the folder shown. `selected` is a URL or a plain path; the result is a clean
-// absolute path.
-QString chosen_path(const QString& selected, const QUrl& shown_folder);
 
 // The QML face of the desktop bridge, the singleton `Desktop`: the engine asks `create` for
 // the instance instead of building one of its own.

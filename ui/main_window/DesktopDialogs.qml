@@ -42,7 +42,7 @@ Item {
         property int request: 0
         fileMode: FileDialog.SaveFile
         acceptLabel: "Save"
-        onAccepted: Desktop.answer_path(request, String(selectedFile), currentFolder)
+        onAccepted: Desktop.answer_path(request, selectedFile)
         onRejected: Desktop.answer_path(request, "")
     }
     FileDialog {
@@ -50,7 +50,7 @@ Item {
         objectName: "openDialog"
         property int request: 0
         fileMode: FileDialog.OpenFile
-        onAccepted: Desktop.answer_path(request, String(selectedFile), currentFolder)
+        onAccepted: Desktop.answer_path(request, selectedFile)
         onRejected: Desktop.answer_path(request, "")
     }
     MessageDialog {
@@ -79,6 +79,7 @@ Item {
                 saveDialog.currentFolder = folder
             saveDialog.selectedFile = Desktop.file_in(saveDialog.currentFolder, proposedName)
             dialogs.show_dialog(saveDialog, request)
+            Desktop.fit_file_dialog(saveDialog)
         }
         function onOpenFileRequested(request: int, filters: list<string>, proposedName: string, folder: url) {
             openDialog.request = request
@@ -93,6 +94,7 @@ Item {
                 return
             }
             dialogs.show_dialog(openDialog, request)
+            Desktop.fit_file_dialog(openDialog)
         }
     }
 }

@@ -38,6 +38,13 @@ void collect_items(QQuickItem* item, QList<QQuickItem*>& out)
     }
 }
 
+// Makes `home` the home folder while it lives.
+struct HomeIs {
+    QByteArray before = qgetenv("HOME");
+    explicit HomeIs(const std::filesystem::path& home) { qputenv("HOME", home.c_str()); }
+    ~HomeIs() { qputenv("HOME", before); }
+};
+
 class DesktopDialogsTest : public ::testing::Test {
 protected:
     DesktopDialogsTest()
@@ -88,6 +95,21 @@ protected:
         return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     }
     QObject* dialog(const char* name) const { return window->findChild<QObject*>(QString::fromLatin1(name)); }
+    QQuickItem* name_field() const
+    {
+        return named(shown_dialog("QQuickFileDialogImpl"), QStringLiteral("fileNameTextField"));
+    }
+
+    // Types `typed` over what the File name field of the save dialog shown holds.
+    void type_name(const QString& typed)
+    {
+        ASSERT_TRUE(QQuickTest::qWaitForPolish(window));
+        QQuickItem* field = name_field();
+        ASSERT_NE(field, nullptr);
+        click_centre(window, field);
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        type_text(window, typed);
+    }
 
     // Clicks the button captioned `caption` in the dialog shown.
     void click(const char* impl_class, const char* caption)
@@ -153,7 +175,7 @@ TEST_F(DesktopDialogsTest, SavingOntoAnExistingFileAsksBeforeReplacingIt)
     std::optional<std::optional<QString>> answered;
     desktop.save_file({QStringLiteral("log (*.txt)")}, QStringLiteral("yesterday.txt"), local(dir.path()),
                       [&](std::optional<QString> path) { answered = path; });
-    const QString question = QStringLiteral("yesterday.txt already exists. Do you want to replace it?");
+    const QString question = local(dir.file("yesterday.txt")) + " already exists. Do you want to replace it?";
     for (const bool yes : {false, true}) {
         SCOPED_TRACE(yes);
         ASSERT_NO_FATAL_FAILURE(click("QQuickFileDialogImpl", "Save"));
@@ -166,10 +188,7 @@ TEST_F(DesktopDialogsTest, SavingOntoAnExistingFileAsksBeforeReplacingIt)
             ASSERT_NO_FATAL_FAILURE(click("QQuickMessageDialogImpl", "No"));
             ASSERT_TRUE(QTest::qWaitFor([&] { return dialog("saveDialog")->property("visible").toBool(); }));
             EXPECT_EQ(dialog("saveDialog")->property("currentFolder").toUrl(), QUrl::fromLocalFile(local(dir.path())));
-            EXPECT_EQ(named(shown_dialog("QQuickFileDialogImpl"), QStringLiteral("fileNameTextField"))
-                          ->property("text")
-                          .toString(),
-                      QStringLiteral("yesterday.txt"));
+            EXPECT_EQ(name_field()->property("text").toString(), QStringLiteral("yesterday.txt"));
             EXPECT_FALSE(answered.has_value());
         } else {
             answer("QQuickMessageDialogImpl", "Yes", answered);
@@ -180,68 +199,67 @@ TEST_F(DesktopDialogsTest, SavingOntoAnExistingFileAsksBeforeReplacingIt)
     std::ifstream kept(dir.file("yesterday.txt"));
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "yesterday's log");
 
-    // A name that is not taken yet is answered at once, and so is a folder's typed as the
-    // name: a folder is never replaced, and the writer refuses it with its own text.
+    // A name that is not taken yet is answered at once. A folder's name opens that folder, as
+    // a click on a folder in the list does: a folder is never replaced.
     std::filesystem::create_directory(dir.file("dir.txt"));
     for (const char* name : {"today.txt", "dir.txt"}) {
         SCOPED_TRACE(name);
         answered.reset();
         desktop.save_file({QStringLiteral("log (*.txt)")}, QStringLiteral("proposed.txt"), local(dir.path()),
                           [&](std::optional<QString> path) { answered = path; });
-        ASSERT_TRUE(QQuickTest::qWaitForPolish(window));
-        click_centre(window, named(shown_dialog("QQuickFileDialogImpl"), QStringLiteral("fileNameTextField")));
-        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-        for (const char* c = name; *c != '\0'; ++c)
-            QTest::keyClick(window, *c);
-        answer("QQuickFileDialogImpl", "Save", answered);
-        EXPECT_EQ(answered, std::optional<std::optional<QString>>(local(dir.file(name))));
+        ASSERT_NO_FATAL_FAILURE(type_name(QString::fromLatin1(name)));
+        ASSERT_NO_FATAL_FAILURE(click("QQuickFileDialogImpl", "Save"));
         EXPECT_FALSE(dialog("questionDialog")->property("visible").toBool());
+        if (std::filesystem::is_directory(dir.file(name))) {
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                return dialog("saveDialog")->property("currentFolder").toUrl() == QUrl::fromLocalFile(local(dir.file(name)));
+            }));
+            EXPECT_FALSE(answered.has_value());
+            answer("QQuickFileDialogImpl", "Cancel", answered);
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return answered.has_value(); }));
+            EXPECT_EQ(answered, std::optional<std::optional<QString>>(local(dir.file(name))));
+        }
     }
 }
 
 // A path typed into the File name field is taken as the user means it: an absolute one as it
-// stands, a relative one from the folder the dialog shows, "~/" from the home folder. A
-// folder that is not there is said on the status line and nothing is answered, so nothing is
-// written; a file that is there is asked about by the name the path gives it.
+// stands, a relative one from the folder the dialog shows, "~/" from the home folder. Enter
+// (the keypad's too) saves as Save does. A folder that is not there is said on the status line,
+// reason first, and nothing is answered, so nothing is written; a file that is there is asked
+// about by its whole path.
 TEST_F(DesktopDialogsTest, APathTypedIntoTheNameFieldIsTakenAsTheUserMeansIt)
 {
     ASSERT_NO_FATAL_FAILURE(load());
     TempDir home;
-    const struct HomeIs {
-        QByteArray before = qgetenv("HOME");
-        explicit HomeIs(const std::filesystem::path& home) { qputenv("HOME", home.c_str()); }
-        ~HomeIs() { qputenv("HOME", before); }
-    } home_is(home.path());
+    const HomeIs home_is(home.path());
     std::filesystem::create_directories(dir.file("shown/sub"));
     std::filesystem::create_directories(dir.file("elsewhere"));
     const std::filesystem::path shown = dir.file("shown");
     std::ofstream(dir.file("elsewhere/taken.txt")) << "kept";
 
-    // Types `typed` over the proposed name in the dialog shown and presses Save.
-    const auto type_and_save = [&](const QString& typed) {
-        ASSERT_TRUE(QQuickTest::qWaitForPolish(window));
-        QQuickItem* field = named(shown_dialog("QQuickFileDialogImpl"), QStringLiteral("fileNameTextField"));
-        ASSERT_NE(field, nullptr);
-        click_centre(window, field);
-        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-        for (const QChar c : typed)
-            QTest::keyClick(window, c.toLatin1());
-        // Enter takes the name; the dialog stays open until Save.
-        QTest::keyClick(window, Qt::Key_Return);
-        ASSERT_NO_FATAL_FAILURE(click("QQuickFileDialogImpl", "Save"));
+    int typed_count = 0;
+    // Types `typed` over the proposed name in the dialog shown and presses Enter, by turns the
+    // main one and the keypad's.
+    const auto type_and_enter = [&](const QString& typed) {
+        ASSERT_NO_FATAL_FAILURE(type_name(typed));
+        if (typed_count++ % 2 == 0)
+            QTest::keyClick(window, Qt::Key_Return);
+        else
+            QTest::keyClick(window, Qt::Key_Enter, Qt::KeypadModifier);
     };
     const struct {
         QString typed;
         QString answered; // empty: nothing answered
-        const char* status;
+        QString status;
     } cases[] = {
-        {local(dir.file("elsewhere/board.txt")), local(dir.file("elsewhere/board.txt")), ""},
-        {QStringLiteral("sub/name.txt"), local(shown / "sub/name.txt"), ""},
-        {QStringLiteral("../name.txt"), local(dir.file("name.txt")), ""},
-        {QStringLiteral("./sub/../plain.txt"), local(shown / "plain.txt"), ""},
-        {QStringLiteral("~/in_home.txt"), local(home.file("in_home.txt")), ""},
-        {local(dir.file("missing/board.txt")), {}, "missing"},
-        {QStringLiteral("nowhere/board.txt"), {}, "nowhere"},
+        {local(dir.file("elsewhere/board.txt")), local(dir.file("elsewhere/board.txt")), {}},
+        {QStringLiteral("sub/name.txt"), local(shown / "sub/name.txt"), {}},
+        {QStringLiteral("../name.txt"), local(dir.file("name.txt")), {}},
+        {QStringLiteral("./sub/../plain.txt"), local(shown / "plain.txt"), {}},
+        {QStringLiteral("~/in_home.txt"), local(home.file("in_home.txt")), {}},
+        {local(dir.file("missing/board.txt")), {}, "Folder does not exist: " + local(dir.file("missing"))},
+        {QStringLiteral("nowhere/board.txt"), {}, "Folder does not exist: " + local(shown / "nowhere")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -249,32 +267,62 @@ TEST_F(DesktopDialogsTest, APathTypedIntoTheNameFieldIsTakenAsTheUserMeansIt)
         std::optional<std::optional<QString>> answered;
         desktop.save_file({QStringLiteral("log (*.txt)")}, QStringLiteral("proposed.txt"), local(shown),
                           [&](std::optional<QString> path) { answered = path; });
-        ASSERT_NO_FATAL_FAILURE(type_and_save(c.typed));
+        ASSERT_NO_FATAL_FAILURE(type_and_enter(c.typed));
         ASSERT_TRUE(QTest::qWaitFor([&] { return answered.has_value(); }));
-        if (c.answered.isEmpty()) {
-            EXPECT_EQ(*answered, std::nullopt);
-            EXPECT_TRUE(state.status_text().contains(QLatin1String(c.status))) << state.status_text().toStdString();
-            EXPECT_TRUE(state.status_text().contains(QLatin1String("does not exist")))
-                << state.status_text().toStdString();
-        } else {
-            EXPECT_EQ(*answered, c.answered);
-            EXPECT_TRUE(state.status_text().isEmpty()) << state.status_text().toStdString();
-        }
+        EXPECT_EQ(*answered, c.answered.isEmpty() ? std::nullopt : std::optional<QString>(c.answered));
+        EXPECT_EQ(state.status_text(), c.status);
         EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
         EXPECT_FALSE(std::filesystem::exists(shown / "nowhere"));
     }
 
-    // The question names the file the typed path names, and Yes answers that path.
+    // The question names the file by its whole path, and Yes answers that path.
     std::optional<std::optional<QString>> answered;
     desktop.save_file({QStringLiteral("log (*.txt)")}, QStringLiteral("proposed.txt"), local(shown),
                       [&](std::optional<QString> path) { answered = path; });
-    ASSERT_NO_FATAL_FAILURE(type_and_save(local(dir.file("elsewhere/taken.txt"))));
+    ASSERT_NO_FATAL_FAILURE(type_and_enter(local(dir.file("elsewhere/taken.txt"))));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog("questionDialog")->property("visible").toBool(); }));
     EXPECT_NE(with_text(shown_dialog("QQuickMessageDialogImpl"),
-                        QStringLiteral("taken.txt already exists. Do you want to replace it?")),
+                        local(dir.file("elsewhere/taken.txt")) + " already exists. Do you want to replace it?"),
               nullptr);
+    EXPECT_FALSE(answered.has_value());
     answer("QQuickMessageDialogImpl", "Yes", answered);
     EXPECT_EQ(answered, std::optional<std::optional<QString>>(local(dir.file("elsewhere/taken.txt"))));
+}
+
+// The name typed is the file's name exactly as typed: none of its characters is read as URL
+// escaping, whether Enter or Save takes it, and the field still shows it once the focus left.
+TEST_F(DesktopDialogsTest, ATypedNameIsTheFilesNameAsTyped)
+{
+    ASSERT_NO_FATAL_FAILURE(load());
+    const QString names[] = {
+        QStringLiteral("r50%.txt"),      QStringLiteral("rx%41y.txt"),
+        QStringLiteral("a#b.txt"),       QStringLiteral("why?.txt"),
+        QStringLiteral("two words.txt"), QStringLiteral("Gr\u00FC\u00DFe \u00E9t\u00E9 \u0436.txt"),
+        local(dir.file("abs 100% #1?.txt")),
+    };
+    for (const QString& typed : names) {
+        for (const bool enter : {false, true}) {
+            SCOPED_TRACE(typed.toStdString() + (enter ? ", Enter" : ", Save"));
+            std::optional<std::optional<QString>> answered;
+            desktop.save_file({QStringLiteral("log (*.txt)")}, QStringLiteral("proposed.txt"), local(dir.path()),
+                              [&](std::optional<QString> path) { answered = path; });
+            ASSERT_TRUE(QQuickTest::qWaitForPolish(window));
+            // What was typed last time is gone: the field shows the name proposed now.
+            EXPECT_EQ(name_field()->property("text").toString(), QStringLiteral("proposed.txt"));
+            ASSERT_NO_FATAL_FAILURE(type_name(typed));
+            if (enter) {
+                QTest::keyClick(window, Qt::Key_Return);
+            } else {
+                QTest::keyClick(window, Qt::Key_Tab);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !name_field()->hasActiveFocus(); }));
+                EXPECT_EQ(name_field()->property("text").toString().toStdString(), typed.toStdString());
+                ASSERT_NO_FATAL_FAILURE(click("QQuickFileDialogImpl", "Save"));
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return answered.has_value(); }));
+            const QString file = QDir::isAbsolutePath(typed) ? typed : local(dir.path()) + u'/' + typed;
+            EXPECT_EQ(answered->value_or(QString()).toStdString(), file.toStdString());
+        }
+    }
 }
 
 TEST_F(DesktopDialogsTest, OpenDialogOpensOnTheProposedFile)
@@ -292,6 +340,77 @@ TEST_F(DesktopDialogsTest, OpenDialogOpensOnTheProposedFile)
     answer("QQuickFileDialogImpl", "Open", answered);
     ASSERT_TRUE(answered.has_value());
     EXPECT_EQ(*answered, local(dir.file("example_script.txt")));
+}
+
+// The path field of an open dialog (Ctrl+L) takes a path as the user means it: "~/" from the
+// home folder, a relative one from the folder shown, an absolute one as it stands. A file that
+// is not there is said on the status line, and the dialog stays for another try.
+TEST_F(DesktopDialogsTest, APathTypedIntoTheOpenDialogsPathFieldIsTakenAsTheUserMeansIt)
+{
+    ASSERT_NO_FATAL_FAILURE(load());
+    TempDir home;
+    const HomeIs home_is(home.path());
+    std::filesystem::create_directories(dir.file("shown/sub"));
+    const std::filesystem::path shown = dir.file("shown");
+    for (const std::filesystem::path& file :
+         {shown / "script.txt", shown / "sub/deep.txt", dir.file("up.txt"), home.file("mine.txt")})
+        std::ofstream(file) << "ATI\n";
+    const struct {
+        QString typed;
+        QString answered; // empty: nothing answered
+        QString status;
+    } cases[] = {
+        {QStringLiteral("~/mine.txt"), local(home.file("mine.txt")), {}},
+        {QStringLiteral("sub/deep.txt"), local(shown / "sub/deep.txt"), {}},
+        {QStringLiteral("../up.txt"), local(dir.file("up.txt")), {}},
+        {local(dir.file("up.txt")), local(dir.file("up.txt")), {}},
+        {QStringLiteral("gone.txt"), {}, "File does not exist: " + local(shown / "gone.txt")},
+        {QStringLiteral("~/gone.txt"), {}, "File does not exist: " + local(home.file("gone.txt"))},
+        {local(dir.file("gone.txt")), {}, "File does not exist: " + local(dir.file("gone.txt"))},
+    };
+    // Opens the path field of the dialog shown, types `typed` there and presses Enter.
+    const auto type_path = [&](const QString& typed) {
+        ASSERT_TRUE(QQuickTest::qWaitForPolish(window));
+        QTest::keyClick(window, Qt::Key_L, Qt::ControlModifier);
+        QQuickItem* path_field = nullptr;
+        for (QQuickItem* item : shown_dialog("QQuickFileDialogImpl"))
+            if (item->inherits("QQuickFolderBreadcrumbBar"))
+                path_field = item->property("textField").value<QQuickItem*>();
+        ASSERT_NE(path_field, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return path_field->hasActiveFocus(); }));
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        type_text(window, typed);
+        QTest::keyClick(window, Qt::Key_Return);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        state.set_status_text({});
+        std::optional<std::optional<QString>> answered;
+        desktop.open_file({QStringLiteral("All files (*)")}, QStringLiteral("script.txt"), local(shown),
+                          [&](std::optional<QString> path) { answered = path; });
+        ASSERT_NO_FATAL_FAILURE(type_path(c.typed));
+        if (c.answered.isEmpty()) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !state.status_text().isEmpty(); }));
+            EXPECT_EQ(state.status_text(), c.status);
+            EXPECT_FALSE(answered.has_value());
+            EXPECT_TRUE(dialog("openDialog")->property("visible").toBool());
+            answer("QQuickFileDialogImpl", "Cancel", answered);
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return answered.has_value(); }));
+            EXPECT_EQ(*answered, c.answered);
+            EXPECT_EQ(state.status_text(), QString());
+        }
+    }
+
+    // A save dialog's path field takes a file that is not there yet as the new file.
+    state.set_status_text({});
+    std::optional<std::optional<QString>> saved;
+    desktop.save_file({QStringLiteral("log (*.txt)")}, QStringLiteral("proposed.txt"), local(shown),
+                      [&](std::optional<QString> path) { saved = path; });
+    ASSERT_NO_FATAL_FAILURE(type_path(QStringLiteral("~/new.txt")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved.has_value(); }));
+    EXPECT_EQ(*saved, local(home.file("new.txt")));
+    EXPECT_EQ(state.status_text(), QString());
 }
 
 TEST_F(DesktopDialogsTest, QuestionDialogShowsTheQuestionAndAnswersYesOrNo)

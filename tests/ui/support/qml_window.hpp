@@ -81,6 +81,16 @@ inline QPoint scene_centre(const QQuickItem* item)
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
+// Types `text` where the keyboard focus of `window` is: a key press and release for each
+// character, carrying it as the key's text, so that any letter can be typed.
+inline void type_text(QWindow* window, const QString& text)
+{
+    for (const QChar c : text) {
+        const Qt::Key key = c.unicode() < 0x80 ? QTest::asciiToKey(static_cast<char>(c.unicode())) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, window, key, QString(c), Qt::NoModifier);
+    }
+}
+
 // A left click in the middle of `target`.
 inline void click_centre(QQuickWindow* window, const QQuickItem* target)
 {

@@ -1,0 +1,129 @@
+#include "app/desktop/file_dialog_typing.hpp"
+
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QObject>
+#include <QUrl>
+#include <QtGui/qpa/qplatformdialoghelper.h>
+#include <QtQml/qqml.h>
+#include <QtQuickDialogs2QuickImpl/private/qquickfiledialogimpl_p.h>
+#include <QtQuickDialogs2QuickImpl/private/qquickfolderbreadcrumbbar_p.h>
+#include <QtQuickDialogs2QuickImpl/private/qquickplatformfiledialog_p.h>
+#include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
+#include <QtQuickTemplates2/private/qquickdialogbuttonbox_p.h>
+#include <QtQuickTemplates2/private/qquicktextfield_p.h>
+
+#include <utility>
+
+namespace kelvo {
+
+QString typed_path(const QString& typed, const QString& folder)
+{
+    if (QDir::isAbsolutePath(typed))
+        return QDir::cleanPath(typed);
+    if (typed == u'~' || typed.startsWith(QLatin1String("~/")))
+        return QDir::cleanPath(QDir::homePath() + typed.mid(1));
+    return QDir::cleanPath(folder + u'/' + typed);
+}
+
+namespace {
+
+const QString fitted_name = QStringLiteral("kelvoFileDialogTyping");
+
+bool is_enter(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// Watches the two fields of one dialog, whose child it is.
+class FileDialogTyping : public QObject {
+public:
+    FileDialogTyping(QQuickFileDialogImpl* dialog, QQuickFileDialogImplAttached* parts,
+                     std::function<void(const QString&)> report)
+        : QObject(dialog), dialog_(dialog), parts_(parts), report_(std::move(report))
+    {
+        setObjectName(fitted_name);
+        if (QQuickTextField* name = parts->fileNameTextField()) {
+            // Qt's own reading of the name, as URL text, makes way for ours.
+            QObject::disconnect(name, &QQuickTextInput::editingFinished, parts, nullptr);
+            connect(name, &QQuickTextInput::editingFinished, this, &FileDialogTyping::take_name);
+            name->installEventFilter(this);
+        }
+        if (QQuickFolderBreadcrumbBar* bar = parts->breadcrumbBar(); bar != nullptr && bar->textField() != nullptr)
+            bar->textField()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!is_enter(event))
+            return false;
+        if (watched == parts_->fileNameTextField()) {
+            take_name();
+            QQuickDialogButtonBox* buttons = parts_->buttonBox();
+            QQuickAbstractButton* accept =
+                buttons != nullptr ? buttons->standardButton(QPlatformDialogHelper::Open) : nullptr;
+            // As a click would: the button box hears the button's signal and lets the dialog
+            // act on it.
+            if (accept != nullptr && accept->isEnabled())
+                Q_EMIT accept->clicked();
+            return true;
+        }
+        take_path(static_cast<QQuickTextField*>(watched));
+        // Qt's own handling goes on, with a path it takes.
+        return false;
+    }
+
+private:
+    QString folder() const { return dialog_->currentFolder().toLocalFile(); }
+
+    void take_name()
+    {
+        QQuickTextField* field = parts_->fileNameTextField();
+        const QString typed = field->text();
+        dialog_->setSelectedFile(QUrl::fromLocalFile(typed_path(typed, folder())));
+        // The field follows the selected file's name, which is only the last part of a path.
+        field->setText(typed);
+    }
+
+    // Makes the path in `field` one that Qt's own handling takes: absolute.
+    void take_path(QQuickTextField* field)
+    {
+        const QString typed = field->text();
+        if (typed.isEmpty())
+            return;
+        const QString path = typed_path(typed, folder());
+        field->setText(path);
+        const bool opens = dialog_->options() && dialog_->options()->fileMode() != QFileDialogOptions::AnyFile;
+        if (opens && !QFileInfo::exists(path) && report_)
+            report_(QStringLiteral("File does not exist: %1").arg(path));
+    }
+
+    QQuickFileDialogImpl* dialog_;
+    QQuickFileDialogImplAttached* parts_;
+    std::function<void(const QString&)> report_;
+};
+
+} // namespace
+
+void fit_file_dialog(QObject* dialog, std::function<void(const QString&)> report)
+{
+    if (dialog == nullptr)
+        return;
+    for (QQuickPlatformFileDialog* shown : dialog->findChildren<QQuickPlatformFileDialog*>()) {
+        QQuickFileDialogImpl* impl = shown->dialog();
+        if (impl == nullptr || impl->findChild<QObject*>(fitted_name, Qt::FindDirectChildrenOnly) != nullptr)
+            continue;
+        auto* parts = qobject_cast<QQuickFileDialogImplAttached*>(
+            qmlAttachedPropertiesObject<QQuickFileDialogImpl>(impl, false));
+        if (parts != nullptr)
+            new FileDialogTyping(impl, parts, report);
+    }
+}
+
+} // namespace kelvo
