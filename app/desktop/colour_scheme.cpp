@@ -54,7 +54,8 @@ void dress(QObject* holder, const QPalette& palette)
 // does not follow them while it is closed. The bar of folders in Qt's file dialog draws on a
 // plain white plate whatever the palette, in the window-text colour, which is light in the
 // dark scheme: its plate is given the base colour, on which that text is meant to be read.
-void dress_windows(const QPalette& palette)
+// The list of the file dialog takes `list_palette`.
+void dress_windows(const QPalette& palette, const QPalette& list_palette)
 {
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
         if (qobject_cast<QQuickWindow*>(window) == nullptr)
@@ -63,6 +64,8 @@ void dress_windows(const QPalette& palette)
         for (QObject* child : window->findChildren<QObject*>()) {
             if (child->inherits("QQuickPopup"))
                 dress(child, palette);
+            else if (child->objectName() == QLatin1String("fileDialogListView"))
+                dress(child, list_palette);
             else if (child->inherits("QQuickFolderBreadcrumbBar"))
                 if (auto* plate = child->property("background").value<QObject*>())
                     plate->setProperty("color", palette.color(QPalette::Base));
@@ -84,18 +87,24 @@ ColourScheme::~ColourScheme()
 }
 
 void ColourScheme::set_scheme(bool dark, const QColor& window, const QColor& button, const QColor& highlight,
-                              const QColor& highlighted_text)
+                              const QColor& highlighted_text, const QColor& list_selection)
 {
     QPalette palette(button, window);
     palette.setColor(QPalette::Highlight, highlight);
     palette.setColor(QPalette::HighlightedText, highlighted_text);
+    // The file dialog's row shows a blend of its light colour with a touch of the selection,
+    // too faint to see on a light plate: with both the same colour, the row shows that colour.
+    QPalette list_palette = palette;
+    list_palette.setColor(QPalette::Light, list_selection);
+    list_palette.setColor(QPalette::Highlight, list_selection);
     // The first scheme is set even when it matches: from then on the scheme is the window's,
     // not the desktop's.
-    if (palette_set_ && dark == dark_ && palette == palette_)
+    if (palette_set_ && dark == dark_ && palette == palette_ && list_palette == list_palette_)
         return;
     const bool changed = dark != dark_;
     QGuiApplication::setPalette(palette);
     palette_ = palette;
+    list_palette_ = list_palette;
     palette_set_ = true;
     dark_ = dark;
     apply();
@@ -106,7 +115,7 @@ void ColourScheme::set_scheme(bool dark, const QColor& window, const QColor& but
 void ColourScheme::apply() const
 {
     if (palette_set_)
-        dress_windows(palette_);
+        dress_windows(palette_, list_palette_);
 }
 
 } // namespace kelvo

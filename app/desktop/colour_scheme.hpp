@@ -26,9 +26,11 @@ public:
 
     bool dark() const { return dark_; }
     // Sets the flag, and the palette of the scheme on the application and its windows: Qt
-    // derives every role from the window and the button colour; the selection is given.
+    // derives every role from the window and the button colour; the selection is given, and
+    // so is the colour of the selected row in the list of Qt's file dialog, which that dialog
+    // would otherwise blend faintly from the selection.
     Q_INVOKABLE void set_scheme(bool dark, const QColor& window, const QColor& button, const QColor& highlight,
-                                const QColor& highlighted_text);
+                                const QColor& highlighted_text, const QColor& list_selection);
     // Gives the scheme's palette to the windows and the popups built in them since: a dialog
     // that Qt builds on its first opening. Nothing until the scheme was first set.
     Q_INVOKABLE void apply() const;
@@ -40,6 +42,7 @@ private:
     bool dark_;
     bool palette_set_ = false;
     QPalette palette_;
+    QPalette list_palette_; // the palette of the file dialog's list
 };
 
 } // namespace kelvo

@@ -234,19 +234,24 @@ QtObject {
 
     // The scheme of what the window takes from Qt rather than drawing itself (ColourScheme):
     // Qt's own dialogs derive every colour from a window and a button colour and take the
-    // window's selection; the standard scroll bars follow the scheme's flag. The window hands
-    // the scheme its flag, whatever scheme the desktop has, so that they match the window
-    // around them; the pairs stand apart, as the flag may change before `day` follows it.
+    // window's selection, but for the selected row of a file dialog's list, which is given; the
+    // standard scroll bars follow the scheme's flag. The window hands the scheme its flag,
+    // whatever scheme the desktop has, so that they match the window around them; the pairs
+    // stand apart, as the flag may change before `day` follows it. A button's face stands
+    // apart from the plate it is on, and a selected row from its list (by day at 3.3 : 1).
     function apply_scheme(dark: bool) {
         ColourScheme.set_scheme(dark, dark ? scheme_window_night : scheme_window_day,
                                 dark ? scheme_button_night : scheme_button_day,
                                 dark ? selection_background_night : selection_background_day,
-                                dark ? selection_text_night : selection_text_day)
+                                dark ? selection_text_night : selection_text_day,
+                                dark ? scheme_list_selection_night : scheme_list_selection_day)
     }
     readonly property color scheme_window_day: "#F0F0F0"
     readonly property color scheme_window_night: "#2B2D30"
-    readonly property color scheme_button_day: "#F0F0F0"
+    readonly property color scheme_button_day: "#D4D7DB"
     readonly property color scheme_button_night: "#3E4146"
+    readonly property color scheme_list_selection_day: "#3C9460"
+    readonly property color scheme_list_selection_night: "#546363"
     readonly property color selection_text_day: "#000000"
     readonly property color selection_text_night: "#EAFFF1"
     readonly property color selection_background_day: "#9FD3B2"

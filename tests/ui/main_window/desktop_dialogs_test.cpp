@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <functional>
@@ -36,6 +37,32 @@ void collect_items(QQuickItem* item, QList<QQuickItem*>& out)
         out.append(child);
         collect_items(child, out);
     }
+}
+
+// The colour most pixels of `rect` have in `frame`.
+QColor prevailing(const QImage& frame, const QRect& rect)
+{
+    std::map<QRgb, int> seen;
+    const QRect within = rect.intersected(frame.rect());
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            ++seen[frame.pixel(x, y)];
+    if (seen.empty())
+        return {};
+    return QColor(std::max_element(seen.begin(), seen.end(), [](auto a, auto b) { return a.second < b.second; })->first);
+}
+
+// How far apart two colours are to the eye: the ratio of their relative luminances, each
+// lifted by 0.05, from 1 (the same) to 21 (black and white).
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& colour) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+    };
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
 // Makes `home` the home folder while it lives.
@@ -498,7 +525,8 @@ TEST_F(DesktopDialogsTest, DialogsFollowTheWindowsTheme)
 // Every element of Qt's dialogs follows the theme through switches back and forth, each
 // dialog opened in between: the name field, the filter box and its list, the rows of the folder
 // list (the selected one too), the bar of folders and the buttons. Each text is checked in a
-// grabbed frame on the plate around it: light by day and dark at night, and readable on it.
+// grabbed frame on the plate around it: dark on a lighter plate by day, light on a darker one
+// at night, and far enough from it to read.
 TEST_F(DesktopDialogsTest, EveryElementOfTheDialogsFollowsEachThemeSwitch)
 {
     std::filesystem::create_directories(dir.file("folder"));
@@ -523,22 +551,13 @@ TEST_F(DesktopDialogsTest, EveryElementOfTheDialogsFollowsEachThemeSwitch)
                 if (!shown || text.isEmpty() || !(item->inherits("QQuickText") || item->inherits("QQuickTextInput")))
                     continue;
                 ++texts;
-                std::map<QRgb, int> seen;
-                const QRect around = window_rect_of(item).toAlignedRect().adjusted(-2, -2, 2, 2).intersected(frame.rect());
-                for (int y = around.top(); y <= around.bottom(); ++y)
-                    for (int x = around.left(); x <= around.right(); ++x)
-                        ++seen[frame.pixel(x, y)];
-                const QColor plate(std::max_element(seen.begin(), seen.end(), [](auto a, auto b) {
-                                       return a.second < b.second;
-                                   })->first);
+                const QColor plate = prevailing(frame, window_rect_of(item).toAlignedRect().adjusted(-2, -2, 2, 2));
                 const QColor ink = item->property("color").value<QColor>();
                 SCOPED_TRACE("\"" + text.toStdString() + "\" " + ink.name().toStdString() + " on " +
                              plate.name().toStdString());
-                if (day)
-                    EXPECT_GT(plate.lightness(), 150);
-                else
-                    EXPECT_LT(plate.lightness(), 110);
-                EXPECT_GT(std::abs(ink.lightness() - plate.lightness()), 100);
+                // The selected row is darker than the list by day, but its ink is darker still.
+                const int lighter_ink = ink.lightness() - plate.lightness();
+                EXPECT_GT(day ? -lighter_ink : lighter_ink, 100);
             }
         }
         EXPECT_GT(texts, 0);
@@ -581,6 +600,64 @@ TEST_F(DesktopDialogsTest, EveryElementOfTheDialogsFollowsEachThemeSwitch)
         desktop.ask_yes_no(QStringLiteral("Replace File"), QStringLiteral("x.txt already exists."),
                            [&](bool yes) { answered = yes; });
         expect_each_text_readable(look + ", question", day);
+        answer("QQuickMessageDialogImpl", "No", answered);
+    }
+}
+
+// The selected row of a file dialog's list stands out from the list, by day at least 3:1 as
+// the window's own selection does, and its text reads on it; the question's buttons have a face
+// of their own apart from the plate they stand on, so that they look like buttons. Both are
+// checked in grabbed frames, by day and at night.
+TEST_F(DesktopDialogsTest, SelectedRowAndQuestionButtonsStandOutInEachTheme)
+{
+    std::ofstream(dir.file("script.txt")) << "ATI\n";
+    std::ofstream(dir.file("other.txt")) << "ATI\n";
+    ASSERT_NO_FATAL_FAILURE(load());
+    for (const bool day : {true, false}) {
+        SCOPED_TRACE(day ? "day" : "night");
+        state.set_day_theme(day);
+        QCoreApplication::processEvents();
+
+        std::optional<std::optional<QString>> chosen;
+        desktop.open_file({QStringLiteral("All files (*)")}, QStringLiteral("script.txt"), local(dir.path()),
+                          [&](std::optional<QString> path) { chosen = path; });
+        QQuickItem* row = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            for (QQuickItem* item : shown_dialog("QQuickFileDialogImpl"))
+                if (item->inherits("QQuickFileDialogDelegate") && item->property("highlighted").toBool())
+                    row = item;
+            return row != nullptr;
+        }));
+        ASSERT_TRUE(QQuickTest::qWaitForPolish(window));
+        QQuickItem* list = named(shown_dialog("QQuickFileDialogImpl"), QStringLiteral("fileDialogListView"));
+        ASSERT_NE(list, nullptr);
+        QQuickItem* name = with_text(visual_descendants(row), QStringLiteral("script.txt"));
+        ASSERT_NE(name, nullptr);
+        const QImage frame = window->grabWindow();
+        const QColor plate = prevailing(frame, window_rect_of(list).toAlignedRect());
+        const QColor selection = prevailing(frame, window_rect_of(row).toAlignedRect());
+        const QColor ink = name->property("color").value<QColor>();
+        SCOPED_TRACE(ink.name().toStdString() + " on " + selection.name().toStdString() + " on " +
+                     plate.name().toStdString());
+        EXPECT_GE(contrast(selection, plate), day ? 3.0 : 2.0);
+        EXPECT_GE(contrast(ink, selection), 4.5);
+        answer("QQuickFileDialogImpl", "Cancel", chosen);
+
+        std::optional<bool> answered;
+        desktop.ask_yes_no(QStringLiteral("Error"), QStringLiteral("Create?"), [&](bool yes) { answered = yes; });
+        ASSERT_TRUE(QQuickTest::qWaitForPolish(window));
+        const QImage question = window->grabWindow();
+        for (const char* caption : {"Yes", "No"}) {
+            SCOPED_TRACE(caption);
+            QQuickItem* button = with_text(shown_dialog("QQuickMessageDialogImpl"), QString::fromLatin1(caption));
+            ASSERT_NE(button, nullptr);
+            const QRect face = window_rect_of(button).toAlignedRect();
+            const QColor face_colour = prevailing(question, face);
+            // The plate just beside the button.
+            const QColor plate_colour = question.pixelColor(face.left() - 4, face.center().y());
+            EXPECT_GE(contrast(face_colour, plate_colour), 1.2)
+                << face_colour.name().toStdString() << " on " << plate_colour.name().toStdString();
+        }
         answer("QQuickMessageDialogImpl", "No", answered);
     }
 }
