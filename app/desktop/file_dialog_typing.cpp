@@ -117,11 +117,17 @@ void fit_file_dialog(QObject* dialog, std::function<void(const QString&)> report
         return;
     for (QQuickPlatformFileDialog* shown : dialog->findChildren<QQuickPlatformFileDialog*>()) {
         QQuickFileDialogImpl* impl = shown->dialog();
-        if (impl == nullptr || impl->findChild<QObject*>(fitted_name, Qt::FindDirectChildrenOnly) != nullptr)
+        if (impl == nullptr)
             continue;
         auto* parts = qobject_cast<QQuickFileDialogImplAttached*>(
             qmlAttachedPropertiesObject<QQuickFileDialogImpl>(impl, false));
-        if (parts != nullptr)
+        if (parts == nullptr)
+            continue;
+        // Qt sets the name field only when the selected file changes, so a name typed as a
+        // path would stay in it when the dialog opens again on that same file.
+        if (QQuickTextField* name = parts->fileNameTextField(); name != nullptr && !impl->selectedFile().isEmpty())
+            name->setText(impl->selectedFile().fileName());
+        if (impl->findChild<QObject*>(fitted_name, Qt::FindDirectChildrenOnly) == nullptr)
             new FileDialogTyping(impl, parts, report);
     }
 }

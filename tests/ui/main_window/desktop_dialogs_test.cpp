@@ -312,6 +312,26 @@ TEST_F(DesktopDialogsTest, APathTypedIntoTheNameFieldIsTakenAsTheUserMeansIt)
                         local(dir.file("elsewhere/taken.txt")) + " already exists. Do you want to replace it?"),
               nullptr);
     EXPECT_FALSE(answered.has_value());
+    // No goes back to the dialog in the file's folder, with its name alone in the field: also
+    // when the path was typed again in that folder.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_NO_FATAL_FAILURE(click("QQuickMessageDialogImpl", "No"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog("saveDialog")->property("visible").toBool(); }));
+        EXPECT_EQ(dialog("saveDialog")->property("currentFolder").toUrl(),
+                  QUrl::fromLocalFile(local(dir.file("elsewhere"))));
+        EXPECT_EQ(named(shown_dialog("QQuickFileDialogImpl"), QStringLiteral("fileNameTextField"))
+                      ->property("text")
+                      .toString()
+                      .toStdString(),
+                  "taken.txt");
+        if (round == 0) {
+            ASSERT_NO_FATAL_FAILURE(type_and_enter(local(dir.file("elsewhere/taken.txt"))));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dialog("questionDialog")->property("visible").toBool(); }));
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(click("QQuickFileDialogImpl", "Save"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog("questionDialog")->property("visible").toBool(); }));
     answer("QQuickMessageDialogImpl", "Yes", answered);
     EXPECT_EQ(answered, std::optional<std::optional<QString>>(local(dir.file("elsewhere/taken.txt"))));
 }
