@@ -4,8 +4,9 @@
 // poll tick), and connected but idle. Beside it, in the same run and on the same streams,
 // plain readers: `cat` of a pseudo-terminal into a file, and picocom logging it to a file
 // where picocom is installed. Then the scope on a stream of short lines that each carry one
-// value (some 20,000 samples a second at the line rate): stopped, and running on its default
-// window of 100 s once that is full.
+// value of a saw-tooth from 0 to 99 (some 20,000 samples a second at the line rate, a noisy
+// series: every pixel column of its plot spans the whole range): stopped, and running with
+// one, three and six series on its default window of 100 s, each measured once that is full.
 //
 // Reported: the CPU of the program (all its threads but the stand-in's) and of the readers,
 // their ratio, the frames the window drew and the window thread's time per frame; for the
@@ -15,9 +16,12 @@
 // Needs a display: the one in DISPLAY or WAYLAND_DISPLAY, else an Xvfb started here, which,
 // like a machine without a GPU, offers OpenGL only as a software rasterizer. Qt's own
 // variables (QT_QUICK_BACKEND=software, QSG_RHI_BACKEND=opengl) force a scene graph, as they
-// do for the program. Run by hand (~4 min); the exit status is 1 when the program saw no
+// do for the program. Run by hand (~10 min); the exit status is 1 when the program saw no
 // lines, a reader got fewer bytes than were sent, the scope took no samples or a menu did not
 // open.
+//
+// Options: --scope-series=1,3,6 the series counts the scope runs with, in turn; --scope-only
+// leaves out the plain readers and the log streams.
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -297,19 +301,19 @@ ProgramResult measure_program(FakeBoard& board, const Stream* stream, FrameCount
 
 // --- the scope at the line rate -------------------------------------------------------------
 
-// Console lines of about 30 bytes, each carrying one value after "sine=": at 600 KB/s some
-// 20,000 samples a second. `count` pieces of `lines` lines.
-std::vector<std::string> sine_pieces(std::size_t count, std::size_t lines)
+// Console lines of about 30 bytes, each carrying one value of a saw-tooth from 0 to 99 after
+// one of `series` patterns, "saw1=" to "saw6=", in turn: at 600 KB/s some 20,000 samples a
+// second in all. `count` pieces of `lines` lines.
+std::vector<std::string> saw_pieces(std::size_t count, std::size_t lines, std::size_t series)
 {
-    std::mt19937 rng(3);
     std::vector<std::string> pieces;
     std::size_t n = 0;
     for (std::size_t k = 0; k < count; ++k) {
         std::string piece;
         for (std::size_t i = 0; i < lines; ++i, ++n) {
-            const auto value = std::lround(20000 * std::sin(static_cast<double>(n) / 3000.0)) + rng() % 200;
-            char line[48];
-            std::snprintf(line, sizeof line, "[dsp] seq=%07zu sine=%+06ld\r\n", n, value);
+            char line[80];
+            std::snprintf(line, sizeof line, "[dsp] seq=%07zu saw%zu=%+06ld\r\n", n, n % series + 1,
+                          static_cast<long>(n % 100));
             piece += line;
         }
         pieces.push_back(std::move(piece));
@@ -390,6 +394,7 @@ std::vector<double> menu_open_seconds(QQuickWindow& window, FrameCounter& frames
 }
 
 struct ScopeResult {
+    std::size_t series = 0; // 0: the scope stopped
     ProgramResult program;
     double resident_mib = 0;
     std::vector<double> menu_seconds; // sorted
@@ -497,6 +502,20 @@ double load_average()
 int main(int argc, char** argv)
 {
     using namespace kelvo;
+    std::vector<std::size_t> scope_series{1, 3, 6};
+    bool scope_only = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--scope-only") {
+            scope_only = true;
+        } else if (arg.rfind("--scope-series=", 0) == 0) {
+            scope_series.clear();
+            std::istringstream counts(arg.substr(15));
+            std::string count;
+            while (std::getline(counts, count, ','))
+                scope_series.push_back(std::clamp<std::size_t>(std::stoul(count), 1, 6));
+        }
+    }
     OwnDisplay own_display;
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         !own_display.start()) {
@@ -594,6 +613,8 @@ int main(int argc, char** argv)
     std::map<std::string, StreamResult> results;
     const int lines_before = state.line_count();
     for (const Stream& stream : streams) {
+        if (scope_only)
+            break;
         StreamResult& result = results[stream.name];
         result.cat = run_reader(Reader::Cat, stream, dir.path());
         if (with_picocom)
@@ -603,36 +624,47 @@ int main(int argc, char** argv)
     const bool lines_seen = state.line_count() > lines_before || state.line_count() >= state.row_count();
 
     // The scope on the same stream and the stream without it, both at the line rate: the scope
-    // stopped with the log in view, then running with its page in view, only "sine=" enabled,
-    // on its default window, which fills before the measuring starts.
-    const Stream sine_stream{"sine= lines", sine_pieces(40, 200), line_rate, 200};
+    // stopped with the log in view, then running with its page in view, with 1, 3, 6 series
+    // (patterns "saw1=" on), on its default window, which fills before the measuring starts.
     constexpr int menu_trials = 20;
     const auto measure_menu = [&](ScopeResult& into) {
         into.resident_mib = resident_mib();
         into.menu_seconds = menu_open_seconds(*window, frames, menu_trials);
     };
+    const auto saw_stream = [](std::size_t series) {
+        return Stream{"saw lines", saw_pieces(40, 200, series), line_rate, 200};
+    };
     ScopeResult scope_stopped;
-    scope_stopped.program = measure_program(board, &sine_stream, frames, settle_time, [&] { measure_menu(scope_stopped); });
-    ScopeResult scope_running;
     {
-        const std::array<void (AppState::*)(const bool&), 6> enable{
-            &AppState::set_scope_y1_enabled, &AppState::set_scope_y2_enabled, &AppState::set_scope_y3_enabled,
-            &AppState::set_scope_y4_enabled, &AppState::set_scope_y5_enabled, &AppState::set_scope_y6_enabled};
-        for (std::size_t i = 0; i < enable.size(); ++i)
-            (state.*enable[i])(i == 0);
-        state.set_scope_y1_pattern(QStringLiteral("sine="));
+        const Stream stream = saw_stream(1);
+        scope_stopped.program = measure_program(board, &stream, frames, settle_time, [&] { measure_menu(scope_stopped); });
+    }
+    std::vector<ScopeResult> scope_running;
+    const std::array<void (AppState::*)(const bool&), 6> enable{
+        &AppState::set_scope_y1_enabled, &AppState::set_scope_y2_enabled, &AppState::set_scope_y3_enabled,
+        &AppState::set_scope_y4_enabled, &AppState::set_scope_y5_enabled, &AppState::set_scope_y6_enabled};
+    const std::array<void (AppState::*)(const QString&), 6> set_pattern{
+        &AppState::set_scope_y1_pattern, &AppState::set_scope_y2_pattern, &AppState::set_scope_y3_pattern,
+        &AppState::set_scope_y4_pattern, &AppState::set_scope_y5_pattern, &AppState::set_scope_y6_pattern};
+    for (const std::size_t count : scope_series) {
+        ScopeResult& result = scope_running.emplace_back();
+        result.series = count;
+        for (std::size_t i = 0; i < enable.size(); ++i) {
+            (state.*enable[i])(i < count);
+            (state.*set_pattern[i])(QStringLiteral("saw%1=").arg(i + 1));
+        }
         state.set_scope_x_text(QString());
         state.set_scope_window_text(QStringLiteral("100"));
         QMetaObject::invokeMethod(window, "select_page", Q_ARG(QVariant, 3));
         state.start_scope();
-        scope_running.program = measure_program(board, &sine_stream, frames, scope_window_fill + settle_time, [&] {
+        const Stream stream = saw_stream(count);
+        result.program = measure_program(board, &stream, frames, scope_window_fill + settle_time, [&] {
             QAbstractItemModel* series = state.scope_series();
             if (series != nullptr && series->rowCount() > 0)
-                scope_running.samples = series->index(0, 0).data(series->roleNames().key("sample_count")).toInt();
-            measure_menu(scope_running);
+                result.samples = series->index(0, 0).data(series->roleNames().key("sample_count")).toInt();
+            measure_menu(result);
         });
         state.stop_scope();
-        QMetaObject::invokeMethod(window, "select_page", Q_ARG(QVariant, 3));
     }
     const double load_after = load_average();
     controller.shut_down();
@@ -650,8 +682,10 @@ int main(int argc, char** argv)
         std::printf("picocom is not installed: only cat is measured beside the program\n");
     std::printf("%-12s %9s %8s %8s %9s %8s %9s %11s %14s\n", "stream", "program", "cat", "ratio", "picocom", "ratio",
                 "frames/s", "ms a frame", "window thread");
-    bool complete = lines_seen;
+    bool complete = lines_seen || scope_only;
     for (const Stream& stream : streams) {
+        if (scope_only)
+            break;
         const StreamResult& r = results[stream.name];
         const double program_pct = percent(r.program.cpu_seconds);
         const double cat_pct = percent(r.cat.cpu_seconds);
@@ -677,31 +711,41 @@ int main(int argc, char** argv)
         return sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
     };
     const auto longest = [](const std::vector<double>& sorted) { return sorted.empty() ? 0.0 : sorted.back(); };
-    std::printf("\n==== the scope at the line rate (sine= lines, 600 KB/s, ~20,000 samples/s) ====\n");
-    std::printf("%-28s %9s %9s %11s %12s %16s\n", "", "program", "frames/s", "ms a frame", "resident", "menu open");
-    for (const auto& [name, r] : {std::pair<const char*, const ScopeResult&>{"scope stopped, log in view", scope_stopped},
-                                  {"scope running, window full", scope_running}}) {
-        std::printf("%-28s %8.1f%% %9.1f %11.2f %8.0f MiB %6.3f / %.3f s\n", name, percent(r.program.cpu_seconds),
+    std::printf("\n==== the scope at the line rate (saw-tooth 0-99 lines, 600 KB/s, ~20,000 samples/s in all) ====\n");
+    std::printf("%-30s %9s %9s %11s %12s %16s %9s %8s\n", "", "program", "frames/s", "ms a frame", "resident",
+                "menu open", "/ stopped", "aim");
+    const auto print_scope = [&](const char* name, const ScopeResult& r, double aim) {
+        std::printf("%-30s %8.1f%% %9.1f %11.2f %8.0f MiB %6.3f / %.3f s", name, percent(r.program.cpu_seconds),
                     static_cast<double>(r.program.frames) / seconds,
                     r.program.frames ? 1e3 * r.program.frame_seconds / static_cast<double>(r.program.frames) : 0.0,
                     r.resident_mib, median(r.menu_seconds), longest(r.menu_seconds));
+        if (aim > 0)
+            std::printf(" %8.2fx %7.1fx", ratio(r.program.cpu_seconds, scope_stopped.program.cpu_seconds), aim);
+        std::printf("\n");
+    };
+    print_scope("scope stopped, log in view", scope_stopped, 0);
+    for (const ScopeResult& r : scope_running) {
+        // The aims: one noisy series 1.5 x the program with the scope stopped, three 2 x, six 3 x.
+        const double aim = r.series <= 1 ? 1.5 : r.series <= 3 ? 2.0 : 3.0;
+        const std::string name = "running, " + std::to_string(r.series) + " series, window full";
+        print_scope(name.c_str(), r, aim);
+        std::printf("%-30s resident %+.0f MiB against stopped (aim <= +100), menu at most %.3f s (aim <= 0.1 s); "
+                    "the first series holds %d samples\n",
+                    "", r.resident_mib - scope_stopped.resident_mib, longest(r.menu_seconds), r.samples);
+        if (r.samples == 0 || r.menu_seconds.size() != menu_trials) {
+            complete = false;
+            std::printf("FAILED: the scope took no samples or a menu did not open\n");
+        }
     }
-    std::printf("running / stopped: CPU %.2fx (aim <= 2.5x), resident %+.0f MiB (aim <= 100), menu at most %.3f s "
-                "(aim <= 0.1 s); the series holds %d samples\n",
-                ratio(scope_running.program.cpu_seconds, scope_stopped.program.cpu_seconds),
-                scope_running.resident_mib - scope_stopped.resident_mib, longest(scope_running.menu_seconds),
-                scope_running.samples);
     std::printf("(\"menu open\": median / longest of %d clicks, from the click to the end of the first frame "
                 "with the menu open)\n",
                 menu_trials);
-    if (scope_running.samples == 0 || scope_running.menu_seconds.size() != menu_trials) {
-        complete = false;
-        std::printf("FAILED: the scope took no samples or a menu did not open\n");
-    }
 
-    if (!lines_seen)
+    if (!lines_seen && !scope_only)
         std::printf("FAILED: the window showed no lines\n");
     for (const Stream& stream : streams) {
+        if (scope_only)
+            break;
         const StreamResult& r = results[stream.name];
         for (const ReaderResult* reader : {&r.cat, r.picocom ? &*r.picocom : nullptr}) {
             if (reader == nullptr || reader->bytes >= reader->written)

@@ -21,6 +21,7 @@
 
 #include "app/scope/scope_plot.hpp"
 #include "app/scope/scope_point_model.hpp"
+#include "app/scope/scope_series_model.hpp"
 #include "app/serial/channel.hpp"
 #include "app/serial/serial_types.hpp"
 #include "core/scope/scope_csv.hpp"
@@ -214,7 +215,7 @@ void BM_RefreshSixSeriesOf10000(benchmark::State& state)
     std::size_t bytes = 0;
     for (auto _ : state) {
         const kelvo::ScopeRefresh view = run.refresh(start_ms, plot_columns);
-        bytes += view.series[0].path_commands.size();
+        bytes += view.series[0].path.size();
         benchmark::DoNotOptimize(view);
     }
     benchmark::DoNotOptimize(bytes);
@@ -257,7 +258,7 @@ void BM_RefreshSixSeriesOf2000000(benchmark::State& state)
         arrive(t + refresh_ms);
         state.ResumeTiming();
         const kelvo::ScopeRefresh view = run.refresh(start_ms, plot_columns);
-        bytes += view.series[0].path_commands.size();
+        bytes += view.series[0].path.size() * sizeof(kelvo::ScopePathPoint);
         benchmark::DoNotOptimize(view);
     }
     state.counters["samples"] = static_cast<double>(run.series()[0].samples.samples().size());
@@ -370,7 +371,7 @@ void BM_PaintLineRatePlot(benchmark::State& state)
     const kelvo::ScopeRefresh view = run.refresh(start_ms, plot_columns);
     kelvo::ScopePointModel dots(view.series[0].points);
     kelvo::ScopePlot& plot = *plots.items[0];
-    plot.set_path_commands(QString::fromStdString(view.series[0].path_commands));
+    plot.set_path(kelvo::ScopeSeriesPath(view.series[0].path));
     plot.set_points(&dots);
     for (auto _ : state) {
         plots.target.fill(Qt::transparent);
@@ -381,6 +382,85 @@ void BM_PaintLineRatePlot(benchmark::State& state)
     state.counters["points"] = static_cast<double>(plot.curve().points.size());
 }
 BENCHMARK(BM_PaintLineRatePlot)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// What one view refresh costs from the samples to the pixels with the window full: the
+// refresh, the series model taking the records, and each card's plot taking its curve and dots
+// and painting them (the software renderer's way, into a cleared image of the screen's size).
+// A 100 s window at the line rate, 20,000 lines a second, each carrying one value for one of
+// the series in turn; between two refreshes (330 ms, not timed) 6,600 more lines arrive.
+// Signals: 0, noise over the whole range (every pixel column stroked from bottom to top many
+// times); 1, a smooth sine; 2, a sparse series, one sample every 2 s (50 in the window).
+// Arguments: the number of series, the signal.
+void BM_RefreshAndPaintFullWindow(benchmark::State& state)
+{
+    PaintedPlots plots; // for the application object
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const auto signal = state.range(1);
+    const char* names[] = {"sine=", "saw=", "tri=", "rnd=", "sqr=", "cos="};
+    ScopeSetup setup{{}, std::nullopt, 100};
+    for (std::size_t i = 0; i < count; ++i)
+        setup.y_patterns.emplace_back(names[i]);
+    ScopeRun run(setup);
+    constexpr int per_ms = 20;
+    constexpr int refresh_ms = 330;
+    std::uint32_t noise = 1;
+    std::string line;
+    std::size_t n = 0;
+    int t = 0;
+    const auto arrive = [&](int until) {
+        for (; t < until; ++t) {
+            for (int k = 0; k < per_ms; ++k, ++n) {
+                noise = noise * 1664525U + 1013904223U;
+                if (signal == 2 && n % 40000 != 0)
+                    continue;
+                const double at = t + k / static_cast<double>(per_ms);
+                const long value = signal == 1 ? std::lround(1000 * std::sin(at / 1500)) : static_cast<long>(noise >> 22);
+                line.assign(names[n % count]).append(std::to_string(value));
+                run.take_line(start_ms + t, line);
+            }
+        }
+    };
+    arrive(100000);
+    kelvo::ScopeSeriesModel model;
+    std::vector<std::unique_ptr<kelvo::ScopePlot>> cards;
+    for (std::size_t i = 0; i < count; ++i) {
+        auto plot = std::make_unique<kelvo::ScopePlot>();
+        plot->setSize(QSizeF(plot_columns, 132));
+        plot->set_radius(2);
+        cards.push_back(std::move(plot));
+    }
+    QImage target(static_cast<int>(plot_columns), 132, QImage::Format_ARGB32_Premultiplied);
+    std::size_t path_points = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        arrive(t + refresh_ms);
+        state.ResumeTiming();
+        kelvo::ScopeRefresh view = run.refresh(start_ms, plot_columns);
+        path_points = view.series[0].path.size();
+        model.set_series(std::move(view.series));
+        for (std::size_t i = 0; i < count; ++i) {
+            kelvo::ScopePlot& plot = *cards[i];
+            plot.set_path(model.at(static_cast<int>(i)).path);
+            plot.set_points(model.at(static_cast<int>(i)).points);
+            target.fill(Qt::transparent);
+            QPainter painter(&target);
+            plot.paint(&painter);
+        }
+        benchmark::DoNotOptimize(target.constBits());
+        // The point models the rows replaced go, as the event loop would delete them.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    state.counters["samples"] = static_cast<double>(run.series()[0].samples.samples().size());
+    state.counters["path_points"] = static_cast<double>(path_points);
+}
+BENCHMARK(BM_RefreshAndPaintFullWindow)
+    ->ArgNames({"series", "signal"})
+    ->Args({1, 0})
+    ->Args({3, 0})
+    ->Args({6, 0})
+    ->Args({1, 1})
+    ->Args({1, 2})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -203,9 +203,9 @@ void ScopeFeature::after_tick(std::uint32_t tick)
 void ScopeFeature::refresh_view()
 {
     const int columns = context_.state.scope_plot_columns();
-    const ScopeRefresh view = run_->refresh(static_cast<double>(QDateTime::currentMSecsSinceEpoch()),
+    ScopeRefresh view = run_->refresh(static_cast<double>(QDateTime::currentMSecsSinceEpoch()),
                                             columns > 0 ? static_cast<std::size_t>(columns) : default_plot_columns);
-    series_model_.set_series(view.series);
+    series_model_.set_series(std::move(view.series));
     QStringList labels;
     for (const std::string& label : view.time_labels)
         labels << qs(label);

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
+#include <limits>
 #include <cmath>
 #include <numbers>
 
@@ -81,10 +83,32 @@ ScopePlot::ScopePlot(QQuickItem* parent) : QQuickPaintedItem(parent)
     connect(this, &QQuickItem::heightChanged, this, [this] { background_stale_ = true; });
 }
 
+void ScopePlot::set_path(const ScopeSeriesPath& path)
+{
+    if (path_ == path)
+        return;
+    path_ = path;
+    path_commands_.clear();
+    // The points as the commands' numbers read: a tenth is the same double either way.
+    const std::vector<ScopePathPoint>& points = path_.points();
+    curve_.points.resize(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i)
+        curve_.points[i] = QPointF(points[i].x / 10.0, points[i].y / 10.0);
+    curve_.starts.assign(points.empty() ? 0 : 1, 0);
+    Q_EMIT pathCommandsChanged();
+    update();
+}
+
+QString ScopePlot::path_commands() const
+{
+    return path_ == ScopeSeriesPath() ? path_commands_ : QString::fromStdString(scope_path_commands(path_.points()));
+}
+
 void ScopePlot::set_path_commands(const QString& commands)
 {
-    if (path_commands_ == commands)
+    if (path_ == ScopeSeriesPath() && path_commands_ == commands)
         return;
+    path_ = ScopeSeriesPath();
     path_commands_ = commands;
     curve_ = parse_scope_path(path_commands_);
     Q_EMIT pathCommandsChanged();
@@ -173,36 +197,63 @@ const QImage& ScopePlot::background(const QSize& size)
     return background_;
 }
 
-void ScopePlot::paint_curve(QPainter* painter, double width, double height) const
+void ScopePlot::paint_curve(QPainter* painter, double width, double height)
 {
     const std::vector<QPointF>& points = curve_.points;
     if (points.size() < 2)
         return;
     const double sx = width / box;
     const double sy = height / box;
-    QPolygonF line;
+    // Device pixels a logical one (the painter may scale for a high-density screen).
+    const QTransform& to_device = painter->deviceTransform();
+    const double density_x = std::max(1e-3, std::abs(to_device.m11()));
+    const double density_y = std::max(1e-3, std::abs(to_device.m22()));
+    const double columns = width * density_x;
     for (std::size_t s = 0; s < curve_.starts.size(); ++s) {
         const std::size_t from = curve_.starts[s];
         const std::size_t to = s + 1 < curve_.starts.size() ? curve_.starts[s + 1] : points.size();
         // A lone point ("M" alone) draws nothing.
         if (to - from < 2)
             continue;
-        line.resize(static_cast<qsizetype>(to - from));
-        for (std::size_t i = from; i < to; ++i)
-            line[static_cast<qsizetype>(i - from)] = QPointF(points[i].x() * sx, points[i].y() * sy);
-        draw_in_pieces(painter, line);
+        line_.resize(static_cast<qsizetype>(to - from));
+        bool forwards = true;
+        for (std::size_t i = from; i < to; ++i) {
+            const QPointF at(points[i].x() * sx, points[i].y() * sy);
+            forwards = forwards && (i == from || at.x() >= line_[static_cast<qsizetype>(i - from) - 1].x());
+            line_[static_cast<qsizetype>(i - from)] = at;
+        }
+        // With more points than pixel columns the strokes pile up in the columns, and a noisy
+        // signal strokes each column from bottom to top many times over: what they cover is
+        // painted at once instead. A line that goes back somewhere is stroked, as are lines of
+        // few points, which then look exactly as stroked.
+        if (!forwards || static_cast<double>(to - from) <= columns) {
+            stroke_in_pieces(painter, line_);
+            continue;
+        }
+        for (QPointF& at : line_)
+            at = QPointF(at.x() * density_x, at.y() * density_y);
+        band_.cover(line_, painter->pen().widthF() * density_x);
+        const QSize pixels(qCeil(width * density_x), qCeil(height * density_y));
+        if (band_image_.size() != pixels)
+            band_image_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        band_image_.fill(Qt::transparent);
+        const QRect painted = band_.paint(band_image_, qPremultiply(painter->pen().color().rgba()));
+        if (painted.isEmpty())
+            continue;
+        const QRectF at(painted.x() / density_x, painted.y() / density_y, painted.width() / density_x,
+                        painted.height() / density_y);
+        painter->drawImage(at, band_image_, QRectF(painted));
     }
 }
 
-void ScopePlot::draw_in_pieces(QPainter* painter, const QPolygonF& line)
+void ScopePlot::stroke_in_pieces(QPainter* painter, const QPolygonF& line)
 {
-    // One stroke through thousands of short strokes up and down (a noisy signal at the line
-    // rate) costs the rasterizer time that grows with the square of the strokes crossing a
-    // pixel row: hundreds of milliseconds a frame. Drawn in pieces of a few dozen points that
-    // overlap by one segment, with flat ends, every join is still drawn by one piece and
-    // every flat end lies under the next piece's stroke, so only the antialiasing of the
-    // segments drawn twice differs; the curve's own two ends get the square caps of the pen
-    // by reaching half the pen's width further out.
+    // One stroke through thousands of short strokes up and down costs the rasterizer time
+    // that grows with the square of the strokes crossing a pixel row. Drawn in pieces of a few
+    // dozen points that overlap by one segment, with flat ends, every join is still drawn by
+    // one piece and every flat end lies under the next piece's stroke, so only the
+    // antialiasing of the segments drawn twice differs; the curve's own two ends get the
+    // square caps of the pen by reaching half the pen's width further out.
     constexpr qsizetype piece = 32;
     const qsizetype n = line.size();
     if (n <= 4 * piece) {

@@ -7,8 +7,10 @@
 // under it, so that a screen reader finds them.
 //
 // QML type `ScopePlot` of module "Kelvo":
-//   path_commands: the curve as "M x y" / "L x y" commands in a 1000 x 1000 box, stretched to
-//                  the item (the two axes scale apart; the stroke stays 2 px wide);
+//   path:          the curve as the series model hands it over: points in a 1000 x 1000 box,
+//                  stretched to the item (the two axes scale apart; the stroke stays 2 px wide);
+//   path_commands: the same curve as "M x y" / "L x y" commands; setting either replaces the
+//                  curve, and reading it gives the current curve's commands;
 //   points:        a list model whose rows answer the roles "x" and "y" (the unit square, x
 //                  from the left, y down from the top): one dot each;
 //   radius:        the screen's corner radius;
@@ -27,6 +29,9 @@
 
 #include <vector>
 
+#include "app/scope/scope_series.hpp"
+#include "app/scope/scope_stroke_band.hpp"
+
 namespace kelvo {
 
 // The commands of a curve, parsed: its points in the 1000 x 1000 box and where each
@@ -41,6 +46,7 @@ ScopeCurve parse_scope_path(QStringView commands);
 class ScopePlot : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(kelvo::ScopeSeriesPath path READ path WRITE set_path NOTIFY pathCommandsChanged)
     Q_PROPERTY(QString path_commands READ path_commands WRITE set_path_commands NOTIFY pathCommandsChanged)
     Q_PROPERTY(QAbstractItemModel* points READ points WRITE set_points NOTIFY pointsChanged)
     Q_PROPERTY(qreal radius READ radius WRITE set_radius NOTIFY lookChanged)
@@ -55,7 +61,9 @@ class ScopePlot : public QQuickPaintedItem {
 public:
     explicit ScopePlot(QQuickItem* parent = nullptr);
 
-    QString path_commands() const { return path_commands_; }
+    ScopeSeriesPath path() const { return path_; }
+    void set_path(const ScopeSeriesPath& path);
+    QString path_commands() const;
     void set_path_commands(const QString& commands);
     QAbstractItemModel* points() const { return points_.data(); }
     void set_points(QAbstractItemModel* model);
@@ -69,10 +77,15 @@ public:
     void set_curve_colour(const QColor& c) { set_look(curve_colour_, c, false); }
     void set_dot_colour(const QColor& c) { set_look(dot_, c, false); }
 
-    // The parsed curve (for tests).
+    // The curve drawn, in the 1000 x 1000 box (for tests).
     const ScopeCurve& curve() const { return curve_; }
 
     void paint(QPainter* painter) override;
+
+    // A long line stroked with the painter's pen in overlapping pieces, which draws what one
+    // stroke draws but for the antialiasing where pieces overlap: how the plot draws a curve
+    // with few points a pixel column.
+    static void stroke_in_pieces(QPainter* painter, const QPolygonF& line);
 
 Q_SIGNALS:
     void pathCommandsChanged();
@@ -83,12 +96,16 @@ private:
     void set_look(QColor& cell, const QColor& value, bool background);
     // The face and graticule, drawn once per size and look and then copied.
     const QImage& background(const QSize& size);
-    void paint_curve(QPainter* painter, double width, double height) const;
-    static void draw_in_pieces(QPainter* painter, const QPolygonF& line);
+    void paint_curve(QPainter* painter, double width, double height);
     void paint_dots(QPainter* painter, double width, double height) const;
 
-    QString path_commands_;
+    ScopeSeriesPath path_;   // when the curve came as points
+    QString path_commands_;  // when it came as text
     ScopeCurve curve_;
+    // Kept from one paint to the next, so that painting allocates nothing new.
+    QPolygonF line_;
+    ScopeStrokeBand band_;
+    QImage band_image_;
     QPointer<QAbstractItemModel> points_;
     QList<QMetaObject::Connection> watching_;
     qreal radius_ = 0;

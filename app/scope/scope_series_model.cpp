@@ -23,7 +23,7 @@ QVariant ScopeSeriesModel::data(const QModelIndex& index, int role) const
     case AvgTextRole:
         return row.avg_text;
     case PathCommandsRole:
-        return row.path_commands;
+        return row.path_commands();
     case MaxTextRole:
         return row.max_text;
     case MinTextRole:
@@ -42,6 +42,8 @@ QVariant ScopeSeriesModel::data(const QModelIndex& index, int role) const
         return QVariant::fromValue(static_cast<QObject*>(row.points.data()));
     case SampleCountRole:
         return row.sample_count;
+    case PathRole:
+        return QVariant::fromValue(row.path);
     default:
         return {};
     }
@@ -61,14 +63,16 @@ QHash<int, QByteArray> ScopeSeriesModel::roleNames() const
         {WindowMaxTextRole, QByteArrayLiteral("window_max_text")},
         {PointsRole, QByteArrayLiteral("points")},
         {SampleCountRole, QByteArrayLiteral("sample_count")},
+        {PathRole, QByteArrayLiteral("path")},
     };
 }
 
-ScopeSeries ScopeSeriesModel::make_row(const ScopeSeriesView& view)
+ScopeSeries ScopeSeriesModel::make_row(ScopeSeriesView& view)
 {
     ScopeSeries row;
     row.avg_text = qs(view.avg_text);
-    row.path_commands = qs(view.path_commands);
+    row.path = ScopeSeriesPath(std::move(view.path));
+    view.path.clear();
     row.max_text = qs(view.max_text);
     row.min_text = qs(view.min_text);
     row.pattern = qs(view.pattern);
@@ -90,15 +94,21 @@ void ScopeSeriesModel::release_points(ScopeSeries& row)
     row.points.clear();
 }
 
-void ScopeSeriesModel::set_series(const std::vector<ScopeSeriesView>& views)
+void ScopeSeriesModel::set_series(std::vector<ScopeSeriesView> views)
 {
     if (views.size() == rows_.size()) {
         for (std::size_t i = 0; i < views.size(); ++i) {
             // An unchanged series tells nothing, so its plot is not drawn again.
-            if (views[i] == shown_[i])
-                continue;
-            shown_[i] = views[i];
+            const bool same_path = views[i].path == rows_[i].path.points();
+            if (same_path) {
+                views[i].path.clear();
+                if (views[i] == shown_[i])
+                    continue;
+            }
             ScopeSeries fresh = make_row(views[i]);
+            if (same_path)
+                fresh.path = rows_[i].path;
+            shown_[i] = std::move(views[i]);
             std::swap(rows_[i], fresh);
             const QModelIndex changed = index(static_cast<int>(i));
             Q_EMIT dataChanged(changed, changed);
@@ -111,9 +121,9 @@ void ScopeSeriesModel::set_series(const std::vector<ScopeSeriesView>& views)
         release_points(row);
     rows_.clear();
     rows_.reserve(views.size());
-    for (const ScopeSeriesView& view : views)
+    for (ScopeSeriesView& view : views)
         rows_.push_back(make_row(view));
-    shown_ = views;
+    shown_ = std::move(views);
     endResetModel();
 }
 

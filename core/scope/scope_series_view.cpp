@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <limits>
+#include <optional>
 #include <utility>
 
 namespace kelvo {
@@ -45,33 +47,95 @@ char* put_small(char* out, std::uint32_t n)
 
 } // namespace
 
+namespace {
+
+// The tenths of `value` when scaling and rounding gives the exact answer: for the plot's
+// coordinates (0..1000) unless the tenths fall next to a half, where the multiplication's
+// rounding could tip the result. Those few, and anything out of range, go the exact (slower)
+// way.
+std::optional<std::uint32_t> quick_tenths(double value)
+{
+    if (!(value >= 0.0 && value < 1e5))
+        return std::nullopt;
+    const double tenths = value * 10.0;
+    // Truncation is the floor here (tenths >= 0), without a call into the maths library.
+    const auto whole = static_cast<std::uint64_t>(tenths);
+    const double fraction = tenths - static_cast<double>(whole);
+    if (std::fabs(fraction - 0.5) <= 1e-6)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(whole + (fraction > 0.5 ? 1U : 0U));
+}
+
+char* put_tenths(char* out, std::int32_t tenths)
+{
+    std::uint32_t n = static_cast<std::uint32_t>(tenths);
+    if (tenths < 0) {
+        *out++ = '-';
+        n = 0U - n;
+    }
+    if (n / 10 < 100000) {
+        out = put_small(out, n / 10);
+    } else {
+        out = std::to_chars(out, out + 16, n / 10).ptr;
+    }
+    *out++ = '.';
+    *out++ = static_cast<char>('0' + n % 10);
+    return out;
+}
+
+} // namespace
+
 char* put_one_decimal(char* out, double value)
 {
-    // The plot's coordinates lie in 0..1000: scale to tenths and round, which is exact unless
-    // the tenths fall next to a half, where the multiplication's rounding could tip the
-    // result. Those few, and anything out of range, go the exact (slower) way.
-    if (value >= 0.0 && value < 1e5) {
-        const double tenths = value * 10.0;
-        // Truncation is the floor here (tenths >= 0), without a call into the maths library.
-        const auto whole = static_cast<std::uint64_t>(tenths);
-        const double fraction = tenths - static_cast<double>(whole);
-        if (std::fabs(fraction - 0.5) > 1e-6) {
-            const auto n = static_cast<std::uint32_t>(whole + (fraction > 0.5 ? 1U : 0U));
-            out = put_small(out, n / 10);
-            *out++ = '.';
-            *out++ = static_cast<char>('0' + n % 10);
-            return out;
-        }
+    if (const std::optional<std::uint32_t> n = quick_tenths(value)) {
+        out = put_small(out, *n / 10);
+        *out++ = '.';
+        *out++ = static_cast<char>('0' + *n % 10);
+        return out;
     }
     return std::to_chars(out, out + 32, value, std::chars_format::fixed, 1).ptr;
+}
+
+std::int32_t scope_tenths(double value)
+{
+    if (const std::optional<std::uint32_t> n = quick_tenths(value))
+        return static_cast<std::int32_t>(*n);
+    constexpr std::int64_t most = std::numeric_limits<std::int32_t>::max();
+    if (!(std::fabs(value) < 1e9)) // NaN too
+        return value < 0 ? static_cast<std::int32_t>(-most) : static_cast<std::int32_t>(most);
+    char text[64];
+    const char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1).ptr;
+    std::int64_t tenths = 0;
+    for (const char* at = text; at != end; ++at)
+        if (*at >= '0' && *at <= '9')
+            tenths = tenths * 10 + (*at - '0');
+    tenths = std::min(tenths, most);
+    return static_cast<std::int32_t>(text[0] == '-' ? -tenths : tenths);
+}
+
+std::string scope_path_commands(const std::vector<ScopePathPoint>& path)
+{
+    // The usual point takes 14 characters ("L 123.4 567.8 "); made long enough for any.
+    std::string text(path.size() * 32, '\0');
+    char* out = text.data();
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        *out++ = i == 0 ? 'M' : 'L';
+        *out++ = ' ';
+        out = put_tenths(out, path[i].x);
+        *out++ = ' ';
+        out = put_tenths(out, path[i].y);
+        *out++ = ' ';
+    }
+    text.resize(static_cast<std::size_t>(out - text.data()));
+    return text;
 }
 
 std::size_t scope_point_step(std::size_t n) { return n <= scope_max_points ? 1 : n / scope_max_points + 1; }
 
 namespace {
 
-// Writes the path commands and the points of one series: places a sample in the 1000 x 1000
-// box and appends it to either.
+// Writes the curve and the points of one series: places a sample in the 1000 x 1000 box and
+// appends it to either.
 class CurveWriter {
 public:
     CurveWriter(ScopeSeriesView& row, const ScopeWindowEdges& window, double wmin, double wmax)
@@ -82,37 +146,17 @@ public:
     {
     }
 
-    // Room for `points` more points of the usual length (14 characters, 16 with room to spare)
-    // at once, rather than by doubling.
-    void expect(std::size_t points) { row_.path_commands.resize(used_ + points * 16 + longest_point); }
+    // Room for `points` more points of the curve at once, rather than by doubling.
+    void expect(std::size_t points) { row_.path.reserve(row_.path.size() + points); }
 
-    // Appends "M" or "L", then " x y " with one decimal each, straight into the text. Room
-    // for the longest point is made as it is needed.
-    void path_to(const ScopeSamplePoint& s)
-    {
-        std::string& path = row_.path_commands;
-        if (path.size() - used_ < longest_point)
-            path.resize(std::max<std::size_t>(path.size() * 2, 64 * longest_point));
-        char* out = path.data() + used_;
-        *out++ = used_ == 0 ? 'M' : 'L';
-        *out++ = ' ';
-        out = put_one_decimal(out, x(s));
-        *out++ = ' ';
-        out = put_one_decimal(out, y(s));
-        *out++ = ' ';
-        used_ = static_cast<std::size_t>(out - path.data());
-    }
+    void path_to(const ScopeSamplePoint& s) { row_.path.push_back({scope_tenths(x(s)), scope_tenths(y(s))}); }
 
     void point_at(const ScopeSamplePoint& s)
     {
         row_.points.push_back({static_cast<float>(x(s) / 1000.0), static_cast<float>(y(s) / 1000.0)});
     }
 
-    void finish() { row_.path_commands.resize(used_); }
-
 private:
-    static constexpr std::size_t longest_point = 2 + 32 + 1 + 32 + 1;
-
     double x(const ScopeSamplePoint& s) const { return (s.position - left_) / span_ * 1000.0; }
     double y(const ScopeSamplePoint& s) const
     {
@@ -125,7 +169,6 @@ private:
     double wmin_;
     double wmax_;
     bool flat_;
-    std::size_t used_ = 0;
 };
 
 // The samples of one slice that follow each other on the curve, by their running numbers:
@@ -252,7 +295,6 @@ void draw_ordered(ScopeSeriesView& row, SampleWindow& window_samples, const Scop
     row.points.reserve((end - begin + step - 1) / step);
     for (std::size_t at = begin; at < end; at += step)
         curve.point_at(samples[at]);
-    curve.finish();
 }
 
 // The same of samples whose positions go down somewhere (a clock set back, an X value that
@@ -301,7 +343,6 @@ void draw_unordered(ScopeSeriesView& row, const SampleWindow& window_samples, co
         run.add(at, s);
     }
     run.write(curve, samples, 0);
-    curve.finish();
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // One series as the scope page shows it, built from the series' samples and statistics on
-// every view refresh: the statistics texts, the curve as path commands in a 1000 x 1000 box
-// and at most 250 points in the unit square for the sample dots. What it builds is bounded by
-// the plot's width, not by the number of samples.
+// every view refresh: the statistics texts, the curve as points in a 1000 x 1000 box (and, on
+// demand, as path commands) and at most 250 points in the unit square for the sample dots.
+// What it builds is bounded by the plot's width, not by the number of samples.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,9 +23,22 @@ struct ScopePoint {
     friend bool operator==(const ScopePoint&, const ScopePoint&) = default;
 };
 
+// One point of the curve in the 1000 x 1000 box, in tenths: the path commands write each
+// coordinate with one decimal, and these are those very numbers, so the plot draws what the
+// commands say without reading text.
+struct ScopePathPoint {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    friend bool operator==(const ScopePathPoint&, const ScopePathPoint&) = default;
+};
+
+// The commands of a curve: "M" for its first point and "L" for every later one, each followed
+// by " x y " with one decimal. Empty for no points.
+std::string scope_path_commands(const std::vector<ScopePathPoint>& path);
+
 struct ScopeSeriesView {
     std::string avg_text;
-    std::string path_commands;
+    std::vector<ScopePathPoint> path; // the curve; path_commands() as text
     std::string max_text;
     std::string min_text;
     std::string pattern;
@@ -35,6 +48,7 @@ struct ScopeSeriesView {
     std::string window_max_text;
     std::vector<ScopePoint> points;
     std::int32_t sample_count = 0;
+    std::string path_commands() const { return scope_path_commands(path); }
     friend bool operator==(const ScopeSeriesView&, const ScopeSeriesView&) = default;
 };
 
@@ -52,6 +66,9 @@ struct ScopeWindowEdges {
 // even), with "." whatever the process locale: the path syntax needs it and the GUI sets
 // the locale from the environment. Needs 32 bytes of room; returns the end.
 char* put_one_decimal(char* out, double value);
+
+// `value` in tenths, rounded as put_one_decimal writes it (held to the range of the type).
+std::int32_t scope_tenths(double value);
 
 // The step between the points kept of n samples: every one when there are at most 250;
 // otherwise those at 0, k, 2k, ... with k = n / 250 + 1, so 251 samples give 126 points and

@@ -218,7 +218,7 @@ TEST_F(ScopeFeatureTest, FirstMatchingSeriesTakesTheLineAndSeriesAreRebuiltEvery
     EXPECT_EQ(row(0).pattern, "sine=");
     EXPECT_EQ(row(0).sample_count, 1);
     EXPECT_EQ(row(0).avg_text, "-12");
-    EXPECT_EQ(row(0).path_commands, "M 0.0 500.0 ");
+    EXPECT_EQ(row(0).path_commands(), "M 0.0 500.0 ");
     EXPECT_EQ(row(1).pattern, "saw=");
     EXPECT_EQ(row(1).sample_count, 0);
     EXPECT_EQ(row(1).min_text, "-");

@@ -12,7 +12,7 @@ ScopeSeriesView view(const char* pattern, std::size_t points)
 {
     ScopeSeriesView v;
     v.avg_text = "1";
-    v.path_commands = "M 0.0 500.0 ";
+    v.path = {{0, 5000}};
     v.max_text = "2";
     v.min_text = "0";
     v.pattern = pattern;
@@ -41,7 +41,7 @@ TEST_F(ScopeSeriesModelTest, OneRolePerFieldInRecordOrder)
     const QHash<int, QByteArray> roles = model.roleNames();
     const QList<QByteArray> names{"avg_text",        "path_commands",   "max_text",        "min_text",
                                   "pattern",         "end_time_text",   "start_time_text", "window_min_text",
-                                  "window_max_text", "points",          "sample_count"};
+                                  "window_max_text", "points",          "sample_count",    "path"};
     ASSERT_EQ(roles.size(), names.size());
     for (int i = 0; i < names.size(); ++i)
         EXPECT_EQ(roles.value(ScopeSeriesModel::AvgTextRole + i), names[i]);
@@ -87,6 +87,21 @@ TEST_F(ScopeSeriesModelTest, SameCountRewritesRowsInPlaceOtherwiseReplacesThem)
     model.set_series({view("a=", 5), view("b=", 7)});
     ASSERT_EQ(changed.count(), 3);
     EXPECT_EQ(changed[2][0].value<QModelIndex>().row(), 1);
+
+    // A new curve alone tells its row. A row whose curve stays keeps the very same path, so
+    // that its plot has nothing to take in again.
+    ScopeSeriesView moved = view("b=", 7);
+    moved.path = {{0, 4000}, {10000, 6000}};
+    model.set_series({view("a=", 5), moved});
+    ASSERT_EQ(changed.count(), 4);
+    EXPECT_EQ(model.index(1).data(ScopeSeriesModel::PathCommandsRole), "M 0.0 400.0 L 1000.0 600.0 ");
+    const ScopeSeriesPath curve = model.at(1).path;
+    moved.avg_text = "9";
+    model.set_series({view("a=", 5), moved});
+    ASSERT_EQ(changed.count(), 5);
+    EXPECT_EQ(model.at(1).avg_text, "9");
+    EXPECT_TRUE(model.at(1).path == curve);
+    EXPECT_EQ(model.index(1).data(ScopeSeriesModel::PathRole).value<ScopeSeriesPath>(), curve);
 
     model.set_series({view("a=", 1), view("b=", 1), view("c=", 1)});
     EXPECT_EQ(reset.count(), 2);

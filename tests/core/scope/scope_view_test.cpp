@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <sstream>
 
 #include "tests/support/time_zone_override.hpp"
 
@@ -77,7 +78,7 @@ TEST_F(ScopeViewTest, PathAndPointsScaleTheWindowIntoTheBox)
     const ScopeSeriesView row = scope_series_row("v=", stats, samples, window);
     std::setlocale(LC_ALL, "C");
 
-    EXPECT_EQ(row.path_commands, "M 0.0 960.0 L 500.0 40.0 L 1000.0 500.0 ");
+    EXPECT_EQ(row.path_commands(), "M 0.0 960.0 L 500.0 40.0 L 1000.0 500.0 ");
     ASSERT_EQ(row.points.size(), 3U);
     EXPECT_EQ(row.points[0], (ScopePoint{0.0F, 0.96F}));
     EXPECT_EQ(row.points[1], (ScopePoint{0.5F, 0.04F}));
@@ -111,15 +112,26 @@ TEST_F(ScopeViewTest, OneDecimalRoundsLikeTheExactValue)
     const Case cases[] = {{0.0, "0.0"},       {0.25, "0.2"},     {0.35, "0.3"},    {0.75, "0.8"}, {999.95, "1000.0"},
                           {1000.0, "1000.0"}, {40.0, "40.0"},    {960.0, "960.0"}, {12.34, "12.3"}, {9.96, "10.0"},
                           {-0.05, "-0.1"},    {1e7 + 0.25, "10000000.2"}};
-    for (const Case& c : cases)
+    // The tenths of the curve's points are the numbers that text shows.
+    const auto tenths = [](const std::string& shown) {
+        std::string digits = shown;
+        digits.erase(digits.find('.'), 1);
+        return std::stoi(digits);
+    };
+    for (const Case& c : cases) {
         EXPECT_EQ(text(c.value), c.text) << c.value;
+        EXPECT_EQ(scope_tenths(c.value), tenths(c.text)) << c.value;
+    }
+    EXPECT_EQ(scope_path_commands({{0, 9600}, {-1, 123456}}), "M 0.0 960.0 L -0.1 12345.6 ");
     std::mt19937_64 rng(7);
     std::uniform_real_distribution<double> any(0.0, 1000.0);
     for (int i = 0; i < 200000; ++i) {
         const double v = any(rng);
         ASSERT_EQ(text(v), exact(v)) << v;
+        ASSERT_EQ(scope_tenths(v), tenths(exact(v))) << v;
         const double tie = std::round(v * 10.0) / 10.0 + 0.05; // on or next to a half
         ASSERT_EQ(text(tie), exact(tie)) << tie;
+        ASSERT_EQ(scope_tenths(tie), tenths(exact(tie))) << tie;
     }
 }
 
@@ -128,9 +140,9 @@ TEST_F(ScopeViewTest, FlatAndEmptyWindows)
     SeriesStats stats;
     const ScopeWindowEdges window{0.0, 1000.0, {}, {}, 1000};
     const ScopeSeriesView flat = row_of(stats, {{250, 7}, {750, 7}}, window);
-    EXPECT_EQ(flat.path_commands, "M 250.0 500.0 L 750.0 500.0 ");
+    EXPECT_EQ(flat.path_commands(), "M 250.0 500.0 L 750.0 500.0 ");
     const ScopeSeriesView empty = row_of(stats, {{5000, 7}}, window);
-    EXPECT_EQ(empty.path_commands, "");
+    EXPECT_EQ(empty.path_commands(), "");
     EXPECT_TRUE(empty.points.empty());
     EXPECT_EQ(empty.window_min_text, "");
     EXPECT_EQ(empty.window_max_text, "");
@@ -145,7 +157,7 @@ TEST_F(ScopeViewTest, ValuesThatRoundToOneDoubleDrawFlat)
     SeriesStats stats;
     const ScopeWindowEdges window{0.0, 1000.0, {}, {}, 1000};
     const ScopeSeriesView row = row_of(stats, {{250, 4611686018427387904}, {750, 4611686018427387905}}, window);
-    EXPECT_EQ(row.path_commands, "M 250.0 500.0 L 750.0 500.0 ");
+    EXPECT_EQ(row.path_commands(), "M 250.0 500.0 L 750.0 500.0 ");
     EXPECT_EQ(row.points, (std::vector<ScopePoint>{{0.25F, 0.5F}, {0.75F, 0.5F}}));
     EXPECT_EQ(row.window_min_text, "4611686018427387904");
     EXPECT_EQ(row.window_max_text, "4611686018427387905");
@@ -182,7 +194,7 @@ TEST_F(ScopeViewTest, PathKeepsTheFirstSmallestLargestAndLastOfEachSlice)
     const ScopeSeriesView row = scope_series_row("v=", SeriesStats(), samples, ScopeWindowEdges{0, 1000, {}, {}, 1});
     // y = (1 - (v - 1) / 8) * 920 + 40: 5 -> 500, 1 -> 960, 9 -> 40, 2 -> 845, 4 -> 615, 6 -> 385.
     // Of the first slice 3 and the second 9 go; the first 9 is the largest.
-    EXPECT_EQ(row.path_commands, "M 0.0 500.0 L 50.0 960.0 L 100.0 40.0 L 249.0 845.0 "
+    EXPECT_EQ(row.path_commands(), "M 0.0 500.0 L 50.0 960.0 L 100.0 40.0 L 249.0 845.0 "
                                  "L 500.0 615.0 L 600.0 385.0 L 1000.0 500.0 ");
     // Every sample still has its dot, and the window's extremes are those of all its samples.
     EXPECT_EQ(row.points.size(), 9U);
@@ -190,10 +202,34 @@ TEST_F(ScopeViewTest, PathKeepsTheFirstSmallestLargestAndLastOfEachSlice)
     EXPECT_EQ(row.window_max_text, "9");
 }
 
+// A path's commands read back: each coordinate's digits without the point are its tenths.
+std::vector<ScopePathPoint> path_of(const std::string& commands)
+{
+    std::vector<std::int32_t> numbers;
+    std::istringstream words(commands);
+    std::string word;
+    while (words >> word) {
+        if (word == "M" || word == "L")
+            continue;
+        word.erase(word.find('.'), 1);
+        numbers.push_back(std::stoi(word));
+    }
+    std::vector<ScopePathPoint> path;
+    for (std::size_t i = 0; i + 1 < numbers.size(); i += 2)
+        path.push_back({numbers[i], numbers[i + 1]});
+    return path;
+}
+
+struct PlainRow {
+    ScopeSeriesView row;
+    std::string commands;
+};
+
 // What the window draws, written the plainest way: the window's samples in their order, each
 // run of them in one slice (a quarter of a pixel column, counted from position 0) cut to its
-// first, smallest, largest and last (all of four or fewer), and every k-th sample a dot.
-ScopeSeriesView plain_row(const SampleWindow& window_samples, const ScopeWindowEdges& window)
+// first, smallest, largest and last (all of four or fewer), and every k-th sample a dot. The
+// path as text, and the row with the points that text names.
+PlainRow plain_row(const SampleWindow& window_samples, const ScopeWindowEdges& window)
 {
     std::vector<ScopeSamplePoint> inside;
     for (const ScopeSamplePoint& s : window_samples.samples())
@@ -202,8 +238,9 @@ ScopeSeriesView plain_row(const SampleWindow& window_samples, const ScopeWindowE
     ScopeSeriesView row;
     row.avg_text = row.min_text = row.max_text = "-";
     row.pattern = "v=";
+    std::string commands;
     if (inside.empty())
-        return row;
+        return {row, commands};
     const auto [low, high] = std::minmax_element(inside.begin(), inside.end(),
                                                  [](const auto& a, const auto& b) { return a.value < b.value; });
     row.window_min_text = std::to_string(low->value);
@@ -240,14 +277,14 @@ ScopeSeriesView plain_row(const SampleWindow& window_samples, const ScopeWindowE
             kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
         }
         for (std::size_t i : kept)
-            row.path_commands += (row.path_commands.empty() ? "M " : "L ") + text(x(inside[i])) + " " +
-                                 text(y(inside[i])) + " ";
+            commands += (commands.empty() ? "M " : "L ") + text(x(inside[i])) + " " + text(y(inside[i])) + " ";
         from = to;
     }
     const std::size_t step = inside.size() > 250 ? inside.size() / 250 + 1 : 1;
     for (std::size_t i = 0; i < inside.size(); i += step)
         row.points.push_back({static_cast<float>(x(inside[i]) / 1000.0), static_cast<float>(y(inside[i]) / 1000.0)});
-    return row;
+    row.path = path_of(commands);
+    return {row, commands};
 }
 
 TEST_F(ScopeViewTest, RowsAreThePlainRuleForOrderedAndUnorderedPositions)
@@ -279,12 +316,11 @@ TEST_F(ScopeViewTest, RowsAreThePlainRuleForOrderedAndUnorderedPositions)
         double position = 100;
         const auto check = [&](const ScopeWindowEdges& window) {
             const ScopeSeriesView row = scope_series_row("v=", SeriesStats(), samples, window);
-            const ScopeSeriesView plain = plain_row(samples, window);
-            ASSERT_EQ(row.path_commands, plain.path_commands) << window.left;
-            ASSERT_EQ(row, plain) << window.left;
-            const auto commands = std::count(row.path_commands.begin(), row.path_commands.end(), 'L') + 1;
+            const PlainRow plain = plain_row(samples, window);
+            ASSERT_EQ(row.path_commands(), plain.commands) << window.left;
+            ASSERT_EQ(row, plain.row) << window.left;
             if (c.jitter == 0) {
-                EXPECT_LE(static_cast<std::size_t>(commands), 16 * window.columns + 2);
+                EXPECT_LE(row.path.size(), 16 * window.columns + 2);
             }
         };
         // Samples come in five parts; after each the windows are drawn again, so that the
@@ -316,9 +352,9 @@ TEST_F(ScopeViewTest, ALineRateWindowHandsOver16PointsAPixelColumnAtMost)
     const ScopeRefresh view = run.refresh(0, 1148);
     EXPECT_EQ(view.series[0].sample_count, 2000000);
     EXPECT_EQ(view.series[0].points.size(), 250U); // 2,000,000 / 8,001 + 1
-    const auto commands = std::count(view.series[0].path_commands.begin(), view.series[0].path_commands.end(), 'L') + 1;
-    EXPECT_LE(commands, 16 * 1148);
-    EXPECT_GE(commands, 8 * 1148);
+    const std::size_t commands = view.series[0].path.size();
+    EXPECT_LE(commands, 16U * 1148);
+    EXPECT_GE(commands, 8U * 1148);
 }
 
 // The plot's width changing while the scope runs (the window resized): the next refresh draws
@@ -341,7 +377,7 @@ TEST_F(ScopeViewTest, AWidthChangeWhileRunningDrawsAsAFreshRunAtThatWidth)
         take(3000, 3200);
         const ScopeRefresh after = resized.refresh(0, columns);
         const ScopeRefresh expected = fresh.refresh(0, columns);
-        EXPECT_EQ(after.series[0].path_commands, expected.series[0].path_commands);
+        EXPECT_EQ(after.series[0].path, expected.series[0].path);
         EXPECT_EQ(after.series[0], expected.series[0]);
     }
 }

@@ -18,7 +18,8 @@ Item {
     required property int sample_count
     required property string window_min_text
     required property string window_max_text
-    required property string path_commands
+    // The curve's points (the record's path commands without their text).
+    required property scopeSeriesPath path
     required property var points
     // The texts under the plot: the window's start, its quarters and its end.
     property var time_labels: null
@@ -179,7 +180,7 @@ Item {
                     width: card.screen_width
                     height: card.screen_height
                     radius: 2
-                    path_commands: card.path_commands
+                    path: card.path
                     points: card.points
                     screen_centre_colour: Theme.screen_glow_centre
                     screen_edge_colour: Theme.screen_glow_edge

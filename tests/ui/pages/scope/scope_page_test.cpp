@@ -98,8 +98,8 @@ protected:
         v.sample_count = 3;
         v.window_min_text = "-4";
         v.window_max_text = "30";
-        const std::string y = std::to_string(height) + " ";
-        v.path_commands = "M 0.0 " + y + "L 500.0 " + y + "L 1000.0 " + y;
+        const auto y = static_cast<std::int32_t>(std::lround(height * 10));
+        v.path = {{0, y}, {5000, y}, {10000, y}};
         v.points = {{0.25F, static_cast<float>(height / 1000)}};
         return v;
     }

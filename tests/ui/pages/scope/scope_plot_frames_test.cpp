@@ -1,14 +1,14 @@
-// The plot of a window filled at the line rate, as a refresh hands it to the window, against
-// the plot of every sample of that window drawn from a plain reference: the same texts, the
-// same dots, and the same pixels but for the antialiasing along the curve. In both themes.
-// And a long curve, which the plot strokes in pieces, against the same points in one stroke.
+// The plot's curve against the plainest way to draw it, a stroke of the pen through every
+// sample of the window. A curve of a few dozen points looks exactly as that stroke; a window
+// filled at the line rate (noisy, smooth, a saw-tooth) differs from it only in the
+// antialiasing along its edges, in the real window as on its own, in both themes, with the
+// same texts and dots. And a long line, which the plot strokes in pieces, against one stroke.
 #include <QImage>
 #include <QPainter>
 #include <QStringListModel>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -27,12 +27,6 @@ namespace {
 
 // 2026-03-03 09:15:02.007 UTC.
 constexpr double morning_ms = 1772529302007.0;
-
-std::string one_decimal(double v)
-{
-    char buffer[64];
-    return {buffer, std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 1).ptr};
-}
 
 // What the window is to show of one series, written the plainest way: every sample of the
 // window in the path, every k-th of them a dot.
@@ -69,67 +63,57 @@ ScopeSeriesView every_sample(const ScopeRun::Series& series, const ScopeWindowEd
         const double px = (inside[i].position - left) / window.span * 1000.0;
         const double py =
             wmax > wmin ? (1.0 - (static_cast<double>(inside[i].value) - wmin) / (wmax - wmin)) * 920.0 + 40.0 : 500.0;
-        row.path_commands += (i == 0 ? "M " : "L ") + one_decimal(px) + " " + one_decimal(py) + " ";
+        row.path.push_back({scope_tenths(px), scope_tenths(py)});
         if (i % step == 0)
             row.points.push_back({static_cast<float>(px / 1000.0), static_cast<float>(py / 1000.0)});
     }
     return row;
 }
 
-class ScopePlotFramesTest : public MainWindowFixture {
-protected:
-    ~ScopePlotFramesTest() override
-    {
-        state.set_scope_series(nullptr);
-        state.set_scope_time_labels(nullptr);
-        settle();
-    }
+// The curve of `path` stroked the plain way with the plot's pen, onto `image` inside `screen`.
+void stroke_every_point(QImage& image, const QRect& screen, const std::vector<ScopePathPoint>& path, const QColor& colour)
+{
+    QPolygonF line;
+    for (const ScopePathPoint& p : path)
+        line << QPointF(p.x / 10.0 * screen.width() / 1000.0, p.y / 10.0 * screen.height() / 1000.0);
+    QPainter painter(&image);
+    painter.setClipRect(screen);
+    painter.translate(screen.topLeft());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 2.0));
+    ScopePlot::stroke_in_pieces(&painter, line);
+}
 
-    void open_scope()
-    {
-        show_window(1200, 760);
-        click(item("scopeTab"));
-        settle();
-        ASSERT_NE(item("scopePage"), nullptr);
-        state.set_scope_series(&series);
-        state.set_scope_time_labels(&labels);
-    }
+using Signal = std::function<double(double at_ms, std::size_t n)>;
 
-    QImage frame_of(const ScopeSeriesView& view)
-    {
-        series.set_series({view});
-        settle();
-        return grab();
-    }
-
-    TimeZoneOverride utc;
-    ScopeSeriesModel series;
-    QStringListModel labels;
-};
+// A slow sine with a fast ripple and noise on it, a step, and lone spikes either way that only
+// one sample in thousands carries.
+Signal noisy_sine(double ms)
+{
+    auto rng = std::make_shared<std::mt19937>(35);
+    return [rng, ms](double at, std::size_t n) {
+        std::uniform_int_distribution<int> noise(-40, 40);
+        double v = 800 * std::sin(2 * std::numbers::pi * at / 6000) + 150 * std::sin(2 * std::numbers::pi * at / 37);
+        v += noise(*rng);
+        if (at > ms * 2 / 5 && at < ms / 2)
+            v += 600;
+        if (n % 7919 == 0)
+            v += 2500;
+        if (n % 12007 == 0)
+            v -= 2200;
+        return v;
+    };
+}
 
 // A board counter at the line rate: 20 samples a millisecond (20,000 a second) for the whole
-// window and a little more, so that the window slides. A slow sine with a fast ripple and
-// noise on it, a step, and lone spikes either way that only one sample in thousands carries.
-void feed_line_rate(ScopeRun& run, double seconds)
+// window and a little more, so that the window slides.
+void feed_line_rate(ScopeRun& run, double seconds, const Signal& signal)
 {
-    std::mt19937 rng(35);
-    std::uniform_int_distribution<int> noise(-40, 40);
     const auto ms = static_cast<int>(seconds * 1000) + 700;
     std::size_t n = 0;
-    for (int t = 0; t < ms; ++t) {
-        for (int k = 0; k < 20; ++k, ++n) {
-            const double at = t + k / 20.0;
-            double v = 800 * std::sin(2 * std::numbers::pi * at / 6000) + 150 * std::sin(2 * std::numbers::pi * at / 37);
-            v += noise(rng);
-            if (t > ms * 2 / 5 && t < ms / 2)
-                v += 600;
-            if (n % 7919 == 0)
-                v += 2500;
-            if (n % 12007 == 0)
-                v -= 2200;
-            run.take_line(morning_ms + t, "[Core0] sine=" + std::to_string(std::lround(v)));
-        }
-    }
+    for (int t = 0; t < ms; ++t)
+        for (int k = 0; k < 20; ++k, ++n)
+            run.take_line(morning_ms + t, "[Core0] sine=" + std::to_string(std::lround(signal(t + k / 20.0, n))));
 }
 
 // Whether a curve reaches (x, y) or one of its eight neighbours.
@@ -190,13 +174,121 @@ int expect_same_but_antialiasing(const QImage& a, const QImage& b, const QImage&
     return differing;
 }
 
+// A plot on its own, painted as the software renderer has it paint: onto a cleared image of
+// its size. The face and graticule in the day theme's colours.
+struct LonePlot {
+    explicit LonePlot(QSizeF size) { plot.setSize(size); }
+    QImage painted()
+    {
+        QImage image(plot.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        plot.paint(&painter);
+        return image;
+    }
+    QRect screen() const { return QRect(QPoint(0, 0), plot.size().toSize()); }
+    ScopePlot plot;
+};
+
+const QColor day_curve("#D98A00");
+
+// A few dozen samples, as a slow counter gives them: the plot draws exactly what one stroke
+// of the pen through them draws, whether the curve came as points or as commands.
+TEST(ScopePlotLook, AFewSamplesDrawExactlyAsOneStrokeThroughThem)
+{
+    const std::vector<std::pair<const char*, std::function<double(int)>>> curves = {
+        {"zigzag", [](int i) { return i % 2 == 0 ? 100.0 : 900.0; }},
+        {"spikes on a flat line", [](int i) { return i % 9 == 4 ? 40.0 : 700.0; }},
+        {"step", [](int i) { return i < 20 ? 960.0 : 40.0; }},
+        {"sine", [](int i) { return 500 + 460 * std::sin(i / 4.0); }},
+        {"flat", [](int) { return 500.0; }},
+    };
+    for (const std::size_t samples : {std::size_t{2}, std::size_t{37}, std::size_t{60}}) {
+        for (const auto& [what, height] : curves) {
+            SCOPED_TRACE(std::string(what) + ", " + std::to_string(samples) + " samples");
+            std::vector<ScopePathPoint> path;
+            for (std::size_t i = 0; i < samples; ++i) {
+                const double x = 30 + 940.0 * static_cast<double>(i) / static_cast<double>(samples - 1);
+                path.push_back({scope_tenths(x), scope_tenths(height(static_cast<int>(i)))});
+            }
+            LonePlot lone(QSizeF(1148, 132));
+            const QImage without = lone.painted();
+            QImage stroke = without;
+            stroke_every_point(stroke, lone.screen(), path, day_curve);
+            lone.plot.set_path(ScopeSeriesPath(path));
+            EXPECT_EQ(lone.painted(), stroke);
+            lone.plot.set_path_commands(QString::fromStdString(scope_path_commands(path)));
+            EXPECT_EQ(lone.painted(), stroke);
+        }
+    }
+}
+
+// Ten seconds at the line rate, 200,000 samples, noisy, smooth and a saw-tooth that climbs
+// from 0 to 99 and falls back every 5 ms: the window's curve as the refresh hands it over
+// against every sample of it stroked.
+TEST(ScopePlotLook, AWindowFullAtTheLineRateCoversWhatEverySampleStrokedCovers)
+{
+    const std::vector<std::pair<const char*, Signal>> inputs = {
+        {"noisy", noisy_sine(10700)},
+        {"smooth", [](double at, std::size_t) { return 1000 * std::sin(at / 1500); }},
+        {"saw-tooth", [](double, std::size_t n) { return static_cast<double>(n % 100); }},
+    };
+    for (const auto& [what, signal] : inputs) {
+        SCOPED_TRACE(what);
+        ScopeRun run(ScopeSetup{{"sine="}, std::nullopt, 10});
+        feed_line_rate(run, 10, signal);
+        const ScopeRefresh view = run.refresh(0, 1148);
+        const ScopeSeriesView plain = every_sample(run.series()[0], view.window);
+        ASSERT_GT(plain.path.size(), 200000U);
+        LonePlot lone(QSizeF(1148, 132));
+        const QImage without = lone.painted();
+        QImage stroke = without;
+        stroke_every_point(stroke, lone.screen(), plain.path, day_curve);
+        lone.plot.set_path(ScopeSeriesPath(view.series[0].path));
+        const int differing =
+            expect_same_but_antialiasing(stroke, lone.painted(), without, lone.screen(), day_curve);
+        std::printf("%s: %d pixels differ by their antialiasing\n", what, differing);
+    }
+}
+
+class ScopePlotFramesTest : public MainWindowFixture {
+protected:
+    ~ScopePlotFramesTest() override
+    {
+        state.set_scope_series(nullptr);
+        state.set_scope_time_labels(nullptr);
+        settle();
+    }
+
+    void open_scope()
+    {
+        show_window(1200, 760);
+        click(item("scopeTab"));
+        settle();
+        ASSERT_NE(item("scopePage"), nullptr);
+        state.set_scope_series(&series);
+        state.set_scope_time_labels(&labels);
+    }
+
+    QImage frame_of(const ScopeSeriesView& view)
+    {
+        series.set_series({view});
+        settle();
+        return grab();
+    }
+
+    TimeZoneOverride utc;
+    ScopeSeriesModel series;
+    QStringListModel labels;
+};
+
 TEST_F(ScopePlotFramesTest, AWindowFullAtTheLineRateDrawsAsEverySampleWould)
 {
     ASSERT_NO_FATAL_FAILURE(open_scope());
     for (double seconds : {10.0, 100.0}) {
         SCOPED_TRACE(seconds);
         ScopeRun run(ScopeSetup{{"sine="}, std::nullopt, static_cast<std::uint32_t>(seconds)});
-        feed_line_rate(run, seconds);
+        feed_line_rate(run, seconds, noisy_sine(seconds * 1000 + 700));
         // The window tells the controller how many pixel columns a plot screen has.
         const int columns = state.scope_plot_columns();
         ASSERT_EQ(columns, 1148);
@@ -206,19 +298,23 @@ TEST_F(ScopePlotFramesTest, AWindowFullAtTheLineRateDrawsAsEverySampleWould)
         const ScopeSeriesView plain = every_sample(run.series()[0], view.window);
         // Every text and every dot as the plain way has them.
         ScopeSeriesView texts = shown;
-        texts.path_commands = plain.path_commands;
+        texts.path = plain.path;
         EXPECT_EQ(texts, plain);
         // Four points a quarter of a pixel column at most, where the plain way has 20,000 a second.
-        const auto commands = std::count(shown.path_commands.begin(), shown.path_commands.end(), 'L') + 1;
-        EXPECT_LE(commands, 16 * columns);
+        EXPECT_LE(shown.path.size(), 16U * columns);
 
-        // The curves alone, then with the dots on top.
+        // The curves alone (without the value labels, which stand over them), then with the
+        // dots on top.
         ScopeSeriesView plain_curve = plain;
         plain_curve.points.clear();
+        plain_curve.window_min_text.clear();
+        plain_curve.window_max_text.clear();
         ScopeSeriesView shown_curve = shown;
         shown_curve.points.clear();
+        shown_curve.window_min_text.clear();
+        shown_curve.window_max_text.clear();
         ScopeSeriesView blank = plain_curve;
-        blank.path_commands.clear();
+        blank.path.clear();
         frame_of(blank);
         QQuickItem* plot = item("scopePlot");
         ASSERT_NE(plot, nullptr);
@@ -227,13 +323,17 @@ TEST_F(ScopePlotFramesTest, AWindowFullAtTheLineRateDrawsAsEverySampleWould)
         for (bool day : {true, false}) {
             SCOPED_TRACE(day ? "day" : "night");
             set_day(day);
-            const QImage every_curve = frame_of(plain_curve);
-            const QImage thinned_curve = frame_of(shown_curve);
+            const QColor colour = day ? day_curve : QColor("#FFE600");
             const QImage without = frame_of(blank);
-            const int differing = expect_same_but_antialiasing(every_curve, thinned_curve, without, screen,
-                                                               day ? QColor("#D98A00") : QColor("#FFE600"));
+            const QImage thinned_curve = frame_of(shown_curve);
+            QImage stroke = without;
+            stroke_every_point(stroke, screen, plain.path, colour);
+            const int differing = expect_same_but_antialiasing(stroke, thinned_curve, without, screen, colour);
             std::printf("%.0f s window, %s: %d pixels differ by their antialiasing\n", seconds, day ? "day" : "night",
                         differing);
+            // Every sample handed to the plot draws the same as the thinned curve.
+            const QImage every_curve = frame_of(plain_curve);
+            expect_same_but_antialiasing(every_curve, thinned_curve, without, screen, colour);
             // The dots are the same, so with them the frames differ only where the curves do
             // (in one theme: the other draws the same shapes in other colours).
             if (!day)
@@ -251,13 +351,13 @@ TEST_F(ScopePlotFramesTest, AWindowFullAtTheLineRateDrawsAsEverySampleWould)
     }
 }
 
-// A long curve, which the plot draws in pieces, against the same points drawn as one stroke
-// with the plot's pen: the same pixels but for the antialiasing of the segments two pieces
-// share. A dense band at the line rate, a smooth curve and one that goes back and forth.
+// A long curve against the same points drawn as one stroke with the plot's pen: in pieces,
+// and as the plot draws it (filling what the strokes cover where the points crowd, stroking in
+// pieces where the line goes back), the same pixels but for the antialiasing. A dense band at
+// the line rate, a smooth curve and one that goes back and forth.
 TEST(ScopePlotPieces, ALongCurveDrawsAsOneStrokeWould)
 {
     const QSizeF size(1148, 132);
-    const QColor curve_colour("#D98A00");
     std::mt19937 rng(35);
     std::uniform_real_distribution<double> noise(-1, 1);
     const std::vector<std::pair<const char*, std::function<QPointF(int, int)>>> curves = {
@@ -272,44 +372,34 @@ TEST(ScopePlotPieces, ALongCurveDrawsAsOneStrokeWould)
     for (const auto& [what, at] : curves) {
         SCOPED_TRACE(what);
         constexpr int n = 6000;
-        QString commands;
-        QPolygonF line;
+        std::vector<ScopePathPoint> path;
         for (int i = 0; i < n; ++i) {
             const QPointF p = at(i, n);
-            commands += QStringLiteral("%1 %2 %3 ")
-                            .arg(QLatin1String(i == 0 ? "M" : "L"))
-                            .arg(p.x(), 0, 'f', 1)
-                            .arg(p.y(), 0, 'f', 1);
-            line << QPointF(QString::number(p.x(), 'f', 1).toDouble() * size.width() / 1000,
-                            QString::number(p.y(), 'f', 1).toDouble() * size.height() / 1000);
+            path.push_back({scope_tenths(p.x()), scope_tenths(p.y())});
         }
-        ScopePlot plot;
-        plot.setSize(size);
-        for (auto set : {&ScopePlot::set_screen_centre_colour, &ScopePlot::set_screen_edge_colour,
-                         &ScopePlot::set_major_colour, &ScopePlot::set_centre_colour, &ScopePlot::set_minor_colour})
-            (plot.*set)(Qt::white);
-        plot.set_curve_colour(curve_colour);
-        const auto painted = [&] {
-            QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            QPainter painter(&image);
-            plot.paint(&painter);
-            return image;
-        };
-        const QImage without = painted();
-        plot.set_path_commands(commands);
-        ASSERT_EQ(plot.curve().points.size(), static_cast<std::size_t>(n));
-        const QImage pieces = painted();
+        QPolygonF line;
+        for (const ScopePathPoint& p : path)
+            line << QPointF(p.x / 10.0 * size.width() / 1000, p.y / 10.0 * size.height() / 1000);
+        LonePlot lone(size);
+        const QImage without = lone.painted();
+        lone.plot.set_path(ScopeSeriesPath(path));
+        ASSERT_EQ(lone.plot.curve().points.size(), static_cast<std::size_t>(n));
+        const QImage plotted = lone.painted();
         QImage one_stroke = without;
-        {
-            QPainter painter(&one_stroke);
+        QImage pieces = without;
+        for (QImage* image : {&one_stroke, &pieces}) {
+            QPainter painter(image);
             painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(QPen(curve_colour, 2.0));
-            painter.drawPolyline(line);
+            painter.setPen(QPen(day_curve, 2.0));
+            if (image == &pieces)
+                ScopePlot::stroke_in_pieces(&painter, line);
+            else
+                painter.drawPolyline(line);
         }
-        const int differing =
-            expect_same_but_antialiasing(one_stroke, pieces, without, QRect(QPoint(0, 0), size.toSize()), curve_colour);
-        std::printf("%s: %d pixels differ by their antialiasing\n", what, differing);
+        const int differing = expect_same_but_antialiasing(one_stroke, pieces, without, lone.screen(), day_curve);
+        const int plot_differing = expect_same_but_antialiasing(one_stroke, plotted, without, lone.screen(), day_curve);
+        std::printf("%s: %d pixels differ by their antialiasing in pieces, %d as plotted\n", what, differing,
+                    plot_differing);
     }
 }
 
