@@ -49,9 +49,13 @@ void ScopeStrokeBand::cover(const QPolygonF& line, double pen_width)
     // Each segment is a rectangle as wide as the pen; where two meet at an angle, the bevel
     // fills the wedge on the outer side (on the inner side the rectangles overlap). A wedge
     // thinner than a fiftieth of a pixel (a turn of a few degrees, or back almost the way it
-    // came) is left out.
+    // came) is left out. The rectangle of a steep segment stands all but upright: its bounds
+    // reach past its slanted ends by an eighth of a pixel at most, and are taken instead,
+    // together with those of the steep segments next to it that stand within an eighth of a
+    // pixel across; a noisy signal's segments up and down a pixel column are nearly all such.
     QPointF previous_normal;
     bool joined = false;
+    Box upright;
     QPointF a = first;
     for (qsizetype i = 1; i < n; ++i) {
         const QPointF b = i == n - 1 ? last : line[i];
@@ -60,8 +64,23 @@ void ScopeStrokeBand::cover(const QPolygonF& line, double pen_width)
         if (length == 0)
             continue;
         const QPointF normal(-d.y() * half / length, d.x() * half / length);
-        const QPointF rectangle[] = {a + normal, b + normal, b - normal, a - normal};
-        add_convex(rectangle, 4);
+        if (std::abs(d.y()) >= 8 * std::abs(d.x())) {
+            const double across = std::abs(normal.x());
+            const double along = std::abs(normal.y());
+            const Box box{std::min(a.x(), b.x()) - across, std::max(a.x(), b.x()) + across,
+                          std::min(a.y(), b.y()) - along, std::max(a.y(), b.y()) + along};
+            if (upright.top <= upright.bottom && std::abs(box.left - upright.left) <= 0.125 &&
+                std::abs(box.right - upright.right) <= 0.125) {
+                upright = {std::min(upright.left, box.left), std::max(upright.right, box.right),
+                           std::min(upright.top, box.top), std::max(upright.bottom, box.bottom)};
+            } else {
+                add_box(upright);
+                upright = box;
+            }
+        } else {
+            const QPointF rectangle[] = {a + normal, b + normal, b - normal, a - normal};
+            add_convex(rectangle, 4);
+        }
         if (joined) {
             const double turn = previous_normal.x() * normal.y() - previous_normal.y() * normal.x();
             if (std::abs(turn) > 0.04 * half * half) {
@@ -74,6 +93,22 @@ void ScopeStrokeBand::cover(const QPolygonF& line, double pen_width)
         previous_normal = normal;
         joined = true;
         a = b;
+    }
+    add_box(upright);
+}
+
+void ScopeStrokeBand::add_box(const Box& box)
+{
+    if (!(box.top <= box.bottom))
+        return;
+    const auto slot_count = static_cast<std::ptrdiff_t>(top_.size());
+    const auto first = std::max<std::ptrdiff_t>(
+        0, static_cast<std::ptrdiff_t>(std::ceil((box.left - origin_) * slots_per_pixel - 0.5)));
+    const auto last = std::min<std::ptrdiff_t>(
+        slot_count - 1, static_cast<std::ptrdiff_t>(std::floor((box.right - origin_) * slots_per_pixel - 0.5)));
+    for (auto k = static_cast<std::size_t>(first); static_cast<std::ptrdiff_t>(k) <= last; ++k) {
+        top_[k] = std::min(top_[k], box.top);
+        bottom_[k] = std::max(bottom_[k], box.bottom);
     }
 }
 

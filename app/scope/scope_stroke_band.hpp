@@ -33,6 +33,14 @@ public:
     QRect paint(QImage& image, QRgb colour);
 
 private:
+    // An upright rectangle; none while top > bottom.
+    struct Box {
+        double left = 0;
+        double right = 0;
+        double top = 1;
+        double bottom = 0;
+    };
+    void add_box(const Box& box);
     void add_convex(const QPointF* corners, int count);
     // Adds `weight` times the part of each row that [top, bottom) covers.
     void add_span(double top, double bottom, float weight);
