@@ -176,18 +176,23 @@ int expect_same_but_antialiasing(const QImage& a, const QImage& b, const QImage&
 
 // A plot on its own, painted as the software renderer has it paint: onto a cleared image of
 // its size. The face and graticule in the day theme's colours.
+// `density` device pixels a logical one, as on a high-density screen.
 struct LonePlot {
-    explicit LonePlot(QSizeF size) { plot.setSize(size); }
+    explicit LonePlot(QSizeF size, double pixels_a_point = 1) : density(pixels_a_point) { plot.setSize(size); }
     QImage painted()
     {
-        QImage image(plot.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        QImage image((plot.size() * density).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(density);
         image.fill(Qt::transparent);
         QPainter painter(&image);
         plot.paint(&painter);
         return image;
     }
+    // The screen in logical and in device pixels.
     QRect screen() const { return QRect(QPoint(0, 0), plot.size().toSize()); }
+    QRect pixels() const { return QRect(QPoint(0, 0), (plot.size() * density).toSize()); }
     ScopePlot plot;
+    double density;
 };
 
 const QColor day_curve("#D98A00");
@@ -225,7 +230,10 @@ TEST(ScopePlotLook, AFewSamplesDrawExactlyAsOneStrokeThroughThem)
 
 // Ten seconds at the line rate, 200,000 samples, noisy, smooth and a saw-tooth that climbs
 // from 0 to 99 and falls back every 5 ms: the window's curve as the refresh hands it over
-// against every sample of it stroked.
+// against every sample of it stroked. And on a screen of two device pixels a logical one
+// (where the window thins the curve to twice the columns), against the points handed over
+// stroked: there a stroke through all 200,000 samples reaches pixels that neither the thinned
+// points stroked nor every sample painted reach.
 TEST(ScopePlotLook, AWindowFullAtTheLineRateCoversWhatEverySampleStrokedCovers)
 {
     const std::vector<std::pair<const char*, Signal>> inputs = {
@@ -234,20 +242,23 @@ TEST(ScopePlotLook, AWindowFullAtTheLineRateCoversWhatEverySampleStrokedCovers)
         {"saw-tooth", [](double, std::size_t n) { return static_cast<double>(n % 100); }},
     };
     for (const auto& [what, signal] : inputs) {
-        SCOPED_TRACE(what);
         ScopeRun run(ScopeSetup{{"sine="}, std::nullopt, 10});
         feed_line_rate(run, 10, signal);
-        const ScopeRefresh view = run.refresh(0, 1148);
-        const ScopeSeriesView plain = every_sample(run.series()[0], view.window);
-        ASSERT_GT(plain.path.size(), 200000U);
-        LonePlot lone(QSizeF(1148, 132));
-        const QImage without = lone.painted();
-        QImage stroke = without;
-        stroke_every_point(stroke, lone.screen(), plain.path, day_curve);
-        lone.plot.set_path(ScopeSeriesPath(view.series[0].path));
-        const int differing =
-            expect_same_but_antialiasing(stroke, lone.painted(), without, lone.screen(), day_curve);
-        std::printf("%s: %d pixels differ by their antialiasing\n", what, differing);
+        for (const double density : {1.0, 2.0}) {
+            SCOPED_TRACE(std::string(what) + (density > 1 ? ", two pixels a point" : ""));
+            const ScopeRefresh view = run.refresh(0, static_cast<std::size_t>(1148 * density));
+            const ScopeSeriesView plain = every_sample(run.series()[0], view.window);
+            ASSERT_GT(plain.path.size(), 200000U);
+            LonePlot lone(QSizeF(1148, 132), density);
+            const QImage without = lone.painted();
+            QImage stroke = without;
+            stroke_every_point(stroke, lone.screen(), density > 1 ? view.series[0].path : plain.path, day_curve);
+            lone.plot.set_path(ScopeSeriesPath(view.series[0].path));
+            const int differing =
+                expect_same_but_antialiasing(stroke, lone.painted(), without, lone.pixels(), day_curve);
+            std::printf("%s at %.0f pixels a point: %d pixels differ by their antialiasing\n", what, density,
+                        differing);
+        }
     }
 }
 
