@@ -665,6 +665,8 @@ int main(int argc, char** argv)
             measure_menu(result);
         });
         state.stop_scope();
+        // The tab again: back to the log, as before the next case.
+        QMetaObject::invokeMethod(window, "select_page", Q_ARG(QVariant, 3));
     }
     const double load_after = load_average();
     controller.shut_down();
