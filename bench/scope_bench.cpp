@@ -2,7 +2,9 @@
 // tick takes) against six patterns, with and without the CSV log (and with the log's write
 // calls alone, the least it can cost), and the view refresh of six series holding 10,000
 // samples each, and 2,000,000 each (a 100 s window at the line rate). Both run on the UI
-// thread inside a 33 ms tick, so each should stay under 5 ms.
+// thread inside a 33 ms tick, so each should stay under 5 ms. Then the plots: painting them,
+// and a refresh with the painting of every card on a full window, from the samples to the
+// pixels.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>

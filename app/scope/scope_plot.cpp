@@ -260,20 +260,8 @@ void ScopePlot::stroke_in_pieces(QPainter* painter, const QPolygonF& line)
         painter->drawPolyline(line);
         return;
     }
-    // The direction a square cap goes out: from the first point that differs from the end.
-    const double half = painter->pen().widthF() / 2;
-    const auto out_from = [half](const QPointF& end, const QPointF& inner) {
-        const QPointF d = end - inner;
-        const double length = std::hypot(d.x(), d.y());
-        return end + d * (half / length);
-    };
-    qsizetype inner_first = 1;
-    while (inner_first < n && line[inner_first] == line[0])
-        ++inner_first;
-    qsizetype inner_last = n - 2;
-    while (inner_last >= 0 && line[inner_last] == line[n - 1])
-        --inner_last;
-    if (inner_first == n || inner_last < 0) {
+    const std::optional<std::pair<QPointF, QPointF>> ends = square_cap_ends(line, painter->pen().widthF());
+    if (!ends) {
         painter->drawPolyline(line);
         return;
     }
@@ -288,11 +276,11 @@ void ScopePlot::stroke_in_pieces(QPainter* painter, const QPolygonF& line)
         const qsizetype end = std::min(n, from + piece + 1);
         part.clear();
         if (start == 0 && pen.capStyle() == Qt::SquareCap)
-            part << out_from(line[0], line[inner_first]);
+            part << ends->first;
         for (qsizetype i = start; i < end; ++i)
             part << line[i];
         if (end == n && pen.capStyle() == Qt::SquareCap)
-            part << out_from(line[n - 1], line[inner_last]);
+            part << ends->second;
         painter->drawPolyline(part);
     }
     painter->setPen(pen);

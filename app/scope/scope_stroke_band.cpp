@@ -15,6 +15,26 @@ double slot_middle(int origin, std::ptrdiff_t slot) { return origin + (static_ca
 
 } // namespace
 
+std::optional<std::pair<QPointF, QPointF>> square_cap_ends(const QPolygonF& line, double pen_width)
+{
+    const qsizetype n = line.size();
+    qsizetype inner_first = 1;
+    while (inner_first < n && line[inner_first] == line[0])
+        ++inner_first;
+    if (inner_first >= n)
+        return std::nullopt;
+    qsizetype inner_last = n - 2;
+    while (line[inner_last] == line[n - 1])
+        --inner_last;
+    const double half = pen_width / 2;
+    const auto out_from = [half](const QPointF& end, const QPointF& inner) {
+        const QPointF d = end - inner;
+        const double length = std::hypot(d.x(), d.y());
+        return end + d * (half / length);
+    };
+    return std::pair(out_from(line[0], line[inner_first]), out_from(line[n - 1], line[inner_last]));
+}
+
 void ScopeStrokeBand::cover(const QPolygonF& line, double pen_width)
 {
     top_.clear();
@@ -23,24 +43,12 @@ void ScopeStrokeBand::cover(const QPolygonF& line, double pen_width)
     const double half = pen_width / 2;
     if (n < 2 || !(half > 0))
         return;
-    // The square caps: the ends reach half the pen's width further out, away from the first
-    // point that differs from them.
-    qsizetype inner_first = 1;
-    while (inner_first < n && line[inner_first] == line[0])
-        ++inner_first;
-    if (inner_first == n)
+    const std::optional<std::pair<QPointF, QPointF>> ends = square_cap_ends(line, pen_width);
+    if (!ends)
         return; // every point the same: nothing to stroke
-    qsizetype inner_last = n - 2;
-    while (line[inner_last] == line[n - 1])
-        --inner_last;
-    const auto out_from = [half](const QPointF& end, const QPointF& inner) {
-        const QPointF d = end - inner;
-        return end + d * (half / std::sqrt(d.x() * d.x() + d.y() * d.y()));
-    };
-    const QPointF first = out_from(line[0], line[inner_first]);
-    const QPointF last = out_from(line[n - 1], line[inner_last]);
+    const auto [first, last] = *ends;
 
-    // The slot_count reach past both ends by the pen's width, caps included.
+    // The slots reach past both ends by the pen's width, caps included.
     origin_ = static_cast<int>(std::floor(line[0].x() - pen_width));
     const auto columns = static_cast<std::size_t>(std::ceil(line[n - 1].x() + pen_width) - origin_) + 1;
     top_.assign(columns * slots_per_pixel, std::numeric_limits<double>::infinity());

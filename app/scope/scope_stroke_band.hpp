@@ -16,9 +16,16 @@
 #include <QRgb>
 
 #include <cstddef>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace kelvo {
+
+// Where the square caps of `line` stroked `pen_width` wide end: each end of the line moved
+// half the pen's width further out, away from the first point that differs from it. None when
+// the line has fewer than two points or all of them are the same.
+std::optional<std::pair<QPointF, QPointF>> square_cap_ends(const QPolygonF& line, double pen_width);
 
 class ScopeStrokeBand {
 public:
