@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "app/controller/controller_feature.hpp"
+#include "app/feature/controller_feature.hpp"
 #include "app/state/bool_list_model.hpp"
 #include "core/history/history_list.hpp"
 #include "core/history/recall_list.hpp"

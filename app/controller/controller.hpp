@@ -19,17 +19,17 @@
 #include <variant>
 #include <vector>
 
-#include "app/desktop/desktop.hpp"
-#include "app/controller/controller_environment.hpp"
-#include "app/controller/controller_feature.hpp"
-#include "app/log_view/log_view.hpp"
 #include "app/command_line/command_line.hpp"
+#include "app/desktop/desktop.hpp"
+#include "app/feature/controller_environment.hpp"
+#include "app/feature/controller_feature.hpp"
 #include "app/serial/serial_worker.hpp"
 #include "app/state/app_state.hpp"
 
 namespace kelvo {
 
 class ChipFeature;
+class LogView;
 class LogViewFeature;
 class PortFeature;
 class SettingsFeature;

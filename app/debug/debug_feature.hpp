@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/controller/controller_feature.hpp"
+#include "app/feature/controller_feature.hpp"
 #include "app/state/bool_list_model.hpp"
 #include "core/register/pending_register_read.hpp"
 #include "core/register/register_type.hpp"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/controller/controller_feature.hpp"
+#include "app/feature/controller_feature.hpp"
 #include "core/efuse/efuse_job.hpp"
 #include "core/efuse/efuse_job_output.hpp"
 

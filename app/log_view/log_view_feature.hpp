@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/controller/controller_feature.hpp"
+#include "app/feature/controller_feature.hpp"
 #include "app/log_view/log_selection.hpp"
 #include "app/log_view/log_view.hpp"
 #include "app/serial/row_buffer.hpp"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/controller/controller_feature.hpp"
+#include "app/feature/controller_feature.hpp"
 #include "core/serial/port_list.hpp"
 
 namespace kelvo {

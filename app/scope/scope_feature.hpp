@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/controller/controller_feature.hpp"
+#include "app/feature/controller_feature.hpp"
 #include "app/scope/scope_series_model.hpp"
 #include "app/serial/channel.hpp"
 #include "core/scope/scope_csv_writer.hpp"

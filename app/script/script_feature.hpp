@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "app/feature/controller_feature.hpp"
 #include "app/script/auto_log.hpp"
-#include "app/controller/controller_feature.hpp"
 #include "core/script/script_runner.hpp"
 
 namespace kelvo {

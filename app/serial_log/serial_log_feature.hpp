@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/controller/controller_feature.hpp"
+#include "app/feature/controller_feature.hpp"
 
 namespace kelvo {
 

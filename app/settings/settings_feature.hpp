@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "app/controller/controller_feature.hpp"
 #include "app/command_line/command_line.hpp"
+#include "app/feature/controller_feature.hpp"
 #include "core/settings/settings_file.hpp"
 #include "core/settings/settings_texts.hpp"
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/controller/controller_feature.hpp"
+#include "app/feature/controller_feature.hpp"
 #include "app/window/window_close_filter.hpp"
 
 namespace kelvo {

@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/log_view/log_view.hpp"
 #include "core/settings/settings_file.hpp"
 #include "core/files/buffered_file.hpp"
 #include "tests/app/support/controller_harness.hpp"

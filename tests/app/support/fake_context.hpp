@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/controller/controller_feature.hpp"
+#include "app/feature/controller_feature.hpp"
 #include "app/port/port_feature.hpp"
 #include "tests/app/support/fake_desktop.hpp"
 #include "tests/support/temp_dir.hpp"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/desktop/desktop.hpp"
-#include "app/controller/controller_environment.hpp"
+#include "app/feature/controller_environment.hpp"
 #include "app/serial/serial_types.hpp"
 #include "app/state/app_state.hpp"
 #include "core/dispatch/chip_tables.hpp"
