@@ -4,15 +4,15 @@
 
 #include <filesystem>
 
-#include "core/history/history_file.hpp"
+#include "app/text/qt_text.hpp"
 #include "core/dispatch/line_text.hpp"
+#include "core/history/history_file.hpp"
 #include "core/files/local_time.hpp"
 #include "core/files/regular_file.hpp"
 
 namespace kelvo {
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 std::filesystem::path to_path(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "app/serial_log/serial_log_feature.hpp"
 #include "app/settings/settings_feature.hpp"
 #include "app/window/window_feature.hpp"
+#include "core/dispatch/send_echo.hpp"
 #include "core/files/broken_pipe.hpp"
 
 namespace kelvo {
@@ -136,7 +137,7 @@ void Controller::poll_worker()
         for (const SharedLines& read : reads) {
             for (std::size_t i = 0; i < read->size(); ++i) {
                 std::string text = read->prefixed(i);
-                if (!is_echo_line(text))
+                if (!is_send_echo(text))
                     for (auto& feature : features_)
                         feature->on_line(text, now);
                 batch.push_back(std::move(text));

@@ -85,7 +85,4 @@ public:
     virtual void after_tick(std::uint32_t /*tick*/) {}
 };
 
-// A tracked send's echo on the line sink: NUL "SENT:" and the id.
-inline bool is_echo_line(const std::string& text) { return text.size() >= 6 && text.compare(0, 6, std::string("\0SENT:", 6)) == 0; }
-
 } // namespace kelvo

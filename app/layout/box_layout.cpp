@@ -9,8 +9,9 @@ namespace {
 // Shares smaller than this are rounding noise, not length left to hand out.
 constexpr double epsilon = 1e-9;
 
-// Sums that reach "no maximum" stay there instead of growing past the largest float.
-double saturating_add(double a, double b) { return std::min(a + b, unbounded_length); }
+// Maxima summed: a sum that reaches "no maximum" stays there instead of growing past the
+// largest float. Not an overflow guard: a double sum of floats never overflows.
+double capped_length_sum(double a, double b) { return std::min(a + b, unbounded_length); }
 
 double clamp_preferred(const SizeConstraint& c)
 {
@@ -85,7 +86,7 @@ SizeConstraint box_constraint_along(const std::vector<SizeConstraint>& cells, co
     for (const SizeConstraint& c : cells) {
         out.minimum += c.minimum;
         out.preferred += clamp_preferred(c);
-        out.maximum = saturating_add(out.maximum, effective_maximum(c));
+        out.maximum = capped_length_sum(out.maximum, effective_maximum(c));
         out.stretch += c.stretch;
     }
     out.maximum = box.alignment == BoxAlignment::Stretch ? std::max(out.maximum, out.minimum) : unbounded_length;
@@ -107,7 +108,7 @@ SizeConstraint box_constraint_across(const std::vector<SizeConstraint>& cells, c
     maximum = std::max(maximum, minimum);
     preferred = std::clamp(preferred, minimum, maximum);
     const double margins = box.across_begin_margin + box.across_end_margin;
-    return {minimum + margins, preferred + margins, saturating_add(maximum, margins), stretch};
+    return {minimum + margins, preferred + margins, capped_length_sum(maximum, margins), stretch};
 }
 
 std::vector<CellPlacement> place_along(const std::vector<SizeConstraint>& cells, const BoxSpec& box, double length)

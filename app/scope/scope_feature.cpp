@@ -6,14 +6,13 @@
 #include <array>
 #include <string>
 
+#include "app/text/qt_text.hpp"
 #include "core/files/local_time.hpp"
 #include "core/scope/scope_csv.hpp"
 #include "core/scope/scope_setup.hpp"
 
 namespace kelvo {
 namespace {
-
-QString qs(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 std::string_view view_of(const QByteArray& bytes)
 {

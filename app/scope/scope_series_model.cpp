@@ -1,11 +1,8 @@
 #include "app/scope/scope_series_model.hpp"
 
+#include "app/text/qt_text.hpp"
+
 namespace kelvo {
-namespace {
-
-QString qs(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-} // namespace
 
 ScopeSeriesModel::ScopeSeriesModel(QObject* parent) : QAbstractListModel(parent) {}
 

@@ -1,13 +1,12 @@
 #include "app/script/script_feature.hpp"
 
 #include "app/script/script_file.hpp"
+#include "app/text/qt_text.hpp"
 #include "core/script/script_parser.hpp"
 #include "core/text/whole_number.hpp"
 
 namespace kelvo {
 namespace {
-
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The path as the user reads it; bytes that are not UTF-8 show as U+FFFD.
 QString displayed(const std::filesystem::path& path) { return qs(path.native()); }

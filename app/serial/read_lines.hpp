@@ -12,7 +12,7 @@
 namespace kelvo {
 
 // One line of board output as the controller sees it: the prefix ("[Core0] ") followed by the
-// text. A tracked send is echoed on channel 0 as "\0SENT:<id>".
+// text. A tracked send is echoed on channel 0 (send_echo_line).
 struct DecodedLine {
     std::uint8_t channel = 0;
     std::string text;

@@ -6,6 +6,9 @@
 #include <system_error>
 #include <thread>
 
+#include "core/dispatch/send_echo.hpp"
+#include "core/text/utf8_bytes.hpp"
+
 namespace kelvo {
 namespace {
 
@@ -31,7 +34,7 @@ std::string_view first_chars(std::string_view text, std::size_t n)
     std::size_t i = 0;
     for (std::size_t count = 0; i < text.size() && count < n; ++count) {
         ++i;
-        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+        while (i < text.size() && is_utf8_continuation(text[i]))
             ++i;
     }
     return text.substr(0, i);
@@ -277,7 +280,7 @@ bool SerialWorker::carry_out(SerialCommand& command)
             } else if constexpr (std::is_same_v<T, command::SendTracked>) {
                 send_text(c.text);
                 if (line_sink_)
-                    line_sink_.send(single_line(0, std::string("\0SENT:", 6) + std::to_string(c.id)));
+                    line_sink_.send(single_line(0, send_echo_line(c.id)));
             } else if constexpr (std::is_same_v<T, command::SendRaw>) {
                 if (port_)
                     (void)port_->write_all(c.bytes);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "app/text/qt_text.hpp"
+
 namespace kelvo {
 namespace {
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 bool ascii_iequal(std::string_view a, std::string_view b)
 {

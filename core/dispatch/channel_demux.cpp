@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/dispatch/line_text.hpp"
+#include "core/text/utf8_bytes.hpp"
 
 namespace kelvo {
 namespace {
@@ -19,8 +20,6 @@ constexpr std::size_t max_cut_backoff = 3;
 // doubling up to a size that holds the cleaned lines of a 64 KiB read with room to spare.
 constexpr std::size_t min_block = 4096;
 constexpr std::size_t max_grown_block = 512 * 1024;
-
-bool is_continuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
 
 // memchr pays for its call on the few bytes of a frame payload; a plain loop is faster there.
 const std::uint8_t* find_byte(const std::uint8_t* p, const std::uint8_t* end, std::uint8_t value)
@@ -179,7 +178,7 @@ void ChannelDemux::dispatch_bytes(std::uint8_t channel, std::span<const std::uin
         while (size - start > line_limit_) {
             std::size_t piece_end = start + line_limit_;
             for (std::size_t back = 0;
-                 back < max_cut_backoff && piece_end - 1 > start && is_continuation(data[piece_end]); ++back)
+                 back < max_cut_backoff && piece_end - 1 > start && is_utf8_continuation(data[piece_end]); ++back)
                 --piece_end;
             emit_line(channel, prefix, {data + start, piece_end - start}, out);
             ++forced_cuts_;

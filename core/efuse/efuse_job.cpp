@@ -1,40 +1,14 @@
 #include "core/efuse/efuse_job.hpp"
 
-#include <charconv>
-#include <limits>
-
-#include "core/text/white_space.hpp"
+#include "core/dispatch/send_echo.hpp"
 #include "core/efuse/efuse_layout.hpp"
 #include "core/efuse/efuse_row.hpp"
 #include "core/register/hex_text.hpp"
+#include "core/text/white_space.hpp"
+#include "core/timing/deadline.hpp"
 
 namespace kelvo {
 namespace {
-
-std::uint64_t later(std::uint64_t now_ms, std::uint64_t delay_ms)
-{
-    constexpr std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
-    return now_ms > max - delay_ms ? max : now_ms + delay_ms;
-}
-
-// The id of a tracked-send echo (NUL "SENT:" and an optional "+" and decimal digits), or none
-// for any other line.
-std::optional<std::uint64_t> echo_id(std::string_view line)
-{
-    constexpr std::string_view head("\0SENT:", 6);
-    if (!line.starts_with(head))
-        return std::nullopt;
-    std::string_view digits = line.substr(head.size());
-    if (!digits.empty() && digits[0] == '+')
-        digits.remove_prefix(1);
-    std::uint64_t id = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
-    if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size())
-        return std::nullopt;
-    return id;
-}
-
-bool is_echo(std::string_view line) { return line.size() >= 6 && line.starts_with(std::string_view("\0SENT:", 6)); }
 
 // The board's answer without the channel prefix: "[Core0] OK" reads "OK".
 std::string_view reply_text(std::string_view line)
@@ -113,8 +87,8 @@ EfuseJob::Action EfuseJob::take_program_line(const std::string& line)
     auto* awaiting = std::get_if<efuse_state::Awaiting>(&program_->state);
     if (!awaiting)
         return {};
-    if (is_echo(line)) {
-        if (echo_id(line) == awaiting->echo_id)
+    if (is_send_echo(line)) {
+        if (send_echo_id(line) == awaiting->echo_id)
             awaiting->echo_seen = true;
         return {};
     }
@@ -127,7 +101,7 @@ EfuseJob::Action EfuseJob::take_program_line(const std::string& line)
         ++program_->acknowledged;
         program_->last_acknowledged_offset = offset;
         program_->next_chunk = awaiting->index + 1;
-        program_->state = efuse_state::Waiting{later(awaiting->sent_ms, pacing_ms)};
+        program_->state = efuse_state::Waiting{deadline_after(awaiting->sent_ms, pacing_ms)};
         return {};
     }
     if (reply.starts_with("ERROR")) {
@@ -142,7 +116,7 @@ EfuseJob::Action EfuseJob::advance_program(std::uint64_t now_ms)
     if (!program_)
         return {};
     if (const auto* awaiting = std::get_if<efuse_state::Awaiting>(&program_->state)) {
-        if (now_ms < later(awaiting->sent_ms, reply_timeout_ms))
+        if (now_ms < deadline_after(awaiting->sent_ms, reply_timeout_ms))
             return {};
         const std::size_t offset = program_->chunks[awaiting->index].offset;
         program_->state = efuse_state::Finished{};
@@ -177,7 +151,7 @@ void EfuseJob::program_step(Action action, std::uint64_t now_ms)
         out_.set_progress(1.0F);
         out_.show_status("eFuse Program: " + std::to_string(program.acknowledged) +
                          " command(s) written; reading back...");
-        read_back_ = ReadBack{Map(map_.size()), map_.size(), 0, later(now_ms, read_back_timeout_ms), std::move(program)};
+        read_back_ = ReadBack{Map(map_.size()), map_.size(), 0, deadline_after(now_ms, read_back_timeout_ms), std::move(program)};
         out_.set_busy(true);
         out_.send_line(std::string(read_map_command));
     } else if (auto* stop = std::get_if<Stop>(&action)) {
@@ -210,7 +184,7 @@ void EfuseJob::take_read_back_line(const std::string& line, std::uint64_t now_ms
             // Rows keep coming while the board prints the map: each further 16 bytes renew
             // the deadline.
             if (rb.received % 16 == 0)
-                rb.deadline_ms = later(now_ms, read_back_timeout_ms);
+                rb.deadline_ms = deadline_after(now_ms, read_back_timeout_ms);
         }
     }
 }
@@ -269,7 +243,7 @@ bool EfuseJob::start_map_read(std::uint64_t now_ms)
 {
     if (program_ || read_back_ || map_.empty())
         return false;
-    read_back_ = ReadBack{Map(map_.size()), map_.size(), 0, later(now_ms, read_back_timeout_ms), std::nullopt};
+    read_back_ = ReadBack{Map(map_.size()), map_.size(), 0, deadline_after(now_ms, read_back_timeout_ms), std::nullopt};
     out_.set_busy(true);
     out_.send_line(std::string(read_map_command));
     return true;

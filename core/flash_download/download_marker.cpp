@@ -1,5 +1,7 @@
 #include "core/flash_download/download_marker.hpp"
 
+#include "core/text/utf8_bytes.hpp"
+
 namespace kelvo {
 
 bool DownloadMarker::push_line(std::string_view text)
@@ -13,7 +15,7 @@ bool DownloadMarker::push_line(std::string_view text)
     if (tail_.size() > max_tail) {
         std::size_t cut = tail_.size() - max_tail;
         // Never keep half a UTF-8 character at the front.
-        while (cut < tail_.size() && (static_cast<unsigned char>(tail_[cut]) & 0xC0) == 0x80)
+        while (cut < tail_.size() && is_utf8_continuation(tail_[cut]))
             ++cut;
         tail_.erase(0, cut);
     }

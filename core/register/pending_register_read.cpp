@@ -1,16 +1,13 @@
 #include "core/register/pending_register_read.hpp"
 
-#include <limits>
-
 #include "core/register/hex_text.hpp"
+#include "core/timing/deadline.hpp"
 
 namespace kelvo {
 
 PendingRegisterRead PendingRegisterRead::start(RegisterType type, std::uint32_t address, std::uint64_t now_ms)
 {
-    constexpr std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
-    const std::uint64_t deadline = now_ms > max - reply_window_ms ? max : now_ms + reply_window_ms;
-    return {type, address, deadline};
+    return {type, address, deadline_after(now_ms, reply_window_ms)};
 }
 
 std::string PendingRegisterRead::timeout_text() const

@@ -1,42 +1,23 @@
 #include "core/script/script_runner.hpp"
 
-#include "core/text/whole_number.hpp"
+#include "core/dispatch/send_echo.hpp"
+#include "core/text/utf8_bytes.hpp"
+#include "core/timing/deadline.hpp"
 
-#include <limits>
 #include <type_traits>
 #include <utility>
 
 namespace kelvo {
 namespace {
 
-constexpr std::string_view echo_mark{"\0SENT:", 6};
-
-// Deadlines and sleep ends: a huge sleep or time-out waits "forever" instead of wrapping
-// round to a time already past.
-std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b)
-{
-    const std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
-    return b > max - a ? max : a + b;
-}
-
-bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 // Moves a byte offset back to the first byte of the UTF-8 character it falls in. A character
 // has at most three continuation bytes, so a run of stray ones never drags the offset far.
 std::size_t character_start(std::string_view text, std::size_t offset)
 {
-    for (int backed = 0; backed < 3 && offset > 0 && offset < text.size() && is_continuation_byte(text[offset]);
+    for (int backed = 0; backed < 3 && offset > 0 && offset < text.size() && is_utf8_continuation(text[offset]);
          ++backed)
         --offset;
     return offset;
-}
-
-// The id of an echo: the bytes after the mark, with one optional "+" and decimal digits only.
-std::optional<std::uint64_t> echo_id(std::string_view rest)
-{
-    if (rest.starts_with('+'))
-        rest.remove_prefix(1);
-    return parse_digits<std::uint64_t>(rest);
 }
 
 } // namespace
@@ -69,8 +50,8 @@ void ScriptRunner::take_lines(std::span<const std::string> lines)
 
 void ScriptRunner::take_line(std::string_view line)
 {
-    if (line.starts_with(echo_mark)) {
-        if (awaited_echo_ && echo_id(line.substr(echo_mark.size())) == awaited_echo_)
+    if (is_send_echo(line)) {
+        if (awaited_echo_ && send_echo_id(line) == awaited_echo_)
             awaited_echo_.reset();
         return; // echoes are bookkeeping, never board output
     }
@@ -183,18 +164,18 @@ bool ScriptRunner::execute_one(std::uint64_t now_ms, ScriptStepOutcome& outcome)
             if constexpr (std::is_same_v<T, ScriptCommand::Send>) {
                 ++last_id_;
                 if (!armed_pass_ && !armed_fail_) {
-                    wait_ = SleepUntil{saturating_add(now_ms, interval_ms_)};
+                    wait_ = SleepUntil{deadline_after(now_ms, interval_ms_)};
                 } else {
                     awaited_echo_ = last_id_;
                     clear_match_text();
                     wait_ = PatternWait{std::exchange(armed_pass_, std::nullopt),
                                         std::exchange(armed_fail_, std::nullopt)};
-                    deadline_ms_ = saturating_add(now_ms, timeout_ms_);
+                    deadline_ms_ = deadline_after(now_ms, timeout_ms_);
                 }
                 outcome.send = ScriptSend{std::move(c.text), last_id_};
                 return false; // at most one line a step
             } else if constexpr (std::is_same_v<T, ScriptCommand::Sleep>) {
-                wait_ = SleepUntil{saturating_add(now_ms, c.milliseconds)};
+                wait_ = SleepUntil{deadline_after(now_ms, c.milliseconds)};
                 return false;
             } else if constexpr (std::is_same_v<T, ScriptCommand::Timeout>) {
                 timeout_ms_ = c.milliseconds;

@@ -1,0 +1,13 @@
+#pragma once
+// The core's texts are UTF-8 bytes; Qt's are QStrings.
+
+#include <QString>
+
+#include <string_view>
+
+namespace kelvo {
+
+// UTF-8 bytes as a QString; bytes that are not UTF-8 read as U+FFFD.
+inline QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+} // namespace kelvo
