@@ -4,8 +4,18 @@
 // the settings, the window frame) are objects of their own that the controller creates at
 // start-up and calls at fixed points of its start-up and of every poll tick. This is what they
 // get from the controller and what they may answer; each can be built and driven alone with a
-// context of its own. A feature reaches another only through this context and AppState, and
-// each value the window shows or the worker is set to has one feature that writes it.
+// context of its own.
+//
+// No feature includes another. One reaches another through this context (the port, chip,
+// settings and window features answer several of its functions) and AppState; besides, the
+// chip and window features are given a callback at construction that passes a chip change or
+// a granted close to every feature.
+//
+// Each setting of the worker has one sender. Most values the window shows have one feature
+// that writes them, with two exceptions: the settings feature writes the stored choices at
+// start-up, which the user and the features that own them change later; and the status text
+// has many writers, as every feature that reports to the user writes it. The last write is
+// what the user sees, so within a tick the features' fixed order decides it.
 
 #include <QString>
 

@@ -31,8 +31,10 @@ public:
     // port_open_clicked, port_close_clicked, refresh_ports, encoding_selected,
     // close_on_download_changed.
     void install_handlers() override;
-    // Status, Reconnecting and Info. Every other feature has seen the event before (a stopped
-    // script, an ended eFuse run), so the status line keeps the port's own text.
+    // Status, Reconnecting and Info. The board's side (a stopped script, an ended eFuse run)
+    // has seen the event before, and the features after this one (the log view, the serial
+    // log, the settings, the window) write no status text for these events, so the status
+    // line keeps the port's own text.
     void on_event(const SerialEvent& event) override;
 
     // True when a user action may send to the board now; while the port is being reopened
