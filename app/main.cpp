@@ -83,8 +83,8 @@ int main(int argc, char** argv)
     }
 
     auto started = kelvo::Controller::start(state, desktop, command_line);
-    if (auto* failed = std::get_if<std::string>(&started)) {
-        std::cerr << *failed << '\n';
+    if (auto* failed = std::get_if<kelvo::Failure>(&started)) {
+        std::cerr << failed->text << '\n';
         return 1;
     }
     auto& controller = *std::get<std::unique_ptr<kelvo::Controller>>(started);

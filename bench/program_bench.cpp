@@ -567,8 +567,8 @@ int main(int argc, char** argv)
     std::ostringstream ignored;
     const CommandLineStart command_line = run_command_line(4, args, ignored);
     auto started = Controller::start(state, desktop, command_line, env);
-    if (auto* failed = std::get_if<std::string>(&started)) {
-        std::fprintf(stderr, "%s\n", failed->c_str());
+    if (auto* failed = std::get_if<Failure>(&started)) {
+        std::fprintf(stderr, "%s\n", failed->text.c_str());
         return 2;
     }
     Controller& controller = *std::get<std::unique_ptr<Controller>>(started);

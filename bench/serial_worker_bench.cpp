@@ -439,8 +439,8 @@ RunResult run_worker(const Pattern& pattern, std::uint64_t bytes_per_second)
     auto [line_tx, line_rx] = make_channel<SharedLines>();
     auto rows = std::make_shared<RowBuffer>();
     auto spawned = spawn_serial_worker(std::move(cmd_rx), std::move(ev_tx), rows, dir.path() / "captures");
-    if (auto* error = std::get_if<std::string>(&spawned)) {
-        result.failure = "spawn failed: " + *error;
+    if (auto* failure = std::get_if<Failure>(&spawned)) {
+        result.failure = "spawn failed: " + failure->text;
         return result;
     }
     const SerialWorkerThread worker = std::get<SerialWorkerThread>(std::move(spawned));

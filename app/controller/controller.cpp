@@ -68,9 +68,9 @@ Controller::~Controller()
         shut_down();
 }
 
-std::variant<std::unique_ptr<Controller>, std::string> Controller::start(AppState& state, Desktop& desktop,
-                                                                         const CommandLineStart& command_line,
-                                                                         ControllerEnvironment env)
+OrFailure<std::unique_ptr<Controller>> Controller::start(AppState& state, Desktop& desktop,
+                                                         const CommandLineStart& command_line,
+                                                         ControllerEnvironment env)
 {
     // Before any thread writes: a write into a pipe whose reader left must fail like any
     // other write, not end the program.
@@ -93,8 +93,8 @@ std::variant<std::unique_ptr<Controller>, std::string> Controller::start(AppStat
     c->commands_ = std::move(command_tx);
     c->events_ = std::move(event_rx);
     auto spawned = c->env_.spawn_worker(std::move(command_rx), std::move(event_tx), c->rows_, c->env_.log_dir);
-    if (auto* failed = std::get_if<std::string>(&spawned))
-        return "spawn serial worker: " + *failed;
+    if (auto* failed = std::get_if<Failure>(&spawned))
+        return Failure{"spawn serial worker: " + failed->text};
     c->worker_.emplace(std::get<SerialWorkerThread>(std::move(spawned)));
 
     // The log view and the line sink, the stored script interval, then the worker's first

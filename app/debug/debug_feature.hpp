@@ -47,7 +47,7 @@ public:
     void register_value_edited(const QString& text);
 
     // Wi-Fi debug controls.
-    bool send_at_command(const CommandOrError& command);
+    bool send_at_command(const OrFailure<AtCommand>& command);
     void set_power_save(bool enable);
     void set_edcca();
     void set_dig_margin();

@@ -6,7 +6,7 @@
 
 namespace kelvo {
 
-bool DebugFeature::send_at_command(const CommandOrError& command)
+bool DebugFeature::send_at_command(const OrFailure<AtCommand>& command)
 {
     // The port check comes first: without a port the user learns that before any input error.
     if (!require_port_open())
@@ -15,7 +15,7 @@ bool DebugFeature::send_at_command(const CommandOrError& command)
         send_line(at->text);
         return true;
     }
-    show_status(std::get<InputError>(command).text);
+    show_status(std::get<Failure>(command).text);
     return false;
 }
 
@@ -36,7 +36,7 @@ void DebugFeature::set_dbg_margin()
     }
     // The fields are checked before the port, unlike the other controls.
     const auto request = dbg_start_request(s.dbg_margin_text().toStdString(), s.fa_interval_text().toStdString());
-    if (const auto* error = std::get_if<InputError>(&request)) {
+    if (const auto* error = std::get_if<Failure>(&request)) {
         show_status(error->text);
         return;
     }

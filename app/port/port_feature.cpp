@@ -118,8 +118,8 @@ void PortFeature::on_open_port()
 {
     AppState& s = context_.state;
     auto baud = parse_baud(s.baud_text().toStdString());
-    if (auto* error = std::get_if<std::string>(&baud)) {
-        s.set_status_text(QString::fromStdString(*error));
+    if (auto* failure = std::get_if<Failure>(&baud)) {
+        s.set_status_text(QString::fromStdString(failure->text));
         return;
     }
     PortSettings settings;

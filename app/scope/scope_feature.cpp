@@ -52,8 +52,8 @@ void ScopeFeature::on_scope_start()
     const QByteArray x = s.scope_x_text().toUtf8();
     const QByteArray window = s.scope_window_text().toUtf8();
     auto made = make_scope_setup(rows, view_of(x), view_of(window));
-    if (auto* refusal = std::get_if<std::string>(&made)) {
-        s.set_status_text(qs(*refusal));
+    if (auto* refusal = std::get_if<Failure>(&made)) {
+        s.set_status_text(qs(refusal->text));
         return;
     }
     const ScopeSetup& setup = std::get<ScopeSetup>(made);

@@ -330,10 +330,8 @@ bool SerialWorkerThread::wait_until_ended(std::chrono::milliseconds limit) const
     return true;
 }
 
-std::variant<SerialWorkerThread, std::string> spawn_serial_worker(Receiver<SerialCommand> commands,
-                                                                  Sender<SerialEvent> events,
-                                                                  std::shared_ptr<RowBuffer> rows,
-                                                                  std::filesystem::path log_dir)
+OrFailure<SerialWorkerThread> spawn_serial_worker(Receiver<SerialCommand> commands, Sender<SerialEvent> events,
+                                                  std::shared_ptr<RowBuffer> rows, std::filesystem::path log_dir)
 {
     SerialWorkerThread handle;
     handle.ended_ = std::make_shared<std::atomic<bool>>(false);
@@ -348,7 +346,7 @@ std::variant<SerialWorkerThread, std::string> spawn_serial_worker(Receiver<Seria
         });
         thread.detach();
     } catch (const std::system_error& e) {
-        return std::string(e.what());
+        return Failure{e.what()};
     }
     return handle;
 }

@@ -14,7 +14,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "app/serial/capture_set.hpp"
@@ -23,6 +22,7 @@
 #include "core/dispatch/channel_demux.hpp"
 #include "core/flash_download/download_marker.hpp"
 #include "core/serial/serial_port.hpp"
+#include "core/text/failure.hpp"
 
 namespace kelvo {
 
@@ -82,21 +82,18 @@ public:
     bool wait_until_ended(std::chrono::milliseconds limit) const;
 
 private:
-    friend std::variant<SerialWorkerThread, std::string> spawn_serial_worker(Receiver<SerialCommand>,
-                                                                             Sender<SerialEvent>,
-                                                                             std::shared_ptr<RowBuffer>,
-                                                                             std::filesystem::path);
+    friend OrFailure<SerialWorkerThread> spawn_serial_worker(Receiver<SerialCommand>, Sender<SerialEvent>,
+                                                             std::shared_ptr<RowBuffer>, std::filesystem::path);
     std::shared_ptr<std::atomic<bool>> ended_ = std::make_shared<std::atomic<bool>>(true);
 };
 
 // Starts the worker on a thread named "serial-worker"; on failure the system's reason.
-std::variant<SerialWorkerThread, std::string> spawn_serial_worker(Receiver<SerialCommand> commands,
-                                                                  Sender<SerialEvent> events,
-                                                                  std::shared_ptr<RowBuffer> rows,
-                                                                  std::filesystem::path log_dir = default_log_dir());
+OrFailure<SerialWorkerThread> spawn_serial_worker(Receiver<SerialCommand> commands, Sender<SerialEvent> events,
+                                                  std::shared_ptr<RowBuffer> rows,
+                                                  std::filesystem::path log_dir = default_log_dir());
 
 // How the controller starts its worker: spawn_serial_worker, or a stand-in of a test's.
-using SpawnSerialWorker = std::function<std::variant<SerialWorkerThread, std::string>(
-    Receiver<SerialCommand>, Sender<SerialEvent>, std::shared_ptr<RowBuffer>, std::filesystem::path)>;
+using SpawnSerialWorker = std::function<OrFailure<SerialWorkerThread>(Receiver<SerialCommand>, Sender<SerialEvent>,
+                                                                       std::shared_ptr<RowBuffer>, std::filesystem::path)>;
 
 } // namespace kelvo

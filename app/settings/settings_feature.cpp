@@ -147,8 +147,8 @@ QString SettingsFeature::on_settings_accepted(const QString& row_text, const QSt
                                               bool day)
 {
     auto checked = check_settings_texts(row_text.toStdString(), size_text.toStdString());
-    if (auto* message = std::get_if<std::string>(&checked))
-        return qs(*message);
+    if (auto* failure = std::get_if<Failure>(&checked))
+        return qs(failure->text);
     const SettingsDialogValues values = std::get<SettingsDialogValues>(checked);
     AppState& s = context_.state;
     s.set_row_count(values.row_count);

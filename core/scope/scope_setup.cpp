@@ -21,8 +21,8 @@ std::uint32_t parse_scope_window(std::string_view text)
     return std::max<std::uint32_t>(value, 1);
 }
 
-std::variant<ScopeSetup, std::string> make_scope_setup(const std::array<ScopeRowInput, scope_row_count>& rows,
-                                                       std::string_view x_text, std::string_view window_text)
+OrFailure<ScopeSetup> make_scope_setup(const std::array<ScopeRowInput, scope_row_count>& rows, std::string_view x_text,
+                                       std::string_view window_text)
 {
     ScopeSetup setup;
     for (const ScopeRowInput& row : rows) {
@@ -38,12 +38,12 @@ std::variant<ScopeSetup, std::string> make_scope_setup(const std::array<ScopeRow
         setup.x_pattern.emplace(x);
 
     if (setup.y_patterns.empty())
-        return std::string("Scope: enable at least one Y row with a pattern");
+        return Failure{"Scope: enable at least one Y row with a pattern"};
     for (auto it = setup.y_patterns.begin(); it != setup.y_patterns.end(); ++it) {
         if (std::find(setup.y_patterns.begin(), it, *it) != it)
-            return "Scope: Y pattern \"" + *it + "\" is used twice";
+            return Failure{"Scope: Y pattern \"" + *it + "\" is used twice"};
         if (setup.x_pattern && *setup.x_pattern == *it)
-            return "Scope: \"" + *it + "\" is used for both X and Y";
+            return Failure{"Scope: \"" + *it + "\" is used for both X and Y"};
     }
     return setup;
 }

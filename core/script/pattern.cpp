@@ -90,7 +90,7 @@ std::string error_text(int code)
 
 Pattern::Pattern(std::shared_ptr<const Compiled> compiled) : compiled_(std::move(compiled)) {}
 
-std::variant<Pattern, std::string> Pattern::compile(std::string_view source)
+OrFailure<Pattern> Pattern::compile(std::string_view source)
 {
     auto compiled = std::make_shared<Compiled>();
     compiled->source = std::string(source);
@@ -100,7 +100,7 @@ std::variant<Pattern, std::string> Pattern::compile(std::string_view source)
                                    compiled->source.size(), compile_options, &error_code, &error_offset,
                                    nullptr);
     if (compiled->code == nullptr)
-        return error_text(error_code);
+        return Failure{error_text(error_code)};
     return Pattern(std::move(compiled));
 }
 

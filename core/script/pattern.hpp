@@ -6,14 +6,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
+
+#include "core/text/failure.hpp"
 
 namespace kelvo {
 
 class Pattern {
 public:
     // The compiled pattern, or the engine's description of why the source does not compile.
-    static std::variant<Pattern, std::string> compile(std::string_view source);
+    static OrFailure<Pattern> compile(std::string_view source);
 
     // Whether the pattern occurs in text at or after byte offset start. The whole text is the
     // subject, so look-behind sees the bytes before start. Bytes that are not valid UTF-8

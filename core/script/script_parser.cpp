@@ -219,8 +219,8 @@ std::variant<std::uint32_t, ScriptError> parse_whole_number_u32(std::uint64_t li
 std::variant<Pattern, ScriptError> compile_pattern(std::uint64_t line, std::string_view text)
 {
     auto compiled = Pattern::compile(text);
-    if (auto* reason = std::get_if<std::string>(&compiled))
-        return ScriptError{"invalid pattern " + quoted(text) + ": " + *reason, line};
+    if (auto* reason = std::get_if<Failure>(&compiled))
+        return ScriptError{"invalid pattern " + quoted(text) + ": " + reason->text, line};
     return std::move(std::get<Pattern>(compiled));
 }
 

@@ -35,27 +35,26 @@ std::optional<std::uint32_t> parse_u32_text(std::string_view text)
     return parse_whole_number_text<std::uint32_t>(text);
 }
 
-std::variant<std::uint32_t, std::string> parse_baud(std::string_view text)
+OrFailure<std::uint32_t> parse_baud(std::string_view text)
 {
     constexpr std::uint32_t lowest = 110;
     constexpr std::uint32_t highest = 6'000'000;
     if (const auto value = parse_u32_text(text); value && *value >= lowest && *value <= highest)
         return *value;
-    return "Invalid baud rate \"" + std::string(trim_white_space(text)) + "\" (" + std::to_string(lowest) + "-" +
-           std::to_string(highest) + ")";
+    return Failure{"Invalid baud rate \"" + std::string(trim_white_space(text)) + "\" (" + std::to_string(lowest) +
+                   "-" + std::to_string(highest) + ")"};
 }
 
-std::variant<SettingsDialogValues, std::string> check_settings_texts(std::string_view row_text,
-                                                                     std::string_view size_text)
+OrFailure<SettingsDialogValues> check_settings_texts(std::string_view row_text, std::string_view size_text)
 {
     const std::optional<std::int32_t> rows = parse_i32_text(row_text);
     if (!rows || *rows < 1)
-        return std::string("Row Count must be a whole number of at least 1");
+        return Failure{"Row Count must be a whole number of at least 1"};
     std::optional<std::int32_t> size = 0;
     if (!trim_white_space(size_text).empty())
         size = parse_i32_text(size_text);
     if (!size || *size < 0)
-        return std::string("Log Size must be a whole number of KB (0 = no limit)");
+        return Failure{"Log Size must be a whole number of KB (0 = no limit)"};
     return SettingsDialogValues{*rows, *size};
 }
 

@@ -6,7 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
+
+#include "core/text/failure.hpp"
 
 namespace kelvo {
 
@@ -14,9 +15,9 @@ namespace kelvo {
 // ends, an optional "+", then one or more digits. None for anything else.
 std::optional<std::uint32_t> parse_u32_text(std::string_view text);
 
-// A baud rate from 110 to 6,000,000 written as parse_u32_text reads it, or the text
+// A baud rate from 110 to 6,000,000 written as parse_u32_text reads it, or the failure
 // "Invalid baud rate \"{trimmed text}\" (110-6000000)".
-std::variant<std::uint32_t, std::string> parse_baud(std::string_view text);
+OrFailure<std::uint32_t> parse_baud(std::string_view text);
 
 // The two numbers of the settings dialog once they have passed the check.
 struct SettingsDialogValues {
@@ -29,7 +30,6 @@ struct SettingsDialogValues {
 // Checks the settings dialog's Row Count and Log Size texts: a whole number of at least 1,
 // and a whole number of at least 0 (empty meaning 0). Gives the values or the message the
 // dialog shows; with both texts wrong, the Row Count message.
-std::variant<SettingsDialogValues, std::string> check_settings_texts(std::string_view row_text,
-                                                                     std::string_view size_text);
+OrFailure<SettingsDialogValues> check_settings_texts(std::string_view row_text, std::string_view size_text);
 
 } // namespace kelvo

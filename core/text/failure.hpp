@@ -1,11 +1,14 @@
 #pragma once
 // What a step that may fail answers: nothing when it went well, else why it did not, in the
-// words the status line shows. A type of its own, so that a signature tells a failure from a
-// text that may simply be missing (`std::optional<std::string>` elsewhere means that).
+// words the status line shows; and what a function that gives a value answers: the value, or
+// why there is none. A type of its own, so that a signature tells a failure from a text that
+// may simply be missing (`std::optional<std::string>` elsewhere means that) or from a value
+// that is itself a text.
 
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 
 namespace kelvo {
 
@@ -17,5 +20,9 @@ struct Failure {
 
 // The failure with `text`, for a function that returns std::optional<Failure>.
 inline std::optional<Failure> failure(std::string text) { return Failure{std::move(text)}; }
+
+// The value, or why there is none.
+template <typename Value>
+using OrFailure = std::variant<Value, Failure>;
 
 } // namespace kelvo

@@ -60,26 +60,26 @@ std::string edcca_command(int row)
     return std::string("AT+WLDBG=dbg edcca ") + choice;
 }
 
-CommandOrError dig_margin_command(std::string_view margin_text)
+OrFailure<AtCommand> dig_margin_command(std::string_view margin_text)
 {
     if (trim_white_space(margin_text).empty())
-        return InputError{"Please enter DIG margin in text box"};
+        return Failure{"Please enter DIG margin in text box"};
     const auto margin = is_hex_text(margin_text);
     if (!margin || *margin > dig_margin_max)
-        return InputError{"DIG margin is not valid, range is 0x00-0x3c"};
+        return Failure{"DIG margin is not valid, range is 0x00-0x3c"};
     return AtCommand{"AT+WLDBG=dbg dig_th 0x" + hex_lower(*margin)};
 }
 
-std::variant<DbgStart, InputError> dbg_start_request(std::string_view margin_text, std::string_view interval_text)
+OrFailure<DbgStart> dbg_start_request(std::string_view margin_text, std::string_view interval_text)
 {
     if (trim_white_space(margin_text).empty())
-        return InputError{"Please enter DBG margin in text box"};
+        return Failure{"Please enter DBG margin in text box"};
     const auto margin = is_hex_text(margin_text);
     if (!margin || *margin > dbg_margin_max)
-        return InputError{"DBG margin is not valid, range is 0x00-0xff"};
+        return Failure{"DBG margin is not valid, range is 0x00-0xff"};
     const auto interval = fa_interval_ms(interval_text);
     if (!interval)
-        return InputError{"FA interval must be a number of seconds greater than 0"};
+        return Failure{"FA interval must be a number of seconds greater than 0"};
     return DbgStart{"AT+WLDBG=dbg fw_dbg 0x" + hex_lower(*margin), *interval};
 }
 

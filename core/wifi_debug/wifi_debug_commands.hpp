@@ -6,18 +6,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
+
+#include "core/text/failure.hpp"
 
 namespace kelvo {
 
 struct AtCommand {
     std::string text;
 };
-// The status text that refuses what the user typed.
-struct InputError {
-    std::string text;
-};
-using CommandOrError = std::variant<AtCommand, InputError>;
 
 inline constexpr std::uint32_t dig_margin_max = 0x3c;
 inline constexpr std::uint32_t dbg_margin_max = 0xff;
@@ -29,8 +25,9 @@ std::string power_save_command(bool enable);
 // row sends "0".
 std::string edcca_command(int row);
 
-// "AT+WLDBG=dbg dig_th 0x{:x}" for a hex margin of 0x00 to 0x3c, else the refusal.
-CommandOrError dig_margin_command(std::string_view margin_text);
+// "AT+WLDBG=dbg dig_th 0x{:x}" for a hex margin of 0x00 to 0x3c, else the status text that
+// refuses what the user typed.
+OrFailure<AtCommand> dig_margin_command(std::string_view margin_text);
 
 // What the DBG button starts: the command to send and the averaging interval.
 struct DbgStart {
@@ -40,7 +37,7 @@ struct DbgStart {
 
 // Checks the DBG margin (hex, 0x00 to 0xff) and then the FA interval, and gives the refusal
 // of the first that fails.
-std::variant<DbgStart, InputError> dbg_start_request(std::string_view margin_text, std::string_view interval_text);
+OrFailure<DbgStart> dbg_start_request(std::string_view margin_text, std::string_view interval_text);
 
 // The FA interval in milliseconds: a decimal number of seconds (optional sign, digits,
 // optional fraction and exponent; white space around it ignored) that is finite and greater

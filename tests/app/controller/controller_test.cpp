@@ -380,7 +380,7 @@ struct RecordingWorker {
     SpawnSerialWorker spawn()
     {
         return [this](Receiver<SerialCommand> c, Sender<SerialEvent> e, std::shared_ptr<RowBuffer>,
-                      std::filesystem::path) -> std::variant<SerialWorkerThread, std::string> {
+                      std::filesystem::path) -> OrFailure<SerialWorkerThread> {
             commands = std::move(c);
             events = std::move(e);
             return SerialWorkerThread{}; // no thread: nothing to wait for at shut-down
@@ -486,15 +486,15 @@ TEST_F(RecordingWorkerTest, AWorkerThatNeverStartedIsNotShutDown)
     Receiver<SerialCommand> kept;
     ControllerEnvironment env = environment();
     env.spawn_worker = [&kept](Receiver<SerialCommand> commands, Sender<SerialEvent>, std::shared_ptr<RowBuffer>,
-                               std::filesystem::path) -> std::variant<SerialWorkerThread, std::string> {
+                               std::filesystem::path) -> OrFailure<SerialWorkerThread> {
         kept = std::move(commands);
-        return std::string("Resource temporarily unavailable");
+        return Failure{"Resource temporarily unavailable"};
     };
     std::ostringstream out;
     const char* argv[] = {"kelvo-tool"};
     auto started = Controller::start(state, desktop, run_command_line(1, argv, out), std::move(env));
-    ASSERT_TRUE(std::holds_alternative<std::string>(started));
-    EXPECT_EQ(std::get<std::string>(started), "spawn serial worker: Resource temporarily unavailable");
+    ASSERT_TRUE(std::holds_alternative<Failure>(started));
+    EXPECT_EQ(std::get<Failure>(started).text, "spawn serial worker: Resource temporarily unavailable");
     const std::optional<SerialCommand> sent = kept.try_receive();
     EXPECT_FALSE(sent) << "sent to a worker that never ran, and waited for: " << command_text(*sent);
 }

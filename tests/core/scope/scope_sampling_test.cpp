@@ -129,8 +129,8 @@ TEST(ScopeSetup, StartChecksGiveTheirTexts)
     };
     for (const Case& c : cases) {
         const auto result = make_scope_setup(c.rows, c.x, "100");
-        ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.refusal;
-        EXPECT_EQ(std::get<std::string>(result), c.refusal);
+        ASSERT_TRUE(std::holds_alternative<Failure>(result)) << c.refusal;
+        EXPECT_EQ(std::get<Failure>(result).text, c.refusal);
     }
 }
 

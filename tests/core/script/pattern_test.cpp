@@ -11,8 +11,8 @@ namespace {
 Pattern compiled(std::string_view source)
 {
     auto result = Pattern::compile(source);
-    if (auto* error = std::get_if<std::string>(&result)) {
-        ADD_FAILURE() << "\"" << source << "\" does not compile: " << *error;
+    if (auto* failure = std::get_if<Failure>(&result)) {
+        ADD_FAILURE() << "\"" << source << "\" does not compile: " << failure->text;
         return std::get<Pattern>(Pattern::compile(""));
     }
     return std::get<Pattern>(std::move(result));
@@ -90,8 +90,8 @@ TEST(Pattern, CompileErrorsComeFromTheEngine)
     for (const char* source : {"(", "[a", "a{2,1}", "(?<=a+)b", "\\", "\\1(a)(?P<", "\xFF", "\\C"}) {
         SCOPED_TRACE(source);
         const auto result = Pattern::compile(source);
-        ASSERT_TRUE(std::holds_alternative<std::string>(result));
-        EXPECT_FALSE(std::get<std::string>(result).empty());
+        ASSERT_TRUE(std::holds_alternative<Failure>(result));
+        EXPECT_FALSE(std::get<Failure>(result).text.empty());
     }
 }
 

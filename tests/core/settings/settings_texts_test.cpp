@@ -19,7 +19,7 @@ TEST(ParseBaud, AcceptsTheRangeWithBlanksAndPlus)
     };
     for (const auto& [text, value] : good) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(parse_baud(text), (std::variant<std::uint32_t, std::string>(value)));
+        EXPECT_EQ(parse_baud(text), OrFailure<std::uint32_t>(value));
     }
 }
 
@@ -33,8 +33,7 @@ TEST(ParseBaud, RefusesWithTheTrimmedText)
     };
     for (const auto& [text, shown] : bad) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(parse_baud(text),
-                  (std::variant<std::uint32_t, std::string>("Invalid baud rate \"" + shown + "\" (110-6000000)")));
+        EXPECT_EQ(parse_baud(text), OrFailure<std::uint32_t>(Failure{"Invalid baud rate \"" + shown + "\" (110-6000000)"}));
     }
 }
 
@@ -50,9 +49,9 @@ TEST(ParseU32Text, ReadsWhatAUserTypes)
 
 TEST(CheckSettingsTexts, RowCountThenLogSize)
 {
-    using Result = std::variant<SettingsDialogValues, std::string>;
-    const std::string row_error = "Row Count must be a whole number of at least 1";
-    const std::string size_error = "Log Size must be a whole number of KB (0 = no limit)";
+    using Result = OrFailure<SettingsDialogValues>;
+    const Failure row_error{"Row Count must be a whole number of at least 1"};
+    const Failure size_error{"Log Size must be a whole number of KB (0 = no limit)"};
     const std::vector<std::tuple<std::string, std::string, Result>> cases{
         {"1100", "0", SettingsDialogValues{1100, 0}},
         {" +20 ", "", SettingsDialogValues{20, 0}},

@@ -119,11 +119,11 @@ TEST(WifiDebugCommands, DigMargin)
         {"  ", false, "Please enter DIG margin in text box"},
     };
     for (const Case& c : cases) {
-        const CommandOrError result = dig_margin_command(c.in);
+        const OrFailure<AtCommand> result = dig_margin_command(c.in);
         if (c.command)
             EXPECT_EQ(std::get<AtCommand>(result).text, c.text) << c.in;
         else
-            EXPECT_EQ(std::get<InputError>(result).text, c.text) << c.in;
+            EXPECT_EQ(std::get<Failure>(result).text, c.text) << c.in;
     }
 }
 
@@ -134,9 +134,9 @@ TEST(WifiDebugCommands, DbgStartChecksMarginThenInterval)
     EXPECT_EQ(start.interval_ms, 500U);
     EXPECT_EQ(std::get<DbgStart>(dbg_start_request("0x05", "2")).command, "AT+WLDBG=dbg fw_dbg 0x5");
     const std::string interval_text = "FA interval must be a number of seconds greater than 0";
-    EXPECT_EQ(std::get<InputError>(dbg_start_request("", "x")).text, "Please enter DBG margin in text box");
-    EXPECT_EQ(std::get<InputError>(dbg_start_request("100", "x")).text, "DBG margin is not valid, range is 0x00-0xff");
-    EXPECT_EQ(std::get<InputError>(dbg_start_request("ff", "abc")).text, interval_text);
+    EXPECT_EQ(std::get<Failure>(dbg_start_request("", "x")).text, "Please enter DBG margin in text box");
+    EXPECT_EQ(std::get<Failure>(dbg_start_request("100", "x")).text, "DBG margin is not valid, range is 0x00-0xff");
+    EXPECT_EQ(std::get<Failure>(dbg_start_request("ff", "abc")).text, interval_text);
 }
 
 TEST(FaIntervalMs, SecondsToMillisecondsSaturating)

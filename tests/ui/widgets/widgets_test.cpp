@@ -102,8 +102,8 @@ protected:
         state.handlers().settings_accepted = [this](const QString& row, const QString& size, bool timestamps, bool day) {
             ++accepted_calls;
             auto checked = check_settings_texts(row.toStdString(), size.toStdString());
-            if (auto* message = std::get_if<std::string>(&checked))
-                return QString::fromStdString(*message);
+            if (auto* failure = std::get_if<Failure>(&checked))
+                return QString::fromStdString(failure->text);
             const auto values = std::get<SettingsDialogValues>(checked);
             state.set_row_count(values.row_count);
             state.set_log_size(values.log_size_kb);
