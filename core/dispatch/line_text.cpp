@@ -54,8 +54,7 @@ std::size_t utf8_sequence(const std::uint8_t* p, const std::uint8_t* end, std::s
     return need + 1;
 }
 
-// Writes to a buffer the caller made large enough; the same calls as std::string's, so the
-// cleaning below serves both.
+// Writes to a buffer the caller made large enough.
 struct RawOut {
     char* at;
     void push_back(char c) { *at++ = c; }
@@ -69,9 +68,8 @@ struct RawOut {
 // Appends the cleaned form of already decoded UTF-8 (or ASCII) text. Every character the
 // cleaning looks at is ASCII, and in UTF-8 no byte of a multi-byte character is ASCII, so
 // working on bytes gives the same result as working on characters.
-template <typename Out>
 struct Cleaner {
-    Out& out;
+    RawOut& out;
     enum { Plain, AfterEsc, InSequence } state = Plain;
 
     void put(char c)
@@ -171,17 +169,6 @@ bool is_valid_utf8(std::string_view bytes)
     return true;
 }
 
-std::string strip_escapes(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    Cleaner<std::string> cleaner{out};
-    for (char c : text)
-        cleaner.put(c);
-    cleaner.finish();
-    return out;
-}
-
 const std::uint8_t* find_non_plain(const std::uint8_t* p, const std::uint8_t* end)
 {
     const std::uint8_t* const begin = p;
@@ -235,12 +222,12 @@ std::size_t clean_line_into(std::span<const std::uint8_t> bytes, bool utf8, char
     // The plain start passes the cleaning unchanged and leaves it in its plain state: go on
     // from the first byte that needs work.
     RawOut raw{out + plain};
-    Cleaner<RawOut> cleaner{raw};
+    Cleaner cleaner{raw};
     decode_into(
         {p, end}, utf8,
         [&](const char* s, std::size_t n) {
             // Fast path: nothing to strip in this run and no sequence under way.
-            if (cleaner.state == Cleaner<RawOut>::Plain) {
+            if (cleaner.state == Cleaner::Plain) {
                 std::size_t i = 0;
                 while (i < n && !needs_cleaning(static_cast<unsigned char>(s[i])))
                     ++i;
@@ -254,13 +241,6 @@ std::size_t clean_line_into(std::span<const std::uint8_t> bytes, bool utf8, char
         [&](char c) { cleaner.put(c); });
     cleaner.finish();
     return static_cast<std::size_t>(raw.at - out);
-}
-
-std::string clean_line(std::span<const std::uint8_t> bytes, bool utf8)
-{
-    std::string out(clean_line_room(bytes.size()), '\0');
-    out.resize(clean_line_into(bytes, utf8, out.data()));
-    return out;
 }
 
 } // namespace kelvo

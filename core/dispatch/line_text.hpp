@@ -17,15 +17,10 @@ std::string decode_line(std::span<const std::uint8_t> bytes, bool utf8);
 // forms, no surrogates, nothing past U+10FFFF, no character cut off at the end.
 bool is_valid_utf8(std::string_view bytes);
 
-// Removes NUL, LF, CR and the terminal control sequences "ESC [ ... final" (final in
-// 0x40..0x7E; an unfinished one runs to the end). A lone ESC followed by anything else stays.
-std::string strip_escapes(std::string_view text);
-
-// decode_line followed by strip_escapes in one pass.
-std::string clean_line(std::span<const std::uint8_t> bytes, bool utf8);
-
-// The same written to `out`, which must have room for clean_line_room(bytes.size()) bytes;
-// returns how many it wrote. What the line cutter uses per line.
+// What the line cutter makes of each line: decode_line, then NUL, LF, CR and the terminal
+// control sequences "ESC [ ... final" (final in 0x40..0x7E; an unfinished one runs to the end)
+// removed, in one pass. A lone ESC followed by anything else stays. Writes to `out`, which
+// must have room for clean_line_room(bytes.size()) bytes; returns how many it wrote.
 std::size_t clean_line_into(std::span<const std::uint8_t> bytes, bool utf8, char* out);
 
 // Every byte gives at most one U+FFFD, three bytes long.

@@ -32,7 +32,6 @@ public:
     void add(double position, std::int64_t value);
 
     const std::deque<ScopeSamplePoint>& samples() const { return samples_; }
-    double span() const { return span_; }
 
     // True while no sample stands at a lower position than the one before it, as receive
     // times and a counting X value do: then the samples at a range of positions are a range

@@ -59,8 +59,6 @@ public:
 
     const std::vector<Series>& series() const { return series_; }
     const std::optional<std::string>& x_pattern() const { return x_pattern_; }
-    std::optional<std::int64_t> last_x() const { return last_x_; }
-    double span() const { return span_; }
 
 private:
     std::vector<Series> series_;

@@ -13,10 +13,6 @@ public:
     // Clears sum and count; the smallest and largest value stay.
     void reset_average();
 
-    bool has_values() const { return has_min_max_; }
-    std::int64_t minimum() const { return min_; }
-    std::int64_t maximum() const { return max_; }
-    std::uint64_t count() const { return count_; }
     // Sum / count, truncated toward zero; none while count is 0.
     bool average(std::int64_t& out) const;
 

@@ -263,9 +263,9 @@ TEST_F(Demux, ResetForgetsFrameAndPendingLines)
 
 // The line cutter takes shortcuts for printable lines (one scan for the line end and the
 // first byte needing work, blocks of sixteen bytes, a word at a time for frames). Whatever the
-// bytes and wherever the reads split them, every line must equal the plain two-step cleaning
-// of its bytes.
-TEST(DemuxLines, EqualDecodeThenStripOfEachLineWhateverTheSplit)
+// bytes and wherever the reads split them, every line must equal the cleaning of its bytes
+// taken whole.
+TEST(DemuxLines, EqualTheCleaningOfEachWholeLineWhateverTheSplit)
 {
     // Line ends, escapes, UTF-8 pieces and control bytes, mostly ASCII so lines cross the
     // sixteen-byte blocks at every offset.
@@ -289,8 +289,10 @@ TEST(DemuxLines, EqualDecodeThenStripOfEachLineWhateverTheSplit)
         for (std::size_t ch = 0; ch < raw.size(); ++ch)
             for (std::size_t start = 0, lf; (lf = raw[ch].find('\n', start)) != std::string::npos; start = lf + 1) {
                 const std::string piece = raw[ch].substr(start, lf + 1 - start);
-                want[ch].push_back(strip_escapes(decode_line(
-                    {reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()}, utf8)));
+                std::string line(clean_line_room(piece.size()), '\0');
+                line.resize(clean_line_into({reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()},
+                                            utf8, line.data()));
+                want[ch].push_back(std::move(line));
             }
 
         const std::size_t step = std::array<std::size_t, 5>{1, 7, 16, 333, 1 << 16}[round % 5];

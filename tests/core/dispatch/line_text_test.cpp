@@ -10,6 +10,20 @@ namespace {
 
 std::vector<std::uint8_t> bytes(std::string_view s) { return {s.begin(), s.end()}; }
 
+// What the line cutter makes of one line, written into the room it sets aside; a write past
+// that room fails the test.
+std::string cleaned(std::string_view in, bool utf8)
+{
+    const std::size_t room = clean_line_room(in.size());
+    const std::string guard(8, '\x5A');
+    std::string out = std::string(room, '\0') + guard;
+    const std::size_t n = clean_line_into(bytes(in), utf8, out.data());
+    EXPECT_LE(n, room);
+    EXPECT_EQ(out.substr(room), guard) << "wrote past its room";
+    out.resize(n);
+    return out;
+}
+
 TEST(DecodeLine, Utf8ReplacesEachMaximalInvalidSubpart)
 {
     struct Case {
@@ -41,7 +55,7 @@ TEST(DecodeLine, AsciiShowsEveryHighByteAsQuestionMark)
     EXPECT_EQ(decode_line(bytes("\xFF\x7F"), false), "?\x7F");
 }
 
-TEST(StripEscapes, Cases)
+TEST(CleanLineInto, RemovesLineEndsAndEscapeSequences)
 {
     struct Case {
         const char* what;
@@ -60,19 +74,35 @@ TEST(StripEscapes, Cases)
         {"non-ASCII inside a sequence is removed", "\x1B[\xC3\xA9mX", "X"},
         {"ESC then LF: LF removed, ESC kept", "\x1B\n", "\x1B"},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(strip_escapes(c.in), c.out) << c.what;
-        EXPECT_EQ(clean_line(bytes(c.in), true), c.out) << c.what << " (one pass)";
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(cleaned(c.in, true), c.out) << c.what;
 }
 
-TEST(CleanLine, EqualsDecodeThenStripInBothModes)
+// Decoding and stripping in one pass, past the plain start the cutter copies as it is.
+TEST(CleanLineInto, DecodesThenStripsInBothModes)
 {
-    const std::string samples[] = {"plain line\r\n", "\x1B[1;32m\xC3\xA9t\xC3\xA9\x1B[0m\n", "\xFF\x1B[\xFF" "A\xFE",
-                                   std::string("\0\x1B", 2), "\x1B\xC3\xA9", "abc\x1B"};
-    for (const std::string& s : samples)
-        for (bool utf8 : {true, false})
-            EXPECT_EQ(clean_line(bytes(s), utf8), strip_escapes(decode_line(bytes(s), utf8)));
+    struct Case {
+        std::string in;
+        std::string utf8;
+        std::string ascii;
+    };
+    const std::string fffd = "\xEF\xBF\xBD";
+    const Case cases[] = {
+        {"plain line\r\n", "plain line", "plain line"},
+        {"\x1B[1;32m\xC3\xA9t\xC3\xA9\x1B[0m\n", "\xC3\xA9t\xC3\xA9", "??t??"},
+        // A replacement character inside a sequence is part of it; "A" ends it.
+        {"\xFF\x1B[\xFF" "A\xFE", fffd + fffd, "??"},
+        {std::string("\0\x1B", 2), "\x1B", "\x1B"},
+        {"\x1B\xC3\xA9", "\x1B\xC3\xA9", "\x1B??"},
+        {"abc\x1B", "abc\x1B", "abc\x1B"},
+        // Every byte replaced: the whole room the cutter sets aside.
+        {"\xFF\x80\xFE", fffd + fffd + fffd, "???"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.in));
+        EXPECT_EQ(cleaned(c.in, true), c.utf8);
+        EXPECT_EQ(cleaned(c.in, false), c.ascii);
+    }
 }
 
 } // namespace

@@ -184,8 +184,8 @@ TEST(ScopeRun, FirstSeriesWhosePatternOccursTakesTheLine)
     ASSERT_TRUE(sample);
     EXPECT_EQ(sample->series, 0U);
     EXPECT_EQ(sample->value, -12);
-    EXPECT_EQ(run.series()[0].stats.count(), 1U);
-    EXPECT_EQ(run.series()[1].stats.count(), 0U);
+    EXPECT_EQ(run.series()[0].stats.count_i32(), 1);
+    EXPECT_EQ(run.series()[1].stats.count_i32(), 0);
 
     // Only the first pattern found is tried: the first digits after it, wherever they are,
     // belong to it, and without any the line gives no sample at all.
@@ -194,7 +194,7 @@ TEST(ScopeRun, FirstSeriesWhosePatternOccursTakesTheLine)
     EXPECT_EQ(later_digits->series, 0U);
     EXPECT_EQ(later_digits->value, 5);
     EXPECT_FALSE(run.take_line(1001, "saw=5 sine=none"));
-    EXPECT_EQ(run.series()[1].stats.count(), 0U);
+    EXPECT_EQ(run.series()[1].stats.count_i32(), 0);
     // The later pattern gets a line where the earlier one does not occur.
     const auto saw = run.take_line(1002, "saw=5");
     ASSERT_TRUE(saw);
@@ -215,7 +215,7 @@ TEST(ScopeRun, SamplesOlderThanOneWindowAreTrimmed)
     run.take_line(100.0, "v=2");
     ASSERT_EQ(run.series()[0].samples.samples().size(), 1U);
     EXPECT_EQ(run.series()[0].samples.samples().front().position, 100.0);
-    EXPECT_EQ(run.series()[0].stats.count(), 6U);
+    EXPECT_EQ(run.series()[0].stats.count_i32(), 6);
 }
 
 // The slices stay the runs of their samples while samples come, leave the window, go back
@@ -286,7 +286,7 @@ TEST(ScopeRun, XPatternPlacesSamplesAtTheLastXValue)
 {
     ScopeRun run(setup_of({"val="}, "t=", 10));
     EXPECT_FALSE(run.take_line(5, "val=4")); // no X value yet
-    EXPECT_EQ(run.series()[0].stats.count(), 0U);
+    EXPECT_EQ(run.series()[0].stats.count_i32(), 0);
     EXPECT_FALSE(run.take_line(6, "t=10"));  // sets X only
     const auto sample = run.take_line(7, "val=4");
     ASSERT_TRUE(sample);
