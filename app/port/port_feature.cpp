@@ -2,16 +2,20 @@
 
 #include <algorithm>
 
+#include "core/serial/baud_rates.hpp"
 #include "core/settings/settings_texts.hpp"
 
 namespace kelvo {
 namespace {
 
-const QStringList baud_rates{"110",     "300",     "600",     "1200",    "2400",    "4800",    "9600",
-                             "14400",   "19200",   "28800",   "38400",   "57600",   "76800",   "115200",
-                             "128000",  "153600",  "230400",  "380400",  "460800",  "500000",  "921600",
-                             "1000000", "1382400", "1444400", "1500000", "1843200", "2000000", "2100000",
-                             "2764800", "3000000", "3250000", "3692300", "3750000", "4000000", "6000000"};
+QStringList baud_rates()
+{
+    QStringList rates;
+    rates.reserve(static_cast<qsizetype>(baud_rate_choices.size()));
+    for (const std::string_view rate : baud_rate_choices)
+        rates.append(QString::fromLatin1(rate));
+    return rates;
+}
 
 // The ENCODING choices, in the order shown.
 const QStringList encodings{"UTF-8", "ASCII"};
@@ -24,7 +28,7 @@ PortFeature::PortFeature(ControllerContext& context) : context_(context) {}
 void PortFeature::show_line_choices()
 {
     AppState& s = context_.state;
-    baud_list_.setStringList(baud_rates);
+    baud_list_.setStringList(baud_rates());
     data_bits_list_.setStringList({"5", "6", "7", "8"});
     parity_list_.setStringList({"None", "Odd", "Even", "Mark", "Space"});
     stop_bits_list_.setStringList({"1", "1.5", "2"});

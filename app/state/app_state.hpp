@@ -20,6 +20,8 @@ class QJSEngine;
 
 #include <functional>
 
+#include "core/serial/baud_rates.hpp"
+
 namespace kelvo {
 
 // One plain value property: Q_PROPERTY, getter, comparing setter, change signal and storage
@@ -88,8 +90,8 @@ class AppState : public QObject {
     KELVO_STATE_MODEL(port_labels)
     KELVO_STATE_VALUE(int, port_index, 0)
     KELVO_STATE_MODEL(baud_list)
-    KELVO_STATE_VALUE(QString, baud_text, QStringLiteral("1500000"))
-    KELVO_STATE_VALUE(int, baud_index, 24)
+    KELVO_STATE_VALUE(QString, baud_text, QString::fromLatin1(default_baud_text))
+    KELVO_STATE_VALUE(int, baud_index, default_baud_index)
     KELVO_STATE_MODEL(data_bits_list)
     KELVO_STATE_VALUE(int, data_bits_index, 3)
     KELVO_STATE_MODEL(parity_list)

@@ -10,15 +10,16 @@
 #include <string_view>
 #include <vector>
 
+#include "core/serial/baud_rates.hpp"
 #include "core/text/failure.hpp"
 
 namespace kelvo {
 
 // The sixteen stored values, in the order they are written, with their defaults.
 struct Settings {
-    std::string chip = "Generic"; // a chip's display name
-    std::string port;             // a port name, empty for none
-    std::string baud = "1500000"; // the baud text as typed
+    std::string chip = "Generic";        // a chip's display name
+    std::string port;                    // a port name, empty for none
+    std::string baud{default_baud_text}; // the baud text as typed
     std::int32_t data_bits_idx = 3;
     std::int32_t parity_idx = 0;
     std::int32_t stop_bits_idx = 0;
