@@ -39,8 +39,7 @@ bool CaptureFile::open(std::vector<std::string>& infos)
         state_ = State::Open;
         return true;
     case NumberedFile::Status::AllNamesTaken:
-        infos.push_back("BT capture off: can't create " + base + "." + extension_ +
-                        ": 100 files with this name already exist");
+        infos.push_back("BT capture off: can't create " + all_names_taken_text(base, extension_));
         break;
     case NumberedFile::Status::Failed:
         infos.push_back("BT capture off: can't create " + created.path.string() + ": " + created.error_text);

@@ -114,7 +114,7 @@ std::optional<Failure> SerialLogFile::switch_file()
         bytes_written_ = 0;
         return std::nullopt;
     case NumberedFile::Status::AllNamesTaken:
-        return stopped(base + ".txt: 100 files with this name already exist");
+        return stopped(all_names_taken_text(base, "txt"));
     case NumberedFile::Status::Failed:
         break;
     }

@@ -40,4 +40,13 @@ NumberedFile create_numbered_file(const std::filesystem::path& dir, std::string_
     return result;
 }
 
+std::string all_names_taken_text(std::string_view base, std::string_view ext)
+{
+    std::string text(base);
+    text += '.';
+    text += ext;
+    text += ": " + std::to_string(numbered_file_tries) + " files with this name already exist";
+    return text;
+}
+
 } // namespace kelvo

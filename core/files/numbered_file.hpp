@@ -1,7 +1,7 @@
 #pragma once
 // Creating a new file under a name that is not taken yet: "{base}.{ext}", then
-// "{base}_1.{ext}" up to "{base}_99.{ext}". Rotated serial logs and capture files follow
-// this rule, so an existing file is never replaced.
+// "{base}_1.{ext}", "{base}_2.{ext}" and on, numbered_file_tries names in all. Rotated serial
+// logs and capture files follow this rule, so an existing file is never replaced.
 
 #include <filesystem>
 #include <string>
@@ -16,7 +16,7 @@ inline constexpr int numbered_file_tries = 100;
 struct NumberedFile {
     enum class Status {
         Created,       // file is open on path
-        AllNamesTaken, // every one of the 100 names exists already
+        AllNamesTaken, // every one of the numbered_file_tries names exists already
         Failed,        // creating path failed for another reason, told by error_text
     };
     Status status = Status::Failed;
@@ -29,5 +29,9 @@ struct NumberedFile {
 // failure there shows as a failed creation), then the first free name, write only, mode 0666
 // before the umask. An empty directory means the current working directory.
 NumberedFile create_numbered_file(const std::filesystem::path& dir, std::string_view base, std::string_view ext);
+
+// What the user is told when every name for "{base}.{ext}" is taken:
+// "{base}.{ext}: {numbered_file_tries} files with this name already exist".
+std::string all_names_taken_text(std::string_view base, std::string_view ext);
 
 } // namespace kelvo

@@ -66,11 +66,14 @@ std::optional<ReplaceFailure> replace_file(const std::filesystem::path& path, st
     const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
 
     // A name of our own in the same directory (rename only replaces within one file
-    // system); O_EXCL keeps two writers from sharing a temporary file.
+    // system); O_EXCL keeps two writers from sharing a temporary file. The process id and a
+    // sequence number make a taken name rare (a leftover of a crashed run), so a few tries
+    // suffice; the bound only keeps a directory full of leftovers from holding us forever.
+    constexpr int temporary_name_tries = 100;
     static std::atomic<unsigned> sequence{0};
     std::filesystem::path temp;
     int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    for (int attempt = 0; attempt < temporary_name_tries && fd < 0; ++attempt) {
         temp = dir / ("." + file.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
                       std::to_string(sequence.fetch_add(1)));
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
