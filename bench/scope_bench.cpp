@@ -29,6 +29,7 @@
 #include "core/scope/scope_csv.hpp"
 #include "core/scope/scope_csv_writer.hpp"
 #include "core/scope/scope_run.hpp"
+#include "tests/ui/support/scope_day_look.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -304,6 +305,7 @@ struct PaintedPlots {
             auto plot = std::make_unique<kelvo::ScopePlot>();
             plot->setSize(QSizeF(1148, 132));
             plot->set_radius(2);
+            kelvo::give_day_look(*plot);
             plot->set_path_commands(commands);
             if (plot->curve().points.size() != samples)
                 std::abort(); // the commands did not read as a curve
@@ -429,6 +431,7 @@ void BM_RefreshAndPaintFullWindow(benchmark::State& state)
         auto plot = std::make_unique<kelvo::ScopePlot>();
         plot->setSize(QSizeF(plot_columns, 132));
         plot->set_radius(2);
+        kelvo::give_day_look(*plot);
         cards.push_back(std::move(plot));
     }
     QImage target(static_cast<int>(plot_columns), 132, QImage::Format_ARGB32_Premultiplied);

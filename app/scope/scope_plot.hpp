@@ -109,13 +109,14 @@ private:
     QPointer<QAbstractItemModel> points_;
     QList<QMetaObject::Connection> watching_;
     qreal radius_ = 0;
-    QColor screen_centre_{0xff, 0xff, 0xff};
-    QColor screen_edge_{0xee, 0xf3, 0xef};
-    QColor major_{0xd3, 0xe3, 0xd8};
-    QColor centre_{0x9f, 0xc2, 0xab};
-    QColor minor_{0x9f, 0xc2, 0xab};
-    QColor curve_colour_{0xd9, 0x8a, 0x00};
-    QColor dot_{0x26, 0x33, 0x2b};
+    // Transparent until set: the window binds every one to the theme before the first paint.
+    QColor screen_centre_{Qt::transparent};
+    QColor screen_edge_{Qt::transparent};
+    QColor major_{Qt::transparent};
+    QColor centre_{Qt::transparent};
+    QColor minor_{Qt::transparent};
+    QColor curve_colour_{Qt::transparent};
+    QColor dot_{Qt::transparent};
     QImage background_;
     bool background_stale_ = true;
 };

@@ -626,7 +626,7 @@ TEST_F(ScopePageTest, ScreenReaderReadsEveryText)
     EXPECT_EQ(role_of(in(in(item("scopeY1"), "patternField"), "textInput")), QAccessible::EditableText);
 }
 
-// A plot item alone on a white face, its graticule in the given colours.
+// A plot item alone on a white face, its graticule in the given colours, its curve black.
 struct LonePlot {
     explicit LonePlot(QSizeF size, QColor major = Qt::white, QColor centre = Qt::white, QColor minor = Qt::white)
     {
@@ -636,6 +636,7 @@ struct LonePlot {
         plot.set_major_colour(major);
         plot.set_centre_colour(centre);
         plot.set_minor_colour(minor);
+        plot.set_curve_colour(Qt::black);
     }
     // What it paints, as the software renderer has it paint: onto a cleared image of its size.
     QImage painted()
@@ -704,7 +705,6 @@ TEST(ScopePlot, ALonePointDrawsNoLine)
         for (int x = 45; x < 55; ++x)
             ASSERT_EQ(image.pixelColor(x, y), QColor(Qt::white)) << x << "," << y;
     // A second point makes it a line, 2 px wide.
-    lone.plot.set_curve_colour(Qt::black);
     lone.plot.set_path_commands("M 500.0 500.0 L 1000.0 500.0");
     const QImage line = lone.painted();
     EXPECT_EQ(line.pixelColor(75, 49), QColor(Qt::black));

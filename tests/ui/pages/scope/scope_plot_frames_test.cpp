@@ -21,6 +21,7 @@
 #include "core/scope/scope_run.hpp"
 #include "tests/support/time_zone_override.hpp"
 #include "tests/ui/support/main_window_fixture.hpp"
+#include "tests/ui/support/scope_day_look.hpp"
 
 namespace kelvo {
 namespace {
@@ -178,7 +179,11 @@ int expect_same_but_antialiasing(const QImage& a, const QImage& b, const QImage&
 // its size. The face and graticule in the day theme's colours.
 // `density` device pixels a logical one, as on a high-density screen.
 struct LonePlot {
-    explicit LonePlot(QSizeF size, double pixels_a_point = 1) : density(pixels_a_point) { plot.setSize(size); }
+    explicit LonePlot(QSizeF size, double pixels_a_point = 1) : density(pixels_a_point)
+    {
+        plot.setSize(size);
+        give_day_look(plot);
+    }
     QImage painted()
     {
         QImage image((plot.size() * density).toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -194,8 +199,6 @@ struct LonePlot {
     ScopePlot plot;
     double density;
 };
-
-const QColor day_curve("#D98A00");
 
 // A few dozen samples, as a slow counter gives them: the plot draws exactly what one stroke
 // of the pen through them draws, whether the curve came as points or as commands.
@@ -219,7 +222,7 @@ TEST(ScopePlotLook, AFewSamplesDrawExactlyAsOneStrokeThroughThem)
             LonePlot lone(QSizeF(1148, 132));
             const QImage without = lone.painted();
             QImage stroke = without;
-            stroke_every_point(stroke, lone.screen(), path, day_curve);
+            stroke_every_point(stroke, lone.screen(), path, day_scope_curve);
             lone.plot.set_path(ScopeSeriesPath(path));
             EXPECT_EQ(lone.painted(), stroke);
             lone.plot.set_path_commands(QString::fromStdString(scope_path_commands(path)));
@@ -252,10 +255,10 @@ TEST(ScopePlotLook, AWindowFullAtTheLineRateCoversWhatEverySampleStrokedCovers)
             LonePlot lone(QSizeF(1148, 132), density);
             const QImage without = lone.painted();
             QImage stroke = without;
-            stroke_every_point(stroke, lone.screen(), density > 1 ? view.series[0].path : plain.path, day_curve);
+            stroke_every_point(stroke, lone.screen(), density > 1 ? view.series[0].path : plain.path, day_scope_curve);
             lone.plot.set_path(ScopeSeriesPath(view.series[0].path));
             const int differing =
-                expect_same_but_antialiasing(stroke, lone.painted(), without, lone.pixels(), day_curve);
+                expect_same_but_antialiasing(stroke, lone.painted(), without, lone.pixels(), day_scope_curve);
             std::printf("%s at %.0f pixels a point: %d pixels differ by their antialiasing\n", what, density,
                         differing);
         }
@@ -334,7 +337,7 @@ TEST_F(ScopePlotFramesTest, AWindowFullAtTheLineRateDrawsAsEverySampleWould)
         for (bool day : {true, false}) {
             SCOPED_TRACE(day ? "day" : "night");
             set_day(day);
-            const QColor colour = day ? day_curve : QColor("#FFE600");
+            const QColor colour = day ? day_scope_curve : QColor("#FFE600");
             const QImage without = frame_of(blank);
             const QImage thinned_curve = frame_of(shown_curve);
             QImage stroke = without;
@@ -401,14 +404,14 @@ TEST(ScopePlotPieces, ALongCurveDrawsAsOneStrokeWould)
         for (QImage* image : {&one_stroke, &pieces}) {
             QPainter painter(image);
             painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(QPen(day_curve, 2.0));
+            painter.setPen(QPen(day_scope_curve, 2.0));
             if (image == &pieces)
                 ScopePlot::stroke_in_pieces(&painter, line);
             else
                 painter.drawPolyline(line);
         }
-        const int differing = expect_same_but_antialiasing(one_stroke, pieces, without, lone.screen(), day_curve);
-        const int plot_differing = expect_same_but_antialiasing(one_stroke, plotted, without, lone.screen(), day_curve);
+        const int differing = expect_same_but_antialiasing(one_stroke, pieces, without, lone.screen(), day_scope_curve);
+        const int plot_differing = expect_same_but_antialiasing(one_stroke, plotted, without, lone.screen(), day_scope_curve);
         std::printf("%s: %d pixels differ by their antialiasing in pieces, %d as plotted\n", what, differing,
                     plot_differing);
     }
