@@ -33,7 +33,7 @@ PopupFrame {
             text: "WARNING"
             textFormat: Text.PlainText
             font.family: Theme.fixed_family
-            font.pixelSize: 13
+            font.pixelSize: Theme.title_size
             font.weight: 700
             color: Theme.warning_text
             Accessible.role: Accessible.StaticText
@@ -46,7 +46,7 @@ PopupFrame {
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap
             font.family: Theme.fixed_family
-            font.pixelSize: 12
+            font.pixelSize: Theme.text_size
             color: Theme.theme_label_colour
             Accessible.role: Accessible.StaticText
             Accessible.name: text

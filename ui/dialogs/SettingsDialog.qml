@@ -45,7 +45,7 @@ PopupFrame {
             text: "Global Settings"
             textFormat: Text.PlainText
             font.family: Theme.fixed_family
-            font.pixelSize: 13
+            font.pixelSize: Theme.title_size
             font.weight: 700
             color: Theme.theme_label_colour
             Accessible.role: Accessible.StaticText
@@ -85,7 +85,7 @@ PopupFrame {
                 textFormat: Text.PlainText
                 verticalAlignment: Text.AlignVCenter
                 font.family: Theme.fixed_family
-                font.pixelSize: 12
+                font.pixelSize: Theme.text_size
                 color: Theme.theme_muted_colour
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
@@ -135,7 +135,7 @@ PopupFrame {
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
                 font.family: Theme.fixed_family
-                font.pixelSize: 12
+                font.pixelSize: Theme.text_size
                 color: Theme.theme_led_red_colour
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text

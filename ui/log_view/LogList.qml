@@ -24,7 +24,7 @@ FocusScope {
     readonly property int row_height: canvas.row_height
     readonly property int text_inset: canvas.margin
     // The log's font size, for the rows, the tip and the probe that measures a column.
-    readonly property int font_size: 14
+    readonly property int font_size: Theme.log_text_size
     // Each scroll bar's strip along the right and the bottom edge: a 12 px track 1 px in from
     // either side of it.
     readonly property int bar_strip: 14

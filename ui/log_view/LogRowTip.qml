@@ -26,7 +26,7 @@ Item {
     property LogModel rows_model
     property real char_width: 8
     property string font_family
-    property int font_size: 12
+    property int font_size: Theme.text_size
     property color border_colour: Theme.log_tip_border
     property color text_colour: Theme.log_tip_text
     property color background_colour: Theme.log_tip_background

@@ -109,7 +109,7 @@ Item {
                 textFormat: Text.PlainText
                 verticalAlignment: Text.AlignVCenter
                 font.family: Theme.mono_family
-                font.pixelSize: 13
+                font.pixelSize: Theme.title_size
                 font.weight: Theme.day ? 400 : 700
                 color: Theme.chip_value_text
                 BoxLayout.minimum_width: 80

@@ -187,7 +187,7 @@ Rectangle {
                     y: (header.badge_height - height) / 2
                     text: "Ovela Kelvo Tool"
                     font.family: Theme.fixed_family
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.text_size
                     font.weight: 700
                     font.letterSpacing: 0.6
                     color: Theme.badge_title_text
@@ -227,7 +227,7 @@ Rectangle {
                     y: title.y + title.baselineOffset - baselineOffset
                     text: "V3.0.1"
                     font.family: Theme.fixed_family
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.text_size
                     font.weight: 700
                     font.letterSpacing: 1
                     color: Theme.badge_version_text
@@ -277,7 +277,7 @@ Rectangle {
                 text: header.caption
                 textFormat: Text.PlainText
                 font.family: Theme.fixed_family
-                font.pixelSize: 12
+                font.pixelSize: Theme.text_size
                 font.weight: 700
                 color: Theme.header_caption_text
             }

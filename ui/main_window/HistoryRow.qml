@@ -29,7 +29,7 @@ Rectangle {
         text: row.entry
         textFormat: Text.PlainText
         font.family: Theme.font_family
-        font.pixelSize: 12
+        font.pixelSize: Theme.text_size
         font.weight: Theme.font_weight
         color: row.selected ? Theme.theme_selection_text : row.hovered ? Theme.theme_row_text_active : Theme.theme_text_colour
         Accessible.role: Accessible.StaticText

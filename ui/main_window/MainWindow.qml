@@ -27,7 +27,7 @@ Window {
         window: window
         icon: "../images/logo.png"
         default_font.family: "Segoe UI"
-        default_font.pixelSize: 12
+        default_font.pixelSize: Theme.text_size
     }
 
     // The window's start-up: the scheme of Qt's own scroll bars and dialogs follows the

@@ -52,7 +52,7 @@ Item {
                 objectName: "sidePageTitle"
                 BoxLayout.horizontal_stretch: 1
                 text: side.title
-                font.pixelSize: 11
+                font.pixelSize: Theme.detail_size
             }
             PanelButton {
                 objectName: "sidePageCloseButton"

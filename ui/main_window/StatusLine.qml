@@ -60,7 +60,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 verticalAlignment: Text.AlignVCenter
                 font.family: Theme.font_family
-                font.pixelSize: 11
+                font.pixelSize: Theme.detail_size
                 font.weight: 600
                 font.letterSpacing: 1
                 color: AppState.connected ? Theme.status_connected_text : Theme.lamp_red
@@ -74,7 +74,7 @@ Rectangle {
             textFormat: Text.PlainText
             verticalAlignment: Text.AlignVCenter
             font.family: Theme.font_family
-            font.pixelSize: 11
+            font.pixelSize: Theme.detail_size
             font.weight: 600
             color: Theme.theme_label_colour
             Accessible.role: Accessible.StaticText
@@ -114,7 +114,7 @@ Rectangle {
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
             font.family: Theme.font_family
-            font.pixelSize: 11
+            font.pixelSize: Theme.detail_size
             font.weight: 600
             // Not drawn for the standing states, yet kept on the accessibility tree.
             color: status.status_is_message ? Theme.theme_muted_colour : "transparent"

@@ -45,7 +45,7 @@ Item {
             textFormat: Text.PlainText
             verticalAlignment: Text.AlignVCenter
             font.family: Theme.font_family
-            font.pixelSize: 12
+            font.pixelSize: Theme.text_size
             font.weight: Theme.font_weight
             color: row.checked ? Theme.theme_text_colour : Theme.tag_unchecked_text
             Accessible.role: Accessible.StaticText

@@ -164,7 +164,7 @@ Item {
                             elide: Text.ElideRight
                             verticalAlignment: Text.AlignVCenter
                             font.family: Theme.font_family
-                            font.pixelSize: 12
+                            font.pixelSize: Theme.text_size
                             font.weight: Theme.font_weight
                             color: !field.enabled ? Theme.theme_field_text_readonly
                                                   : field.current_value === "" ? Theme.theme_empty_value_colour
@@ -189,7 +189,7 @@ Item {
                             clip: true
                             selectByMouse: true
                             font.family: Theme.font_family
-                            font.pixelSize: 12
+                            font.pixelSize: Theme.text_size
                             font.weight: Theme.font_weight
                             color: field.enabled ? Theme.theme_text_colour : Theme.theme_field_text_readonly
                             selectedTextColor: Theme.theme_selection_text
@@ -255,7 +255,7 @@ Item {
     TextMetrics {
         id: ellipsis
         font.family: Theme.font_family
-        font.pixelSize: 12
+        font.pixelSize: Theme.text_size
         font.weight: Theme.font_weight
         text: "\u2026"
     }

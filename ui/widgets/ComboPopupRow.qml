@@ -42,7 +42,7 @@ Item {
             elide: Text.ElideRight
             verticalAlignment: Text.AlignVCenter
             font.family: Theme.font_family
-            font.pixelSize: 12
+            font.pixelSize: Theme.text_size
             font.weight: Theme.font_weight
             color: row.hovered || row.current ? Theme.theme_row_text_active : Theme.theme_text_colour
             Accessible.role: Accessible.StaticText

@@ -29,7 +29,7 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         font.family: Theme.font_family
-        font.pixelSize: 10
+        font.pixelSize: Theme.caption_size
         font.weight: 600
         font.letterSpacing: 0.8
         color: title.hovered ? Theme.menu_title_hover_text : Theme.theme_muted_colour

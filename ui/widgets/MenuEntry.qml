@@ -31,7 +31,7 @@ Item {
             elide: Text.ElideRight
             verticalAlignment: Text.AlignVCenter
             font.family: Theme.log_family
-            font.pixelSize: 14
+            font.pixelSize: Theme.log_text_size
             font.weight: Theme.day ? 300 : 600
             color: entry.hovered ? Theme.theme_row_text_active : Theme.theme_text_colour
             Accessible.role: Accessible.StaticText

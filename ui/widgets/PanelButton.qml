@@ -93,7 +93,7 @@ Item {
                 textFormat: Text.PlainText
                 verticalAlignment: Text.AlignVCenter
                 font.family: Theme.font_family
-                font.pixelSize: 11
+                font.pixelSize: Theme.detail_size
                 font.weight: 600
                 font.letterSpacing: 0.5
                 color: button.look === 0 ? Theme.theme_button_caption_pressed

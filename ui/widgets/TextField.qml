@@ -93,7 +93,7 @@ FocusScope {
                     // One over, so that an edit past the length shows as such and is put back.
                     maximumLength: field.maximum_length + 1
                     font.family: Theme.font_family
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.text_size
                     font.weight: Theme.font_weight
                     color: !field.enabled ? Theme.theme_field_text_disabled
                                           : field.read_only ? Theme.theme_field_text_readonly
@@ -150,7 +150,7 @@ FocusScope {
                     elide: Text.ElideRight
                     verticalAlignment: Text.AlignVCenter
                     font.family: Theme.font_family
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.text_size
                     font.weight: Theme.font_weight
                     color: Theme.theme_placeholder_colour
 

@@ -21,6 +21,16 @@ QtObject {
     readonly property string fixed_family: "Segoe UI"
     readonly property string mono_family: "Consolas"
     readonly property string log_family: "Cascadia Mono"
+    // Text sizes in pixels, the same in both themes. Captions: the small labels in front of
+    // fields and over panels, menu titles and the scope card's marks. Details: button
+    // captions, the status line and the notes and figures beside a page's main texts. Text:
+    // fields, lists and rows, the window's default. Titles: the dialogs' titles and the chip's
+    // name. Log text: the log's rows and the menu entries in the log's face.
+    readonly property int caption_size: 10
+    readonly property int detail_size: 11
+    readonly property int text_size: 12
+    readonly property int title_size: 13
+    readonly property int log_text_size: 14
 
     // Labels and field texts.
     readonly property color theme_label_colour: day ? "#2E3238" : "#C9CCD1"

@@ -14,7 +14,7 @@ Text {
     clip: true
     verticalAlignment: Text.AlignVCenter
     font.family: Theme.mono_family
-    font.pixelSize: 12
+    font.pixelSize: Theme.text_size
     color: Theme.theme_label_colour
     Accessible.role: Accessible.StaticText
     Accessible.name: text

@@ -69,7 +69,7 @@ BoxLayout {
             maximumLineCount: 1
             verticalAlignment: Text.AlignTop
             font.family: Theme.mono_family
-            font.pixelSize: 11
+            font.pixelSize: Theme.detail_size
             color: Theme.theme_muted_colour
             Accessible.role: Accessible.StaticText
             Accessible.name: text
@@ -77,7 +77,7 @@ BoxLayout {
             TextMetrics {
                 id: ellipsis
                 font.family: Theme.mono_family
-                font.pixelSize: 11
+                font.pixelSize: Theme.detail_size
                 text: "\u2026"
             }
         }

@@ -24,7 +24,7 @@ BoxLayout {
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         font.family: Theme.fixed_family
-        font.pixelSize: 10
+        font.pixelSize: Theme.caption_size
         color: Theme.theme_muted_colour
         Accessible.role: Accessible.StaticText
         Accessible.name: text
@@ -48,7 +48,7 @@ BoxLayout {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             font.family: Theme.mono_family
-            font.pixelSize: 12
+            font.pixelSize: Theme.text_size
             color: cell.is_set ? Theme.bit_set_text : Theme.theme_label_colour
             Accessible.role: Accessible.StaticText
             Accessible.name: text

@@ -110,7 +110,7 @@ PagePanel {
                     textFormat: Text.PlainText
                     verticalAlignment: Text.AlignVCenter
                     font.family: Theme.font_family
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.text_size
                     color: Theme.theme_led_red_colour
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text

@@ -24,7 +24,7 @@ BoxLayout {
         textFormat: Text.PlainText
         verticalAlignment: Text.AlignVCenter
         font.family: Theme.mono_family
-        font.pixelSize: 12
+        font.pixelSize: Theme.text_size
         color: Theme.theme_muted_colour
         Accessible.role: Accessible.StaticText
         Accessible.name: text

@@ -58,7 +58,7 @@ Rectangle {
         horizontalAlignment: TextInput.AlignHCenter
         verticalAlignment: TextInput.AlignVCenter
         font.family: Theme.mono_family
-        font.pixelSize: 12
+        font.pixelSize: Theme.text_size
         // "FF" (or "ff") is the byte of a fuse never burnt: it is shown in the quiet colour.
         color: text === "FF" || text === "ff" ? Theme.theme_field_text_readonly : Theme.theme_text_colour
         selectionColor: palette.highlight

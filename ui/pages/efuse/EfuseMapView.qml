@@ -25,7 +25,7 @@ Rectangle {
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.NoWrap
             font.family: Theme.fixed_family
-            font.pixelSize: 12
+            font.pixelSize: Theme.text_size
             color: Theme.theme_muted_colour
             Accessible.role: Accessible.StaticText
             Accessible.name: text

@@ -140,7 +140,7 @@ BoxLayout {
         textFormat: Text.PlainText
         wrapMode: Text.WordWrap
         font.family: Theme.fixed_family
-        font.pixelSize: 11
+        font.pixelSize: Theme.detail_size
         font.weight: Font.Normal
         color: Theme.theme_muted_colour
         Accessible.role: Accessible.StaticText

@@ -10,7 +10,7 @@ Text {
     horizontalAlignment: Text.AlignHCenter
     verticalAlignment: Text.AlignVCenter
     font.family: Theme.font_family
-    font.pixelSize: 12
+    font.pixelSize: Theme.text_size
     font.weight: 600
     font.letterSpacing: 1
     color: Theme.theme_muted_colour

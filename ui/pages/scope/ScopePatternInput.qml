@@ -46,7 +46,7 @@ Item {
                 textFormat: Text.PlainText
                 verticalAlignment: Text.AlignVCenter
                 font.family: Theme.font_family
-                font.pixelSize: 10
+                font.pixelSize: Theme.caption_size
                 font.weight: 600
                 font.letterSpacing: 0.8
                 color: Theme.theme_label_colour

@@ -76,7 +76,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 font.family: Theme.fixed_family
-                font.pixelSize: 10
+                font.pixelSize: Theme.caption_size
                 font.weight: Theme.day ? 600 : 700
                 color: Theme.series_badge_text
                 Accessible.role: Accessible.StaticText
@@ -92,7 +92,7 @@ Item {
             elide: Text.ElideRight
             verticalAlignment: Text.AlignVCenter
             font.family: Theme.mono_family
-            font.pixelSize: 12
+            font.pixelSize: Theme.text_size
             font.weight: Theme.day ? 600 : 700
             color: card.series_colour
             Accessible.role: Accessible.StaticText
@@ -102,7 +102,7 @@ Item {
                 id: ellipsis
                 text: "…"
                 font.family: Theme.mono_family
-                font.pixelSize: 12
+                font.pixelSize: Theme.text_size
                 font.weight: Theme.day ? 600 : 700
             }
         }
@@ -131,7 +131,7 @@ Item {
         textFormat: Text.PlainText
         verticalAlignment: Text.AlignVCenter
         font.family: Theme.mono_family
-        font.pixelSize: 11
+        font.pixelSize: Theme.detail_size
         color: Theme.theme_label_colour
         Accessible.role: Accessible.StaticText
         Accessible.name: text
@@ -140,7 +140,7 @@ Item {
         x: 4
         textFormat: Text.PlainText
         font.family: Theme.mono_family
-        font.pixelSize: 10
+        font.pixelSize: Theme.caption_size
         color: Theme.theme_green_text_colour
         Accessible.role: Accessible.StaticText
         Accessible.name: text
@@ -225,7 +225,7 @@ Item {
                 textFormat: Text.PlainText
                 verticalAlignment: Text.AlignVCenter
                 font.family: Theme.mono_family
-                font.pixelSize: 10
+                font.pixelSize: Theme.caption_size
                 color: Theme.theme_muted_colour
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
