@@ -18,6 +18,8 @@ Item {
     readonly property string current_value: row_text(current_index)
     // The list this selector opened last; null once it closed.
     property ComboPopup popup: null
+    // The frame's height; the list opens under it.
+    readonly property int frame_height: 26
 
     // Bumped whenever the names gain or lose an entry, so that the texts are read again.
     property int names_revision: 0
@@ -38,8 +40,8 @@ Item {
             source: selector,
             current_index: Qt.binding(() => selector.current_index),
             list_width: 200,
-            // Under the 26 px frame, 2 px apart.
-            y: 28
+            // Under the frame, 2 px apart.
+            y: selector.frame_height + 2
         }) as ComboPopup
         shown.chosen.connect(selector.choose)
         const previous = popup
@@ -61,7 +63,7 @@ Item {
     }
 
     implicitWidth: content.implicitWidth
-    implicitHeight: 26
+    implicitHeight: frame_height
 
     // One entry per model row, so that the names follow the model's changes.
     Instantiator {
@@ -80,7 +82,7 @@ Item {
         id: frame
         objectName: "chipFrame"
         width: selector.width
-        height: 26
+        height: selector.frame_height
         radius: 4
         border.width: 1
         border.color: touch.containsMouse ? Theme.chip_frame_hover : Theme.theme_frame_colour
@@ -92,7 +94,7 @@ Item {
         BoxLayout {
             id: content
             width: frame.width
-            height: 26
+            height: selector.frame_height
             left_margin: 9
             right_margin: 9
             spacing: 8
@@ -149,7 +151,7 @@ Item {
         id: touch
         objectName: "chipTouchArea"
         width: selector.width
-        height: 26
+        height: selector.frame_height
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: selector.open_list()
