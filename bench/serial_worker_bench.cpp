@@ -37,7 +37,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/serial/serial_worker.hpp"
+#include "app/worker/serial_worker.hpp"
 #include "core/serial/serial_port.hpp"
 #include "bench/thread_cpu.hpp"
 #include "tests/support/fake_board.hpp"

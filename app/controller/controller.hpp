@@ -21,7 +21,7 @@
 #include "app/desktop/desktop.hpp"
 #include "app/feature/controller_environment.hpp"
 #include "app/feature/controller_feature.hpp"
-#include "app/serial/serial_worker.hpp"
+#include "app/worker/serial_worker.hpp"
 #include "app/state/app_state.hpp"
 
 namespace kelvo {

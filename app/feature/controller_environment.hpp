@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/serial/serial_worker.hpp"
+#include "app/worker/serial_worker.hpp"
 #include "core/files/exe_paths.hpp"
 #include "core/serial/port_list.hpp"
 

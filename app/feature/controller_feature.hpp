@@ -26,7 +26,7 @@
 
 #include "app/desktop/desktop.hpp"
 #include "app/feature/controller_environment.hpp"
-#include "app/serial/serial_types.hpp"
+#include "app/worker/serial_types.hpp"
 #include "app/state/app_state.hpp"
 #include "core/dispatch/chip_tables.hpp"
 #include "core/serial/port_list.hpp"

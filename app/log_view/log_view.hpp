@@ -17,7 +17,7 @@
 #include "app/log_view/log_line.hpp"
 #include "app/log_view/log_model.hpp"
 #include "app/log_view/tag_filter_model.hpp"
-#include "app/serial/serial_types.hpp"
+#include "app/worker/serial_types.hpp"
 #include "core/dispatch/chip_tables.hpp"
 
 namespace kelvo {

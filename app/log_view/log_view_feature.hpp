@@ -8,7 +8,7 @@
 #include "app/feature/controller_feature.hpp"
 #include "app/log_view/log_selection.hpp"
 #include "app/log_view/log_view.hpp"
-#include "app/serial/row_buffer.hpp"
+#include "app/worker/row_buffer.hpp"
 
 namespace kelvo {
 

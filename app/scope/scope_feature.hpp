@@ -16,7 +16,7 @@
 
 #include "app/feature/controller_feature.hpp"
 #include "app/scope/scope_series_model.hpp"
-#include "app/serial/channel.hpp"
+#include "app/worker/channel.hpp"
 #include "core/scope/scope_csv_writer.hpp"
 #include "core/scope/scope_run.hpp"
 

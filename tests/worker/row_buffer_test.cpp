@@ -1,4 +1,4 @@
-#include "app/serial/row_buffer.hpp"
+#include "app/worker/row_buffer.hpp"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/serial/framed_capture.hpp"
-#include "app/serial/record_capture.hpp"
+#include "app/worker/framed_capture.hpp"
+#include "app/worker/record_capture.hpp"
 #include "core/dispatch/chip_tables.hpp"
 #include "core/files/exe_paths.hpp"
 #include "core/files/local_time.hpp"

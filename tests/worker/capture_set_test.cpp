@@ -1,4 +1,4 @@
-#include "app/serial/capture_set.hpp"
+#include "app/worker/capture_set.hpp"
 
 #include <algorithm>
 #include <fstream>

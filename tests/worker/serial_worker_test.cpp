@@ -1,6 +1,6 @@
 // End-to-end tests of the serial worker against the board stand-in on a pseudo-terminal,
 // opened through the real serial backend exactly as a user's board.
-#include "app/serial/serial_worker.hpp"
+#include "app/worker/serial_worker.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/serial/read_lines.hpp"
+#include "app/worker/read_lines.hpp"
 
 namespace kelvo {
 

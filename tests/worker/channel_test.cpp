@@ -1,4 +1,4 @@
-#include "app/serial/channel.hpp"
+#include "app/worker/channel.hpp"
 
 #include <gtest/gtest.h>
 

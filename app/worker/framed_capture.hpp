@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/serial/capture_file.hpp"
+#include "app/worker/capture_file.hpp"
 #include "core/files/local_time.hpp"
 
 namespace kelvo {

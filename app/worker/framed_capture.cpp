@@ -1,4 +1,4 @@
-#include "app/serial/framed_capture.hpp"
+#include "app/worker/framed_capture.hpp"
 
 #include <cstdio>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "app/serial/serial_log_file.hpp"
+#include "app/worker/serial_log_file.hpp"
 
 #include <cstdio>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "app/serial/record_capture.hpp"
+#include "app/worker/record_capture.hpp"
 
 #include <utility>
 

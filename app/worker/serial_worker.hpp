@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "app/serial/capture_set.hpp"
-#include "app/serial/serial_log_file.hpp"
-#include "app/serial/serial_types.hpp"
+#include "app/worker/capture_set.hpp"
+#include "app/worker/serial_log_file.hpp"
+#include "app/worker/serial_types.hpp"
 #include "core/dispatch/channel_demux.hpp"
 #include "core/flash_download/download_marker.hpp"
 #include "core/serial/serial_port.hpp"

@@ -8,9 +8,9 @@
 #include <variant>
 #include <vector>
 
-#include "app/serial/channel.hpp"
-#include "app/serial/read_lines.hpp"
-#include "app/serial/row_buffer.hpp"
+#include "app/worker/channel.hpp"
+#include "app/worker/read_lines.hpp"
+#include "app/worker/row_buffer.hpp"
 #include "core/serial/port_settings.hpp"
 
 namespace kelvo {

@@ -1,4 +1,4 @@
-#include "app/serial/capture_file.hpp"
+#include "app/worker/capture_file.hpp"
 
 #include <cstdio>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "app/serial/serial_worker.hpp"
+#include "app/worker/serial_worker.hpp"
 
 #include <pthread.h>
 
