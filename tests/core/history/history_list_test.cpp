@@ -1,6 +1,6 @@
-// The command history: the recall list that Up and Down walk and the HISTORY list beside it.
+// The HISTORY list beside the command field: every distinct command sent, and the rows that
+// plain, Ctrl and Shift presses highlight.
 #include "core/history/history_list.hpp"
-#include "core/history/recall_list.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,6 @@ namespace kelvo {
 namespace {
 
 using Texts = std::vector<std::string>;
-
-Texts recall_texts(const RecallList& r) { return {r.entries().begin(), r.entries().end()}; }
 
 Texts history_texts(const HistoryList& h)
 {
@@ -30,52 +28,22 @@ std::string selection(const HistoryList& h)
     return out;
 }
 
-TEST(RecallList, KeepsConsecutiveDistinctCommandsOnly)
+// Unlike the recall list, a command sent again moves to the end rather than standing twice.
+TEST(HistoryList, ARepeatedCommandMovesToTheEnd)
 {
-    RecallList r;
     HistoryList h;
-    for (const char* c : {"a", "a", "b", "a"}) {
-        r.add(c);
+    for (const char* c : {"a", "a", "b", "a"})
         h.add(c);
-    }
-    EXPECT_EQ(recall_texts(r), (Texts{"a", "b", "a"}));
     EXPECT_EQ(history_texts(h), (Texts{"b", "a"}));
-    EXPECT_EQ(r.cursor(), 3U);
 }
 
-TEST(RecallList, KeepsTheLast20WhileTheHistoryKeepsAll)
+// Unlike the recall list, sending keeps every command, not only the last 20.
+TEST(HistoryList, KeepsEverySentCommand)
 {
-    RecallList r;
     HistoryList h;
-    for (int i = 0; i < 25; ++i) {
-        r.add("c" + std::to_string(i));
+    for (int i = 0; i < 25; ++i)
         h.add("c" + std::to_string(i));
-    }
-    ASSERT_EQ(r.entries().size(), 20U);
-    EXPECT_EQ(r.entries().front(), "c5");
-    EXPECT_EQ(r.entries().back(), "c24");
     EXPECT_EQ(h.entries().size(), 25U);
-}
-
-TEST(RecallList, UpAndDownStopAtTheEnds)
-{
-    RecallList r;
-    EXPECT_EQ(r.navigate(true), std::nullopt); // nothing sent yet
-    r.add("one");
-    r.add("two");
-    r.add("three");
-    EXPECT_EQ(r.navigate(false), std::nullopt); // Down right after a send does nothing
-    EXPECT_EQ(r.navigate(true), "three");
-    EXPECT_EQ(r.navigate(true), "two");
-    EXPECT_EQ(r.navigate(true), "one");
-    EXPECT_EQ(r.navigate(true), "one"); // the oldest stays
-    EXPECT_EQ(r.navigate(false), "two");
-    EXPECT_EQ(r.navigate(false), "three");
-    EXPECT_EQ(r.navigate(false), "three"); // the newest stays
-    // A repeated send appends nothing but still puts the cursor after the newest entry.
-    r.add("three");
-    EXPECT_EQ(r.cursor(), 3U);
-    EXPECT_EQ(r.navigate(true), "three");
 }
 
 class HistorySelection : public ::testing::Test {
