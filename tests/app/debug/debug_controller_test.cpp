@@ -1,4 +1,4 @@
-// Register reads, the false-alarm monitor and the eFuse layout through the real controller,
+// Register reads, the register types and the false-alarm monitor through the real controller,
 // against the board stand-in on a pseudo-terminal.
 #include "app/controller/controller.hpp"
 
@@ -151,26 +151,12 @@ TEST_F(DebugControllerTest, EveryRegisterAndDebugCommandNeedsAnOpenPort)
     EXPECT_EQ(board.received(), "");
 }
 
-TEST_F(DebugControllerTest, EfuseLayoutFollowsTheChip)
+TEST_F(DebugControllerTest, RegisterTypesFollowTheChip)
 {
     start({"--chip", "QZ4410Nx"});
-    EXPECT_EQ(state.efuse_row_labels()->rowCount(), 64);
-    EXPECT_EQ(state.efuse_row_labels()->index(63, 0).data().toString(), "0x3F0");
-    EXPECT_EQ(state.efuse_rows()->rowCount(), 1024);
-    EXPECT_EQ(state.efuse_grid_counter(), 1);
-    EXPECT_FALSE(state.efuse_available());
-    // The register types follow the start chip too.
     EXPECT_EQ(state.reg_type_list()->index(0, 0).data().toString(), "System");
     EXPECT_EQ(state.reg_address_label(), "Address:");
-
-    const int qz51xt = static_cast<int>(std::find(chip_display_order.begin(), chip_display_order.end(), 2) -
-                                        chip_display_order.begin());
-    state.chip_selected(qz51xt);
-    EXPECT_EQ(state.efuse_row_labels()->rowCount(), 32);
-    EXPECT_EQ(state.efuse_rows()->rowCount(), 512);
-    EXPECT_EQ(state.efuse_grid_counter(), 2);
     state.chip_selected(0);
-    EXPECT_EQ(state.efuse_row_labels()->rowCount(), 0);
     EXPECT_EQ(state.reg_address_label(), "Offset:");
     EXPECT_EQ(state.reg_type_list()->rowCount(), 3);
 }

@@ -1,10 +1,14 @@
 // The eFuse job on the controller side, alone, with a recording worker: switched off, it
-// only follows the chip.
+// only follows the chip. Then its layout through the real controller, which hands it the
+// start chip and every chip chosen.
 #include "app/efuse/efuse_feature.hpp"
 
 #include <QAbstractItemModelTester>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "tests/app/support/controller_harness.hpp"
 #include "tests/app/support/fake_context.hpp"
 #include "tests/app/support/model_texts.hpp"
 
@@ -82,6 +86,27 @@ TEST_F(EfuseFeatureTest, ARunningProgramReachesTheWorkerAndIsStoppedByAPortLoss)
     EXPECT_EQ(state.efuse_status_text(), stopped);
     EXPECT_FALSE(state.efuse_busy());
     EXPECT_FALSE(state.efuse_programming());
+}
+
+class EfuseControllerTest : public ControllerHarness {};
+
+TEST_F(EfuseControllerTest, LayoutFollowsTheStartChipAndTheChipChosen)
+{
+    start({"--chip", "QZ4410Nx"});
+    EXPECT_EQ(state.efuse_row_labels()->rowCount(), 64);
+    EXPECT_EQ(state.efuse_row_labels()->index(63, 0).data().toString(), "0x3F0");
+    EXPECT_EQ(state.efuse_rows()->rowCount(), 1024);
+    EXPECT_EQ(state.efuse_grid_counter(), 1);
+    EXPECT_FALSE(state.efuse_available());
+
+    const int qz51xt = static_cast<int>(std::find(chip_display_order.begin(), chip_display_order.end(), 2) -
+                                        chip_display_order.begin());
+    state.chip_selected(qz51xt);
+    EXPECT_EQ(state.efuse_row_labels()->rowCount(), 32);
+    EXPECT_EQ(state.efuse_rows()->rowCount(), 512);
+    EXPECT_EQ(state.efuse_grid_counter(), 2);
+    state.chip_selected(0);
+    EXPECT_EQ(state.efuse_row_labels()->rowCount(), 0);
 }
 
 } // namespace
