@@ -1,19 +1,16 @@
-// The window's shell as a user sees it: the frameless root, the header bar and its title-bar
-// controls, the outer and body columns and the region rectangles, at the window's opening
-// size and at its minimum, in both themes.
-#include <QAccessible>
+// The window's shell as a user sees it: the frameless root with its icon, fonts, outline and
+// resize border, the header bar's cells, the outer and body columns and the region rectangles,
+// at the window's opening size and at its minimum, and their colours in both themes. What the
+// header bar shows and does inside its cells is tested beside it, in main_window/.
 #include <QColor>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QSignalSpy>
-#include <QStringListModel>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ostream>
-#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -47,13 +44,6 @@ protected:
     QColor pixel(int x, int y) const { return grab().pixelColor(x, y); }
     QPoint centre_of(const char* name) const { return scene_centre(item(name)); }
 
-    // Counts the callbacks the title bar raises.
-    void count_title_bar_callbacks()
-    {
-        state.handlers().title_bar_drag = [this] { ++drags; };
-        state.handlers().maximize_clicked = [this] { ++maximises; };
-    }
-
     void press(QPoint at, Qt::MouseButton button = Qt::LeftButton)
     {
         QTest::mousePress(window, button, Qt::NoModifier, at);
@@ -63,16 +53,6 @@ protected:
     {
         QTest::mouseRelease(window, button, Qt::NoModifier, at);
     }
-    // A press at `from`, a move by `by` and the release there.
-    void drag(QPoint from, QPoint by, Qt::MouseButton button = Qt::LeftButton)
-    {
-        press(from, button);
-        move(from + by);
-        release(from + by, button);
-    }
-
-    int drags = 0;
-    int maximises = 0;
 };
 
 // --- Geometry ---------------------------------------------------------------------------
@@ -304,283 +284,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ThemeLook{false, 0xFF232427, 0xFF1B1C1F, 0xFF0C0D0E, 0xFF3D4045, 0xFF2B2D30, 0xFF0C0D0E,
                                 0xFFA9ADB3, 0xFF5CCC8C, 0xFFFF4B4B}),
     [](const auto& theme) { return theme.param.day ? "Day" : "Night"; });
-
-// --- Header content ---------------------------------------------------------------------
-
-TEST_F(WindowShellTest, BadgeFitsItsTextsInEitherTheme)
-{
-    ASSERT_NO_FATAL_FAILURE(show_window());
-    QQuickItem* title = item("productTitle");
-    QQuickItem* version = item("productVersion");
-    QQuickItem* badge = item("brandBadge");
-    const auto rivets = [&] {
-        QList<QQuickItem*> found;
-        for (QQuickItem* i : visual_descendants(badge))
-            if (i->width() == 4 && i->height() == 4)
-                found << i;
-        return found;
-    };
-    for (const bool day : {true, false}) {
-        set_day(day);
-        const qreal texts = title->implicitWidth() + version->implicitWidth();
-        const qreal badge_width = texts + (day ? 20 : 46);
-        EXPECT_DOUBLE_EQ(badge->width(), badge_width) << "day " << day;
-        EXPECT_EQ(title->x(), day ? 0 : 13);
-        EXPECT_DOUBLE_EQ(version->x(), title->implicitWidth() + (day ? 0 : 13) + 8 + 12);
-        // The version and the caption stand on the title's baseline.
-        const qreal baseline = title->mapToScene({0, title->property("baselineOffset").toReal()}).y();
-        EXPECT_DOUBLE_EQ(version->mapToScene({0, version->property("baselineOffset").toReal()}).y(), baseline);
-        QQuickItem* caption = item("headerCaption");
-        EXPECT_DOUBLE_EQ(caption->mapToScene({0, caption->property("baselineOffset").toReal()}).y(), baseline);
-        EXPECT_DOUBLE_EQ(caption->x(), badge_width + 26);
-        EXPECT_DOUBLE_EQ(item("connectionLamp")->x(), badge_width + 10);
-        // By night a rivet 4 px in from each end; by day none shows.
-        const QList<QQuickItem*> shown = rivets();
-        ASSERT_EQ(shown.size(), 2);
-        EXPECT_EQ(shown[0]->x(), 4);
-        EXPECT_DOUBLE_EQ(shown[1]->x(), badge_width - 8);
-        EXPECT_EQ(shown[0]->isVisible(), !day);
-    }
-    // A new badge width makes the rivets anew.
-    QList<QPointer<QQuickItem>> night_rivets;
-    for (QQuickItem* rivet : rivets())
-        night_rivets << rivet;
-    set_day(true);
-    for (const QPointer<QQuickItem>& rivet : night_rivets)
-        EXPECT_TRUE(rivet.isNull());
-    EXPECT_EQ(rivets().size(), 2);
-}
-
-TEST_F(WindowShellTest, CaptionNamesChipAndPort)
-{
-    QStringListModel chips(QStringList{"Q1", "Q2"});
-    QStringListModel ports(QStringList{"ttyUSB0", "ttyUSB1"});
-    state.set_chip_list(&chips);
-    state.set_port_list(&ports);
-    ASSERT_NO_FATAL_FAILURE(show_window());
-    QQuickItem* caption = item("headerCaption");
-    const auto shown = [&] { return caption->property("text").toString(); };
-
-    const std::vector<std::tuple<int, int, QString>> cases = {
-        {1, 1, "Q2-(ttyUSB1)"}, {0, 0, "Q1-(ttyUSB0)"}, {0, -1, "Q1"}, {0, 2, "Q1"}, {5, 1, "-(ttyUSB1)"},
-        {-1, -1, ""},
-    };
-    for (const auto& [chip, port, text] : cases) {
-        state.set_chip_index(chip);
-        state.set_port_index(port);
-        EXPECT_EQ(shown(), text) << chip << "," << port;
-    }
-    // The lists change in place.
-    state.set_chip_index(0);
-    state.set_port_index(0);
-    ports.setStringList({});
-    EXPECT_EQ(shown(), "Q1");
-    ports.setStringList({"ttyACM0"});
-    chips.setData(chips.index(0), "Q9");
-    EXPECT_EQ(shown(), "Q9-(ttyACM0)");
-    state.set_port_list(nullptr);
-    EXPECT_EQ(shown(), "Q9");
-    state.set_chip_list(nullptr);
-    state.set_port_list(&ports);
-    EXPECT_EQ(shown(), "-(ttyACM0)");
-    // Port names are shown as they are, never as markup.
-    ports.setStringList({"<b>x</b>"});
-    EXPECT_EQ(shown(), "-(<b>x</b>)");
-    EXPECT_EQ(caption->property("textFormat").toInt(), Qt::PlainText);
-}
-
-TEST_F(WindowShellTest, NarrowBrandCellLeavesNoRoomForTheCaptionButKeepsTheLamp)
-{
-    QStringListModel chips(QStringList{"A chip with a rather long display name"});
-    state.set_chip_list(&chips);
-    ASSERT_NO_FATAL_FAILURE(show_window(1172, 614));
-    QQuickItem* caption = item("headerCaption");
-    QQuickItem* brand = item("brandCell");
-    const qreal badge = item("brandBadge")->width();
-    EXPECT_DOUBLE_EQ(caption->width(), brand->width() - badge - 26);
-
-    // A frame margin that leaves the brand cell narrower than the badge and the lamp.
-    state.set_frame_margin(static_cast<float>((1172 - 202 - badge - 20) / 2));
-    settle();
-    EXPECT_EQ(caption->width(), 0);
-    QQuickItem* lamp = item("connectionLamp");
-    EXPECT_TRUE(lamp->isVisible());
-    EXPECT_DOUBLE_EQ(lamp->x(), badge + 10);
-    // The caption draws nothing: the frame is the one without a caption.
-    const QRect around = window_rect(caption).toAlignedRect().adjusted(-2, 0, 60, 0);
-    const QImage with_caption = grab().copy(around);
-    chips.setStringList({});
-    settle();
-    EXPECT_EQ(grab().copy(around), with_caption);
-}
-
-TEST_F(WindowShellTest, LampShowsTheConnection)
-{
-    ASSERT_NO_FATAL_FAILURE(show_window());
-    QQuickItem* lamp = item("connectionLamp");
-    for (const bool day : {true, false}) {
-        set_day(day);
-        state.set_connected(false);
-        EXPECT_EQ(lamp->property("color").value<QColor>(), argb(day ? 0xFFE5322D : 0xFFFF4B4B));
-        state.set_connected(true);
-        EXPECT_EQ(lamp->property("color").value<QColor>(), argb(day ? 0xFF14C45A : 0xFF39FF7A));
-    }
-}
-
-TEST_F(WindowShellTest, MaximiseSymbolBecomesRestoreWhileMaximised)
-{
-    ASSERT_NO_FATAL_FAILURE(show_window());
-    QQuickItem* square = item("maximizeSquare");
-    const auto accent = [&] { return item("headerAccent")->property("item").value<QQuickItem*>(); };
-    EXPECT_EQ(square->position(), QPointF(18, 11));
-    EXPECT_EQ(square->size(), QSizeF(10, 10));
-    EXPECT_EQ(accent(), nullptr);
-
-    for (const bool day : {true, false}) {
-        set_day(day);
-        state.set_window_cover_off(true);
-        settle();
-        EXPECT_EQ(square->position(), QPointF(18, 13));
-        EXPECT_EQ(square->size(), QSizeF(8, 8));
-        EXPECT_EQ(square->property("color").value<QColor>(), argb(day ? 0xFFDCDFE2 : 0xFF1E1F22));
-        ASSERT_NE(accent(), nullptr);
-        EXPECT_EQ(window_rect(accent()), QRectF(1200 - 101 + 21, 10, 8, 8));
-        state.set_window_cover_off(false);
-        settle();
-        EXPECT_EQ(accent(), nullptr);
-        EXPECT_EQ(square->size(), QSizeF(10, 10));
-    }
-}
-
-// --- Title bar behaviour ----------------------------------------------------------------
-
-TEST_F(WindowShellTest, DragStartsTheMoveOnlyAfterFourPixels)
-{
-    ASSERT_NO_FATAL_FAILURE(show_window());
-    count_title_bar_callbacks();
-    const QPoint start = centre_of("headerCaption");
-    struct Drag {
-        QPoint by;
-        int moves;
-    };
-    const std::vector<Drag> drags_table = {
-        {{3, 0}, 0}, {{0, 3}, 0}, {{-3, -3}, 0}, {{4, 0}, 1}, {{0, -4}, 1}, {{-4, 2}, 1}, {{3, 4}, 1},
-    };
-    for (const Drag& d : drags_table) {
-        drags = 0;
-        drag(start, d.by);
-        EXPECT_EQ(drags, d.moves) << d.by.x() << "," << d.by.y();
-    }
-
-    // One press starts one move, however far the pointer goes on.
-    drags = 0;
-    press(start);
-    for (int x = 1; x <= 20; ++x)
-        move(start + QPoint(x, 0));
-    release(start + QPoint(20, 0));
-    EXPECT_EQ(drags, 1);
-
-    // Creeping up in steps of less than 4 px still counts from the press.
-    drags = 0;
-    press(start);
-    move(start + QPoint(2, 0));
-    move(start + QPoint(4, 0));
-    release(start + QPoint(4, 0));
-    EXPECT_EQ(drags, 1);
-}
-
-TEST_F(WindowShellTest, OnlyALeftDragOnTheTitleAreaMovesTheWindow)
-{
-    ASSERT_NO_FATAL_FAILURE(show_window());
-    count_title_bar_callbacks();
-    const QPoint on_title = centre_of("productTitle");
-    drag(on_title, {20, 5}, Qt::RightButton);
-    EXPECT_EQ(drags, 0);
-
-    // A press on a window button followed by a move never moves the window, and a release
-    // off the button is no click.
-    int minimised = 0, closed = 0;
-    state.handlers().minimize_clicked = [&] { ++minimised; };
-    state.handlers().close_clicked = [&] { ++closed; };
-    for (const char* button : {"minimizeButton", "maximizeButton", "closeButton"})
-        drag(centre_of(button), {-10, 40});
-    EXPECT_EQ(drags, 0);
-    EXPECT_EQ(std::make_tuple(minimised, maximises, closed), std::make_tuple(0, 0, 0));
-
-    // The logo and the empty stretch of the bar are title area too.
-    for (const QPoint at : {centre_of("logo"), QPoint(700, 17), QPoint(300, 33)})
-        drag(at, {0, 6});
-    EXPECT_EQ(drags, 3);
-}
-
-TEST_F(WindowShellTest, DoubleClickOnTheTitleMaximises)
-{
-    ASSERT_NO_FATAL_FAILURE(show_window());
-    count_title_bar_callbacks();
-    QQuickItem* area = item("titleDragArea");
-    QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, centre_of("brandBadge"));
-    EXPECT_EQ(maximises, 1);
-    EXPECT_EQ(drags, 0);
-    EXPECT_FALSE(area->property("drag_armed").toBool());
-}
-
-TEST_F(WindowShellTest, WindowButtonsRaiseTheirCallbacksOnce)
-{
-    ASSERT_NO_FATAL_FAILURE(show_window());
-    int minimised = 0, maximised = 0, closed = 0;
-    state.handlers().minimize_clicked = [&] { ++minimised; };
-    state.handlers().maximize_clicked = [&] { ++maximised; };
-    state.handlers().close_clicked = [&] { ++closed; };
-    click(item("minimizeButton"));
-    click(item("maximizeButton"));
-    click(item("closeButton"));
-    EXPECT_EQ(std::make_tuple(minimised, maximised, closed), std::make_tuple(1, 1, 1));
-    // A right click is no click.
-    QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, centre_of("closeButton"));
-    EXPECT_EQ(closed, 1);
-}
-
-// --- Accessibility ----------------------------------------------------------------------
-
-// Every (role, name) a screen reader finds under `node`.
-void collect(QAccessibleInterface* node, std::set<std::pair<int, QString>>& found, int depth = 0)
-{
-    if (node == nullptr || depth > 64)
-        return;
-    found.insert({node->role(), node->text(QAccessible::Name)});
-    for (int i = 0; i < node->childCount(); ++i)
-        collect(node->child(i), found, depth + 1);
-}
-
-TEST_F(WindowShellTest, WindowAndHeaderTextsAreOnTheAccessibilityTree)
-{
-    QStringListModel chips(QStringList{"Q2"});
-    QStringListModel ports(QStringList{"ttyUSB0"});
-    state.set_chip_list(&chips);
-    state.set_port_list(&ports);
-    ASSERT_NO_FATAL_FAILURE(show_window());
-    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
-    ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->role(), QAccessible::Window);
-    EXPECT_EQ(root->text(QAccessible::Name), "Ovela Kelvo Tool");
-
-    for (const bool day : {true, false}) {
-        set_day(day);
-        std::set<std::pair<int, QString>> found;
-        collect(root, found);
-        for (const QString& text : {QStringLiteral("Ovela Kelvo Tool"), QStringLiteral("V3.0.1"),
-                                    QStringLiteral("Q2-(ttyUSB0)")})
-            EXPECT_TRUE(found.count({QAccessible::StaticText, text})) << text.toStdString();
-        EXPECT_EQ(role_of(item("logo")), QAccessible::Graphic);
-        // The measuring text is never shown, so nobody reads it.
-        EXPECT_FALSE(found.count({QAccessible::StaticText, QStringLiteral("00")}));
-    }
-    // The caption's name follows what it shows.
-    state.set_port_index(-1);
-    EXPECT_EQ(name_of(item("headerCaption")), "Q2");
-    state.set_window_title("Ovela Kelvo Tool Q2");
-    EXPECT_EQ(root->text(QAccessible::Name), "Ovela Kelvo Tool Q2");
-}
 
 } // namespace
 } // namespace kelvo

@@ -1,4 +1,6 @@
-// The title bar's actions and the close request, with the real controller and window.
+// What the title bar's actions and the window system's close request do to the whole window,
+// carried out by the real controller: the close, with the question while the scope runs and
+// the settings it saves; maximise and restore, with the outline; minimise.
 #include <QCloseEvent>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
