@@ -129,6 +129,12 @@ void fit_file_dialog(QObject* dialog, std::function<void(const QString&)> report
             name->setText(impl->selectedFile().fileName());
         if (impl->findChild<QObject*>(fitted_name, Qt::FindDirectChildrenOnly) == nullptr)
             new FileDialogTyping(impl, parts, report);
+        // A save dialog takes what is typed at once as the file's name, over the one proposed.
+        const bool saves = impl->options() && impl->options()->fileMode() == QFileDialogOptions::AnyFile;
+        if (QQuickTextField* name = parts->fileNameTextField(); saves && name != nullptr) {
+            name->forceActiveFocus(Qt::PopupFocusReason);
+            name->selectAll();
+        }
     }
 }
 

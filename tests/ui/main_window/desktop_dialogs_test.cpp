@@ -372,6 +372,23 @@ TEST_F(DesktopDialogsTest, ATypedNameIsTheFilesNameAsTyped)
     }
 }
 
+// What is typed as soon as a save dialog opens replaces the proposed name, each time it opens.
+TEST_F(DesktopDialogsTest, TypingAsASaveDialogOpensNamesTheFile)
+{
+    ASSERT_NO_FATAL_FAILURE(load());
+    for (const QString& typed : {QStringLiteral("first.txt"), QStringLiteral("second.txt")}) {
+        SCOPED_TRACE(typed.toStdString());
+        std::optional<std::optional<QString>> answered;
+        desktop.save_file({QStringLiteral("log (*.txt)")}, QStringLiteral("proposed.txt"), local(dir.path()),
+                          [&](std::optional<QString> path) { answered = path; });
+        ASSERT_TRUE(QQuickTest::qWaitForPolish(window));
+        type_text(window, typed);
+        QTest::keyClick(window, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answered.has_value(); }));
+        EXPECT_EQ(answered->value_or(QString()).toStdString(), (local(dir.path()) + u'/' + typed).toStdString());
+    }
+}
+
 TEST_F(DesktopDialogsTest, OpenDialogOpensOnTheProposedFile)
 {
     ASSERT_NO_FATAL_FAILURE(load());
