@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <QQuickItem>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -77,11 +78,19 @@ protected:
             controller->shut_down();
     }
 
+    // Whether the user sees any of `item`: a list's rows beyond its clipped view are made
+    // ahead of time, and may still be half built, without being seen.
     static bool shown(const QQuickItem* item)
     {
-        for (; item != nullptr; item = item->parentItem())
-            if (!item->isVisible() || qFuzzyIsNull(item->opacity()))
+        // At least a pixel, so that a text squeezed to no width still counts where it stands.
+        QRectF own = window_rect(item);
+        own.setSize(own.size().expandedTo(QSizeF(1, 1)));
+        for (const QQuickItem* at = item; at != nullptr; at = at->parentItem()) {
+            if (!at->isVisible() || qFuzzyIsNull(at->opacity()))
                 return false;
+            if (at != item && at->clip() && !window_rect(at).intersects(own))
+                return false;
+        }
         return true;
     }
     static std::string path_of(const QQuickItem* item)
@@ -99,6 +108,9 @@ protected:
     {
         QTest::qWait(20);
         settle();
+        // A popup takes its place and its rows their widths when the window polishes, which
+        // a slow run may not have reached yet.
+        ASSERT_TRUE(QQuickTest::qWaitForPolish(window));
         for (QQuickItem* item : visual_descendants(window->contentItem())) {
             const bool text = item->inherits("QQuickText");
             if ((!text && !item->inherits("QQuickTextInput")) || !shown(item))
@@ -166,6 +178,11 @@ TEST_P(TextFitTest, EveryTextFitsItsCell)
             for (const char* field :
                  {"portField", "baudField", "dataBitsField", "parityField", "stopBitsField", "encodingField"}) {
                 QMetaObject::invokeMethod(item(field), "open_list");
+                // The list's rows take the pointer once it stands in its place.
+                ASSERT_TRUE(QTest::qWaitFor([&] {
+                    const QQuickItem* list = item("popupList");
+                    return list != nullptr && list->isEnabled();
+                }));
                 expect_every_text_fits(look + ", " + field + " open");
                 close_popup();
             }
