@@ -40,6 +40,12 @@ bool is_enter(const QEvent* event)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+// A save dialog's file need not exist; an open dialog's must.
+bool saves(const QQuickFileDialogImpl* dialog)
+{
+    return dialog->options() && dialog->options()->fileMode() == QFileDialogOptions::AnyFile;
+}
+
 // Watches the two fields of one dialog, whose child it is.
 class FileDialogTyping : public QObject {
 public:
@@ -99,8 +105,7 @@ private:
             return;
         const QString path = typed_path(typed, folder());
         field->setText(path);
-        const bool opens = dialog_->options() && dialog_->options()->fileMode() != QFileDialogOptions::AnyFile;
-        if (opens && !QFileInfo::exists(path) && report_)
+        if (!saves(dialog_) && !QFileInfo::exists(path) && report_)
             report_(QStringLiteral("File does not exist: %1").arg(path));
     }
 
@@ -123,15 +128,17 @@ void fit_file_dialog(QObject* dialog, std::function<void(const QString&)> report
             qmlAttachedPropertiesObject<QQuickFileDialogImpl>(impl, false));
         if (parts == nullptr)
             continue;
-        // Qt sets the name field only when the selected file changes, so a name typed as a
-        // path would stay in it when the dialog opens again on that same file.
-        if (QQuickTextField* name = parts->fileNameTextField(); name != nullptr && !impl->selectedFile().isEmpty())
-            name->setText(impl->selectedFile().fileName());
         if (impl->findChild<QObject*>(fitted_name, Qt::FindDirectChildrenOnly) == nullptr)
             new FileDialogTyping(impl, parts, report);
+        QQuickTextField* name = parts->fileNameTextField();
+        if (name == nullptr)
+            continue;
+        // Qt sets the name field only when the selected file changes, so a name typed as a
+        // path would stay in it when the dialog opens again on that same file.
+        if (!impl->selectedFile().isEmpty())
+            name->setText(impl->selectedFile().fileName());
         // A save dialog takes what is typed at once as the file's name, over the one proposed.
-        const bool saves = impl->options() && impl->options()->fileMode() == QFileDialogOptions::AnyFile;
-        if (QQuickTextField* name = parts->fileNameTextField(); saves && name != nullptr) {
+        if (saves(impl)) {
             name->forceActiveFocus(Qt::PopupFocusReason);
             name->selectAll();
         }

@@ -105,15 +105,21 @@ void ScopeStrokeBand::cover(const QPolygonF& line, double pen_width)
     add_box(upright);
 }
 
+std::pair<std::ptrdiff_t, std::ptrdiff_t> ScopeStrokeBand::slots_within(double left, double right) const
+{
+    const auto slot_count = static_cast<std::ptrdiff_t>(top_.size());
+    const auto first = std::max<std::ptrdiff_t>(
+        0, static_cast<std::ptrdiff_t>(std::ceil((left - origin_) * slots_per_pixel - 0.5)));
+    const auto last = std::min<std::ptrdiff_t>(
+        slot_count - 1, static_cast<std::ptrdiff_t>(std::floor((right - origin_) * slots_per_pixel - 0.5)));
+    return {first, last};
+}
+
 void ScopeStrokeBand::add_box(const Box& box)
 {
     if (!(box.top <= box.bottom))
         return;
-    const auto slot_count = static_cast<std::ptrdiff_t>(top_.size());
-    const auto first = std::max<std::ptrdiff_t>(
-        0, static_cast<std::ptrdiff_t>(std::ceil((box.left - origin_) * slots_per_pixel - 0.5)));
-    const auto last = std::min<std::ptrdiff_t>(
-        slot_count - 1, static_cast<std::ptrdiff_t>(std::floor((box.right - origin_) * slots_per_pixel - 0.5)));
+    const auto [first, last] = slots_within(box.left, box.right);
     for (auto k = static_cast<std::size_t>(first); static_cast<std::ptrdiff_t>(k) <= last; ++k) {
         top_[k] = std::min(top_[k], box.top);
         bottom_[k] = std::max(bottom_[k], box.bottom);
@@ -143,11 +149,7 @@ void ScopeStrokeBand::add_convex(const QPointF* corners, int count)
         if (q.x() - p.x() > 1e-12)
             edges[used++] = {p.x(), q.x(), p.y(), (q.y() - p.y()) / (q.x() - p.x())};
     }
-    const auto slot_count = static_cast<std::ptrdiff_t>(top_.size());
-    const auto first = std::max<std::ptrdiff_t>(
-        0, static_cast<std::ptrdiff_t>(std::ceil((left - origin_) * slots_per_pixel - 0.5)));
-    const auto last = std::min<std::ptrdiff_t>(
-        slot_count - 1, static_cast<std::ptrdiff_t>(std::floor((right - origin_) * slots_per_pixel - 0.5)));
+    const auto [first, last] = slots_within(left, right);
     for (std::ptrdiff_t k = first; k <= last; ++k) {
         const double x = slot_middle(origin_, k);
         double low = std::numeric_limits<double>::infinity();

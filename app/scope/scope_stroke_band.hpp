@@ -47,6 +47,8 @@ private:
         double top = 1;
         double bottom = 0;
     };
+    // The first and last slot whose middle lies within [left, right]; none when last < first.
+    std::pair<std::ptrdiff_t, std::ptrdiff_t> slots_within(double left, double right) const;
     void add_box(const Box& box);
     void add_convex(const QPointF* corners, int count);
     // Adds `weight` times the part of each row that [top, bottom) covers.

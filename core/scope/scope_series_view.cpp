@@ -85,17 +85,6 @@ char* put_tenths(char* out, std::int32_t tenths)
 
 } // namespace
 
-char* put_one_decimal(char* out, double value)
-{
-    if (const std::optional<std::uint32_t> n = quick_tenths(value)) {
-        out = put_small(out, *n / 10);
-        *out++ = '.';
-        *out++ = static_cast<char>('0' + *n % 10);
-        return out;
-    }
-    return std::to_chars(out, out + 32, value, std::chars_format::fixed, 1).ptr;
-}
-
 std::int32_t scope_tenths(double value)
 {
     if (const std::optional<std::uint32_t> n = quick_tenths(value))

@@ -33,7 +33,8 @@ struct ScopePathPoint {
 };
 
 // The commands of a curve: "M" for its first point and "L" for every later one, each followed
-// by " x y " with one decimal. Empty for no points.
+// by " x y " with one decimal and "." whatever the process locale (the path syntax needs it,
+// and the GUI sets the locale from the environment). Empty for no points.
 std::string scope_path_commands(const std::vector<ScopePathPoint>& path);
 
 struct ScopeSeriesView {
@@ -62,12 +63,8 @@ struct ScopeWindowEdges {
     std::size_t columns = 1;
 };
 
-// Writes `value` with exactly one decimal, rounded as the exact binary value says (ties to
-// even), with "." whatever the process locale: the path syntax needs it and the GUI sets
-// the locale from the environment. Needs 32 bytes of room; returns the end.
-char* put_one_decimal(char* out, double value);
-
-// `value` in tenths, rounded as put_one_decimal writes it (held to the range of the type).
+// `value` in tenths, rounded as the exact binary value says (ties to even), held to the
+// range of the type: the numbers the path commands write with one decimal.
 std::int32_t scope_tenths(double value);
 
 // The step between the points kept of n samples: every one when there are at most 250;

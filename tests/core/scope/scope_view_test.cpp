@@ -96,9 +96,10 @@ TEST_F(ScopeViewTest, PathAndPointsScaleTheWindowIntoTheBox)
 
 TEST_F(ScopeViewTest, OneDecimalRoundsLikeTheExactValue)
 {
+    // How the path commands write `v` (as the x of a point).
     const auto text = [](double v) {
-        char buffer[40];
-        return std::string(buffer, put_one_decimal(buffer, v));
+        const std::string commands = scope_path_commands({{scope_tenths(v), 0}});
+        return commands.substr(2, commands.size() - 2 - std::string_view(" 0.0 ").size());
     };
     const auto exact = [](double v) {
         char buffer[40];
