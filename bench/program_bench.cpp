@@ -21,7 +21,8 @@
 // open.
 //
 // Options: --scope-series=1,3,6 the series counts the scope runs with, in turn; --scope-only
-// leaves out the plain readers and the log streams.
+// leaves out the plain readers and the log streams; --rows=N keeps N rows in the log instead
+// of the default.
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -504,10 +505,13 @@ int main(int argc, char** argv)
     using namespace kelvo;
     std::vector<std::size_t> scope_series{1, 3, 6};
     bool scope_only = false;
+    int rows = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--scope-only") {
             scope_only = true;
+        } else if (arg.rfind("--rows=", 0) == 0) {
+            rows = std::max(1, std::stoi(arg.substr(7)));
         } else if (arg.rfind("--scope-series=", 0) == 0) {
             scope_series.clear();
             std::istringstream counts(arg.substr(15));
@@ -579,6 +583,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the program did not connect to the stand-in\n");
         return 2;
     }
+    if (rows > 0)
+        state.settings_accepted(QString::number(rows), QString::number(state.log_size()), state.show_timestamps(),
+                                state.day_theme());
     run_events_for(2s); // the window has drawn itself and settled
 
     // ~6 KB pieces every 10 ms at the line rate, as a USB adapter hands them over; three
@@ -680,6 +687,7 @@ int main(int argc, char** argv)
                                                              : qPrintable(QQuickWindow::sceneGraphBackend()));
     std::printf("machine: %u cores, load average %.1f before, %.1f after\n", std::thread::hardware_concurrency(),
                 load_before, load_after);
+    std::printf("log: %d rows kept\n", state.row_count());
     if (!with_picocom)
         std::printf("picocom is not installed: only cat is measured beside the program\n");
     std::printf("%-12s %9s %8s %8s %9s %8s %9s %11s %14s\n", "stream", "program", "cat", "ratio", "picocom", "ratio",
