@@ -378,12 +378,14 @@ FocusScope {
             const dx = px.x !== 0 || px.y !== 0 ? px.x : wheel.angleDelta.x / 120 * log.wheel_step
             const dy = px.x !== 0 || px.y !== 0 ? px.y : wheel.angleDelta.y / 120 * log.wheel_step
             const shift = (wheel.modifiers & Qt.ShiftModifier) !== 0
+            // A sideways turn scrolls sideways as it is; Shift turns a vertical one sideways.
             let horizontal = 0
             let vertical = 0
             if (Math.abs(dx) < 1e-6) {
                 if (shift) horizontal = dy; else vertical = dy
             } else {
-                if (shift) horizontal = dx; else vertical = dy
+                horizontal = dx
+                if (!shift) vertical = dy
             }
             if (Math.abs(horizontal) >= 1e-6)
                 log.set_h_offset(log.offset_x - horizontal)

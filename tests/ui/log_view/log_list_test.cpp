@@ -593,6 +593,45 @@ TEST_F(LogListTest, HorizontalBarStaysForTheWideRowItPushedOut)
     EXPECT_EQ(in_panel(item("logList")), QRectF(3, 7, 380, 190));
 }
 
+// The wheel over the rows: a sideways turn (a tilt wheel, a sideways swipe) scrolls sideways
+// with or without Shift; Shift turns a plain vertical turn sideways and keeps a sideways one
+// from also scrolling the rows.
+TEST_F(LogListTest, TheWheelOverTheRowsScrollsAsItsTurnAndShiftSay)
+{
+    ASSERT_NE(window, nullptr);
+    std::vector<LogRow> rows;
+    for (int i = 0; i < 40; ++i)
+        rows.push_back(LogRow{"", "", std::string(200, 'w'), 0});
+    view.take_rows(std::move(rows), 0, 1100);
+    settle();
+    state.set_autoscroll(false);
+    struct Case {
+        const char* what;
+        QPoint angle;
+        Qt::KeyboardModifiers modifiers;
+        double sideways; // pixels the view moves right
+        double down;     // pixels the view moves down
+    };
+    const Case cases[] = {
+        {"down", {0, -120}, Qt::NoModifier, 0, 57},
+        {"down with Shift", {0, -120}, Qt::ShiftModifier, 57, 0},
+        {"sideways", {-120, 0}, Qt::NoModifier, 57, 0},
+        {"sideways with Shift", {-120, 0}, Qt::ShiftModifier, 57, 0},
+        {"both", {-120, -120}, Qt::NoModifier, 57, 57},
+        {"both with Shift", {-120, -120}, Qt::ShiftModifier, 57, 0},
+        {"back and up", {120, 120}, Qt::NoModifier, -57, -57},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log()->setProperty("offset_x", 100.0);
+        log()->setProperty("offset_y", 100.0);
+        wheel(at_visible_row(3, 20), c.angle, c.modifiers);
+        settle();
+        EXPECT_DOUBLE_EQ(h_offset(), 100 + c.sideways);
+        EXPECT_DOUBLE_EQ(offset(), 100 + c.down);
+    }
+}
+
 // At the row limit a new row replaces the oldest and the count stays: the rows only change.
 // A wide row arriving so still brings the horizontal bar, and its going takes the bar away.
 TEST_F(LogListTest, HorizontalBarFollowsRowsThatReplaceOthersAtTheLimit)
