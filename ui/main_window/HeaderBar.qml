@@ -14,6 +14,11 @@ Rectangle {
 
     // The badge is measured from its texts, so it fits them in whatever font serves.
     readonly property real divider_x: title.implicitWidth + (day ? 0 : 13) + 8
+    // The divider's lines stand on whole pixels, where they are drawn anyway: Qt Quick's
+    // software renderer loses an opaque line a pixel wide that stands at a fraction of a pixel
+    // when the window is maximised. By day the line is the pixel 1.5 past divider_x.
+    readonly property int divider_cell_x: Math.round(divider_x)
+    readonly property int divider_line_x: day ? Math.round(divider_x + 1.5) - divider_cell_x : 1
     readonly property real badge_width: divider_x + 4 + 8 + version.implicitWidth + (day ? 0 : 13)
     readonly property color lamp_color: AppState.connected ? Theme.lamp_green : Theme.lamp_red
     // The badge's height, the connection lamp's size and each title bar button's width.
@@ -194,7 +199,7 @@ Rectangle {
                 }
                 Item {
                     objectName: "badgeDivider"
-                    x: header.divider_x
+                    x: header.divider_cell_x
                     y: 3
                     width: 4
                     height: 14
@@ -205,7 +210,7 @@ Rectangle {
                         color: Theme.badge_divider_shade
                     }
                     Rectangle {
-                        x: header.day ? 1.5 : 1
+                        x: header.divider_line_x
                         width: header.day ? 1 : 2
                         height: 14
                         color: Theme.badge_divider

@@ -8,7 +8,9 @@
 #include <QStringListModel>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -98,6 +100,60 @@ TEST_F(HeaderBarTest, BadgeFitsItsTextsInEitherTheme)
         EXPECT_TRUE(rivet.isNull());
     EXPECT_EQ(rivets().size(), 2);
 }
+
+// The divider between the title and the version, by its pixels: by day one black line, by
+// night a shade, a 2 px line and a light line; at the opening size, maximised (as a double
+// click on the title does) and restored.
+class BadgeDividerTest : public HeaderBarTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BadgeDividerTest, IsDrawnMaximisedAndNot)
+{
+    const bool day = GetParam();
+    state.set_day_theme(day);
+    ASSERT_NO_FATAL_FAILURE(show_window());
+    const auto maximise = [&](bool on) {
+        if (on) {
+            window->showMaximized();
+            QTRY_COMPARE(window->visibility(), QWindow::Maximized);
+        } else {
+            window->showNormal();
+            QTRY_COMPARE(window->visibility(), QWindow::Windowed);
+        }
+        state.set_window_cover_off(on);
+        settle();
+    };
+    for (const bool maximised : {false, true, false}) {
+        if (maximised || window->visibility() == QWindow::Maximized)
+            maximise(maximised);
+        const std::string where = maximised ? "maximised" : "not maximised";
+        // The badge's left edge and the divider's place inside it, in the window.
+        const QPointF badge = item("brandBadge")->mapToScene(QPointF(0, 0));
+        const double cell = badge.x() + item("headerBar")->property("divider_x").toDouble();
+        const auto column = [&](double x) { return static_cast<int>(std::lround(x)); };
+        // Column → the line's colour on each of its 14 rows.
+        std::vector<std::pair<int, QRgb>> lines;
+        if (day)
+            lines = {{column(cell + 1.5), 0xFF000000}};
+        else
+            lines = {{column(cell), 0xFF0F3266}, {column(cell + 1), 0xFF04102A}, {column(cell + 2), 0xFF04102A}};
+        const QImage shot = grab();
+        const int top = static_cast<int>(badge.y()) + 3;
+        for (const auto& [x, colour] : lines)
+            for (int y = top; y < top + 14; ++y)
+                ASSERT_EQ(shot.pixelColor(x, y).name(), argb(colour).name()) << where << " at " << x << "," << y;
+        // By night the light line beside them is lighter than the plate it stands on.
+        if (!day) {
+            const QColor light = shot.pixelColor(column(cell + 3), top + 7);
+            const QColor plate = shot.pixelColor(column(cell + 5), top + 7);
+            EXPECT_GT(light.lightness(), plate.lightness() + 40) << where;
+        }
+        // Left of the lines the badge shows (by day the header behind the bare text).
+        EXPECT_NE(shot.pixelColor(lines.front().first - 1, top + 7), argb(lines.front().second)) << where;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, BadgeDividerTest, ::testing::Values(true, false),
+                         [](const auto& day) { return day.param ? "Day" : "Night"; });
 
 TEST_F(HeaderBarTest, CaptionNamesChipAndPort)
 {
