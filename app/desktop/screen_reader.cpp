@@ -26,6 +26,18 @@ public:
         s.offscreen = s.offscreen || scrolled_out(item());
         return s;
     }
+    // Where the item lies and as large as it is. Qt Quick gives an item of no width or no
+    // height (an empty text) the size of the item that holds it, so an empty label would be
+    // published over everything beside it.
+    QRect rect() const override
+    {
+        const QQuickItem* shown = item();
+        if (shown->window() == nullptr || !shown->isVisible() || qFuzzyIsNull(shown->opacity()))
+            return {};
+        const QPointF in_scene = shown->mapToScene(QPointF(0, 0));
+        return {shown->window()->mapToGlobal(in_scene.toPoint()),
+                QSize(static_cast<int>(shown->width()), static_cast<int>(shown->height()))};
+    }
     void* interface_cast(QAccessible::InterfaceType t) override
     {
         if (t == QAccessible::ActionInterface || t == QAccessible::ValueInterface)

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/log_view/log_view.hpp"
+#include "app/scope/scope_series_model.hpp"
 #include "app/state/window_page.hpp"
 #include "tests/ui/support/main_window_fixture.hpp"
 #include "tests/ui/support/scroll_view.hpp"
@@ -340,6 +341,51 @@ TEST_F(AccessibilityTest, LogMenuEntriesReadAndPressLikeTheEditMenus)
     click(item("editMenuButton"));
     ASSERT_TRUE(press("Clear Log"));
     EXPECT_EQ(clears, 2);
+}
+
+// Each showing element is published where it lies and as large as it is, never as large as
+// the element that holds it: an empty text (a scope card without values yet) has no width.
+TEST_F(AccessibilityTest, EachElementIsPublishedAsLargeAsItIs)
+{
+    ScopeSeriesModel series;
+    ScopeSeriesView fresh;
+    fresh.pattern = "saw=";
+    fresh.min_text = fresh.max_text = fresh.avg_text = "-";
+    ScopeSeriesView shown = fresh;
+    shown.pattern = "sine=";
+    shown.min_text = shown.window_min_text = "-4";
+    shown.max_text = shown.window_max_text = "30";
+    series.set_series({fresh, shown});
+    state.set_scope_series(&series);
+    settle();
+    for (const char* tab : {static_cast<const char*>(nullptr), "autoTab", "debugTab", "scopeTab"}) {
+        SCOPED_TRACE(tab == nullptr ? "no page" : tab);
+        if (tab != nullptr)
+            open_page(tab);
+        for (const Node& n : tree()) {
+            auto* element = qobject_cast<QQuickItem*>(n.object);
+            if (element == nullptr || n.invisible)
+                continue;
+            // Whole pixels as Qt Quick gives them: the size cut, the place rounded.
+            const QRect own(window->mapToGlobal(element->mapToScene(QPointF(0, 0)).toPoint()),
+                            QSize(static_cast<int>(element->width()), static_cast<int>(element->height())));
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(element)->rect(), own)
+                << element->objectName().toStdString() << " \"" << n.name.toStdString() << "\"";
+        }
+    }
+    // The empty value labels of the card without values are there, with no width.
+    const std::vector<Node> nodes = tree();
+    int empty_labels = 0;
+    for (const Node& n : nodes) {
+        const QString name = n.object != nullptr ? n.object->objectName() : QString();
+        if ((name == "windowMaxLabel" || name == "windowMinLabel") && n.name.isEmpty()) {
+            ++empty_labels;
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(n.object)->rect().width(), 0);
+        }
+    }
+    EXPECT_EQ(empty_labels, 2);
+    state.set_scope_series(nullptr);
+    settle();
 }
 
 // Fields that take no typing are published so: disabled ones as disabled, read-only ones as
