@@ -1001,7 +1001,10 @@ TEST_F(LogListTest, ScreenReadersGetAListOfTheRowsTexts)
 {
     ASSERT_NE(window, nullptr);
     const std::string long_text(500, 'z');
-    view.take_rows({LogRow{"[Core0] ", "12:00:00.000", long_text, 1}, LogRow{"", "", "plain", 0}}, 0, 1100);
+    // Then two blank board lines, with a time stamp and without.
+    view.take_rows({LogRow{"[Core0] ", "12:00:00.000", long_text, 1}, LogRow{"", "", "plain", 0},
+                    LogRow{"", "12:00:01.000", "", 0}, LogRow{"", "", "", 0}},
+                   0, 1100);
     settle();
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(item("logCanvas"));
     ASSERT_NE(list, nullptr);
@@ -1011,10 +1014,12 @@ TEST_F(LogListTest, ScreenReadersGetAListOfTheRowsTexts)
     ASSERT_NE(list->parent(), nullptr);
     EXPECT_GE(list->parent()->indexOfChild(list), 0);
 
-    // The second row has neither time nor prefix: only its line.
-    const std::vector<QString> expected{"12:00:00.000", "[Core0] ", QString::fromLatin1(long_text), "plain"};
-    ASSERT_EQ(list->childCount(), 4);
-    for (int i = 0; i < 4; ++i) {
+    // The second row has neither time nor prefix: only its line. A blank line is there as an
+    // empty text, so a reader meets its row.
+    const std::vector<QString> expected{"12:00:00.000", "[Core0] ", QString::fromLatin1(long_text), "plain",
+                                        "12:00:01.000", "",         ""};
+    ASSERT_EQ(list->childCount(), static_cast<int>(expected.size()));
+    for (int i = 0; i < list->childCount(); ++i) {
         QAccessibleInterface* text = list->child(i);
         EXPECT_EQ(text->role(), QAccessible::StaticText);
         EXPECT_EQ(text->text(QAccessible::Name), expected[static_cast<std::size_t>(i)]);
