@@ -3,6 +3,8 @@
 // is behind it, in natural order (/dev/ttyUSB2 before /dev/ttyUSB10).
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +51,35 @@ void sort_port_entries(std::vector<PortEntry>& entries);
 
 // Labels every record, in order, and sorts the result.
 std::vector<PortEntry> make_port_entries(const std::vector<PortRecord>& records);
+
+// A device above a tty, as the device manager reports it.
+struct DeviceParent {
+    std::string subsystem; // empty when none is reported, like the two below
+    std::string devtype;
+    std::string driver;
+    // The attributes a USB device carries: idVendor, idProduct, manufacturer, product.
+    std::map<std::string, std::string, std::less<>> attributes;
+};
+
+// One tty device as the device manager reports it.
+struct TtyDevice {
+    std::string sysname; // "ttyUSB0", "rfcomm0", ...
+    std::string devnode; // "/dev/ttyUSB0"; empty when the device has no node
+    std::map<std::string, std::string, std::less<>> properties; // ID_BUS, ID_VENDOR_ID, ...
+    // The UART type the serial core detected behind the tty; none on kernels without the
+    // attribute.
+    std::optional<std::string> uart_type;
+    std::vector<DeviceParent> parents; // nearest first
+};
+
+// Asks the device node whether a UART of a known type answers behind it.
+using UartProbe = std::function<bool(const std::string& devnode)>;
+
+// The ports to offer among `devices`, labelled and sorted: a tty is a port when it hangs off
+// hardware or is a Bluetooth RFCOMM terminal, save the legacy on-board UARTs with nothing
+// behind them. `probe` is asked only about such a UART whose type the device manager does not
+// report.
+std::vector<PortEntry> ports_from_devices(const std::vector<TtyDevice>& devices, const UartProbe& probe);
 
 // Enumerates the tty devices through libudev. Never fails: when the enumeration as a whole
 // fails the list is empty, and a device that cannot be read is left out.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,113 @@ TEST(SortPortEntries, OnlyEqualNamesCompareEqual)
     EXPECT_FALSE(port_name_less("/dev/ttyUSB1", "/dev/ttyUSB1"));
     EXPECT_TRUE(port_name_less("/dev/ttyUSB01", "/dev/ttyUSB1"));
     EXPECT_FALSE(port_name_less("/dev/ttyUSB1", "/dev/ttyUSB01"));
+}
+
+// What the device manager reports for the devices above a tty, nearest first.
+DeviceParent parent(std::string subsystem, std::string devtype, std::string driver,
+                    std::map<std::string, std::string, std::less<>> attributes = {})
+{
+    return DeviceParent{std::move(subsystem), std::move(devtype), std::move(driver), std::move(attributes)};
+}
+
+// A USB adapter on the first port of a host controller: the adapter's serial driver, its
+// interface, the adapter itself, the root hub (a USB device too, with names of its own) and
+// the controller on the PCI bus.
+std::vector<DeviceParent> usb_adapter(std::map<std::string, std::string, std::less<>> attributes)
+{
+    return {parent("usb-serial", "", "ftdi_sio"),
+            parent("usb", "usb_interface", "ftdi_sio"),
+            parent("usb", "usb_device", "usb", std::move(attributes)),
+            parent("usb", "usb_device", "usb",
+                   {{"idVendor", "1d6b"}, {"idProduct", "0003"}, {"manufacturer", "Host Kernel"},
+                    {"product", "xHCI Host Controller"}}),
+            parent("pci", "", "xhci_hcd"),
+            parent("", "", "")};
+}
+
+// The serial core's own devices that newer kernels put between a UART's tty and its hardware,
+// then that hardware.
+std::vector<DeviceParent> behind_serial_core(DeviceParent hardware)
+{
+    return {parent("serial-base", "port", "port"), parent("serial-base", "ctrl", "ctrl"), std::move(hardware),
+            parent("", "", "")};
+}
+
+const DeviceParent legacy_uart_driver = parent("platform", "", "serial8250");
+
+TEST(PortsFromDevices, TellsWhatIsBehindEachTty)
+{
+    struct Case {
+        const char* what;
+        TtyDevice device;
+        std::optional<std::string> label; // none: not offered
+    };
+    const std::map<std::string, std::string, std::less<>> usb_properties{
+        {"ID_BUS", "usb"}, {"ID_VENDOR_ID", "1a2b"}, {"ID_MODEL_ID", "00ff"}};
+    auto with_database_names = usb_properties;
+    with_database_names.emplace("ID_VENDOR_FROM_DATABASE", "Listed Maker");
+    with_database_names.emplace("ID_MODEL_FROM_DATABASE", "Listed Bridge");
+    const std::map<std::string, std::string, std::less<>> usb_ids{{"idVendor", "1a2b"}, {"idProduct", "00ff"}};
+    auto usb_names = usb_ids;
+    usb_names.emplace("manufacturer", "Maker Inc");
+    usb_names.emplace("product", "UART Bridge");
+
+    const std::vector<Case> cases{
+        {"USB adapter with its own names, before the database's",
+         {"ttyUSB0", "/dev/ttyUSB0", with_database_names, std::nullopt, usb_adapter(usb_names)},
+         "/dev/ttyUSB0: Maker Inc UART Bridge"},
+        {"USB adapter without names",
+         {"ttyUSB1", "/dev/ttyUSB1", usb_properties, std::nullopt, usb_adapter(usb_ids)},
+         "/dev/ttyUSB1: USB VID:1A2B PID:00FF"},
+        {"USB adapter without names that the database knows",
+         {"ttyUSB2", "/dev/ttyUSB2", with_database_names, std::nullopt, usb_adapter(usb_ids)},
+         "/dev/ttyUSB2: Listed Maker Listed Bridge"},
+        {"USB port known by its bus property alone",
+         {"ttyACM0", "/dev/ttyACM0", {{"ID_BUS", "usb"}, {"ID_VENDOR_ID", "0c0d"}, {"ID_MODEL_ID", "e0f1"}},
+          std::nullopt, {parent("platform", "", "musb-hdrc")}},
+         "/dev/ttyACM0: USB VID:0C0D PID:E0F1"},
+        {"PCI card behind the serial core",
+         {"ttyS4", "/dev/ttyS4", {}, "4", behind_serial_core(parent("pci", "", "serial"))},
+         "/dev/ttyS4: PCI Serial Port"},
+        {"PCI card known by its bus property alone",
+         {"ttyS5", "/dev/ttyS5", {{"ID_BUS", "pci"}}, std::nullopt, {parent("", "", "serial"), parent("", "", "")}},
+         "/dev/ttyS5: PCI Serial Port"},
+        {"Bluetooth RFCOMM terminal", {"rfcomm0", "/dev/rfcomm0", {}, std::nullopt, {}},
+         "/dev/rfcomm0: Bluetooth Serial"},
+        {"legacy UART with a UART behind it", {"ttyS0", "/dev/ttyS0", {}, "4", behind_serial_core(legacy_uart_driver)},
+         "/dev/ttyS0: Serial Port"},
+        {"legacy UART with nothing behind it", {"ttyS1", "/dev/ttyS1", {}, "0", behind_serial_core(legacy_uart_driver)},
+         std::nullopt},
+        {"legacy UART that answers when asked (no type reported)",
+         {"ttyS2", "/dev/ttyS2", {}, std::nullopt, behind_serial_core(legacy_uart_driver)},
+         "/dev/ttyS2: Serial Port"},
+        {"legacy UART that does not answer (no type reported)",
+         {"ttyS3", "/dev/ttyS3", {}, std::nullopt, {legacy_uart_driver, parent("", "", "")}},
+         std::nullopt},
+        {"on-board UART found by the firmware tables", {"ttyS6", "/dev/ttyS6", {}, "0", {parent("pnp", "", "serial")}},
+         "/dev/ttyS6: Serial Port"},
+        {"virtual console", {"tty1", "/dev/tty1", {}, std::nullopt, {}}, std::nullopt},
+        {"tty without a device node", {"ttyUSB9", "", usb_properties, std::nullopt, usb_adapter(usb_names)},
+         std::nullopt},
+    };
+    // Opening a real port toggles its modem lines: only a legacy UART whose type is not
+    // reported may be asked, and of those only /dev/ttyS2 answers.
+    std::vector<std::string> asked;
+    const UartProbe probe = [&](const std::string& devnode) {
+        asked.push_back(devnode);
+        return devnode == "/dev/ttyS2";
+    };
+    for (const Case& c : cases) {
+        const std::vector<PortEntry> entries = ports_from_devices({c.device}, probe);
+        if (!c.label) {
+            EXPECT_TRUE(entries.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(entries.size(), 1u) << c.what;
+        EXPECT_EQ(entries[0].name, c.device.devnode) << c.what;
+        EXPECT_EQ(entries[0].label, *c.label) << c.what;
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"/dev/ttyS2", "/dev/ttyS3"}));
 }
 
 TEST(ListPorts, RunsOnThisMachine)
