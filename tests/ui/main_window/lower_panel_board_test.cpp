@@ -1,10 +1,12 @@
 // The window's lower half with the real controller against the board stand-in: what opening
 // the port locks, what the command row sends, the line counter and the auto-scroll switch.
+#include <QAbstractItemModel>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStringList>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -98,6 +100,31 @@ TEST_F(LowerPanelBoardTest, OpeningThePortLocksTheLineSettingsButNotTheEncoding)
     EXPECT_EQ(text_of("serialCaption"), "SERIAL");
     EXPECT_TRUE(item("dataBitsField")->isEnabled());
     EXPECT_EQ(text_of("connectionText"), "DISCONNECTED");
+}
+
+// An adapter plugged in while the window is up shows in PORT's list by the next once-a-second
+// refresh, with nothing asked of the window.
+TEST_F(LowerPanelBoardTest, APortPluggedInShowsInThePortListWithinTheRefresh)
+{
+    ports_present.push_back("/dev/ttyUSB7");
+    const QString label = QStringLiteral("/dev/ttyUSB7: Serial Port");
+    const auto listed = [&] {
+        const QAbstractItemModel* labels = state.port_labels();
+        for (int row = 0; labels != nullptr && row < labels->rowCount(); ++row)
+            if (labels->index(row, 0).data().toString() == label)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(listed());
+    // A second between refreshes, and some room for a tick that comes late.
+    ASSERT_TRUE(tick_until(listed, std::chrono::milliseconds(1500)));
+
+    click("portField");
+    QStringList shown;
+    for (QQuickItem* row : visual_descendants(item("popupFrame")))
+        if (row->property("row_text").isValid())
+            shown << row->property("row_text").toString();
+    EXPECT_TRUE(shown.contains(label)) << shown.join(", ").toStdString();
 }
 
 TEST_F(LowerPanelBoardTest, CtrlShiftCSendsNothingWhileCtrlCInterrupts)
