@@ -5,6 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <cstddef>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -219,6 +222,29 @@ TEST(SerialWorkerSleep, SilentPortStillAnswersCommandsAndEndsWithoutSenders)
     }
     cmd_tx = {};
     EXPECT_TRUE(worker.wait_until_ended(2s));
+}
+
+// A thread that cannot be started is told as the reason, never answered with a handle to a
+// worker that does not run. Threads are made to fail to start by asking each for more stack
+// than the address space holds.
+TEST(SerialWorkerSpawn, AThreadThatCannotStartIsAFailure)
+{
+    TempDir dir;
+    auto [cmd_tx, cmd_rx] = make_channel<SerialCommand>();
+    auto [ev_tx, ev_rx] = make_channel<SerialEvent>();
+    pthread_attr_t usual;
+    ASSERT_EQ(pthread_getattr_default_np(&usual), 0);
+    pthread_attr_t huge;
+    ASSERT_EQ(pthread_attr_init(&huge), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&huge, std::size_t{1} << 62U), 0);
+    ASSERT_EQ(pthread_setattr_default_np(&huge), 0);
+    auto spawned = spawn_serial_worker(std::move(cmd_rx), std::move(ev_tx), std::make_shared<RowBuffer>(),
+                                       dir.path() / "log");
+    EXPECT_EQ(pthread_setattr_default_np(&usual), 0);
+    pthread_attr_destroy(&huge);
+    pthread_attr_destroy(&usual);
+    ASSERT_TRUE(std::holds_alternative<Failure>(spawned)) << "a handle to a worker that never ran";
+    EXPECT_FALSE(std::get<Failure>(spawned).text.empty());
 }
 
 TEST_F(SerialWorkerTest, RowBufferKeepsTheNewest100000AndCountsTheRest)
