@@ -85,6 +85,23 @@ TEST_F(DebugControllerTest, MacReadWithoutReplyTimesOutAfterTwoSeconds)
     EXPECT_EQ(state.status_text(), "No reply to WiFi MAC read of 0x40 within 2 s");
 }
 
+// A reply that arrives in the tick the deadline passes is read: the tick's lines are matched
+// before its deadlines are looked at.
+TEST_F(DebugControllerTest, ReplyInTheTickTheDeadlinePassesIsRead)
+{
+    start();
+    open_board();
+    clock_ms = 10000;
+    read_mac_40();
+    board.send_text_line(0, "MAC_REG(0x40)= 12");
+    ASSERT_TRUE(wait_for_queued_row());
+    clock_ms = 12000;
+    controller->poll_worker();
+    EXPECT_FALSE(state.reg_reading());
+    EXPECT_EQ(state.reg_value_text(), "00000012");
+    EXPECT_NE(state.status_text(), "No reply to WiFi MAC read of 0x40 within 2 s");
+}
+
 TEST_F(DebugControllerTest, NineDigitReplyIsMalformed)
 {
     start();
