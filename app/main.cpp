@@ -90,7 +90,5 @@ int main(int argc, char** argv)
     auto& controller = *std::get<std::unique_ptr<kelvo::Controller>>(started);
     controller.attach_window(*window);
 
-    const int result = QGuiApplication::exec();
-    kelvo::end_run(controller, engine);
-    return result;
+    return kelvo::run_to_end(controller, engine);
 }

@@ -176,6 +176,8 @@ bool Controller::shut_down()
 
 void Controller::attach_window(QWindow& window) { window_->attach(window); }
 
+void Controller::close_without_asking() { window_->close_without_asking(); }
+
 LogView& Controller::log_view() { return log_->view(); }
 
 ChipId Controller::current_chip() const { return chip_->chip(); }

@@ -56,6 +56,9 @@ public:
 
     // The main window that the title-bar callbacks act on (see WindowFeature).
     void attach_window(QWindow& window);
+    // Ends the program as a granted close request does, without the question a running scope
+    // asks (see WindowFeature::close_without_asking).
+    void close_without_asking();
 
     // What features get from the controller.
     ControllerContext& context() { return context_; }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QPointer>
 #include <QVariant>
@@ -9,6 +10,8 @@
 #include <cstring>
 
 #include "app/controller/controller.hpp"
+#include "app/main/end_on_signal.hpp"
+#include "app/text/qt_text.hpp"
 
 namespace kelvo {
 namespace {
@@ -50,6 +53,18 @@ bool end_run(Controller& controller, std::unique_ptr<QQmlApplicationEngine>& eng
         engine.reset();
     }
     return ended;
+}
+
+int run_to_end(Controller& controller, std::unique_ptr<QQmlApplicationEngine>& engine)
+{
+    auto on_signal = EndOnSignal::install([&controller] { controller.close_without_asking(); });
+    if (const auto* failed = std::get_if<Failure>(&on_signal))
+        controller.context().state.set_status_text(
+            QStringLiteral("SIGTERM, SIGINT and SIGHUP end the program at once, without saving: %1")
+                .arg(qs(failed->text)));
+    const int result = QGuiApplication::exec();
+    end_run(controller, engine);
+    return result;
 }
 
 } // namespace kelvo

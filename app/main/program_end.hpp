@@ -1,9 +1,10 @@
 #pragma once
-// The end of a run, once the event loop has returned. The worker goes first, so that nothing
-// arrives from the port while the window is taken down; then every popup still open in the
-// window closes by its own close (its handlers run while everything they read still exists);
-// then the window goes with its items, timers and bindings, before the controller's models
-// that it shows.
+// The end of a run, once the event loop has returned, whether the window was closed or the
+// program was told to end by a signal. The worker goes first, so that nothing arrives from
+// the port while the window is taken down; then every popup still open in the window closes
+// by its own close (its handlers run while everything they read still exists); then the
+// window goes with its items, timers and bindings, before the controller's models that it
+// shows.
 
 #include <QObject>
 #include <QQmlApplicationEngine>
@@ -22,5 +23,10 @@ int close_open_popups(QObject& root);
 // the poll timer stops, the window's open popups close, and the engine with the window is
 // released (`engine` is empty afterwards). Returns whether the worker ended in time.
 bool end_run(Controller& controller, std::unique_ptr<QQmlApplicationEngine>& engine);
+
+// The run from the event loop on: the loop runs until the window closes or until SIGTERM,
+// SIGINT or SIGHUP ends the program as a close granted without its question (see
+// EndOnSignal), then end_run. Returns the event loop's exit status.
+int run_to_end(Controller& controller, std::unique_ptr<QQmlApplicationEngine>& engine);
 
 } // namespace kelvo

@@ -114,8 +114,7 @@ void ScopeFeature::on_reset_scope_average()
 
 void ScopeFeature::on_window_closing()
 {
-    (void)csv_.close(); // only for a granted close request: the program ends
-    context_.state.set_scope_csv_logging(false);
+    (void)stop(); // the program ends: nobody is left to read a text
 }
 
 void ScopeFeature::on_scope_csv_toggle()

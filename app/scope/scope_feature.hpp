@@ -46,8 +46,8 @@ public:
     // Rebuilds the series and the time labels on every tenth tick while the scope runs.
     void after_tick(std::uint32_t tick) override;
 
-    // A close request granted while the scope is idle: writes a pending X row, then closes
-    // the CSV file. Nothing happens when no file is open.
+    // A granted close request (the program ends): stops a run and closes the CSV file with
+    // every row written, a pending X row too.
     void on_window_closing() override;
 
     bool running() const { return run_.has_value(); }

@@ -70,7 +70,7 @@ bool WindowFeature::on_close_requested()
     // Saved on every request, also one that is then refused. A failed save does not stop
     // the close.
     context_.save_settings();
-    if (s.scope_running()) {
+    if (s.scope_running() && !question_answered_) {
         // Opens the WARNING popup; the window stays.
         s.set_close_confirm_counter(s.close_confirm_counter() + 1);
         return false;
@@ -78,6 +78,17 @@ bool WindowFeature::on_close_requested()
     if (closing_)
         closing_();
     return true;
+}
+
+void WindowFeature::close_without_asking()
+{
+    question_answered_ = true;
+    (void)on_close_requested(); // granted now
+    if (window_ != nullptr)
+        window_->hide();
+    // exit(), not quit(): quit() first sends every window a close request, which would save
+    // the settings once more. Unlike hide_window, also while another window is still shown.
+    QCoreApplication::exit(0);
 }
 
 void WindowFeature::hide_window()

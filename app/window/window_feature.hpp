@@ -33,6 +33,11 @@ public:
     // Saves the settings and tells whether the window may close: not while the scope runs
     // (the WARNING popup opens instead).
     bool on_close_requested();
+    // A close request granted as if its WARNING popup had been answered OK (the program was
+    // told to end): saves the settings, lets every feature end as on a granted close (the
+    // scope stops and writes its CSV), hides the window and ends the event loop with status 0,
+    // also while a dialog of the window system is still open.
+    void close_without_asking();
     // Hides the main window, which ends the event loop (the scope's abort after the WARNING
     // popup's OK). Does nothing once the window is gone.
     void hide_window();
@@ -46,6 +51,8 @@ private:
     // Weak, so that the handlers do nothing once the window is gone.
     QPointer<QWindow> window_;
     bool attached_ = false;
+    // The close question counts as answered OK: the program ends.
+    bool question_answered_ = false;
     std::unique_ptr<WindowCloseFilter> filter_;
 };
 

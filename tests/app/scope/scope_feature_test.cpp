@@ -445,6 +445,23 @@ TEST_F(ScopeFeatureTest, AbortStopsTheScopeWritesTheCsvAndHidesTheWindow)
     EXPECT_EQ(read_file(path), "t=,a=,\r\n4,8,\r\n");
 }
 
+// A close granted without its question (the program was told to end) finds the scope running.
+TEST_F(ScopeFeatureTest, GrantedCloseStopsARunAndWritesItsPendingRow)
+{
+    use_rows({"a="});
+    state.set_scope_x_text("t=");
+    state.start_scope();
+    const auto path = dir.path() / "closing.csv";
+    desktop.next_path = QString::fromStdString(path.string());
+    state.toggle_scope_csv();
+    feed(morning_ms, "t=4 a=8");
+    tick();
+    monitor.on_window_closing();
+    EXPECT_FALSE(state.scope_running());
+    EXPECT_FALSE(state.scope_csv_logging());
+    EXPECT_EQ(read_file(path), "t=,a=,\r\n4,8,\r\n");
+}
+
 TEST(ScopeFeatureDialog, AnswerAfterTheRunEndedOpensNothing)
 {
     AppState state;

@@ -1,7 +1,9 @@
 // The window frame alone, with a bare window: its title, and its close request, which saves the
-// settings every time and is refused while the scope runs.
+// settings every time and is refused while the scope runs unless the program was told to end.
 #include "app/window/window_feature.hpp"
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -37,6 +39,27 @@ TEST_F(WindowFeatureTest, EveryRequestSavesAndOneWhileTheScopeRunsIsRefused)
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(state.close_confirm_counter(), 1);
     EXPECT_EQ(saves, 2);
+    EXPECT_EQ(closings, 1);
+}
+
+// The program told to end: the close is granted without the question, and the event loop ends
+// even while another window (a dialog of the window system) is still shown.
+TEST_F(WindowFeatureTest, CloseWithoutAskingEndsTheLoopWhileTheScopeRuns)
+{
+    auto window = std::make_unique<QWindow>();
+    frame.attach(*window);
+    window->show();
+    QWindow dialog;
+    dialog.show();
+    state.set_scope_running(true);
+
+    QTimer::singleShot(0, window.get(), [this] { frame.close_without_asking(); });
+    // Only a guard against a loop that never ends.
+    QTimer::singleShot(60000, window.get(), [] { QCoreApplication::exit(2); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(state.close_confirm_counter(), 0);
+    EXPECT_EQ(saves, 1);
     EXPECT_EQ(closings, 1);
 }
 

@@ -1,0 +1,53 @@
+#pragma once
+// SIGTERM, SIGINT and SIGHUP (a shut-down, Ctrl+C in the terminal the program was started
+// from, a log-out) would end the process where it stands, losing the rows still buffered for
+// files and the settings. While an EndOnSignal lives, the first of them only wakes the event
+// loop, which then ends the program in order; a second one while it ends takes its default
+// action at once, so that a user can still stop a program whose ending hangs.
+//
+// The handler does nothing but write a byte into a socket pair (it may interrupt any code on
+// any thread, so it may call nothing else); a socket notifier on the event loop's thread
+// reads it and runs the ending there.
+
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstddef>
+#include <functional>
+#include <iterator>
+#include <memory>
+
+#include "core/text/failure.hpp"
+
+namespace kelvo {
+
+class EndOnSignal {
+public:
+    // The signals that end the program.
+    static constexpr int ending_signals[] = {SIGTERM, SIGINT, SIGHUP};
+
+    // Installs the handlers; `end` runs once, on the event loop of the calling thread, after
+    // the first of the signals. A signal that the process was started with ignored (as nohup
+    // ignores SIGHUP) stays ignored. Only one may live at a time. The reason when the socket
+    // pair or a handler cannot be set up; the signals then keep their actions.
+    static OrFailure<std::unique_ptr<EndOnSignal>> install(std::function<void()> end);
+
+    // Gives the signals back the actions they had before: from then on they end the program at
+    // once.
+    ~EndOnSignal();
+
+    EndOnSignal(const EndOnSignal&) = delete;
+    EndOnSignal& operator=(const EndOnSignal&) = delete;
+
+private:
+    EndOnSignal(int read_end, std::function<void()> end);
+    void on_woken();
+
+    int read_end_;
+    std::function<void()> end_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    // The actions the signals had before, given back at the end.
+    struct sigaction previous_[std::size(ending_signals)] = {};
+};
+
+} // namespace kelvo

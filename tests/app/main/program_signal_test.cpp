@@ -1,0 +1,138 @@
+// The program told to end by a signal from another process: a shut-down (SIGTERM), Ctrl+C in
+// its terminal (SIGINT), a log-out (SIGHUP). It ends as a close granted without its question:
+// the scope stops with every sample it showed in its CSV log, the settings are saved and the
+// exit status is 0. A second signal while it ends ends it at once.
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/fake_board.hpp"
+#include "tests/support/file_contents.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace kelvo {
+namespace {
+
+struct EndSignal {
+    const char* name;
+    int number;
+};
+
+// The helper program (see signalled_program.cpp), its standard error passed through.
+class Signalled {
+public:
+    explicit Signalled(const QStringList& args)
+    {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(QStringLiteral(SIGNALLED_PROGRAM_PATH), args);
+    }
+    ~Signalled()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+
+    // Waits until the program says `line`; false when it ends or stays silent first.
+    bool wait_for_line(const QByteArray& line, int limit_ms = 30000)
+    {
+        for (;;) {
+            while (process_.canReadLine())
+                if (process_.readLine().trimmed() == line)
+                    return true;
+            if (!process_.waitForReadyRead(limit_ms))
+                return false;
+        }
+    }
+
+    void send(int number) const { ::kill(static_cast<pid_t>(process_.processId()), number); }
+
+    // Only a guard against a program that does not end.
+    bool wait_until_ended() { return process_.waitForFinished(30000); }
+
+    QProcess& process() { return process_; }
+
+private:
+    QProcess process_;
+};
+
+// The values of the CSV log's rows, one column each, after its header.
+std::vector<std::string> csv_values(const std::string& text)
+{
+    std::vector<std::string> values;
+    std::istringstream rows(text);
+    std::string row;
+    std::getline(rows, row); // the header
+    while (std::getline(rows, row)) {
+        const std::size_t first = row.find(',');
+        values.push_back(row.substr(first + 1, row.find(',', first + 1) - first - 1));
+    }
+    return values;
+}
+
+TEST(ProgramSignal, EndsAsAGrantedCloseWithEverySampleWrittenAndTheSettingsSaved)
+{
+    const EndSignal cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
+    // More samples than the CSV log writes out at a time, and not a multiple of that.
+    constexpr int samples = 1037;
+    std::string lines;
+    std::vector<std::string> sent;
+    for (int i = 0; i < samples; ++i) {
+        sent.push_back(std::to_string(i));
+        lines += "v=" + sent.back() + "\r\n";
+    }
+
+    for (const EndSignal& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        FakeBoard board;
+        Signalled program({QStringLiteral("board"), QString::fromStdString(board.path().string()),
+                           QString::fromStdString(dir.path().string())});
+        ASSERT_TRUE(program.wait_for_line("ready"));
+        ASSERT_TRUE(board.send_plain(lines));
+        ASSERT_TRUE(program.wait_for_line("shown " + QByteArray::number(samples)));
+
+        program.send(c.number);
+        ASSERT_TRUE(program.wait_until_ended());
+        EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.process().exitCode(), 0);
+        const std::vector<std::string> written = csv_values(read_file(dir.file("scope.csv")));
+        EXPECT_EQ(written.size(), sent.size());
+        EXPECT_EQ(written, sent);
+        EXPECT_NE(read_file(dir.file("Setting.json")).find("edited="), std::string::npos);
+    }
+}
+
+TEST(ProgramSignal, ASecondSignalWhileEndingEndsAtOnce)
+{
+    const struct {
+        EndSignal first;
+        EndSignal second;
+    } cases[] = {
+        {{"SIGTERM", SIGTERM}, {"SIGTERM", SIGTERM}},
+        {{"SIGINT", SIGINT}, {"SIGINT", SIGINT}},
+        {{"SIGHUP", SIGHUP}, {"SIGTERM", SIGTERM}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.first.name) + " then " + c.second.name);
+        Signalled program({QStringLiteral("stuck")});
+        ASSERT_TRUE(program.wait_for_line("ready"));
+        program.send(c.first.number);
+        ASSERT_TRUE(program.wait_for_line("ending"));
+        program.send(c.second.number);
+        // The ending itself would take ten minutes.
+        ASSERT_TRUE(program.wait_until_ended());
+        EXPECT_EQ(program.process().exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(program.process().exitCode(), c.second.number);
+    }
+}
+
+} // namespace
+} // namespace kelvo

@@ -1,0 +1,139 @@
+// The program as main() runs it, in a process of its own, for the tests that end it by a
+// signal from outside. Says on standard output, a line each, what the test waits for.
+//
+//   signalled_program board PORT DIR
+//     The real window (headless) and controller, started with "--port PORT --connect" where
+//     PORT is the one port the system lists; settings and files in DIR. The scope samples
+//     "v=" into the CSV log DIR/scope.csv, and after RUN a scope field is edited, which only
+//     a later save of the settings keeps. Says "ready" once the port is open and the CSV log
+//     runs, and "shown N" whenever the first series' card shows N samples.
+//
+//   signalled_program stuck
+//     Only the signal ending, whose ending never finishes: says "ready", and "ending" once the
+//     ending has begun.
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "app/command_line/command_line.hpp"
+#include "app/controller/controller.hpp"
+#include "app/desktop/qml_desktop.hpp"
+#include "app/desktop/stand_in_fonts.hpp"
+#include "app/main/end_on_signal.hpp"
+#include "app/main/program_end.hpp"
+#include "app/scope/scope_series_model.hpp"
+#include "app/state/app_state.hpp"
+#include "tests/app/support/fake_context.hpp"
+#include "tests/app/support/fake_desktop.hpp"
+
+Q_IMPORT_QML_PLUGIN(KelvoPlugin)
+Q_IMPORT_QML_PLUGIN(Kelvo_UiPlugin)
+
+namespace kelvo {
+namespace {
+
+void say(const std::string& line) { std::cout << line << std::endl; }
+
+int run_on_board(const std::string& port, const std::filesystem::path& dir)
+{
+    AppState state;
+    QmlDesktop window_desktop;
+    FakeDesktop desktop; // the controller's dialogs: the CSV log's file
+    desktop.next_path = QString::fromStdString((dir / "scope.csv").string());
+    AppState::set_qml_instance(&state);
+    QmlDesktop::set_qml_instance(&window_desktop);
+
+    auto engine = std::make_unique<QQmlApplicationEngine>();
+    engine->addImportPath(QStringLiteral("qrc:/"));
+    engine->load(QUrl(QStringLiteral("qrc:/Kelvo/Ui/main_window/MainWindow.qml")));
+    auto* window = engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine->rootObjects().first());
+    if (window == nullptr) {
+        std::cerr << "the main window could not be created\n";
+        return 3;
+    }
+
+    ControllerEnvironment env = environment_in(dir);
+    env.list_ports = [port] { return std::vector<PortEntry>{{port, "Bringup Board"}}; };
+    const char* args[] = {"kelvo-tool", "--port", port.c_str(), "--connect"};
+    std::ostringstream out;
+    const CommandLineStart command_line = run_command_line(4, args, out);
+    auto started = Controller::start(state, desktop, command_line, std::move(env));
+    if (auto* failed = std::get_if<Failure>(&started)) {
+        std::cerr << failed->text << '\n';
+        return 3;
+    }
+    Controller& controller = *std::get<std::unique_ptr<Controller>>(started);
+    controller.attach_window(*window);
+
+    for (int row = 0; row < AppState::scope_row_count; ++row)
+        state.set_scope_enabled(row, row == 0);
+    state.set_scope_pattern(0, QStringLiteral("v="));
+    state.start_scope();
+    state.toggle_scope_csv();
+    state.set_scope_pattern(5, QStringLiteral("edited="));
+
+    QTimer report;
+    bool ready = false;
+    int shown = 0;
+    QObject::connect(&report, &QTimer::timeout, [&] {
+        if (!ready && state.connected() && state.scope_csv_logging()) {
+            ready = true;
+            say("ready");
+        }
+        const auto* series = static_cast<ScopeSeriesModel*>(state.scope_series());
+        if (series->size() > 0 && series->at(0).sample_count != shown) {
+            shown = series->at(0).sample_count;
+            say("shown " + std::to_string(shown));
+        }
+    });
+    report.start(10);
+
+    return run_to_end(controller, engine);
+}
+
+int run_stuck()
+{
+    auto on_signal = EndOnSignal::install([] {
+        say("ending");
+        std::this_thread::sleep_for(std::chrono::minutes(10));
+        QCoreApplication::exit(0);
+    });
+    if (auto* failed = std::get_if<Failure>(&on_signal)) {
+        std::cerr << failed->text << '\n';
+        return 3;
+    }
+    say("ready");
+    return QCoreApplication::exec();
+}
+
+} // namespace
+} // namespace kelvo
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QGuiApplication app(argc, argv);
+    kelvo::use_stand_in_fonts();
+    if (argc == 4 && std::strcmp(argv[1], "board") == 0)
+        return kelvo::run_on_board(argv[2], argv[3]);
+    if (argc == 2 && std::strcmp(argv[1], "stuck") == 0)
+        return kelvo::run_stuck();
+    std::cerr << "usage: signalled_program board PORT DIR | signalled_program stuck\n";
+    return 2;
+}
