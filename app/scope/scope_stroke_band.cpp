@@ -57,10 +57,11 @@ void ScopeStrokeBand::cover(const QPolygonF& line, double pen_width)
     // Each segment is a rectangle as wide as the pen; where two meet at an angle, the bevel
     // fills the wedge on the outer side (on the inner side the rectangles overlap). A wedge
     // thinner than a fiftieth of a pixel (a turn of a few degrees, or back almost the way it
-    // came) is left out. The rectangle of a steep segment stands all but upright: its bounds
-    // reach past its slanted ends by an eighth of a pixel at most, and are taken instead,
-    // together with those of the steep segments next to it that stand within an eighth of a
-    // pixel across; a noisy signal's segments up and down a pixel column are nearly all such.
+    // came) is left out. An upright segment's rectangle is an upright box, taken in as its
+    // bounds, together with those of the upright segments next to it at the same x: a thinned
+    // curve's points of one slot mostly share their x. Any other is taken in slot by slot
+    // across its edges, as even a steep one's slanted sides lean out of its bounds by as much
+    // as it moves across.
     QPointF previous_normal;
     bool joined = false;
     Box upright;
@@ -72,15 +73,11 @@ void ScopeStrokeBand::cover(const QPolygonF& line, double pen_width)
         if (length == 0)
             continue;
         const QPointF normal(-d.y() * half / length, d.x() * half / length);
-        if (std::abs(d.y()) >= 8 * std::abs(d.x())) {
-            const double across = std::abs(normal.x());
-            const double along = std::abs(normal.y());
-            const Box box{std::min(a.x(), b.x()) - across, std::max(a.x(), b.x()) + across,
-                          std::min(a.y(), b.y()) - along, std::max(a.y(), b.y()) + along};
-            if (upright.top <= upright.bottom && std::abs(box.left - upright.left) <= 0.125 &&
-                std::abs(box.right - upright.right) <= 0.125) {
-                upright = {std::min(upright.left, box.left), std::max(upright.right, box.right),
-                           std::min(upright.top, box.top), std::max(upright.bottom, box.bottom)};
+        if (d.x() == 0) {
+            const Box box{a.x() - half, a.x() + half, std::min(a.y(), b.y()), std::max(a.y(), b.y())};
+            if (upright.top <= upright.bottom && box.left == upright.left) {
+                upright.top = std::min(upright.top, box.top);
+                upright.bottom = std::max(upright.bottom, box.bottom);
             } else {
                 add_box(upright);
                 upright = box;

@@ -2,7 +2,9 @@
 // sample of the window. A curve of a few dozen points looks exactly as that stroke; a window
 // filled at the line rate (noisy, smooth, a saw-tooth) differs from it only in the
 // antialiasing along its edges, in the real window as on its own, in both themes, with the
-// same texts and dots. And a long line, which the plot strokes in pieces, against one stroke.
+// same texts and dots. A crowded curve against what the stroke through its own points covers,
+// column by column and pixel by pixel. And a long line, which the plot strokes in pieces,
+// against one stroke.
 #include <QImage>
 #include <QPainter>
 #include <QStringListModel>
@@ -265,6 +267,206 @@ TEST(ScopePlotLook, AWindowFullAtTheLineRateCoversWhatEverySampleStrokedCovers)
     }
 }
 
+// What the plot's pen stroking `line` covers of each pixel of `size`, as shares from 0 to 1
+// row by row: the stroke filled without antialiasing on a grid of 8 × 8 points a pixel, so
+// that where its pieces overlap each point still counts once (an antialiased stroke through
+// thousands of points sums the overlapping pieces' coverage along its edges). In pieces, as
+// the plot strokes a long line, which without antialiasing cover exactly what one stroke does.
+std::vector<double> stroke_cover(const QPolygonF& line, QSize size)
+{
+    constexpr int grid = 8;
+    QImage fine(size * grid, QImage::Format_Alpha8);
+    fine.fill(0);
+    {
+        QPainter painter(&fine);
+        painter.scale(grid, grid);
+        painter.setPen(QPen(Qt::black, 2.0));
+        // A point repeated adds nothing to the stroke; left in, the stroker may drop the bevel
+        // of the turn it stands at.
+        QPolygonF distinct;
+        for (const QPointF& p : line)
+            if (distinct.isEmpty() || p != distinct.last())
+                distinct << p;
+        ScopePlot::stroke_in_pieces(&painter, distinct);
+    }
+    std::vector<double> cover(static_cast<std::size_t>(size.width() * size.height()));
+    for (int fy = 0; fy < fine.height(); ++fy) {
+        const uchar* row = fine.constScanLine(fy);
+        double* out = cover.data() + static_cast<std::ptrdiff_t>(fy / grid) * size.width();
+        for (int fx = 0; fx < fine.width(); ++fx)
+            out[fx / grid] += row[fx] != 0 ? 1.0 / (grid * grid) : 0.0;
+    }
+    return cover;
+}
+
+// The top and the bottom of what a column covers, to a fraction of a pixel: from its most
+// covered row in `reference`, as far up and down as the shares of the rows above and below it
+// add up to. An edge moved a tenth of a pixel moves them by a tenth.
+struct ColumnExtent {
+    double top = 0;
+    double bottom = 0;
+    bool empty = true;
+};
+
+std::vector<ColumnExtent> column_extents(const std::vector<double>& cover, const std::vector<double>& reference,
+                                         QSize size)
+{
+    std::vector<ColumnExtent> extents(static_cast<std::size_t>(size.width()));
+    const auto at = [&](int x, int y) { return static_cast<std::size_t>(y * size.width() + x); };
+    for (int x = 0; x < size.width(); ++x) {
+        int most = 0;
+        for (int y = 1; y < size.height(); ++y)
+            most = reference[at(x, y)] > reference[at(x, most)] ? y : most;
+        ColumnExtent& extent = extents[static_cast<std::size_t>(x)];
+        extent.top = most;
+        extent.bottom = most;
+        for (int y = 0; y < most; ++y)
+            extent.top -= cover[at(x, y)];
+        for (int y = most; y < size.height(); ++y)
+            extent.bottom += cover[at(x, y)];
+        for (int y = 0; y < size.height(); ++y)
+            extent.empty = extent.empty && cover[at(x, y)] == 0;
+    }
+    return extents;
+}
+
+// A frame with the curve against the frame without it: the share of the curve's colour that
+// each pixel holds over what lies beneath, read off the channel where the two differ most.
+// Every pixel must hold the curve's colour blended over what lies beneath, each channel on
+// the line from the one to the other (by a unit of rounding), so the curve keeps its hue at
+// its edges.
+std::vector<double> curve_cover(const QImage& frame, const QImage& without, const QColor& curve)
+{
+    const QSize size = frame.size();
+    std::vector<double> cover(static_cast<std::size_t>(size.width() * size.height()));
+    const int c[] = {curve.red(), curve.green(), curve.blue()};
+    int off_colour = 0;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const QRgb at = frame.pixel(x, y);
+            const QRgb beneath = without.pixel(x, y);
+            if (at == beneath)
+                continue;
+            const int p[] = {qRed(at), qGreen(at), qBlue(at)};
+            const int b[] = {qRed(beneath), qGreen(beneath), qBlue(beneath)};
+            int widest = 0;
+            for (int i = 1; i < 3; ++i)
+                widest = std::abs(c[i] - b[i]) > std::abs(c[widest] - b[widest]) ? i : widest;
+            const double share = static_cast<double>(p[widest] - b[widest]) / (c[widest] - b[widest]);
+            cover[static_cast<std::size_t>(y * size.width() + x)] = share;
+            bool on_line = share >= -0.01 && share <= 1.01;
+            for (int i = 0; i < 3; ++i)
+                on_line = on_line && std::abs(p[i] - (b[i] + share * (c[i] - b[i]))) <= 2.0;
+            if (!on_line && off_colour++ < 3)
+                ADD_FAILURE() << "the curve's colour is lost at " << x << "," << y << ": " << QColor(at).name().toStdString()
+                              << " over " << QColor(beneath).name().toStdString();
+        }
+    }
+    EXPECT_EQ(off_colour, 0) << "pixels off the curve's colour";
+    return cover;
+}
+
+// A crowded curve, painted by what its strokes cover, against the same points stroked with
+// the plot's pen, column by column and pixel by pixel: each column reaches as high and as low
+// (the caps at both ends, the bevels on the outer side of each turn, and half the pen's width
+// past the highest and lowest points included), each pixel holds the share the stroke covers
+// of it but for the quarter of a column the painting resolves, one that the stroke covers
+// whole with its neighbours above and below holds the curve's very colour, and every other
+// holds that colour blended over the screen, by day and by night.
+TEST(ScopePlotLook, ACrowdedCurveCoversColumnByColumnWhatItsStrokeCovers)
+{
+    const QSize size(1148, 132);
+    // A full-range sine over a window of 100 s filled at the line rate, as the window hands it
+    // over (each quarter column thinned to a few points).
+    ScopeRun run(ScopeSetup{{"sine="}, std::nullopt, 100});
+    feed_line_rate(run, 100, [](double at, std::size_t) { return 1000 * std::sin(at / 5); });
+    const std::vector<ScopePathPoint> window = run.refresh(0, static_cast<std::size_t>(size.width())).series[0].path;
+    ASSERT_GT(window.size(), static_cast<std::size_t>(size.width()));
+
+    // Others of 20,000 points, in the path's units (1000 across and down).
+    const auto curve_of = [](double from, double to, const std::function<double(double)>& height) {
+        constexpr int n = 20000;
+        std::vector<ScopePathPoint> path;
+        for (int i = 0; i < n; ++i) {
+            const double x = from + (to - from) * i / (n - 1);
+            path.push_back({scope_tenths(x), scope_tenths(height(x))});
+        }
+        return path;
+    };
+    // Stairs: up steeply, then level, then up again; each step's two turns have their bevels
+    // on opposite sides of the curve.
+    const auto stairs = [](double x) {
+        const double step = std::fmod(x, 40);
+        return 900 - 40 * std::floor(x / 40) - (step < 10 ? 40 * step / 10 : 40);
+    };
+    const std::vector<std::pair<const char*, std::vector<ScopePathPoint>>> cases = {
+        {"full-range sine in a 100 s window", window},
+        {"slow full-range sine", curve_of(0, 1000, [](double x) { return 500 + 460 * std::sin(x / 40); })},
+        {"steep full-range sine", curve_of(0, 1000, [](double x) { return 500 + 460 * std::sin(x / 1.5); })},
+        {"starting and ending inside the plot",
+         curve_of(150.3, 849.7, [](double x) { return 700 - 0.5 * x + 30 * std::sin(x); })},
+        {"stairs", curve_of(0, 1000, stairs)},
+        {"sharp turns up and down", curve_of(0, 1000, [](double x) { return 500 + 12 * std::abs(std::fmod(x, 60) - 30); })},
+    };
+    for (const auto& [what, path] : cases) {
+        QPolygonF line;
+        for (const ScopePathPoint& p : path)
+            line << QPointF(p.x / 10.0 * size.width() / 1000.0, p.y / 10.0 * size.height() / 1000.0);
+        const std::vector<double> stroke = stroke_cover(line, size);
+        const std::vector<ColumnExtent> stroke_extents = column_extents(stroke, stroke, size);
+        for (const bool day : {true, false}) {
+            SCOPED_TRACE(std::string(what) + (day ? ", by day" : ", by night"));
+            LonePlot lone(size);
+            if (!day)
+                give_night_look(lone.plot);
+            const QImage without = lone.painted();
+            lone.plot.set_path(ScopeSeriesPath(path));
+            const QImage frame = lone.painted();
+            const std::vector<double> band = curve_cover(frame, without, day ? day_scope_curve : night_scope_curve);
+
+            const std::vector<ColumnExtent> band_extents = column_extents(band, stroke, size);
+            // A quarter of a column resolves an edge as steep as s pixels a pixel to s / 8.
+            int columns_off = 0;
+            for (int x = 0; x < size.width(); ++x) {
+                const auto steepness = [&](double ColumnExtent::*edge) {
+                    const double here = stroke_extents[static_cast<std::size_t>(x)].*edge;
+                    double most = 0;
+                    for (const int next : {x - 1, x + 1})
+                        if (next >= 0 && next < size.width() && !stroke_extents[static_cast<std::size_t>(next)].empty)
+                            most = std::max(most, std::abs(stroke_extents[static_cast<std::size_t>(next)].*edge - here));
+                    return most;
+                };
+                const ColumnExtent& b = band_extents[static_cast<std::size_t>(x)];
+                const ColumnExtent& s = stroke_extents[static_cast<std::size_t>(x)];
+                const bool same = b.empty == s.empty &&
+                                  std::abs(b.top - s.top) <= 0.25 + steepness(&ColumnExtent::top) / 8 &&
+                                  std::abs(b.bottom - s.bottom) <= 0.25 + steepness(&ColumnExtent::bottom) / 8;
+                if (!same && columns_off++ < 3)
+                    ADD_FAILURE() << "column " << x << " covers " << b.top << " to " << b.bottom << ", the stroke "
+                                  << s.top << " to " << s.bottom;
+            }
+            EXPECT_EQ(columns_off, 0) << "columns off the stroke's extent";
+
+            int pixels_off = 0;
+            for (int y = 0; y < size.height(); ++y) {
+                for (int x = 0; x < size.width(); ++x) {
+                    const auto at = static_cast<std::size_t>(y * size.width() + x);
+                    const bool inside = stroke[at] == 1 && y > 0 && y + 1 < size.height() &&
+                                        stroke[at - static_cast<std::size_t>(size.width())] == 1 &&
+                                        stroke[at + static_cast<std::size_t>(size.width())] == 1;
+                    const bool off = inside ? frame.pixelColor(x, y) != (day ? day_scope_curve : night_scope_curve)
+                                            : std::abs(band[at] - stroke[at]) > 0.3;
+                    if (off && pixels_off++ < 3)
+                        ADD_FAILURE() << "pixel " << x << "," << y << " holds " << band[at] << " of the curve's colour, "
+                                      << frame.pixelColor(x, y).name().toStdString() << ", the stroke covers "
+                                      << stroke[at];
+                }
+            }
+            EXPECT_EQ(pixels_off, 0) << "pixels off the stroke's cover";
+        }
+    }
+}
+
 class ScopePlotFramesTest : public MainWindowFixture {
 protected:
     ~ScopePlotFramesTest() override
@@ -337,7 +539,7 @@ TEST_F(ScopePlotFramesTest, AWindowFullAtTheLineRateDrawsAsEverySampleWould)
         for (bool day : {true, false}) {
             SCOPED_TRACE(day ? "day" : "night");
             set_day(day);
-            const QColor colour = day ? day_scope_curve : QColor("#FFE600");
+            const QColor colour = day ? day_scope_curve : night_scope_curve;
             const QImage without = frame_of(blank);
             const QImage thinned_curve = frame_of(shown_curve);
             QImage stroke = without;
