@@ -1,0 +1,209 @@
+// The include graph between the folders of app/ and core/, read from the sources: the layers
+// and the rules that docs/architecture.md draws hold, so the page stays true. Each failure
+// names the file and the include that breaks a rule.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace kelvo {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Include {
+    std::string file;   // the including file, from the checkout's top
+    std::string folder; // its folder; app/main.cpp stands for itself
+    std::string target; // what it includes, as written
+    bool system = false; // <...> rather than "..."
+};
+
+// The folder a project path belongs to: "app/scope/scope_feature.hpp" → "app/scope".
+std::string folder_of(const std::string& path)
+{
+    if (path == "app/main.cpp")
+        return path;
+    return fs::path(path).parent_path().string();
+}
+
+std::vector<Include> read_includes()
+{
+    static const std::regex include_line(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+    const fs::path top = KELVO_SOURCE_DIR;
+    std::vector<Include> found;
+    for (const char* layer : {"app", "core"}) {
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(top / layer)) {
+            const std::string ext = entry.path().extension().string();
+            if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".hpp"))
+                continue;
+            const std::string file = fs::relative(entry.path(), top).generic_string();
+            std::ifstream in(entry.path());
+            std::string line;
+            std::smatch m;
+            while (std::getline(in, line))
+                if (std::regex_search(line, m, include_line))
+                    found.push_back({file, folder_of(file), m[2].str(), m[1].str() == "<"});
+        }
+    }
+    return found;
+}
+
+// The folders of app/ that hold a feature: those with a class deriving from ControllerFeature,
+// named *_feature.hpp (app/feature/ holds the interface itself).
+std::set<std::string> feature_folders()
+{
+    std::set<std::string> features;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(KELVO_SOURCE_DIR) / "app")) {
+        if (!entry.is_directory() || entry.path().filename() == "feature")
+            continue;
+        for (const fs::directory_entry& file : fs::directory_iterator(entry.path()))
+            if (file.path().filename().string().ends_with("_feature.hpp"))
+                features.insert("app/" + entry.path().filename().string());
+    }
+    return features;
+}
+
+bool is_qt(const Include& i)
+{
+    static const std::regex qt(R"(^(Q[A-Za-z0-9_]*|Qt[A-Za-z0-9_]*/.*|qpa/.*|q[a-z0-9_]+\.h)$)");
+    return i.system && std::regex_match(i.target, qt);
+}
+
+// The project folder an include names ("app/scope/x.hpp" → "app/scope"), or empty for a
+// system header.
+std::string included_folder(const Include& i) { return i.system ? std::string() : folder_of(i.target); }
+
+bool under(const std::string& folder, const std::string& top) { return folder == top || folder.starts_with(top + "/"); }
+
+// Every include for which `broken` holds, one line each.
+std::string offenders(const std::vector<Include>& includes, const std::function<bool(const Include&)>& broken)
+{
+    std::string text;
+    for (const Include& i : includes)
+        if (broken(i))
+            text += "  " + i.file + ": " + (i.system ? "<" : "\"") + i.target + (i.system ? ">" : "\"") + "\n";
+    return text;
+}
+
+class Layers : public ::testing::Test {
+protected:
+    const std::vector<Include> includes = read_includes();
+    const std::set<std::string> features = feature_folders();
+
+    bool is_feature(const std::string& folder) const { return features.count(folder) > 0; }
+    bool is_entry_point(const std::string& folder) const
+    {
+        return folder == "app/main.cpp" || folder == "app/main";
+    }
+};
+
+TEST_F(Layers, AreReadFromTheSources)
+{
+    // Guards the guard: a reader that found nothing would pass every rule.
+    EXPECT_GT(includes.size(), 500U);
+    EXPECT_TRUE(features.count("app/scope"));
+    EXPECT_TRUE(features.count("app/window"));
+    EXPECT_FALSE(features.count("app/state"));
+}
+
+TEST_F(Layers, TheCoreIncludesOnlyTheCoreAndNoQt)
+{
+    EXPECT_EQ(offenders(includes,
+                        [](const Include& i) {
+                            return under(i.folder, "core") &&
+                                   (is_qt(i) || (!i.system && !under(included_folder(i), "core")));
+                        }),
+              "");
+}
+
+TEST_F(Layers, TheWorkerIncludesOnlyTheCoreAndItselfAndNoQt)
+{
+    EXPECT_EQ(offenders(includes,
+                        [](const Include& i) {
+                            if (!under(i.folder, "app/worker"))
+                                return false;
+                            const std::string to = included_folder(i);
+                            return is_qt(i) || (!i.system && !under(to, "core") && !under(to, "app/worker"));
+                        }),
+              "");
+}
+
+TEST_F(Layers, NoFeatureIncludesAnother)
+{
+    EXPECT_EQ(offenders(includes,
+                        [this](const Include& i) {
+                            const std::string to = included_folder(i);
+                            return is_feature(i.folder) && is_feature(to) && to != i.folder;
+                        }),
+              "");
+}
+
+TEST_F(Layers, OnlyTheEntryPointIncludesTheControllerOrItself)
+{
+    EXPECT_EQ(offenders(includes,
+                        [this](const Include& i) {
+                            const std::string to = included_folder(i);
+                            if (to == i.folder)
+                                return false;
+                            return (to == "app/controller" && !is_entry_point(i.folder)) ||
+                                   (to == "app/main" && i.folder != "app/main.cpp" && i.folder != "app/main");
+                        }),
+              "");
+}
+
+TEST_F(Layers, HelpersBelowTheFeaturesIncludeNoFeature)
+{
+    EXPECT_EQ(offenders(includes,
+                        [this](const Include& i) {
+                            const bool helper = under(i.folder, "app") && !is_feature(i.folder) &&
+                                                !is_entry_point(i.folder) && i.folder != "app/controller";
+                            return helper && is_feature(included_folder(i));
+                        }),
+              "");
+}
+
+// The folders of app/ form no circle: each folder's includes lead down, never back to it.
+TEST_F(Layers, TheFoldersOfTheAppFormNoCircle)
+{
+    std::map<std::string, std::set<std::string>> edges;
+    for (const Include& i : includes) {
+        const std::string to = included_folder(i);
+        if (under(i.folder, "app") && under(to, "app") && to != i.folder)
+            edges[i.folder].insert(to);
+    }
+    // Depth-first: a folder met again while still on the path closes a circle.
+    std::map<std::string, int> state; // 1 on the path, 2 done
+    std::vector<std::string> path;
+    std::string circle;
+    std::function<void(const std::string&)> visit = [&](const std::string& folder) {
+        state[folder] = 1;
+        path.push_back(folder);
+        for (const std::string& next : edges[folder]) {
+            if (!circle.empty())
+                break;
+            if (state[next] == 1) {
+                for (auto at = std::find(path.begin(), path.end(), next); at != path.end(); ++at)
+                    circle += *at + " -> ";
+                circle += next;
+            } else if (state[next] == 0) {
+                visit(next);
+            }
+        }
+        path.pop_back();
+        state[folder] = 2;
+    };
+    for (const auto& [folder, to] : edges)
+        if (state[folder] == 0 && circle.empty())
+            visit(folder);
+    EXPECT_EQ(circle, "");
+}
+
+} // namespace
+} // namespace kelvo
