@@ -35,8 +35,6 @@ std::string only_on_windows(const char* what) { return std::string(what) + " is 
 
 ReadResult read_error(std::string text) { return ReadResult{ReadStatus::Error, 0, std::move(text)}; }
 
-WriteResult write_error(std::string text) { return WriteResult{false, std::move(text)}; }
-
 // The frame and raw mode first; then the speed through termios2, which glibc's termios
 // cannot express.
 int configure_line(int fd, const PortSettings& settings)
@@ -173,10 +171,10 @@ ReadResult SerialPort::wait_and_read(std::span<std::uint8_t> buf, int timeout_ms
     return ReadResult{};
 }
 
-WriteResult SerialPort::write_all(std::span<const std::uint8_t> bytes)
+std::optional<Failure> SerialPort::write_all(std::span<const std::uint8_t> bytes)
 {
     if (fd_ < 0)
-        return write_error(errno_text(EBADF));
+        return failure(errno_text(EBADF));
 
     std::size_t done = 0;
     auto deadline = Clock::now() + write_stall_limit;
@@ -190,26 +188,26 @@ WriteResult SerialPort::write_all(std::span<const std::uint8_t> bytes)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
-            return write_error(errno_text(errno));
+            return failure(errno_text(errno));
 
         // The driver's buffer is full: wait for room, but not past the deadline.
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
-            return write_error("Write timed out");
+            return failure("Write timed out");
         pollfd pfd{fd_, POLLOUT, 0};
         const int ready = ::poll(&pfd, 1, static_cast<int>(left.count()));
         if (ready < 0 && errno != EINTR)
-            return write_error(errno_text(errno));
+            return failure(errno_text(errno));
         if (ready > 0) {
             if ((pfd.revents & POLLNVAL) != 0)
-                return write_error(errno_text(EBADF));
+                return failure(errno_text(EBADF));
             if ((pfd.revents & POLLHUP) != 0)
-                return write_error(hangup_text);
+                return failure(hangup_text);
             if ((pfd.revents & POLLERR) != 0)
-                return write_error(errno_text(EIO));
+                return failure(errno_text(EIO));
         }
     }
-    return WriteResult{};
+    return std::nullopt;
 }
 
 } // namespace kelvo

@@ -4,6 +4,7 @@
 // delivers every byte or says why not. Owns the file descriptor; move-only.
 
 #include "core/serial/port_settings.hpp"
+#include "core/text/failure.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,11 +24,6 @@ struct ReadResult {
     ReadStatus status = ReadStatus::TimedOut;
     std::size_t count = 0; // bytes placed at the start of the buffer, for Data
     std::string error;     // what went wrong, for Error
-};
-
-struct WriteResult {
-    bool ok = true;
-    std::string error; // what went wrong when !ok; some bytes may have been written
 };
 
 struct PortOpenResult;
@@ -60,9 +56,9 @@ public:
     ReadResult read_waiting(std::span<std::uint8_t> buf);
 
     // Writes every byte, waiting for room in the driver's buffer when it is full. Gives up
-    // with an error when no byte could be written for a whole second, so a stalled port
-    // never blocks the caller for good.
-    WriteResult write_all(std::span<const std::uint8_t> bytes);
+    // with a failure when no byte could be written for a whole second, so a stalled port
+    // never blocks the caller for good. After a failure some bytes may have been written.
+    std::optional<Failure> write_all(std::span<const std::uint8_t> bytes);
 
 private:
     explicit SerialPort(int fd) noexcept : fd_(fd) {}

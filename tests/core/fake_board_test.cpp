@@ -362,7 +362,9 @@ TEST(FakeBoard, ServesTheProjectsSerialPortIncludingLossAndReturn) {
     ASSERT_TRUE(opened.port) << opened.error;
     SerialPort& port = *opened.port;
     const std::string at = "AT\r\n";
-    ASSERT_TRUE(port.write_all(std::span(reinterpret_cast<const std::uint8_t*>(at.data()), at.size())).ok);
+    const std::optional<Failure> written =
+        port.write_all(std::span(reinterpret_cast<const std::uint8_t*>(at.data()), at.size()));
+    ASSERT_FALSE(written) << written->text;
     EXPECT_EQ(read_until(port, 4), "OK\r\n");
 
     board.hang_up();

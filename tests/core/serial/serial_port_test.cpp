@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <numeric>
+#include <optional>
 #include <poll.h>
 #include <stdexcept>
 #include <pty.h>
@@ -176,8 +177,8 @@ TEST_F(PtyTest, TransfersEveryByteValueUnchanged)
     master_write(bytes);
     EXPECT_EQ(port_read(port, bytes.size()), bytes);
 
-    const WriteResult w = port.write_all(bytes);
-    EXPECT_TRUE(w.ok) << w.error;
+    const std::optional<Failure> written = port.write_all(bytes);
+    EXPECT_FALSE(written) << written->text;
     EXPECT_EQ(master_read(bytes.size()), bytes);
 }
 
@@ -190,9 +191,9 @@ TEST_F(PtyTest, WriteAllWaitsForRoomAndDeliversEverything)
         bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
     std::vector<std::uint8_t> received;
     std::thread reader([&] { received = master_read(bytes.size()); });
-    const WriteResult w = port.write_all(bytes);
+    const std::optional<Failure> written = port.write_all(bytes);
     reader.join();
-    EXPECT_TRUE(w.ok) << w.error;
+    EXPECT_FALSE(written) << written->text;
     EXPECT_TRUE(received == bytes) << "received " << received.size() << " of " << bytes.size() << " bytes";
 }
 
@@ -201,9 +202,7 @@ TEST_F(PtyTest, WriteAllGivesUpWhenNothingDrains)
     SerialPort port = open_ok(settings());
     // Nobody reads the master: the write must end with an error instead of blocking.
     const std::vector<std::uint8_t> bytes(4 << 20, 0x55);
-    const WriteResult w = port.write_all(bytes);
-    EXPECT_FALSE(w.ok);
-    EXPECT_EQ(w.error, "Write timed out");
+    EXPECT_EQ(port.write_all(bytes), Failure{"Write timed out"});
 }
 
 TEST_F(PtyTest, ReadWithoutInputTimesOut)
@@ -227,9 +226,9 @@ TEST_F(PtyTest, HangUpIsAnErrorNotATimeOut)
         EXPECT_EQ(r.error, "Device disconnected");
     }
     const std::uint8_t byte = 0x41;
-    const WriteResult w = port.write_all({&byte, 1});
-    EXPECT_FALSE(w.ok);
-    EXPECT_FALSE(w.error.empty());
+    const std::optional<Failure> written = port.write_all({&byte, 1});
+    ASSERT_TRUE(written);
+    EXPECT_FALSE(written->text.empty());
 }
 
 // The worker's further reads into a batch: they never wait, and leave a hang-up for the
