@@ -568,8 +568,9 @@ BareResult run_bare(const Pattern& pattern)
 {
     BareResult result;
     FakeBoard board;
-    PortOpenResult opened = SerialPort::open(PortSettings{board.path().string(), baud, 0, 3, 0});
-    if (!opened.port || !board.wait_for_peer(true))
+    OrFailure<SerialPort> opened = SerialPort::open(PortSettings{board.path().string(), baud, 0, 3, 0});
+    auto* port = std::get_if<SerialPort>(&opened);
+    if (!port || !board.wait_for_peer(true))
         return result;
     std::vector<std::uint8_t> buffer(65536);
     std::atomic<bool> stop{false};
@@ -579,7 +580,7 @@ BareResult run_bare(const Pattern& pattern)
     std::thread reader([&] {
         const double before = this_thread_cpu_seconds();
         while (!stop) {
-            ReadResult r = opened.port->read(buffer, 20);
+            ReadResult r = port->read(buffer, 20);
             if (r.status == ReadStatus::Error)
                 break;
             got += r.count;

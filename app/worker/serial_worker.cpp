@@ -96,10 +96,10 @@ void SerialWorker::try_reconnect()
     if (!target_ || Clock::now() < next_reconnect_)
         return;
     next_reconnect_ = Clock::now() + reconnect_interval;
-    PortOpenResult opened = SerialPort::open(*target_);
-    if (!opened.port)
+    OrFailure<SerialPort> opened = SerialPort::open(*target_);
+    if (std::holds_alternative<Failure>(opened))
         return; // still gone; the next attempt follows in 500 ms
-    port_ = std::move(opened.port);
+    port_ = std::get<SerialPort>(std::move(opened));
     demux_.reset_dispatcher();
     // Sent together, so that no tick sees the flag cleared under the old status.
     std::vector<SerialEvent> back{event::Reconnecting{false},
@@ -256,13 +256,13 @@ bool SerialWorker::carry_out(SerialCommand& command)
                 // Drop the old port first: the device may be the same one, and it is opened
                 // exclusively.
                 port_.reset();
-                PortOpenResult opened = SerialPort::open(c.settings);
-                if (opened.port) {
-                    port_ = std::move(opened.port);
+                OrFailure<SerialPort> opened = SerialPort::open(c.settings);
+                if (const auto* failed = std::get_if<Failure>(&opened)) {
+                    event(event::Status{"Open failed: " + failed->text, false});
+                } else {
+                    port_ = std::get<SerialPort>(std::move(opened));
                     target_ = c.settings;
                     event(event::Status{connected_text("Connected", c.settings), true});
-                } else {
-                    event(event::Status{"Open failed: " + opened.error, false});
                 }
             } else if constexpr (std::is_same_v<T, command::Close>) {
                 port_.reset();

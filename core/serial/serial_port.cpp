@@ -29,8 +29,6 @@ constexpr const char* hangup_text = "Device disconnected";
 
 std::string errno_text(int err) { return std::generic_category().message(err); }
 
-PortOpenResult refused(std::string text) { return PortOpenResult{std::nullopt, std::move(text)}; }
-
 std::string only_on_windows(const char* what) { return std::string(what) + " is only supported on Windows"; }
 
 ReadResult read_error(std::string text) { return ReadResult{ReadStatus::Error, 0, std::move(text)}; }
@@ -50,19 +48,19 @@ int configure_line(int fd, const PortSettings& settings)
 
 } // namespace
 
-PortOpenResult SerialPort::open(const PortSettings& settings)
+OrFailure<SerialPort> SerialPort::open(const PortSettings& settings)
 {
     if (settings.parity_index >= 3)
-        return refused(only_on_windows("Mark/Space parity"));
+        return Failure{only_on_windows("Mark/Space parity")};
     if (settings.stop_bits_index != 0 && settings.stop_bits_index != 2)
-        return refused(only_on_windows("1.5 stop bits"));
+        return Failure{only_on_windows("1.5 stop bits")};
     // The sender passes neither, but a zero speed would mean "hang up" to the driver.
     if (settings.data_bits_index > 3 || settings.baud == 0)
-        return refused(errno_text(EINVAL));
+        return Failure{errno_text(EINVAL)};
 
     const int fd = ::open(settings.port_name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return refused(errno_text(errno));
+        return Failure{errno_text(errno)};
 
     // Exclusivity before anything changes the line: a second opener must not reconfigure a
     // port that is in use. TIOCEXCL keeps other processes out but not root, so the flock is
@@ -71,18 +69,18 @@ PortOpenResult SerialPort::open(const PortSettings& settings)
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno == EWOULDBLOCK ? EBUSY : errno;
         ::close(fd);
-        return refused(errno_text(err));
+        return Failure{errno_text(err)};
     }
     if (::ioctl(fd, TIOCEXCL) != 0) {
         const int err = errno;
         ::close(fd);
-        return refused(errno_text(err));
+        return Failure{errno_text(err)};
     }
 
     SerialPort port(fd);
     if (const int err = configure_line(fd, settings); err != 0)
-        return refused(errno_text(err));
-    return PortOpenResult{std::move(port), {}};
+        return Failure{errno_text(err)};
+    return port;
 }
 
 SerialPort::SerialPort(SerialPort&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}

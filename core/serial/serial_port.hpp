@@ -26,15 +26,13 @@ struct ReadResult {
     std::string error;     // what went wrong, for Error
 };
 
-struct PortOpenResult;
-
 class SerialPort {
 public:
     // Refusals that no device could satisfy on this platform come first, without touching
     // the device: a parity index of 3 or more, then a stop-bits index other than 0 or 2.
     // Every other failure is the system's description of the error ("No such file or
     // directory", "Device or resource busy" when another opener holds the device, ...).
-    static PortOpenResult open(const PortSettings& settings);
+    static OrFailure<SerialPort> open(const PortSettings& settings);
 
     SerialPort(const SerialPort&) = delete;
     SerialPort& operator=(const SerialPort&) = delete;
@@ -66,12 +64,6 @@ private:
     ReadResult wait_and_read(std::span<std::uint8_t> buf, int timeout_ms, int wake_fd);
 
     int fd_ = -1;
-};
-
-// Either an open port or the reason why there is none.
-struct PortOpenResult {
-    std::optional<SerialPort> port;
-    std::string error; // set when port is empty
 };
 
 } // namespace kelvo

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <variant>
 #include <vector>
 
 #include <fcntl.h>
@@ -358,9 +359,10 @@ TEST(FakeBoard, ServesTheProjectsSerialPortIncludingLossAndReturn) {
         return got;
     };
 
-    PortOpenResult opened = SerialPort::open(settings);
-    ASSERT_TRUE(opened.port) << opened.error;
-    SerialPort& port = *opened.port;
+    OrFailure<SerialPort> opened = SerialPort::open(settings);
+    if (const auto* failed = std::get_if<Failure>(&opened))
+        FAIL() << failed->text;
+    SerialPort& port = std::get<SerialPort>(opened);
     const std::string at = "AT\r\n";
     const std::optional<Failure> written =
         port.write_all(std::span(reinterpret_cast<const std::uint8_t*>(at.data()), at.size()));
@@ -375,13 +377,14 @@ TEST(FakeBoard, ServesTheProjectsSerialPortIncludingLossAndReturn) {
         lost = port.read(buffer, 20);
     } while (lost.status == ReadStatus::TimedOut && Clock::now() < deadline);
     EXPECT_EQ(lost.status, ReadStatus::Error);
-    EXPECT_FALSE(SerialPort::open(settings).port);
+    EXPECT_TRUE(std::holds_alternative<Failure>(SerialPort::open(settings)));
 
     board.come_back();
-    PortOpenResult reopened = SerialPort::open(settings);
-    ASSERT_TRUE(reopened.port) << reopened.error;
+    OrFailure<SerialPort> reopened = SerialPort::open(settings);
+    if (const auto* failed = std::get_if<Failure>(&reopened))
+        FAIL() << failed->text;
     ASSERT_TRUE(board.send_text_line(2, "up"));
-    EXPECT_EQ(read_until(*reopened.port, 6), encode_frames(2, "up\r\n"));
+    EXPECT_EQ(read_until(std::get<SerialPort>(reopened), 6), encode_frames(2, "up\r\n"));
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
+#include <variant>
 #include <vector>
 
 namespace kelvo {
@@ -51,11 +52,12 @@ protected:
 
     SerialPort open_ok(const PortSettings& s)
     {
-        PortOpenResult r = SerialPort::open(s);
-        EXPECT_TRUE(r.port.has_value()) << r.error;
-        if (!r.port)
-            throw std::runtime_error("open failed: " + r.error);
-        return std::move(*r.port);
+        OrFailure<SerialPort> r = SerialPort::open(s);
+        if (const auto* failed = std::get_if<Failure>(&r)) {
+            ADD_FAILURE() << failed->text;
+            throw std::runtime_error("open failed: " + failed->text);
+        }
+        return std::get<SerialPort>(std::move(r));
     }
 
     void master_write(const std::vector<std::uint8_t>& bytes)
@@ -295,9 +297,10 @@ TEST_F(PtyTest, SecondOpenIsRefusedUntilTheFirstCloses)
 {
     {
         SerialPort first = open_ok(settings(1'500'000));
-        const PortOpenResult second = SerialPort::open(settings(9600));
-        EXPECT_FALSE(second.port.has_value());
-        EXPECT_EQ(second.error, "Device or resource busy");
+        const OrFailure<SerialPort> second = SerialPort::open(settings(9600));
+        const auto* refused = std::get_if<Failure>(&second);
+        ASSERT_NE(refused, nullptr);
+        EXPECT_EQ(refused->text, "Device or resource busy");
         // The refused opener changed nothing on the line.
         EXPECT_EQ(port_speed(slave_), 1'500'000u);
 
@@ -305,10 +308,9 @@ TEST_F(PtyTest, SecondOpenIsRefusedUntilTheFirstCloses)
         SerialPort moved = std::move(first);
         EXPECT_FALSE(first.is_open());
         EXPECT_TRUE(moved.is_open());
-        EXPECT_FALSE(SerialPort::open(settings()).port.has_value());
+        EXPECT_TRUE(std::holds_alternative<Failure>(SerialPort::open(settings())));
     }
-    const PortOpenResult again = SerialPort::open(settings(9600));
-    EXPECT_TRUE(again.port.has_value()) << again.error;
+    open_ok(settings(9600));
 }
 
 TEST_F(PtyTest, MoveAssignmentReleasesThePortItReplaces)
@@ -320,8 +322,8 @@ TEST_F(PtyTest, MoveAssignmentReleasesThePortItReplaces)
 
     SerialPort port = open_ok(settings());
     port = open_ok(PortSettings{other_path, 9600, 0, 3, 0});
-    EXPECT_TRUE(SerialPort::open(settings()).port.has_value());
-    EXPECT_FALSE(SerialPort::open(PortSettings{other_path, 9600, 0, 3, 0}).port.has_value());
+    EXPECT_TRUE(std::holds_alternative<SerialPort>(SerialPort::open(settings())));
+    EXPECT_TRUE(std::holds_alternative<Failure>(SerialPort::open(PortSettings{other_path, 9600, 0, 3, 0})));
 
     ::close(other_slave);
     ::close(other_master);
@@ -348,9 +350,10 @@ TEST(SerialPortOpen, RefusalsAndFailures)
         {"/dev/null", 0, 0, 3, 0, "Invalid argument"},
     };
     for (const Case& c : cases) {
-        const PortOpenResult r = SerialPort::open(PortSettings{c.path, c.baud, c.stop, c.data, c.parity});
-        EXPECT_FALSE(r.port.has_value()) << c.error;
-        EXPECT_EQ(r.error, c.error);
+        const OrFailure<SerialPort> r = SerialPort::open(PortSettings{c.path, c.baud, c.stop, c.data, c.parity});
+        const auto* failed = std::get_if<Failure>(&r);
+        ASSERT_NE(failed, nullptr) << c.error;
+        EXPECT_EQ(failed->text, c.error);
     }
 }
 
