@@ -42,7 +42,7 @@ bool CaptureFile::open(std::vector<std::string>& infos)
         infos.push_back("BT capture off: can't create " + all_names_taken_text(base, extension_));
         break;
     case NumberedFile::Status::Failed:
-        infos.push_back("BT capture off: can't create " + created.path.string() + ": " + created.error_text);
+        infos.push_back("BT capture off: can't create " + created.path.string() + ": " + created.error.message());
         break;
     }
     state_ = State::Off;

@@ -118,7 +118,7 @@ std::optional<Failure> SerialLogFile::switch_file()
     case NumberedFile::Status::Failed:
         break;
     }
-    return stopped(base + ".txt in " + dir_.string() + ": " + created.error_text);
+    return stopped(base + ".txt in " + dir_.string() + ": " + created.error.message());
 }
 
 } // namespace kelvo

@@ -32,7 +32,7 @@ NumberedFile create_numbered_file(const std::filesystem::path& dir, std::string_
         }
         if (errno != EEXIST) {
             result.status = NumberedFile::Status::Failed;
-            result.error_text = std::generic_category().message(errno);
+            result.error = std::error_code(errno, std::generic_category());
             return result;
         }
     }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "core/files/buffered_file.hpp"
 
@@ -13,16 +14,19 @@ namespace kelvo {
 
 inline constexpr int numbered_file_tries = 100;
 
+// Every name taken is no error of the system's, so it is a status of its own beside the error
+// code: the callers tell it with all_names_taken_text, a failed creation with its path and the
+// system's error.
 struct NumberedFile {
     enum class Status {
         Created,       // file is open on path
         AllNamesTaken, // every one of the numbered_file_tries names exists already
-        Failed,        // creating path failed for another reason, told by error_text
+        Failed,        // creating path failed for another reason, told by error
     };
     Status status = Status::Failed;
     BufferedFile file;          // open when Created
     std::filesystem::path path; // the file created, or the one whose creation failed
-    std::string error_text;     // the system's text when Failed
+    std::error_code error;      // the system's error when Failed
 };
 
 // Creates the directory with all missing parents first (mode 0777 before the umask; a

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include <gtest/gtest.h>
 
@@ -45,14 +46,14 @@ TEST(NumberedFile, GivesUpAfterOneHundredTakenNames)
     EXPECT_EQ(read_file(tmp.file("cap_99.bin")), "old");
 }
 
-TEST(NumberedFile, ReportsTheFailedPathAndTheSystemText)
+TEST(NumberedFile, ReportsTheFailedPathAndTheSystemError)
 {
     TempDir tmp;
     touch(tmp.file("afile"));
     NumberedFile f = create_numbered_file(tmp.path() / "afile" / "sub", "cap", "bin");
     EXPECT_EQ(f.status, NumberedFile::Status::Failed);
     EXPECT_EQ(f.path, tmp.path() / "afile" / "sub" / "cap.bin");
-    EXPECT_EQ(f.error_text, "Not a directory");
+    EXPECT_EQ(f.error, std::errc::not_a_directory);
 }
 
 } // namespace
