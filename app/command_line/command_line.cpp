@@ -74,10 +74,10 @@ CliResult parse_command_line(const QStringList& args)
         return CliPrint{std::string(program_name) + " " + program_version + "\n"};
 
     if (!parsed)
-        return CliError{parser->errorText().toStdString()};
+        return Failure{parser->errorText().toStdString()};
     const QStringList positional = parser->positionalArguments();
     if (!positional.isEmpty())
-        return CliError{"Unexpected argument '" + positional.constFirst().toStdString() + "'."};
+        return Failure{"Unexpected argument '" + positional.constFirst().toStdString() + "'."};
 
     GuiArgs result;
     if (parser->isSet(QStringLiteral("port")))
@@ -86,8 +86,8 @@ CliResult parse_command_line(const QStringList& args)
         const std::string text = parser->value(QStringLiteral("baud")).toStdString();
         result.baud = parse_digits<std::uint32_t>(text);
         if (!result.baud)
-            return CliError{"Invalid value '" + text +
-                            "' for '--baud <BAUD>': expected a decimal number from 0 to 4294967295."};
+            return Failure{"Invalid value '" + text +
+                           "' for '--baud <BAUD>': expected a decimal number from 0 to 4294967295."};
     }
     if (parser->isSet(QStringLiteral("chip")))
         result.chip = parser->value(QStringLiteral("chip")).toStdString();
@@ -120,8 +120,8 @@ CommandLineStart run_command_line(int argc, const char* const* argv, std::ostrea
         out << print->text;
         out.flush();
         start.exit_status = 0;
-    } else if (const auto* error = std::get_if<CliError>(&result)) {
-        start.warnings.push_back(command_line_warning(error->message));
+    } else if (const auto* error = std::get_if<Failure>(&result)) {
+        start.warnings.push_back(command_line_warning(error->text));
     } else {
         start.args = std::get<GuiArgs>(result);
     }

@@ -14,6 +14,8 @@
 
 #include <QStringList>
 
+#include "core/text/failure.hpp"
+
 class QCommandLineParser;
 
 namespace kelvo {
@@ -35,14 +37,9 @@ struct CliPrint {
     bool operator==(const CliPrint&) const = default;
 };
 
-// Anything else the parser refused. `message` is the parser's whole message.
-struct CliError {
-    std::string message;
-
-    bool operator==(const CliError&) const = default;
-};
-
-using CliResult = std::variant<GuiArgs, CliPrint, CliError>;
+// The overrides; the text to print before ending; or, for anything else the parser refused,
+// the parser's whole message, which command_line_warning shortens for the start-up warning.
+using CliResult = std::variant<GuiArgs, CliPrint, Failure>;
 
 // The parser for "kelvo-tool": the long options --port <PORT>, --baud <BAUD>, --chip <CHIP>
 // and --connect, plus -h/--help and -V/--version, with their help texts.

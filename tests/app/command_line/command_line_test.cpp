@@ -68,10 +68,10 @@ TEST(CommandLine, BadBaudValuesAreErrorsNamingOptionAndValue)
                               "99999999999999999999", ""}) {
         SCOPED_TRACE(value);
         const CliResult result = parse({"--baud", value, "--port", "/dev/ttyS0", "--connect"});
-        const auto* error = std::get_if<CliError>(&result);
+        const auto* error = std::get_if<Failure>(&result);
         ASSERT_NE(error, nullptr);
-        EXPECT_EQ(error->message, "Invalid value '" + std::string(value) +
-                                      "' for '--baud <BAUD>': expected a decimal number from 0 to 4294967295.");
+        EXPECT_EQ(error->text, "Invalid value '" + std::string(value) +
+                                   "' for '--baud <BAUD>': expected a decimal number from 0 to 4294967295.");
     }
 }
 
@@ -105,9 +105,9 @@ TEST(CommandLine, ParserRefusals)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.warning);
         const CliResult result = parse(c.args);
-        const auto* error = std::get_if<CliError>(&result);
+        const auto* error = std::get_if<Failure>(&result);
         ASSERT_NE(error, nullptr);
-        EXPECT_EQ(command_line_warning(error->message), c.warning);
+        EXPECT_EQ(command_line_warning(error->text), c.warning);
     }
 }
 
