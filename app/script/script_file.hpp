@@ -14,6 +14,7 @@ namespace kelvo {
 // Scripts are written by people: a file beyond this is not one, and is not run.
 inline constexpr std::size_t max_script_file_bytes = 1024 * 1024;
 
+// A kind rather than a Failure's text: the script feature words the two differently.
 enum class ScriptFileRefusal {
     Unreadable, // missing, not a regular file (a directory, a FIFO, a device), unreadable or not UTF-8
     TooLarge,   // larger than max_script_file_bytes
