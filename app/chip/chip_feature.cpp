@@ -1,5 +1,7 @@
 #include "app/chip/chip_feature.hpp"
 
+#include "app/text/qt_text.hpp"
+
 namespace kelvo {
 
 ChipFeature::ChipFeature(ControllerContext& context, std::function<void(ChipId)> tell_features)
@@ -11,7 +13,7 @@ void ChipFeature::show_chip_choices()
 {
     QStringList chips;
     for (ChipId id : chip_display_order)
-        chips << QString::fromUtf8(chip_name(id).data(), static_cast<qsizetype>(chip_name(id).size()));
+        chips << qs(chip_name(id));
     chip_list_.setStringList(chips);
     context_.state.set_chip_list(&chip_list_);
 }

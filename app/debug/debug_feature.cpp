@@ -1,6 +1,7 @@
 // The debug feature's start-up, the shared port check and the poll tick's share.
 #include "app/debug/debug_feature.hpp"
 
+#include "app/text/qt_text.hpp"
 #include "core/register/hex_text.hpp"
 #include "core/wifi_debug/fa_counter.hpp"
 
@@ -48,7 +49,7 @@ void DebugFeature::on_line(const std::string& text, std::uint64_t now_ms)
         if (const auto reply = pending_read_->match(text)) {
             AppState& s = context_.state;
             if (reply->value) {
-                s.set_reg_value_text(QString::fromStdString(hex_upper8(*reply->value)));
+                s.set_reg_value_text(qs(hex_upper8(*reply->value)));
                 s.set_reg_value_invalid(false);
                 set_register_bits(*reply->value);
             } else {
@@ -78,14 +79,14 @@ void DebugFeature::after_lines(std::uint64_t now_ms)
     }
 }
 
-void DebugFeature::show_status(const std::string& text) { context_.state.set_status_text(QString::fromStdString(text)); }
+void DebugFeature::show_status(const std::string& text) { context_.state.set_status_text(qs(text)); }
 
 void DebugFeature::send_line(const std::string& text) { context_.send(command::SendLine{text}); }
 
 void DebugFeature::show_fa_counters()
 {
-    context_.state.set_cck_fa_text(QString::fromStdString(optional_number_text(fa_monitor_->cck_average)));
-    context_.state.set_ofdm_fa_text(QString::fromStdString(optional_number_text(fa_monitor_->ofdm_average)));
+    context_.state.set_cck_fa_text(qs(optional_number_text(fa_monitor_->cck_average)));
+    context_.state.set_ofdm_fa_text(qs(optional_number_text(fa_monitor_->ofdm_average)));
 }
 
 } // namespace kelvo

@@ -2,6 +2,7 @@
 // bit cells.
 #include "app/debug/debug_feature.hpp"
 
+#include "app/text/qt_text.hpp"
 #include "core/text/white_space.hpp"
 #include "core/register/hex_text.hpp"
 #include "core/register/register_bits.hpp"
@@ -20,13 +21,13 @@ void DebugFeature::register_types_for_chip(ChipId chip)
     QStringList names;
     for (RegisterType type : register_types_) {
         const std::string_view name = register_type_name(type);
-        names << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+        names << qs(name);
     }
     reg_type_list_.setStringList(names);
     AppState& s = context_.state;
     s.set_reg_type_index(0);
     const std::string_view label = register_address_label(register_types_.front());
-    s.set_reg_address_label(QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())));
+    s.set_reg_address_label(qs(label));
 }
 
 void DebugFeature::set_register_bits(std::uint32_t value)
@@ -73,7 +74,7 @@ void DebugFeature::write_register()
         return;
     }
     send_line(register_write_command(chosen_type(), *address, *value));
-    s.set_reg_value_text(QString::fromStdString(hex_upper8(*value)));
+    s.set_reg_value_text(qs(hex_upper8(*value)));
     set_register_bits(*value);
 }
 
@@ -104,7 +105,7 @@ void DebugFeature::register_bit_clicked(int cell)
     const std::uint32_t value = flip_register_bit(register_value_from_bits(cells), cell);
     AppState& s = context_.state;
     s.set_reg_value_invalid(false);
-    s.set_reg_value_text(QString::fromStdString(hex_upper8(value)));
+    s.set_reg_value_text(qs(hex_upper8(value)));
     set_register_bits(value);
 }
 

@@ -1,5 +1,7 @@
 #include "app/efuse/efuse_feature.hpp"
 
+#include "app/text/qt_text.hpp"
+
 namespace kelvo {
 namespace {
 
@@ -8,7 +10,7 @@ QStringList to_qt(const std::vector<std::string>& texts)
     QStringList list;
     list.reserve(static_cast<qsizetype>(texts.size()));
     for (const std::string& t : texts)
-        list << QString::fromStdString(t);
+        list << qs(t);
     return list;
 }
 
@@ -42,11 +44,11 @@ void EfuseFeature::send_tracked(const std::string& line, std::uint64_t id) { con
 
 void EfuseFeature::send_line(const std::string& line) { context_.send(command::SendLine{line}); }
 
-void EfuseFeature::show_status(const std::string& text) { context_.state.set_status_text(QString::fromStdString(text)); }
+void EfuseFeature::show_status(const std::string& text) { context_.state.set_status_text(qs(text)); }
 
 void EfuseFeature::show_efuse_status(const std::string& text)
 {
-    const QString shown = QString::fromStdString(text);
+    const QString shown = qs(text);
     context_.state.set_status_text(shown);
     context_.state.set_efuse_status_text(shown);
 }

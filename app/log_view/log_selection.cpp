@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "app/log_view/log_line_text.hpp"
+#include "app/text/qt_text.hpp"
 
 namespace kelvo {
 namespace {
@@ -143,7 +144,7 @@ void LogSelection::on_copy_selection()
             break; // keeps the loop finite when the end row is the largest int
     }
     if (const std::optional<Failure> error = desktop_.set_clipboard_text(copied)) {
-        state_.set_status_text(QStringLiteral("Copy failed: %1").arg(QString::fromStdString(error->text)));
+        state_.set_status_text(QStringLiteral("Copy failed: %1").arg(qs(error->text)));
         return;
     }
     state_.set_status_text(QStringLiteral("Copied %1 character(s) to clipboard").arg(characters));

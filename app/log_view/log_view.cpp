@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/text/qt_text.hpp"
+
 namespace kelvo {
 
 LogView::LogView() = default;
@@ -13,7 +15,7 @@ void LogView::tag_filter_for_chip(ChipId chip)
     for (const ChannelDescriptor& row : chip_channel_table(chip)) {
         if (row.kind != ChannelKind::Text)
             continue;
-        entries.push_back({QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size())), true});
+        entries.push_back({qs(row.name), true});
         flags_.push_back(true);
     }
     tag_model_.set_entries(std::move(entries));
@@ -48,7 +50,7 @@ const QString& LogView::SharedText::get(const std::string& source)
 {
     if (source != utf8) {
         utf8 = source;
-        text = QString::fromUtf8(source);
+        text = qs(source);
     }
     return text;
 }
@@ -58,7 +60,7 @@ LogLine LogView::to_line(LogRow&& row)
     // Every row of a channel carries the same prefix, and every row of a read batch the same
     // time: share one copy of each text instead of one per row.
     const QString& prefix = prefixes_[row.channel & 7U].get(row.prefix);
-    return LogLine{prefix, QString::fromUtf8(row.text), last_time_.get(row.time_text), row.channel};
+    return LogLine{prefix, qs(row.text), last_time_.get(row.time_text), row.channel};
 }
 
 LogLine LogView::marker_line(std::uint64_t count)

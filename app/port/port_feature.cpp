@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/text/qt_text.hpp"
 #include "core/serial/baud_rates.hpp"
 #include "core/settings/settings_texts.hpp"
 
@@ -67,7 +68,7 @@ void PortFeature::on_event(const SerialEvent& event)
     if (const auto* status = std::get_if<event::Status>(&event)) {
         s.set_port_lost(false);
         s.set_connected(status->connected);
-        s.set_status_text(QString::fromStdString(status->text));
+        s.set_status_text(qs(status->text));
         const QString port = selected_port_name();
         s.set_connection_text(status->connected
                                   ? QStringLiteral("Serial: %1,%2").arg(port, s.baud_text().trimmed())
@@ -77,7 +78,7 @@ void PortFeature::on_event(const SerialEvent& event)
         if (reconnecting->on)
             s.set_status_text(QStringLiteral("Port lost - reconnecting..."));
     } else if (const auto* info = std::get_if<event::Info>(&event)) {
-        s.set_status_text(QString::fromStdString(info->text));
+        s.set_status_text(qs(info->text));
     }
 }
 
@@ -109,7 +110,7 @@ void PortFeature::show_baud(const QString& text)
 
 void PortFeature::select_port(const std::string& name, const std::vector<PortEntry>& listing)
 {
-    const QString shown = QString::fromStdString(name);
+    const QString shown = qs(name);
     qsizetype at = port_list_.stringList().indexOf(shown);
     if (at < 0) {
         show_port_entries(listing);
@@ -123,7 +124,7 @@ void PortFeature::on_open_port()
     AppState& s = context_.state;
     auto baud = parse_baud(s.baud_text().toStdString());
     if (auto* failure = std::get_if<Failure>(&baud)) {
-        s.set_status_text(QString::fromStdString(failure->text));
+        s.set_status_text(qs(failure->text));
         return;
     }
     PortSettings settings;
@@ -164,8 +165,8 @@ void PortFeature::show_port_entries(const std::vector<PortEntry>& entries)
 {
     QStringList names, labels;
     for (const PortEntry& p : entries) {
-        names << QString::fromStdString(p.name);
-        labels << QString::fromStdString(p.label);
+        names << qs(p.name);
+        labels << qs(p.label);
     }
     port_list_.setStringList(names);
     port_labels_.setStringList(labels);

@@ -15,6 +15,7 @@
 #include <numbers>
 
 #include "app/scope/scope_point_model.hpp"
+#include "app/text/qt_text.hpp"
 
 namespace kelvo {
 namespace {
@@ -101,7 +102,7 @@ void ScopePlot::set_path(const ScopeSeriesPath& path)
 
 QString ScopePlot::path_commands() const
 {
-    return path_ == ScopeSeriesPath() ? path_commands_ : QString::fromStdString(scope_path_commands(path_.points()));
+    return path_ == ScopeSeriesPath() ? path_commands_ : qs(scope_path_commands(path_.points()));
 }
 
 void ScopePlot::set_path_commands(const QString& commands)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/scope/scope_point_model.hpp"
+#include "app/text/qt_text.hpp"
 #include "core/scope/scope_series_view.hpp"
 
 namespace kelvo {
@@ -53,7 +54,7 @@ struct ScopeSeries {
     QPointer<ScopePointModel> points; // owned by the series model
     int sample_count = 0;
 
-    QString path_commands() const { return QString::fromStdString(scope_path_commands(path.points())); }
+    QString path_commands() const { return qs(scope_path_commands(path.points())); }
 };
 
 } // namespace kelvo

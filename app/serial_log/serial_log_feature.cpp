@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/text/qt_text.hpp"
 #include "core/files/file_name.hpp"
 #include "core/files/local_time.hpp"
 
@@ -21,7 +22,7 @@ void SerialLogFeature::on_event(const SerialEvent& event)
     if (const auto* stopped = std::get_if<event::LogStopped>(&event)) {
         logging_ = false;
         context_.state.set_logging(false);
-        context_.state.set_status_text(QString::fromStdString(stopped->text));
+        context_.state.set_status_text(qs(stopped->text));
     }
 }
 
@@ -41,9 +42,9 @@ void SerialLogFeature::on_logging_toggle()
     std::snprintf(stamp, sizeof stamp, "%d_%02d_%02d_%02d%02d%02d_", t.year, t.month, t.day, t.hour, t.minute,
                   t.second);
     const QString proposed = QString::fromLatin1(stamp) +
-                             QString::fromStdString(sanitize_file_component(port.toStdString())) +
+                             qs(sanitize_file_component(port.toStdString())) +
                              QStringLiteral(".txt");
-    const QString folder = QString::fromStdString(log_folder().string());
+    const QString folder = qs(log_folder().string());
     context_.desktop.save_file({QStringLiteral("log (*.txt)")}, proposed, folder, [this, port](std::optional<QString> path) {
         if (!path)
             return;
@@ -73,7 +74,7 @@ std::filesystem::path SerialLogFeature::log_folder() const
 
 void SerialLogFeature::on_open_log_dir()
 {
-    context_.desktop.open_with_desktop(QString::fromStdString(log_folder().string()));
+    context_.desktop.open_with_desktop(qs(log_folder().string()));
 }
 
 } // namespace kelvo

@@ -1,10 +1,12 @@
 #include "app/window/window_title.hpp"
 
+#include "app/text/qt_text.hpp"
+
 namespace kelvo {
 
 QString format_window_title(ChipId chip, bool connected, const QString& port)
 {
-    const QString name = QString::fromUtf8(chip_name(chip).data(), static_cast<qsizetype>(chip_name(chip).size()));
+    const QString name = qs(chip_name(chip));
     if (!connected || port.isEmpty())
         return QStringLiteral("Ovela Kelvo Tool \u2014 %1").arg(name);
     return QStringLiteral("Ovela Kelvo Tool \u2014 %1 \u2014 %2 Connected").arg(name, port);
