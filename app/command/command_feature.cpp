@@ -5,10 +5,10 @@
 #include <filesystem>
 
 #include "app/text/qt_text.hpp"
-#include "core/dispatch/line_text.hpp"
 #include "core/history/history_file.hpp"
 #include "core/files/local_time.hpp"
 #include "core/files/regular_file.hpp"
+#include "core/text/utf8_bytes.hpp"
 
 namespace kelvo {
 namespace {

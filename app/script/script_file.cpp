@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/dispatch/line_text.hpp"
 #include "core/files/regular_file.hpp"
+#include "core/text/utf8_bytes.hpp"
 
 namespace kelvo {
 

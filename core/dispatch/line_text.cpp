@@ -7,52 +7,12 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/text/utf8_bytes.hpp"
+
 namespace kelvo {
 namespace {
 
 constexpr char replacement[] = "\xEF\xBF\xBD"; // U+FFFD
-
-// Length of the valid UTF-8 sequence starting at p (1..4), or 0 when it is invalid; when
-// invalid, *bad is set to the length of the maximal subpart to replace by one U+FFFD.
-std::size_t utf8_sequence(const std::uint8_t* p, const std::uint8_t* end, std::size_t* bad)
-{
-    const std::uint8_t b0 = p[0];
-    std::size_t need = 0;
-    std::uint8_t lo = 0x80, hi = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        need = 1;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        need = 2;
-        if (b0 == 0xE0)
-            lo = 0xA0;
-        else if (b0 == 0xED)
-            hi = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        need = 3;
-        if (b0 == 0xF0)
-            lo = 0x90;
-        else if (b0 == 0xF4)
-            hi = 0x8F;
-    } else {
-        *bad = 1;
-        return 0;
-    }
-    std::size_t i = 1;
-    for (; i <= need; ++i) {
-        if (p + i >= end) {
-            *bad = i;
-            return 0;
-        }
-        const std::uint8_t b = p[i];
-        const std::uint8_t l = i == 1 ? lo : 0x80;
-        const std::uint8_t h = i == 1 ? hi : 0xBF;
-        if (b < l || b > h) {
-            *bad = i;
-            return 0;
-        }
-    }
-    return need + 1;
-}
 
 // Writes to a buffer the caller made large enough.
 struct RawOut {
@@ -149,24 +109,6 @@ std::string decode_line(std::span<const std::uint8_t> bytes, bool utf8)
     decode_into(
         bytes, utf8, [&](const char* s, std::size_t n) { out.append(s, n); }, [&](char c) { out.push_back(c); });
     return out;
-}
-
-bool is_valid_utf8(std::string_view bytes)
-{
-    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    const std::uint8_t* const end = p + bytes.size();
-    while (p < end) {
-        if (*p < 0x80) {
-            ++p;
-            continue;
-        }
-        std::size_t bad = 0;
-        const std::size_t length = utf8_sequence(p, end, &bad);
-        if (length == 0)
-            return false;
-        p += length;
-    }
-    return true;
 }
 
 const std::uint8_t* find_non_plain(const std::uint8_t* p, const std::uint8_t* end)

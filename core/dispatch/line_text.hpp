@@ -5,17 +5,12 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <string_view>
 
 namespace kelvo {
 
-// UTF-8 with replacement (every maximal invalid subpart becomes U+FFFD), or, with utf8 off,
-// one character per byte with every byte 0x80..0xFF shown as '?'.
+// UTF-8 with replacement (every maximal invalid subpart, as utf8_sequence finds it, becomes
+// U+FFFD), or, with utf8 off, one character per byte with every byte 0x80..0xFF shown as '?'.
 std::string decode_line(std::span<const std::uint8_t> bytes, bool utf8);
-
-// Whether the bytes are UTF-8 throughout, by the rule decode_line replaces by: no overlong
-// forms, no surrogates, nothing past U+10FFFF, no character cut off at the end.
-bool is_valid_utf8(std::string_view bytes);
 
 // What the line cutter makes of each line: decode_line, then NUL, LF, CR and the terminal
 // control sequences "ESC [ ... final" (final in 0x40..0x7E; an unfinished one runs to the end)
