@@ -172,14 +172,16 @@ struct ScopeRowAccess {
     void (AppState::*set_enabled)(const bool&);
 };
 
-const std::array<ScopeRowAccess, AppState::scope_row_count> scope_rows{{
+const auto scope_rows = std::to_array<ScopeRowAccess>({
     {&AppState::scope_y1_pattern, &AppState::set_scope_y1_pattern, &AppState::scope_y1_enabled, &AppState::set_scope_y1_enabled},
     {&AppState::scope_y2_pattern, &AppState::set_scope_y2_pattern, &AppState::scope_y2_enabled, &AppState::set_scope_y2_enabled},
     {&AppState::scope_y3_pattern, &AppState::set_scope_y3_pattern, &AppState::scope_y3_enabled, &AppState::set_scope_y3_enabled},
     {&AppState::scope_y4_pattern, &AppState::set_scope_y4_pattern, &AppState::scope_y4_enabled, &AppState::set_scope_y4_enabled},
     {&AppState::scope_y5_pattern, &AppState::set_scope_y5_pattern, &AppState::scope_y5_enabled, &AppState::set_scope_y5_enabled},
     {&AppState::scope_y6_pattern, &AppState::set_scope_y6_pattern, &AppState::scope_y6_enabled, &AppState::set_scope_y6_enabled},
-}};
+});
+// One property pair a row: a row added to the scope needs its pair here.
+static_assert(scope_rows.size() == AppState::scope_row_count);
 
 const ScopeRowAccess* scope_row(int row)
 {

@@ -20,6 +20,7 @@ class QJSEngine;
 
 #include <functional>
 
+#include "core/scope/scope_setup.hpp"
 #include "core/serial/baud_rates.hpp"
 
 namespace kelvo {
@@ -301,9 +302,9 @@ public:
     // stays owned by the caller.
     static void set_qml_instance(AppState* instance);
 
-    // The six scope pattern rows by position 0..5 (Y1..Y6); a position outside reads as an
+    // The scope pattern rows by position from 0 (Y1, Y2, ...); a position outside reads as an
     // empty, disabled row and is not written.
-    static constexpr int scope_row_count = 6;
+    static constexpr int scope_row_count = static_cast<int>(kelvo::scope_row_count);
     QString scope_pattern(int row) const;
     bool scope_enabled(int row) const;
     void set_scope_pattern(int row, const QString& pattern);
