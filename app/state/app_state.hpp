@@ -22,6 +22,7 @@ class QJSEngine;
 
 #include "core/scope/scope_setup.hpp"
 #include "core/serial/baud_rates.hpp"
+#include "core/settings/settings_file.hpp"
 
 namespace kelvo {
 
@@ -80,7 +81,7 @@ class AppState : public QObject {
 
     // The settings the settings file keeps: the log's row limit, the log file size and the
     // time stamps.
-    KELVO_STATE_VALUE(int, row_count, 1100)
+    KELVO_STATE_VALUE(int, row_count, default_row_limit)
     KELVO_STATE_VALUE(int, log_size, 0)
     KELVO_STATE_VALUE(bool, show_timestamps, true)
 
