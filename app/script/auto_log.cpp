@@ -1,12 +1,13 @@
 #include "app/script/auto_log.hpp"
 
-#include <QTime>
+#include "app/text/qt_text.hpp"
+#include "core/files/local_time.hpp"
 
 namespace kelvo {
 
 void AutoLog::append(const QString& text)
 {
-    const QString row = QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")) + QStringLiteral("  ") + text;
+    const QString row = qs(time_stamp_text(local_time_now())) + QStringLiteral("  ") + text;
     // Row by row, so that a view only adds one row instead of rebuilding the list.
     const int at = model_.rowCount();
     model_.insertRows(at, 1);

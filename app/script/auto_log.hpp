@@ -11,7 +11,7 @@ class AutoLog {
 public:
     static constexpr int max_rows = 2000;
 
-    // Appends "HH:mm:ss.zzz  text" in local time; beyond max_rows the oldest row goes.
+    // Appends "hh:mm:ss.mmm  text" in local time; beyond max_rows the oldest row goes.
     void append(const QString& text);
     void clear();
 

@@ -2,11 +2,11 @@
 
 #include <pthread.h>
 
-#include <cstdio>
 #include <system_error>
 #include <thread>
 
 #include "core/dispatch/send_echo.hpp"
+#include "core/files/local_time.hpp"
 #include "core/text/utf8_bytes.hpp"
 
 namespace kelvo {
@@ -38,13 +38,6 @@ std::string_view first_chars(std::string_view text, std::size_t n)
             ++i;
     }
     return text.substr(0, i);
-}
-
-std::string time_text(const LocalTime& t)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d.%03d", t.hour, t.minute, t.second, t.millisecond);
-    return buf;
 }
 
 } // namespace
@@ -169,7 +162,7 @@ void SerialWorker::process_batch(std::span<const std::uint8_t> bytes)
     if (!batch_.lines.empty()) {
         // One clock reading for the whole batch.
         const auto now = std::chrono::system_clock::now();
-        const std::string stamp = timestamps_ ? time_text(to_local_time(now)) : std::string();
+        const std::string stamp = timestamps_ ? time_stamp_text(to_local_time(now)) : std::string();
         const auto epoch_ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
 
         bool marker_seen = false;

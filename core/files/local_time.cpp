@@ -1,5 +1,6 @@
 #include "core/files/local_time.hpp"
 
+#include <cstdio>
 #include <ctime>
 
 namespace kelvo {
@@ -28,5 +29,12 @@ LocalTime to_local_time(std::chrono::system_clock::time_point when)
 }
 
 LocalTime local_time_now() { return to_local_time(std::chrono::system_clock::now()); }
+
+std::string time_stamp_text(const LocalTime& t)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", t.hour, t.minute, t.second, t.millisecond);
+    return text;
+}
 
 } // namespace kelvo

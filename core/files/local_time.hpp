@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 
 namespace kelvo {
 
@@ -27,5 +28,9 @@ LocalTime to_local_time(std::chrono::system_clock::time_point when);
 
 // The current local time.
 LocalTime local_time_now();
+
+// The time of day to the millisecond, "hh:mm:ss.mmm", as the log's rows and the auto log's
+// show it.
+std::string time_stamp_text(const LocalTime& t);
 
 } // namespace kelvo

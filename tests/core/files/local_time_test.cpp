@@ -34,5 +34,19 @@ TEST_F(LocalTimeTest, MillisecondsBeforeTheEpochStayPositive)
     EXPECT_EQ(to_local_time(when), (LocalTime{1969, 12, 31, 23, 59, 59, 500}));
 }
 
+TEST(TimeStampText, ShowsTheTimeOfDayToTheMillisecondInFixedWidths)
+{
+    const struct {
+        LocalTime time;
+        const char* text;
+    } cases[] = {
+        {{2026, 3, 3, 9, 5, 7, 42}, "09:05:07.042"},
+        {{2026, 3, 3, 0, 0, 0, 0}, "00:00:00.000"},
+        {{2026, 12, 31, 23, 59, 59, 999}, "23:59:59.999"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(time_stamp_text(c.time), c.text);
+}
+
 } // namespace
 } // namespace kelvo
