@@ -40,8 +40,8 @@ struct ControllerContext {
     const ControllerEnvironment& env;
     // Sends a command to the worker; dropped silently once the worker has ended.
     std::function<void(SerialCommand)> send;
-    // Whether a user action may send to the board now ("Port lost - reconnecting; not sent"
-    // is shown when refused while the port is being reopened).
+    // Whether a user action may send to the board now. Connected, it refuses only while the
+    // port is being reopened, and then says so on the status line.
     std::function<bool()> send_gate;
     // The chip the user has selected.
     std::function<ChipId()> current_chip;

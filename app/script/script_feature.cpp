@@ -60,8 +60,8 @@ void ScriptFeature::on_script_execute()
         return stop(QStringLiteral("stopped by user"));
     if (!s.connected())
         return s.set_status_text(QStringLiteral("Serial port is not open!"));
-    if (s.port_lost())
-        return s.set_status_text(QStringLiteral("Port lost - reconnecting; not sent"));
+    if (!context_.send_gate())
+        return; // the port is being reopened, which the gate has told the user
     const auto interval = parse_whole_number_text<std::uint64_t>(s.auto_interval_text().toStdString());
     if (!interval)
         return s.set_status_text(QStringLiteral("Time Interval parameter is invalid!"));
