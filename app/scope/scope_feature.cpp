@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -200,9 +201,11 @@ void ScopeFeature::after_tick(std::uint32_t tick)
 
 void ScopeFeature::refresh_view()
 {
-    const int columns = context_.state.scope_plot_columns();
+    // Only the window knows how wide its plot screens are, and it says so from the moment it
+    // is built, before any run; a feature alone, without a window, draws across one column.
+    const int columns = std::max(context_.state.scope_plot_columns(), 1);
     ScopeRefresh view = run_->refresh(static_cast<double>(QDateTime::currentMSecsSinceEpoch()),
-                                            columns > 0 ? static_cast<std::size_t>(columns) : default_plot_columns);
+                                      static_cast<std::size_t>(columns));
     series_model_.set_series(std::move(view.series));
     QStringList labels;
     for (const std::string& label : view.time_labels)

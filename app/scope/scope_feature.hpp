@@ -26,9 +26,6 @@ class ScopeFeature : public ControllerFeature {
 public:
     static constexpr std::size_t max_lines_per_tick = 50000;
     static constexpr std::uint32_t refresh_every_ticks = 10;
-    // The columns of a plot screen until the window tells them: a card's screen in a window
-    // of its starting width, 1200.
-    static constexpr std::size_t default_plot_columns = 1148;
 
     // Installs the (empty) series and time-label models into AppState.
     explicit ScopeFeature(ControllerContext& context);

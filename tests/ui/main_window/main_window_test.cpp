@@ -47,6 +47,17 @@ TEST_F(MainWindowTest, ShowsTheStateItIsGiven)
     EXPECT_EQ(item("lineCount")->property("text").toString(), "LINES 0/1100");
 }
 
+// The controller thins the scope's curves to the columns the window reports, and has no width
+// of its own to fall back on: the window reports them while the scope has never been open.
+TEST_F(MainWindowTest, TellsTheScopesPlotWidthBeforeTheScopeOpens)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_EQ(state.layout_mode(), LayoutMode::LogPanel);
+    // A card's screen across a window of its starting width, 1200.
+    EXPECT_EQ(state.scope_plot_columns(), 1148);
+}
+
 TEST_F(MainWindowTest, OpenButtonFollowsTheConnection)
 {
     int opened = 0, closed = 0;
