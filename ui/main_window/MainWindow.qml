@@ -26,7 +26,7 @@ Window {
         objectName: "windowChrome"
         window: window
         icon: "../images/logo.png"
-        default_font.family: "Segoe UI"
+        default_font.family: Theme.default_family
         default_font.pixelSize: Theme.text_size
     }
 

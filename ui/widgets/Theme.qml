@@ -21,6 +21,8 @@ QtObject {
     readonly property string fixed_family: "Segoe UI"
     readonly property string mono_family: "Consolas"
     readonly property string log_family: "Cascadia Mono"
+    // The window's default, for the texts that name no family of their own: the fixed family.
+    readonly property string default_family: fixed_family
     // Text sizes in pixels, the same in both themes. Captions: the small labels in front of
     // fields and over panels, menu titles and the scope card's marks. Details: button
     // captions, the status line and the notes and figures beside a page's main texts. Text:

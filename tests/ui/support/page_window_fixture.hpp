@@ -33,8 +33,8 @@ protected:
                 // First, as in the main window, so that every text starts from its font.
                 WindowChrome {
                     window: host
-                    default_font.family: "Segoe UI"
-                    default_font.pixelSize: 12
+                    default_font.family: Theme.default_family
+                    default_font.pixelSize: Theme.text_size
                 }
                 readonly property bool dark: !AppState.day_theme
                 onDarkChanged: Theme.apply_scheme(dark)
