@@ -102,6 +102,19 @@ protected:
         }
         return items;
     }
+    // Whether the dialog of `impl_class` is shown and done opening: its colours are its own
+    // only once its opening transition has run.
+    bool opened(const char* impl_class) const
+    {
+        for (QQuickItem* candidate : window->contentItem()->window()->findChildren<QQuickItem*>()) {
+            if (qstrcmp(candidate->metaObject()->className(), "QQuickOverlay") != 0)
+                continue;
+            for (QQuickItem* popup_item : candidate->childItems())
+                if (popup_item->isVisible() && popup_item->parent() && popup_item->parent()->inherits(impl_class))
+                    return popup_item->parent()->property("opened").toBool();
+        }
+        return false;
+    }
     // The visible item of the shown dialog whose text is `text`.
     static QQuickItem* with_text(const QList<QQuickItem*>& items, const QString& text)
     {
@@ -665,6 +678,7 @@ TEST_F(DesktopDialogsTest, SelectedRowAndQuestionButtonsStandOutInEachTheme)
                     row = item;
             return row != nullptr;
         }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opened("QQuickFileDialogImpl"); }));
         ASSERT_TRUE(QQuickTest::qWaitForPolish(window));
         QQuickItem* list = named(shown_dialog("QQuickFileDialogImpl"), QStringLiteral("fileDialogListView"));
         ASSERT_NE(list, nullptr);
@@ -682,6 +696,7 @@ TEST_F(DesktopDialogsTest, SelectedRowAndQuestionButtonsStandOutInEachTheme)
 
         std::optional<bool> answered;
         desktop.ask_yes_no(QStringLiteral("Error"), QStringLiteral("Create?"), [&](bool yes) { answered = yes; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opened("QQuickMessageDialogImpl"); }));
         ASSERT_TRUE(QQuickTest::qWaitForPolish(window));
         const QImage question = window->grabWindow();
         for (const char* caption : {"Yes", "No"}) {
