@@ -41,8 +41,20 @@ public:
     // Samples that follow each other in one slice [index × width, (index + 1) × width): the
     // running numbers they had when they came, from first_number to below end_number (the
     // oldest sample has number first_number(), and the numbers count on from there), the
-    // first and the last of them, and the first of their smallest and of their largest values.
+    // first and the last of them, the first of their smallest and of their largest values,
+    // and where the curve first runs level at either: a sample holding that value at a later
+    // position than the sample before it.
     struct Slice {
+        // Two samples in a row of one value, by their numbers and positions; none while `to` is
+        // 0 (a sample with one before it never has number 0).
+        struct Level {
+            std::uint64_t from = 0;
+            std::uint64_t to = 0;
+            double from_position = 0;
+            double to_position = 0;
+            friend bool operator==(const Level&, const Level&) = default;
+        };
+
         double index = 0;
         std::uint64_t first_number = 0;
         std::uint64_t end_number = 0;
@@ -52,23 +64,33 @@ public:
         ScopeSamplePoint high;
         std::uint64_t low_number = 0;
         std::uint64_t high_number = 0;
+        Level low_level;
+        Level high_level;
 
         // A slice of the one sample numbered `number`.
         static Slice of(double index, std::uint64_t number, const ScopeSamplePoint& s)
         {
-            return {index, number, number + 1, s, s, s, s, number, number};
+            return {index, number, number + 1, s, s, s, s, number, number, {}, {}};
         }
-        // Takes in a later sample, numbered `number`.
+        // Takes in a later sample, numbered `number` (the one before it being `last`).
         void add(std::uint64_t number, const ScopeSamplePoint& s)
         {
             // Strictly smaller or larger: the first of equal values stays.
             if (s.value < low.value) {
                 low = s;
                 low_number = number;
+                low_level = {};
+            } else if (s.value == low.value && low_level.to == 0 && last.value == s.value &&
+                       last.position != s.position) {
+                low_level = {end_number - 1, number, last.position, s.position};
             }
             if (s.value > high.value) {
                 high = s;
                 high_number = number;
+                high_level = {};
+            } else if (s.value == high.value && high_level.to == 0 && last.value == s.value &&
+                       last.position != s.position) {
+                high_level = {end_number - 1, number, last.position, s.position};
             }
             last = s;
             end_number = number + 1;

@@ -219,11 +219,12 @@ TEST(ScopeRun, SamplesOlderThanOneWindowAreTrimmed)
 }
 
 // The slices stay the runs of their samples while samples come, leave the window, go back
-// (which leaves the slices until the order is back) and are all dropped by a jump back.
+// (which leaves the slices until the order is back) and are all dropped by a jump back; each
+// knows where its smallest and its largest value first run level.
 TEST(SampleWindow, SlicesSumUpTheRunsOfTheirSamples)
 {
     std::mt19937_64 rng(35);
-    std::uniform_int_distribution<std::int64_t> value(-50, 50); // many equal values
+    std::uniform_int_distribution<std::int64_t> value(-5, 5); // many equal values, at the extremes too
     SampleWindow window(2000);
     const double width = 7.5;
     const auto check = [&] {
@@ -256,6 +257,17 @@ TEST(SampleWindow, SlicesSumUpTheRunsOfTheirSamples)
                 EXPECT_EQ(slice.high_number, base + high);
                 EXPECT_EQ(slice.low.value, samples[low].value);
                 EXPECT_EQ(slice.high.value, samples[high].value);
+                // The first sample holding the value at a later position than the one before.
+                const auto level_at = [&](std::int64_t v) {
+                    for (std::size_t i = from + 1; i < to; ++i)
+                        if (samples[i].value == v && samples[i - 1].value == v &&
+                            samples[i].position != samples[i - 1].position)
+                            return SampleWindow::Slice::Level{base + i - 1, base + i, samples[i - 1].position,
+                                                              samples[i].position};
+                    return SampleWindow::Slice::Level{};
+                };
+                EXPECT_EQ(slice.low_level, level_at(samples[low].value));
+                EXPECT_EQ(slice.high_level, level_at(samples[high].value));
             }
             at = to;
         }
