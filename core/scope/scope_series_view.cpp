@@ -138,7 +138,51 @@ public:
     // Room for `points` more points of the curve at once, rather than by doubling.
     void expect(std::size_t points) { row_.path.reserve(row_.path.size() + points); }
 
-    void path_to(const ScopeSamplePoint& s) { row_.path.push_back({scope_tenths(x(s)), scope_tenths(y(s))}); }
+    // Appends a sample to the curve, unless it is the point before again. `follows` tells that
+    // it is the sample right after the one written last: if it holds that one's value at a
+    // later position, the curve runs level there, and a stroke stands half its width above (or
+    // below) it. Where both fall in one tenth, which would draw them as one point and the
+    // stroke as turning back there, the level piece is drawn a tenth long: its later end moved
+    // a tenth on (when the point after it lies further on), or else its earlier end a tenth
+    // back (when the point before lies further back). A point moves once, and never past the
+    // points beside it.
+    void path_to(const ScopeSamplePoint& s, bool follows)
+    {
+        std::vector<ScopePathPoint>& path = row_.path;
+        // Before the first point last_ stands at no position, which no sample matches.
+        const bool same_value = s.value == last_.value;
+        if (same_value && s.position == last_.position)
+            return;
+        const ScopePathPoint p{tenths_x(s), scope_tenths(y(s))};
+        if (level_end_ != none) [[unlikely]]
+            widen_level(&p);
+        if (same_value && follows && !path.empty() && p.x == path.back().x) [[unlikely]]
+            level_end_ = path.size();
+        path.push_back(p);
+        last_ = s;
+    }
+
+    // Appends a sample that neither is the point before again nor holds its value.
+    void path_on(const ScopeSamplePoint& s)
+    {
+        const ScopePathPoint p{tenths_x(s), scope_tenths(y(s))};
+        if (level_end_ != none) [[unlikely]]
+            widen_level(&p);
+        row_.path.push_back(p);
+        last_ = s;
+    }
+
+    // Whether `s` holds the value of the sample written last at a later position.
+    bool runs_level_into(const ScopeSamplePoint& s) const
+    {
+        return !row_.path.empty() && s.value == last_.value && s.position != last_.position;
+    }
+
+    // Draws the last level piece a tenth long, if it is still one point.
+    void finish() { widen_level(nullptr); }
+
+    std::int32_t tenths_x(const ScopeSamplePoint& s) const { return scope_tenths(x(s)); }
+    bool inside(const ScopeSamplePoint& s) const { return !(s.position < left_ || s.position > left_ + span_); }
 
     void point_at(const ScopeSamplePoint& s)
     {
@@ -146,6 +190,25 @@ public:
     }
 
 private:
+    static constexpr std::size_t none = ~std::size_t{0};
+
+    // Widens the level piece ending at level_end_, if any, before `next` is written.
+    void widen_level(const ScopePathPoint* next)
+    {
+        if (level_end_ == none)
+            return;
+        std::vector<ScopePathPoint>& path = row_.path;
+        const std::size_t end = level_end_;
+        level_end_ = none;
+        if (next != nullptr && next->x > path[end].x) {
+            ++path[end].x;
+            moved_ = end;
+        } else if (end >= 2 && moved_ != end - 1 && path[end - 2].x < path[end - 1].x) {
+            --path[end - 1].x;
+            moved_ = end - 1;
+        }
+    }
+
     double x(const ScopeSamplePoint& s) const { return (s.position - left_) / span_ * 1000.0; }
     double y(const ScopeSamplePoint& s) const
     {
@@ -153,6 +216,9 @@ private:
     }
 
     ScopeSeriesView& row_;
+    ScopeSamplePoint last_{std::numeric_limits<double>::quiet_NaN(), 0}; // the sample written last
+    std::size_t level_end_ = none;  // a level piece still drawn as one point, by its later end
+    std::size_t moved_ = none;      // the point moved last
     double left_;
     double span_;
     double wmin_;
@@ -160,12 +226,14 @@ private:
     bool flat_;
 };
 
-// The samples of one slice that follow each other on the curve, by their running numbers:
-// how many, their first, last, smallest and largest, and for a run of up to four each of them.
+// The samples of one slice that follow each other on the curve, by their running numbers, as
+// the curve takes them: their summary (first, last, smallest, largest and where the curve runs
+// level at either), how many, and for a run of up to four each of them. A slice that lies
+// whole in the window is read where it is kept.
 struct SliceRun {
-    SampleWindow::Slice span;
-    std::size_t count = 0;
-    std::array<std::uint64_t, 4> few{};
+    const SampleWindow::Slice& span;
+    std::size_t count;
+    std::array<std::uint64_t, 4> few;
 
     // A slice that lies whole in the window.
     static SliceRun whole(const SampleWindow::Slice& slice)
@@ -175,6 +243,143 @@ struct SliceRun {
             run.few[i] = slice.first_number + i;
         return run;
     }
+
+    // Its samples on the curve, in their order: all of a run of up to four; otherwise the
+    // first, the smallest and the largest in the order they came, and the last, and at the
+    // smallest and the largest what decides how far a stroke reaches beyond them. A stroke
+    // through every sample stands half its width beyond a crest or trough where the curve runs
+    // level, and stops at one where it turns back: so where the curve first runs level at that
+    // value, that level piece (unless the path runs level from the extreme on to a later sample
+    // of that value anyway, which then stands for it), and where it never does but the path
+    // would, the first sample after the extreme that leaves that value. A path through these
+    // reaches the pixels the run's own path reaches, but for antialiasing.
+    // `gaps` tells that samples outside the window may lie between the run's numbers (samples
+    // that go back somewhere); otherwise every sample between two of them is in the window.
+    void write(CurveWriter& curve, const std::deque<ScopeSamplePoint>& samples, std::uint64_t first_number,
+               bool gaps) const
+    {
+        const auto at = [&](std::uint64_t number) -> const ScopeSamplePoint& {
+            return samples[static_cast<std::size_t>(number - first_number)];
+        };
+        // Each run's first sample comes right after the last one of the run before.
+        if (count <= few.size()) {
+            for (std::size_t i = 0; i < count; ++i)
+                curve.path_to(at(few[i]), true);
+            return;
+        }
+        const bool low_first = span.low_number <= span.high_number;
+        const std::uint64_t last_number = span.end_number - 1;
+        // Only where the curve runs level at an extreme, or the path would (on to a later kept
+        // sample of the extreme's value), is there more to it than the first, the extremes in
+        // their order and the last; no two of those hold one value then (the extremes are the
+        // first of theirs).
+        const bool flat = span.low.value == span.high.value;
+        const bool more_low = span.low_level.to != 0 ||
+                              (span.low_number != last_number && (span.low.value == span.last.value || flat));
+        const bool more_high = span.high_level.to != 0 ||
+                               (span.high_number != last_number && (span.high.value == span.last.value || flat));
+        if (!more_low && !more_high) {
+            curve.path_to(span.first, true);
+            const std::array<std::pair<std::uint64_t, const ScopeSamplePoint*>, 3> rest{{
+                {low_first ? span.low_number : span.high_number, low_first ? &span.low : &span.high},
+                {low_first ? span.high_number : span.low_number, low_first ? &span.high : &span.low},
+                {last_number, &span.last},
+            }};
+            std::uint64_t previous = span.first_number;
+            for (const auto& [number, sample] : rest) {
+                if (number != previous)
+                    curve.path_on(*sample);
+                previous = number;
+            }
+            return;
+        }
+        // The base path: first, the extremes in their order, last, each once.
+        struct Kept {
+            std::uint64_t number;
+            const ScopeSamplePoint* sample;
+            bool level; // the path runs level to it from the kept sample before
+        };
+        std::array<Kept, 8> kept; // the first n of them
+        std::size_t n = 0;
+        const auto keep = [&](std::uint64_t number, const ScopeSamplePoint& s) {
+            if (n > 0 && kept[n - 1].number == number)
+                return;
+            kept[n] = {number, &s, false};
+            ++n;
+        };
+        keep(span.first_number, span.first);
+        keep(low_first ? span.low_number : span.high_number, low_first ? span.low : span.high);
+        keep(low_first ? span.high_number : span.low_number, low_first ? span.high : span.low);
+        keep(last_number, span.last);
+        const std::size_t base = n;
+        std::array<ScopeSamplePoint, 4> level_points; // the level pieces' samples, made from the summary
+        std::size_t made = 0;
+        // At an extreme: the curve's first level piece there, or the sample where it leaves the
+        // extreme's value if it never runs level there but the path would.
+        const auto at_extreme = [&](std::uint64_t number, const ScopeSamplePoint& extreme,
+                                    const SampleWindow::Slice::Level& level) {
+            std::size_t k = 0;
+            while (kept[k].number != number)
+                ++k;
+            // The kept sample after the extreme holds its value at another position: the path
+            // runs level from the extreme to it.
+            const bool level_on = k + 1 < base && kept[k + 1].sample->value == extreme.value &&
+                                  kept[k + 1].sample->position != extreme.position;
+            if (level.to == 0) {
+                if (!level_on)
+                    return;
+                std::uint64_t d = number + 1;
+                while (d < kept[k + 1].number && (at(d).value == extreme.value || (gaps && !curve.inside(at(d)))))
+                    ++d;
+                if (d < kept[k + 1].number)
+                    kept[n++] = {d, &at(d), false};
+                return;
+            }
+            // Where the path runs level from the extreme on to a sample the curve runs level
+            // before, that stretch is the level piece; where it comes to the extreme so from the
+            // run before, it has one.
+            if (level_on) {
+                kept[k + 1].level = true;
+                return;
+            }
+            if (k == 0 && curve.runs_level_into(extreme))
+                return;
+            level_points[made] = {level.from_position, extreme.value};
+            kept[n++] = {level.from, &level_points[made++], false};
+            level_points[made] = {level.to_position, extreme.value};
+            kept[n++] = {level.to, &level_points[made++], true};
+        };
+        if (more_low)
+            at_extreme(span.low_number, span.low, span.low_level);
+        if (more_high)
+            at_extreme(span.high_number, span.high, span.high_level);
+        // In the order they came, each once (a level piece may start at the extreme).
+        for (std::size_t i = base; i < n; ++i)
+            for (std::size_t j = i; j > 0 && kept[j].number < kept[j - 1].number; --j)
+                std::swap(kept[j], kept[j - 1]);
+        // Whether nothing of the window lies between two kept samples (read from the samples
+        // only where it must: a window of millions of them is read from the slices alone).
+        const auto adjacent = [&](std::uint64_t from, std::uint64_t to) {
+            if (to == from + 1 || !gaps)
+                return to == from + 1;
+            for (std::uint64_t between = from + 1; between < to; ++between)
+                if (curve.inside(at(between)))
+                    return false;
+            return true;
+        };
+        curve.path_to(*kept[0].sample, true);
+        for (std::size_t i = 1; i < n; ++i)
+            if (kept[i].number != kept[i - 1].number)
+                curve.path_to(*kept[i].sample, kept[i].level || adjacent(kept[i - 1].number, kept[i].number));
+    }
+};
+
+// The samples of one slice that follow each other, taken in one by one: a run of a slice the
+// window's edges cut, or of samples whose positions go down somewhere.
+struct RunTaker {
+    SampleWindow::Slice span;
+    std::size_t count = 0;
+    std::array<std::uint64_t, 4> few{};
 
     void add(std::uint64_t number, const ScopeSamplePoint& s)
     {
@@ -187,30 +392,7 @@ struct SliceRun {
         ++count;
     }
 
-    // Its samples on the curve, in their order: all of a run of up to four; otherwise the
-    // first, the smallest and the largest in the order they came, and the last. A path
-    // through these reaches the pixels the run's own path reaches, but for antialiasing.
-    void write(CurveWriter& curve, const std::deque<ScopeSamplePoint>& samples, std::uint64_t first_number) const
-    {
-        if (count <= few.size()) {
-            for (std::size_t i = 0; i < count; ++i)
-                curve.path_to(samples[static_cast<std::size_t>(few[i] - first_number)]);
-            return;
-        }
-        curve.path_to(span.first);
-        const bool low_first = span.low_number <= span.high_number;
-        const std::array<std::pair<std::uint64_t, const ScopeSamplePoint*>, 3> rest{{
-            {low_first ? span.low_number : span.high_number, low_first ? &span.low : &span.high},
-            {low_first ? span.high_number : span.low_number, low_first ? &span.high : &span.low},
-            {span.end_number - 1, &span.last},
-        }};
-        std::uint64_t previous = span.first_number;
-        for (const auto& [number, sample] : rest) {
-            if (number != previous)
-                curve.path_to(*sample);
-            previous = number;
-        }
-    }
+    SliceRun run() const { return {span, count, few}; }
 };
 
 } // namespace
@@ -261,10 +443,10 @@ void draw_ordered(ScopeSeriesView& row, SampleWindow& window_samples, const Scop
                 use(SliceRun::whole(*slice));
                 continue;
             }
-            SliceRun run;
+            RunTaker taker;
             for (std::uint64_t number = from; number < to; ++number)
-                run.add(number, samples[static_cast<std::size_t>(number - base)]);
-            use(run);
+                taker.add(number, samples[static_cast<std::size_t>(number - base)]);
+            use(taker.run());
         }
     };
     std::int64_t low = samples[begin].value;
@@ -279,7 +461,8 @@ void draw_ordered(ScopeSeriesView& row, SampleWindow& window_samples, const Scop
     row.window_max_text = std::to_string(high);
     CurveWriter curve(row, window, static_cast<double>(low), static_cast<double>(high));
     curve.expect(4 * runs);
-    for_each_run([&](const SliceRun& run) { run.write(curve, samples, base); });
+    for_each_run([&](const SliceRun& run) { run.write(curve, samples, base, false); });
+    curve.finish();
     const std::size_t step = scope_point_step(end - begin);
     row.points.reserve((end - begin + step - 1) / step);
     for (std::size_t at = begin; at < end; at += step)
@@ -314,7 +497,7 @@ void draw_unordered(ScopeSeriesView& row, const SampleWindow& window_samples, co
     const std::size_t step = scope_point_step(n);
     row.points.reserve((n + step - 1) / step);
     // Numbered from 0 here: only the order counts.
-    SliceRun run;
+    RunTaker run;
     double run_slice = 0;
     std::size_t ordinal = 0;
     for (std::size_t at = 0; at < samples.size(); ++at) {
@@ -325,13 +508,14 @@ void draw_unordered(ScopeSeriesView& row, const SampleWindow& window_samples, co
             curve.point_at(s);
         const double here = SampleWindow::slice_of(s.position, width);
         if (run.count > 0 && here != run_slice) {
-            run.write(curve, samples, 0);
-            run = SliceRun();
+            run.run().write(curve, samples, 0, true);
+            run = RunTaker();
         }
         run_slice = here;
         run.add(at, s);
     }
-    run.write(curve, samples, 0);
+    run.run().write(curve, samples, 0, true);
+    curve.finish();
 }
 
 } // namespace

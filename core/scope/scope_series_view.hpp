@@ -85,9 +85,17 @@ double scope_slice_width(const ScopeWindowEdges& window);
 // The points are the window's samples thinned by scope_point_step. The path draws what a
 // path through every sample of the window draws: of each run of consecutive samples in one
 // slice (SampleWindow::slice_of with scope_slice_width) it keeps the first, the smallest, the
-// largest and the last (all of them when the run has at most four), in their order. So it
-// holds at most 16 points a pixel column and a few more, however many samples the window
-// holds, and differs only in its antialiasing. Brings the samples' slices up to date.
+// largest and the last (all of them when the run has at most four), in their order; and at the
+// smallest and the largest, what decides how far a stroke reaches beyond them. Where the curve
+// runs level there (the value again at a later position), a stroke stands half its width
+// beyond, so the first such level piece is kept too (unless the path runs level there anyway),
+// drawn at least a tenth long; where it turns back, a stroke stops at the extreme, so where the
+// path would run level from it to a later sample of the same value, the sample where the curve
+// leaves that value is kept too. So
+// it holds at most 32 points a pixel column and a few more (about 16 at the line rate),
+// however many samples the window holds, and a stroke along it reaches, column by column,
+// within about a quarter of a pixel of what a stroke through every sample reaches.
+// Brings the samples' slices up to date.
 ScopeSeriesView scope_series_row(std::string_view pattern, const SeriesStats& stats, SampleWindow& samples,
                                  const ScopeWindowEdges& window);
 

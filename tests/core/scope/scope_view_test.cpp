@@ -203,6 +203,65 @@ TEST_F(ScopeViewTest, PathKeepsTheFirstSmallestLargestAndLastOfEachSlice)
     EXPECT_EQ(row.window_max_text, "9");
 }
 
+// A stroke through every sample stands half its width above a crest where the curve runs
+// level there (the largest value again at a later position) and stops at the crest where it
+// turns back. So a slice keeps the first such level piece at its largest and at its smallest
+// value (but none where the curve only repeats a position, turns back, or goes on level
+// anyway), drawn a tenth long where both ends fall in one tenth; and where its last sample
+// comes back to the crest's value after a dip, the sample the dip starts with, so that the
+// path does not run level over it. The same from samples that go back somewhere, where a
+// sample outside the window does not join the run.
+TEST_F(ScopeViewTest, ACrestOrTroughThatRunsLevelKeepsItsLevelPiece)
+{
+    struct Case {
+        const char* what;
+        std::initializer_list<std::pair<double, std::int64_t>> samples;
+        const char* path;
+    };
+    // One pixel column over 0..1000, four slices; y: 1 -> 960, 3 -> 730, 5 -> 500, 9 -> 40.
+    const Case cases[] = {
+        {"crest level at two positions", {{0, 1}, {10, 5}, {20, 9}, {30, 9}, {40, 5}, {249, 1}},
+         "M 0.0 960.0 L 20.0 40.0 L 30.0 40.0 L 249.0 960.0 "},
+        {"trough level at two positions", {{0, 9}, {10, 5}, {20, 1}, {30, 1}, {40, 5}, {249, 9}},
+         "M 0.0 40.0 L 20.0 960.0 L 30.0 960.0 L 249.0 40.0 "},
+        {"crest level later in the slice", {{0, 1}, {10, 9}, {20, 5}, {30, 9}, {40, 9}, {249, 1}},
+         "M 0.0 960.0 L 10.0 40.0 L 30.0 40.0 L 40.0 40.0 L 249.0 960.0 "},
+        {"crest repeated at one position", {{0, 1}, {10, 5}, {20, 9}, {20, 9}, {40, 5}, {249, 1}},
+         "M 0.0 960.0 L 20.0 40.0 L 249.0 960.0 "},
+        {"noisy crest", {{0, 1}, {10, 5}, {20, 9}, {30, 8}, {40, 9}, {249, 1}},
+         "M 0.0 960.0 L 20.0 40.0 L 249.0 960.0 "},
+        {"slice ending level at its largest", {{0, 1}, {10, 9}, {20, 9}, {30, 9}, {249, 9}},
+         "M 0.0 960.0 L 10.0 40.0 L 249.0 40.0 "},
+        {"slice ending level at its largest within one tenth", {{0, 1}, {5, 5}, {10, 9}, {10.02, 9}, {10.04, 9}, {600, 5}},
+         "M 0.0 960.0 L 10.0 40.0 L 10.1 40.0 L 600.0 500.0 "},
+        {"crest back at the slice's end after a dip", {{0, 1}, {10, 5}, {20, 9}, {20, 9}, {30, 5}, {249, 9}},
+         "M 0.0 960.0 L 20.0 40.0 L 30.0 500.0 L 249.0 40.0 "},
+        {"crest level within one tenth", {{0, 1}, {10, 5}, {20, 9}, {20.04, 9}, {40, 5}, {249, 1}},
+         "M 0.0 960.0 L 20.0 40.0 L 20.1 40.0 L 249.0 960.0 "},
+        {"crest level within the tenth of the next point", {{0, 5}, {10, 3}, {20, 9}, {20.02, 9}, {20.04, 1}, {249, 5}},
+         "M 0.0 500.0 L 19.9 40.0 L 20.0 40.0 L 20.0 960.0 L 249.0 500.0 "},
+        {"crest level across two slices within one tenth", {{0, 1}, {100, 5}, {249.98, 9}, {250.02, 9}, {400, 5}, {499, 1}},
+         "M 0.0 960.0 L 100.0 500.0 L 250.0 40.0 L 250.1 40.0 L 400.0 500.0 L 499.0 960.0 "},
+        {"equal value outside the window between", {{0, 1}, {10, 5}, {20, 9}, {5000, 9}, {40, 5}, {249, 1}},
+         "M 0.0 960.0 L 20.0 40.0 L 249.0 960.0 "},
+        {"crest level around a sample outside the window", {{0, 1}, {10, 5}, {20, 9}, {5000, 3}, {30, 9}, {40, 5}, {249, 1}},
+         "M 0.0 960.0 L 20.0 40.0 L 30.0 40.0 L 249.0 960.0 "},
+    };
+    const ScopeWindowEdges window{0, 1000, {}, {}, 1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SampleWindow samples = samples_of(c.samples);
+        EXPECT_EQ(scope_series_row("v=", SeriesStats(), samples, window).path_commands(), c.path);
+        if (!samples.in_order())
+            continue;
+        // Two samples going back after the window: drawn the way of unordered positions.
+        samples.add(2000, 5);
+        samples.add(1500, 5);
+        ASSERT_FALSE(samples.in_order());
+        EXPECT_EQ(scope_series_row("v=", SeriesStats(), samples, window).path_commands(), c.path) << "unordered";
+    }
+}
+
 // A path's commands read back: each coordinate's digits without the point are its tenths.
 std::vector<ScopePathPoint> path_of(const std::string& commands)
 {
@@ -228,8 +287,16 @@ struct PlainRow {
 
 // What the window draws, written the plainest way: the window's samples in their order, each
 // run of them in one slice (a quarter of a pixel column, counted from position 0) cut to its
-// first, smallest, largest and last (all of four or fewer), and every k-th sample a dot. The
-// path as text, and the row with the points that text names.
+// first, smallest, largest and last (all of four or fewer), and every k-th sample a dot. At the
+// smallest and the largest value, the first sample that holds it at a later position than the
+// one before, with that one, unless the path runs level there anyway: from the extreme on to
+// the next kept sample (which then stands for that level piece), or into the run's first from
+// the run before. Where the curve never does so but the path would, the first sample after the
+// extreme that leaves its value. A point like the one before is left out; a level piece (two
+// samples in a row, or the extreme and the kept sample it runs level to) that is one point in
+// tenths is drawn a tenth long, the later end moved on when the point after lies further on,
+// else the earlier end moved back when the point before lies further back, each point once.
+// The path as text, and the row with the points that text names.
 PlainRow plain_row(const SampleWindow& window_samples, const ScopeWindowEdges& window)
 {
     std::vector<ScopeSamplePoint> inside;
@@ -259,6 +326,28 @@ PlainRow plain_row(const SampleWindow& window_samples, const ScopeWindowEdges& w
         char buffer[40];
         return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 1).ptr);
     };
+    const auto tenths = [&](double v) {
+        std::string digits = text(v);
+        digits.erase(digits.find('.'), 1);
+        return std::stoi(digits);
+    };
+    std::vector<ScopePathPoint> path;
+    std::vector<std::size_t> level_to; // kept samples the path runs level to from an extreme
+    std::size_t previous = 0;        // the sample kept last
+    std::size_t level_end = SIZE_MAX; // a level piece drawn as one point, by its later end
+    std::size_t moved = SIZE_MAX;
+    const auto widen = [&](const ScopePathPoint* next) {
+        if (level_end == SIZE_MAX)
+            return;
+        if (next != nullptr && next->x > path[level_end].x) {
+            ++path[level_end].x;
+            moved = level_end;
+        } else if (level_end >= 2 && moved != level_end - 1 && path[level_end - 2].x < path[level_end - 1].x) {
+            --path[level_end - 1].x;
+            moved = level_end - 1;
+        }
+        level_end = SIZE_MAX;
+    };
     for (std::size_t from = 0; from < inside.size();) {
         std::size_t to = from + 1;
         while (to < inside.size() && slice(inside[to]) == slice(inside[from]))
@@ -274,12 +363,63 @@ PlainRow plain_row(const SampleWindow& window_samples, const ScopeWindowEdges& w
                 lo = inside[i].value < inside[lo].value ? i : lo;
                 hi = inside[i].value > inside[hi].value ? i : hi;
             }
-            kept = {from, std::min(lo, hi), std::max(lo, hi), to - 1};
+            std::vector<std::size_t> base = {from, std::min(lo, hi), std::max(lo, hi), to - 1};
+            base.erase(std::unique(base.begin(), base.end()), base.end());
+            kept = base;
+            level_to.clear();
+            for (const std::size_t e : {lo, hi}) {
+                const std::int64_t v = inside[e].value;
+                std::size_t level = e + 1;
+                while (level < to && !(inside[level].value == v && inside[level - 1].value == v &&
+                                       inside[level].position != inside[level - 1].position))
+                    ++level;
+                const auto after = std::upper_bound(base.begin(), base.end(), e);
+                const bool level_on = after != base.end() && inside[*after].value == v &&
+                                      inside[*after].position != inside[e].position;
+                if (level == to) {
+                    std::size_t d = e + 1;
+                    while (level_on && d < *after && inside[d].value == v)
+                        ++d;
+                    if (level_on && d < *after)
+                        kept.push_back(d);
+                    continue;
+                }
+                if (level_on) {
+                    level_to.push_back(*after);
+                    continue;
+                }
+                const bool level_before = e == from && from > 0 && inside[from - 1].value == v &&
+                                          inside[from - 1].position != inside[from].position;
+                if (level_before)
+                    continue;
+                kept.push_back(level - 1);
+                kept.push_back(level);
+            }
+            std::sort(kept.begin(), kept.end());
             kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
         }
-        for (std::size_t i : kept)
-            commands += (commands.empty() ? "M " : "L ") + text(x(inside[i])) + " " + text(y(inside[i])) + " ";
+        for (std::size_t i : kept) {
+            const bool follows = path.empty() || i == previous + 1 ||
+                                 std::find(level_to.begin(), level_to.end(), i) != level_to.end();
+            const ScopeSamplePoint& last = inside[previous];
+            previous = i;
+            if (!path.empty() && inside[i].position == last.position && inside[i].value == last.value)
+                continue;
+            const ScopePathPoint p{tenths(x(inside[i])), tenths(y(inside[i]))};
+            widen(&p);
+            const bool level = follows && !path.empty() && inside[i].value == last.value && p.x == path.back().x;
+            path.push_back(p);
+            if (level)
+                level_end = path.size() - 1;
+        }
         from = to;
+    }
+    widen(nullptr);
+    for (const ScopePathPoint& p : path) {
+        const auto with_point = [](std::int32_t v) {
+            return (v < 0 ? "-" : "") + std::to_string(std::abs(v) / 10) + "." + std::to_string(std::abs(v) % 10);
+        };
+        commands += (commands.empty() ? "M " : "L ") + with_point(p.x) + " " + with_point(p.y) + " ";
     }
     const std::size_t step = inside.size() > 250 ? inside.size() / 250 + 1 : 1;
     for (std::size_t i = 0; i < inside.size(); i += step)
@@ -321,7 +461,7 @@ TEST_F(ScopeViewTest, RowsAreThePlainRuleForOrderedAndUnorderedPositions)
             ASSERT_EQ(row.path_commands(), plain.commands) << window.left;
             ASSERT_EQ(row, plain.row) << window.left;
             if (c.jitter == 0) {
-                EXPECT_LE(row.path.size(), 16 * window.columns + 2);
+                EXPECT_LE(row.path.size(), 32 * window.columns + 2);
             }
         };
         // Samples come in five parts; after each the windows are drawn again, so that the

@@ -3,8 +3,9 @@
 // filled at the line rate (noisy, smooth, a saw-tooth) differs from it only in the
 // antialiasing along its edges, in the real window as on its own, in both themes, with the
 // same texts and dots. A crowded curve against what the stroke through its own points covers,
-// column by column and pixel by pixel. And a long line, which the plot strokes in pieces,
-// against one stroke.
+// column by column and pixel by pixel, and against how far the stroke through every sample
+// reaches at crests and troughs. And a long line, which the plot strokes in pieces, against
+// one stroke.
 #include <QImage>
 #include <QPainter>
 #include <QStringListModel>
@@ -467,6 +468,109 @@ TEST(ScopePlotLook, ACrowdedCurveCoversColumnByColumnWhatItsStrokeCovers)
     }
 }
 
+// The window's samples as the plot's pen would go through them, in device pixels of `size`,
+// each at its very position (not rounded to the tenths the path hands over).
+QPolygonF every_sample_line(const ScopeRun::Series& series, const ScopeWindowEdges& window, QSize size)
+{
+    std::vector<ScopeSamplePoint> inside;
+    for (const ScopeSamplePoint& s : series.samples.samples())
+        if (s.position >= window.left && s.position <= window.left + window.span)
+            inside.push_back(s);
+    const auto [low, high] = std::minmax_element(inside.begin(), inside.end(),
+                                                 [](const auto& a, const auto& b) { return a.value < b.value; });
+    const double wmin = static_cast<double>(low->value);
+    const double wmax = static_cast<double>(high->value);
+    QPolygonF line;
+    line.reserve(static_cast<qsizetype>(inside.size()));
+    for (const ScopeSamplePoint& s : inside)
+        line << QPointF((s.position - window.left) / window.span * size.width(),
+                        ((1.0 - (static_cast<double>(s.value) - wmin) / (wmax - wmin)) * 920.0 + 40.0) *
+                            size.height() / 1000.0);
+    return line;
+}
+
+// A crowded curve as the window hands it over, against the pen stroked through every sample of
+// the window at its very position: each column reaches as high and as low, crests and troughs
+// included. Where a sine's crest runs level for a few samples the stroke stands half the pen's
+// width above it, a pixel over the crest; where noise turns back at its extremes it stops at
+// them. Within a quarter of a pixel and a sixteenth (where the curve runs level only a value
+// inside a crest, the stroke stands a little above it too), and for a steep edge what moving it
+// a quarter of a column does (the curve is thinned in quarter columns). Noise holds to that in
+// all but one column in a hundred: there two neighbouring samples a millisecond apart (a
+// hundredth of a pixel) may land a tenth of the path apart and slant a steep step, or the
+// curve runs level a few values inside an extreme.
+TEST(ScopePlotLook, ACrowdedCurveReachesWhatItsEverySampleStrokeReaches)
+{
+    const QSize size(1148, 132);
+    std::mt19937 rng(35);
+    std::uniform_int_distribution<int> noise(-1000, 1000);
+    // Over a 100 s window: the sine at the line rate, 20 samples a millisecond; the noise at two
+    // (each column still holds 174 samples), as the stroke through two million samples of noise
+    // takes many seconds to draw.
+    struct Input {
+        const char* what;
+        int per_ms;
+        Signal signal;
+        int columns_let_off;
+    };
+    const Input inputs[] = {
+        {"full-range sine", 20, [](double at, std::size_t) { return 1000 * std::sin(at / 5); }, 0},
+        {"noise over the whole range", 2, [&](double, std::size_t) { return noise(rng); }, size.width() / 100},
+    };
+    for (const Input& input : inputs) {
+        SCOPED_TRACE(input.what);
+        ScopeRun run(ScopeSetup{{"sine="}, std::nullopt, 100});
+        std::size_t n = 0;
+        for (int t = 0; t < 100700; ++t)
+            for (int k = 0; k < input.per_ms; ++k, ++n)
+                run.take_line(morning_ms + t, "[Core0] sine=" + std::to_string(std::lround(input.signal(
+                                                                   t + static_cast<double>(k) / input.per_ms, n))));
+        const ScopeRefresh view = run.refresh(0, static_cast<std::size_t>(size.width()));
+        const std::vector<double> stroke = stroke_cover(every_sample_line(run.series()[0], view.window, size), size);
+        const std::vector<ColumnExtent> stroke_extents = column_extents(stroke, stroke, size);
+        LonePlot lone(size);
+        const QImage without = lone.painted();
+        lone.plot.set_path(ScopeSeriesPath(view.series[0].path));
+        ASSERT_GT(lone.plot.curve().points.size(), static_cast<std::size_t>(size.width()));
+        const std::vector<double> band = curve_cover(lone.painted(), without, day_scope_curve);
+        const std::vector<ColumnExtent> band_extents = column_extents(band, stroke, size);
+
+        int columns_off = 0;
+        std::vector<double> band_heights;
+        std::vector<double> stroke_heights;
+        for (int x = 0; x < size.width(); ++x) {
+            const auto column = [](const std::vector<ColumnExtent>& extents, int at) {
+                return extents[static_cast<std::size_t>(at)];
+            };
+            const auto steepness = [&](double ColumnExtent::*edge) {
+                double most = 0;
+                for (const int next : {x - 1, x + 1})
+                    if (next >= 0 && next < size.width() && !column(stroke_extents, next).empty)
+                        most = std::max(most, std::abs(column(stroke_extents, next).*edge - column(stroke_extents, x).*edge));
+                return most;
+            };
+            const ColumnExtent b = column(band_extents, x);
+            const ColumnExtent s = column(stroke_extents, x);
+            band_heights.push_back(b.bottom - b.top);
+            stroke_heights.push_back(s.bottom - s.top);
+            const bool same = b.empty == s.empty &&
+                              std::abs(b.top - s.top) <= 0.25 + 1.0 / 16 + steepness(&ColumnExtent::top) / 4 &&
+                              std::abs(b.bottom - s.bottom) <= 0.25 + 1.0 / 16 + steepness(&ColumnExtent::bottom) / 4;
+            if (!same && columns_off++ < input.columns_let_off + 3)
+                std::printf("column %d covers %.2f to %.2f, every sample stroked %.2f to %.2f\n", x, b.top, b.bottom,
+                            s.top, s.bottom);
+        }
+        EXPECT_LE(columns_off, input.columns_let_off) << "columns off the stroke's extent";
+        const auto middle = [](std::vector<double> heights) {
+            std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2),
+                             heights.end());
+            return heights[heights.size() / 2];
+        };
+        std::printf("%s: the middle column %.2f px tall, every sample stroked %.2f px; %zu points, %d columns off\n",
+                    input.what, middle(band_heights), middle(stroke_heights), view.series[0].path.size(), columns_off);
+    }
+}
+
 class ScopePlotFramesTest : public MainWindowFixture {
 protected:
     ~ScopePlotFramesTest() override
@@ -516,7 +620,7 @@ TEST_F(ScopePlotFramesTest, AWindowFullAtTheLineRateDrawsAsEverySampleWould)
         ScopeSeriesView texts = shown;
         texts.path = plain.path;
         EXPECT_EQ(texts, plain);
-        // Four points a quarter of a pixel column at most, where the plain way has 20,000 a second.
+        // Four points a quarter of a pixel column, where the plain way has 20,000 a second.
         EXPECT_LE(shown.path.size(), 16U * columns);
 
         // The curves alone (without the value labels, which stand over them), then with the
