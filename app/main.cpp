@@ -15,7 +15,6 @@
 #include "app/main/scene_graph_choice.hpp"
 #include "app/state/app_state.hpp"
 
-
 namespace {
 
 constexpr const char* no_window_system = "Error: no window system to show the window on";
@@ -76,7 +75,8 @@ int main(int argc, char** argv)
     auto engine = std::make_unique<QQmlApplicationEngine>();
     engine->addImportPath(QStringLiteral("qrc:/"));
     engine->load(QUrl(QStringLiteral("qrc:/Kelvo/Ui/main_window/MainWindow.qml")));
-    auto* window = engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine->rootObjects().first());
+    auto* window =
+        engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine->rootObjects().first());
     if (window == nullptr) {
         std::cerr << "Error: the main window could not be created\n";
         return 1;

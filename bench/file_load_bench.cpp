@@ -95,7 +95,8 @@ void BM_SendWithTheLargestHistory(benchmark::State& state)
     entry.install_handlers();
     w.desktop.next_path = w.file("history.txt", history_of_kind(0));
     w.state.history_load();
-    if (w.state.history_rows() == nullptr || w.state.history_rows()->rowCount() < static_cast<int>(max_history_entries)) {
+    if (w.state.history_rows() == nullptr ||
+        w.state.history_rows()->rowCount() < static_cast<int>(max_history_entries)) {
         state.SkipWithError("the history did not load");
         return;
     }

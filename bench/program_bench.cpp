@@ -82,7 +82,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto measure_time = 10s;
-constexpr auto settle_time = 1s; // after a stream starts, before measuring
+constexpr auto settle_time = 1s;         // after a stream starts, before measuring
 constexpr auto scope_window_fill = 100s; // the scope's default window, filled at the line rate
 constexpr std::uint64_t line_rate = 600000;
 
@@ -206,11 +206,11 @@ ReaderResult run_reader(Reader reader, const Stream& stream, const std::filesyst
     // picocom ends when its input ends: it reads a pipe of its own that nobody writes to.
     const std::filesystem::path idle_input = dir / "picocom.in";
     std::filesystem::remove(idle_input, ec);
-    const std::string script =
-        reader == Reader::Cat
-            ? "stty raw -echo <" + port + " && exec cat " + port + " >'" + out.string() + "'"
-            : "mkfifo '" + idle_input.string() + "' && exec picocom -q --nolock -b 921600 --logfile '" +
-                  out.string() + "' " + port + " <>'" + idle_input.string() + "' >/dev/null 2>&1";
+    const std::string script = reader == Reader::Cat
+                                   ? "stty raw -echo <" + port + " && exec cat " + port + " >'" + out.string() + "'"
+                                   : "mkfifo '" + idle_input.string() +
+                                         "' && exec picocom -q --nolock -b 921600 --logfile '" + out.string() + "' " +
+                                         port + " <>'" + idle_input.string() + "' >/dev/null 2>&1";
     const char* argv[] = {"sh", "-c", script.c_str(), nullptr};
     // In a process group of its own: picocom ends by signalling its whole group.
     posix_spawnattr_t own_group;
@@ -449,8 +449,7 @@ public:
             posix_spawn_file_actions_t quiet;
             posix_spawn_file_actions_init(&quiet);
             posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-            const int spawned =
-                ::posix_spawnp(&pid_, "Xvfb", &quiet, nullptr, const_cast<char* const*>(argv), environ);
+            const int spawned = ::posix_spawnp(&pid_, "Xvfb", &quiet, nullptr, const_cast<char* const*>(argv), environ);
             posix_spawn_file_actions_destroy(&quiet);
             if (spawned != 0)
                 return false;
@@ -477,14 +476,10 @@ private:
 const char* outcome_text(SceneGraphChoice::Outcome outcome)
 {
     switch (outcome) {
-    case SceneGraphChoice::Outcome::UserChoice:
-        return "as Qt's variables say";
-    case SceneGraphChoice::Outcome::OpenGL:
-        return "OpenGL on a GPU";
-    case SceneGraphChoice::Outcome::Software:
-        return "software (OpenGL would draw on the CPU)";
-    case SceneGraphChoice::Outcome::NoAnswer:
-        return "software (OpenGL gave no answer)";
+    case SceneGraphChoice::Outcome::UserChoice: return "as Qt's variables say";
+    case SceneGraphChoice::Outcome::OpenGL: return "OpenGL on a GPU";
+    case SceneGraphChoice::Outcome::Software: return "software (OpenGL would draw on the CPU)";
+    case SceneGraphChoice::Outcome::NoAnswer: return "software (OpenGL gave no answer)";
     }
     return "";
 }
@@ -547,8 +542,9 @@ int main(int argc, char** argv)
     }
     FrameCounter frames;
     frames.clock.start();
-    QObject::connect(window, &QQuickWindow::beforeFrameBegin, window,
-                     [&frames] { frames.started = frames.clock.nsecsElapsed(); }, Qt::DirectConnection);
+    QObject::connect(
+        window, &QQuickWindow::beforeFrameBegin, window, [&frames] { frames.started = frames.clock.nsecsElapsed(); },
+        Qt::DirectConnection);
     QObject::connect(
         window, &QQuickWindow::afterFrameEnd, window,
         [&frames] {
@@ -644,7 +640,8 @@ int main(int argc, char** argv)
     ScopeResult scope_stopped;
     {
         const Stream stream = saw_stream(1);
-        scope_stopped.program = measure_program(board, &stream, frames, settle_time, [&] { measure_menu(scope_stopped); });
+        scope_stopped.program =
+            measure_program(board, &stream, frames, settle_time, [&] { measure_menu(scope_stopped); });
     }
     std::vector<ScopeResult> scope_running;
     const std::array<void (AppState::*)(const bool&), 6> enable{
@@ -684,7 +681,7 @@ int main(int argc, char** argv)
     std::printf("\n==== the whole program against plain readers ====\n");
     std::printf("scene graph: %s (%s)\n", outcome_text(outcome),
                 QQuickWindow::sceneGraphBackend().isEmpty() ? "Qt's default"
-                                                             : qPrintable(QQuickWindow::sceneGraphBackend()));
+                                                            : qPrintable(QQuickWindow::sceneGraphBackend()));
     std::printf("machine: %u cores, load average %.1f before, %.1f after\n", std::thread::hardware_concurrency(),
                 load_before, load_after);
     std::printf("log: %d rows kept\n", state.row_count());
@@ -761,8 +758,8 @@ int main(int argc, char** argv)
             if (reader == nullptr || reader->bytes >= reader->written)
                 continue;
             complete = false;
-            std::printf("FAILED: %s got %ju of %llu bytes at %s\n", reader == &r.cat ? "cat" : "picocom",
-                        reader->bytes, static_cast<unsigned long long>(reader->written), stream.name);
+            std::printf("FAILED: %s got %ju of %llu bytes at %s\n", reader == &r.cat ? "cat" : "picocom", reader->bytes,
+                        static_cast<unsigned long long>(reader->written), stream.name);
         }
     }
     return complete ? 0 : 1;

@@ -36,9 +36,9 @@
 
 namespace {
 
+using kelvo::ReadLines;
 using kelvo::ScopeRun;
 using kelvo::ScopeSetup;
-using kelvo::ReadLines;
 using kelvo::SharedLines;
 
 constexpr std::size_t lines_per_tick = 50000;
@@ -368,9 +368,9 @@ void BM_PaintLineRatePlot(benchmark::State& state)
         for (int k = 0; k < 20; ++k) {
             noise = noise * 1664525U + 1013904223U;
             const double at = t + k / 20.0;
-            run.take_line(start_ms + t, "sine=" + std::to_string(std::lround(800 * std::sin(at / 955) +
-                                                                              150 * std::sin(at / 5.9) +
-                                                                              static_cast<int>(noise >> 25) - 64)));
+            run.take_line(start_ms + t,
+                          "sine=" + std::to_string(std::lround(800 * std::sin(at / 955) + 150 * std::sin(at / 5.9) +
+                                                               static_cast<int>(noise >> 25) - 64)));
         }
     const kelvo::ScopeRefresh view = run.refresh(start_ms, plot_columns);
     kelvo::ScopePointModel dots(view.series[0].points);
@@ -418,7 +418,8 @@ void BM_RefreshAndPaintFullWindow(benchmark::State& state)
                 if (signal == 2 && n % 40000 != 0)
                     continue;
                 const double at = t + k / static_cast<double>(per_ms);
-                const long value = signal == 1 ? std::lround(1000 * std::sin(at / 1500)) : static_cast<long>(noise >> 22);
+                const long value =
+                    signal == 1 ? std::lround(1000 * std::sin(at / 1500)) : static_cast<long>(noise >> 22);
                 line.assign(names[n % count]).append(std::to_string(value));
                 run.take_line(start_ms + t, line);
             }

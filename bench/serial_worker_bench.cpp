@@ -250,10 +250,7 @@ public:
     }
     // Only meaningful once the expected count is known.
     std::uint64_t received() const { return received_; }
-    std::uint64_t missing() const
-    {
-        return missing_ + (expected_.count() > next_ ? expected_.count() - next_ : 0);
-    }
+    std::uint64_t missing() const { return missing_ + (expected_.count() > next_ ? expected_.count() - next_ : 0); }
     // Lines past the expected end count as foreign too.
     std::uint64_t foreign() const { return foreign_ + (next_ > expected_.count() ? next_ - expected_.count() : 0); }
 
@@ -339,10 +336,10 @@ struct RunResult {
     bool ok = false;
     std::string failure;
     std::uint64_t bytes_written = 0;
-    double seconds = 0;     // from the first byte to the last line at the consumer
-    double cpu_seconds = 0; // of the worker thread over that time
-    double system_seconds = 0; // the part of it in the kernel
-    std::uint64_t sleeps = 0; // voluntary context switches
+    double seconds = 0;          // from the first byte to the last line at the consumer
+    double cpu_seconds = 0;      // of the worker thread over that time
+    double system_seconds = 0;   // the part of it in the kernel
+    std::uint64_t sleeps = 0;    // voluntary context switches
     double runqueue_seconds = 0; // runnable, but waiting for a processor
     std::uint64_t lines_expected = 0;
     std::uint64_t sink_lines = 0;
@@ -642,7 +639,8 @@ void BM_PtyBareRead(benchmark::State& state)
         state.SetIterationTime(bare_result->seconds);
     }
     state.counters["MB/s"] = bare_result->mb_per_s();
-    state.counters["bytes/read"] = bare_result->reads > 0 ? static_cast<double>(bare_result->bytes) / bare_result->reads : 0;
+    state.counters["bytes/read"] =
+        bare_result->reads > 0 ? static_cast<double>(bare_result->bytes) / bare_result->reads : 0;
 }
 
 void BM_WorkerFlood(benchmark::State& state)
@@ -664,7 +662,13 @@ void BM_WorkerPaced600KBps(benchmark::State& state)
 
 BENCHMARK(BM_PtyBareRead)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorkerFlood)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WorkerPaced600KBps)->ArgName("piece")->Arg(600)->Arg(12000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkerPaced600KBps)
+    ->ArgName("piece")
+    ->Arg(600)
+    ->Arg(12000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void print_run(const char* title, const RunResult& r)
 {
@@ -716,8 +720,8 @@ void print_summary()
     }
     for (const auto& [piece, r] : paced_results) {
         const Pattern& pattern = paced_pattern(piece);
-        const std::string title = "paced (600 KB/s in pieces of " + std::to_string(pattern.bytes.size()) +
-                                  " bytes, " + std::to_string(pattern.lines.size()) + " lines, serial log open):";
+        const std::string title = "paced (600 KB/s in pieces of " + std::to_string(pattern.bytes.size()) + " bytes, " +
+                                  std::to_string(pattern.lines.size()) + " lines, serial log open):";
         print_run(title.c_str(), r);
     }
     std::printf("targets: >= 30 MB/s with 0 missing lines; < 5 %% of a core at 600 KB/s\n");

@@ -100,8 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (whole.chunks.size() != pieces.chunks.size())
         std::abort();
     for (std::size_t i = 0; i < whole.chunks.size(); ++i)
-        if (!std::ranges::equal(whole.chunks[i].bytes(), pieces.chunks[i].bytes()) ||
-            whole.chunks[i].bytes().empty() || whole.chunks[i].bytes().size() > 8)
+        if (!std::ranges::equal(whole.chunks[i].bytes(), pieces.chunks[i].bytes()) || whole.chunks[i].bytes().empty() ||
+            whole.chunks[i].bytes().size() > 8)
             std::abort();
     return 0;
 }

@@ -19,9 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Include {
-    std::string file;   // the including file, from the checkout's top
-    std::string folder; // its folder; app/main.cpp stands for itself
-    std::string target; // what it includes, as written
+    std::string file;    // the including file, from the checkout's top
+    std::string folder;  // its folder; app/main.cpp stands for itself
+    std::string target;  // what it includes, as written
     bool system = false; // <...> rather than "..."
 };
 
@@ -98,10 +98,7 @@ protected:
     const std::set<std::string> features = feature_folders();
 
     bool is_feature(const std::string& folder) const { return features.count(folder) > 0; }
-    bool is_entry_point(const std::string& folder) const
-    {
-        return folder == "app/main.cpp" || folder == "app/main";
-    }
+    bool is_entry_point(const std::string& folder) const { return folder == "app/main.cpp" || folder == "app/main"; }
 };
 
 TEST_F(Layers, AreReadFromTheSources)

@@ -151,10 +151,11 @@ void CommandFeature::on_history_load()
         const std::error_code error = read_history_file(to_path(*path), bytes);
         // A file no history could be (a huge one, or no text at all) would fill the list with
         // what nobody typed.
-        const QString failure = error == FileErrc::too_large ? QStringLiteral("file larger than %1 MiB").arg(max_history_file_bytes >> 20)
-                                : error                      ? qs(error.message())
-                                : !is_valid_utf8(bytes)      ? QStringLiteral("not UTF-8 text")
-                                                             : QString();
+        const QString failure = error == FileErrc::too_large
+                                    ? QStringLiteral("file larger than %1 MiB").arg(max_history_file_bytes >> 20)
+                                : error                 ? qs(error.message())
+                                : !is_valid_utf8(bytes) ? QStringLiteral("not UTF-8 text")
+                                                        : QString();
         if (!failure.isEmpty()) {
             context_.state.set_status_text(QStringLiteral("History load failed: %1").arg(failure));
             return;
@@ -162,13 +163,13 @@ void CommandFeature::on_history_load()
         const std::vector<std::string> commands = parse_history_file(bytes);
         if (history_.entries().size() + commands.size() > max_history_entries) {
             context_.state.set_status_text(
-                QStringLiteral("History load failed: the list would hold more than %1 commands").arg(max_history_entries));
+                QStringLiteral("History load failed: the list would hold more than %1 commands")
+                    .arg(max_history_entries));
             return;
         }
         history_.append(commands);
         sync_history_models();
-        context_.state.set_status_text(
-            QStringLiteral("Loaded %1 command(s) from %2").arg(commands.size()).arg(*path));
+        context_.state.set_status_text(QStringLiteral("Loaded %1 command(s) from %2").arg(commands.size()).arg(*path));
     });
 }
 

@@ -16,7 +16,6 @@ namespace {
 constexpr auto program_name = "kelvo-tool";
 constexpr auto program_version = KELVO_VERSION;
 
-
 std::string help_text(const QCommandLineParser& parser, const QString& program)
 {
     // The parser names the running application in the usage line when one exists and a
@@ -38,10 +37,9 @@ std::unique_ptr<QCommandLineParser> build_cli()
     parser->setApplicationDescription(QStringLiteral(u"Ovela Kelvo Tool \u2014 GUI"));
     // Declared by hand: the parser's own help option adds --help-all and its version option
     // is -v, while this tool answers to -V.
-    parser->addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
-                                         QStringLiteral("Print help")));
-    parser->addOption(QCommandLineOption({QStringLiteral("V"), QStringLiteral("version")},
-                                         QStringLiteral("Print version")));
+    parser->addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Print help")));
+    parser->addOption(
+        QCommandLineOption({QStringLiteral("V"), QStringLiteral("version")}, QStringLiteral("Print version")));
     parser->addOption(QCommandLineOption(QStringLiteral("port"),
                                          QStringLiteral("Preselect a serial port (e.g. COM17 / /dev/ttyUSB0)"),
                                          QStringLiteral("PORT")));
@@ -51,8 +49,8 @@ std::unique_ptr<QCommandLineParser> build_cli()
     parser->addOption(QCommandLineOption(QStringLiteral("chip"),
                                          QStringLiteral("Preselect a chip by display name (e.g. QZ4400W, Generic)"),
                                          QStringLiteral("CHIP")));
-    parser->addOption(QCommandLineOption(QStringLiteral("connect"),
-                                         QStringLiteral("After applying the above, auto-click Open")));
+    parser->addOption(
+        QCommandLineOption(QStringLiteral("connect"), QStringLiteral("After applying the above, auto-click Open")));
     return parser;
 }
 

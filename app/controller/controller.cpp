@@ -28,9 +28,9 @@ Controller::Controller(AppState& state, Desktop& desktop, ControllerEnvironment 
                [this] { return ports_->send_gate(); },
                [this] { return chip_->chip(); },
                [this] {
-                   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                         std::chrono::steady_clock::now() - origin_)
-                                                         .count());
+                   return static_cast<std::uint64_t>(
+                       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - origin_)
+                           .count());
                },
                [this] { return ports_->selected_port_name(); },
                [this] { settings_->save(); },
@@ -68,9 +68,8 @@ Controller::~Controller()
         shut_down();
 }
 
-OrFailure<std::unique_ptr<Controller>> Controller::start(AppState& state, Desktop& desktop,
-                                                         const CommandLineStart& command_line,
-                                                         ControllerEnvironment env)
+OrFailure<std::unique_ptr<Controller>>
+Controller::start(AppState& state, Desktop& desktop, const CommandLineStart& command_line, ControllerEnvironment env)
 {
     // Before any thread writes: a write into a pipe whose reader left must fail like any
     // other write, not end the program.

@@ -42,9 +42,8 @@ public:
     // their handlers, poll timer and, with --connect and no warning, OPEN. Gives the
     // controller, or the reason the worker thread could not be started ("spawn serial
     // worker: ...").
-    static OrFailure<std::unique_ptr<Controller>> start(AppState& state, Desktop& desktop,
-                                                        const CommandLineStart& command_line,
-                                                        ControllerEnvironment env = {});
+    static OrFailure<std::unique_ptr<Controller>>
+    start(AppState& state, Desktop& desktop, const CommandLineStart& command_line, ControllerEnvironment env = {});
     ~Controller() override;
 
     // Asks the worker to end and waits at most 2 s for it, never joining; stops the timer.

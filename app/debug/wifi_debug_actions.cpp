@@ -23,7 +23,10 @@ void DebugFeature::set_power_save(bool enable) { send_at_command(AtCommand{power
 
 void DebugFeature::set_edcca() { send_at_command(AtCommand{edcca_command(context_.state.edcca_index())}); }
 
-void DebugFeature::set_dig_margin() { send_at_command(dig_margin_command(context_.state.dig_margin_text().toStdString())); }
+void DebugFeature::set_dig_margin()
+{
+    send_at_command(dig_margin_command(context_.state.dig_margin_text().toStdString()));
+}
 
 void DebugFeature::set_dbg_margin()
 {

@@ -124,8 +124,8 @@ void fit_file_dialog(QObject* dialog, std::function<void(const QString&)> report
         QQuickFileDialogImpl* impl = shown->dialog();
         if (impl == nullptr)
             continue;
-        auto* parts = qobject_cast<QQuickFileDialogImplAttached*>(
-            qmlAttachedPropertiesObject<QQuickFileDialogImpl>(impl, false));
+        auto* parts =
+            qobject_cast<QQuickFileDialogImplAttached*>(qmlAttachedPropertiesObject<QQuickFileDialogImpl>(impl, false));
         if (parts == nullptr)
             continue;
         if (impl->findChild<QObject*>(fitted_name, Qt::FindDirectChildrenOnly) == nullptr)

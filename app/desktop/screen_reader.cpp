@@ -74,8 +74,8 @@ public:
     {
         const QQuickItem* item = input();
         QAccessible::State s;
-        s.invisible = item->window() == nullptr || !item->window()->isVisible() || !item->isVisible()
-                      || qFuzzyIsNull(item->opacity());
+        s.invisible = item->window() == nullptr || !item->window()->isVisible() || !item->isVisible() ||
+                      qFuzzyIsNull(item->opacity());
         s.offscreen = scrolled_out(item);
         s.focusable = true;
         s.focused = item->hasActiveFocus();

@@ -9,10 +9,7 @@
 
 namespace kelvo {
 
-WindowChrome::WindowChrome(QObject* parent) : QObject(parent)
-{
-    install_item_accessibility();
-}
+WindowChrome::WindowChrome(QObject* parent) : QObject(parent) { install_item_accessibility(); }
 
 void WindowChrome::set_window(QWindow* window)
 {

@@ -40,7 +40,10 @@ void EfuseFeature::on_event(const SerialEvent& event)
     }
 }
 
-void EfuseFeature::send_tracked(const std::string& line, std::uint64_t id) { context_.send(command::SendTracked{line, id}); }
+void EfuseFeature::send_tracked(const std::string& line, std::uint64_t id)
+{
+    context_.send(command::SendTracked{line, id});
+}
 
 void EfuseFeature::send_line(const std::string& line) { context_.send(command::SendLine{line}); }
 

@@ -47,7 +47,8 @@ void share(std::vector<double>& lengths, const std::vector<SizeConstraint>& cell
         if (open_count == 0)
             return;
         auto weight = [&](std::size_t i) {
-            return stretch_sum > 0 ? std::max(cells[i].stretch, 0.0) / stretch_sum : 1.0 / static_cast<double>(open_count);
+            return stretch_sum > 0 ? std::max(cells[i].stretch, 0.0) / stretch_sum
+                                   : 1.0 / static_cast<double>(open_count);
         };
 
         // First the cells whose share would take them past their limit: they stop there and

@@ -260,8 +260,8 @@ void AsciiGlyphs::put_unchecked(QImage& image, QRect clip, QPointF at, QStringVi
             if (whole) {
                 for (int px = 0; px < glyph.stride; px += 4) {
                     auto* to = reinterpret_cast<__m128i*>(out + left + px);
-                    _mm_storeu_si128(to, lay_four(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + px)),
-                                                  _mm_loadu_si128(to)));
+                    _mm_storeu_si128(
+                        to, lay_four(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + px)), _mm_loadu_si128(to)));
                 }
                 continue;
             }
@@ -307,8 +307,8 @@ bool AsciiGlyphs::put(QImage& image, QRect clip, QPointF at, QStringView text, c
 {
     // An opaque image is premultiplied too, its alpha always full.
     const bool opaque = image.format() == QImage::Format_RGB32;
-    if (!usable_ || text.isEmpty() || (!opaque && image.format() != QImage::Format_ARGB32_Premultiplied)
-        || image.devicePixelRatio() != 1)
+    if (!usable_ || text.isEmpty() || (!opaque && image.format() != QImage::Format_ARGB32_Premultiplied) ||
+        image.devicePixelRatio() != 1)
         return false;
     // Far outside any image, a place would not fit the painter's 1/64 pixel numbers.
     if (std::abs(at.x()) > 1e6 || std::abs(at.y()) > 1e6)

@@ -63,15 +63,9 @@ bool LogCanvas::in_selection(int row) const
     return sel_start_row_ >= 0 && row >= sel_start_row_ && row <= sel_end_row_;
 }
 
-int LogCanvas::first_column() const
-{
-    return std::max(0, clamped_int(std::floor((offset_x_ - margin) / char_width_)));
-}
+int LogCanvas::first_column() const { return std::max(0, clamped_int(std::floor((offset_x_ - margin) / char_width_))); }
 
-int LogCanvas::last_column() const
-{
-    return clamped_int(std::ceil((offset_x_ + width() - margin) / char_width_) + 1);
-}
+int LogCanvas::last_column() const { return clamped_int(std::ceil((offset_x_ + width() - margin) / char_width_) + 1); }
 
 std::vector<LogCanvas::Piece> LogCanvas::drawn_pieces(int row) const
 {
@@ -86,8 +80,8 @@ void LogCanvas::fill_pieces(int row, std::vector<Piece>& pieces) const
     if (!model_ || row < 0 || static_cast<std::size_t>(row) >= model_->size())
         return;
     const LogLine& line = model_->at(static_cast<std::size_t>(row));
-    const std::array<LogModel::DrawnText, 3> texts = model_->drawn_row(static_cast<std::size_t>(row),
-                                                                        first_column(), last_column());
+    const std::array<LogModel::DrawnText, 3> texts =
+        model_->drawn_row(static_cast<std::size_t>(row), first_column(), last_column());
     QColor prefix_colour = text_colour_;
     if (line.channel == 0 && in_selection(row) && selected_prefix_colour_.isValid())
         prefix_colour = selected_prefix_colour_;

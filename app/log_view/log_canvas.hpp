@@ -51,8 +51,8 @@ class LogCanvas : public QQuickItem {
     // The prefix's colour by channel; a channel past the list takes text_colour.
     Q_PROPERTY(QList<QColor> prefix_colours MEMBER prefix_colours_ WRITE set_prefix_colours NOTIFY coloursChanged)
     // The colour of channel 0's prefix on a selected row.
-    Q_PROPERTY(QColor selected_prefix_colour MEMBER selected_prefix_colour_ WRITE set_selected_prefix_colour
-                   NOTIFY coloursChanged)
+    Q_PROPERTY(QColor selected_prefix_colour MEMBER selected_prefix_colour_ WRITE set_selected_prefix_colour NOTIFY
+                   coloursChanged)
     // The screen the rows lie on, drawn under them so that the rows are opaque and the
     // renderer need not paint the screen beneath them on every frame: a radial glow from the
     // centre colour to the edge colour over the whole screen (screen_rect, in the item's
@@ -114,7 +114,6 @@ public:
     int rows_in_view() const;
     QRectF row_rect(int row) const;
     QRectF text_rect(int row, int part) const;
-
 
 signals:
     void rowsChanged();

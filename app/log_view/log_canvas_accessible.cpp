@@ -38,10 +38,7 @@ const QString& text_of(const LogLine& line, int part)
 
 // A row shows its time only while time stamps are on and its prefix only for a core's line:
 // a reader finds what the row shows. Its line it always shows, if only as an empty row.
-bool shows(const LogLine& line, int part)
-{
-    return part == line_part || !text_of(line, part).isEmpty();
-}
+bool shows(const LogLine& line, int part) { return part == line_part || !text_of(line, part).isEmpty(); }
 
 // The texts have no object of their own: each stands for a place in the view (one text of
 // the k-th row in view) and reads what is there when asked.
@@ -77,10 +74,7 @@ public:
 
 private:
     // The row at this place now, or none (-1) when the view holds fewer rows or is hidden.
-    int row() const
-    {
-        return canvas_ && slot_ < rows_shown(canvas_) ? canvas_->first_row_in_view() + slot_ : -1;
-    }
+    int row() const { return canvas_ && slot_ < rows_shown(canvas_) ? canvas_->first_row_in_view() + slot_ : -1; }
     const LogLine* line() const
     {
         const int r = row();

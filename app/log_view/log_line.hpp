@@ -9,7 +9,7 @@ namespace kelvo {
 struct LogLine {
     QString prefix; // "[Core0] ", empty for unframed lines and the marker row
     QString text;
-    QString time;   // "hh:mm:ss.mmm", or empty while time stamps are off
+    QString time; // "hh:mm:ss.mmm", or empty while time stamps are off
     int channel = 0;
 };
 

@@ -118,10 +118,7 @@ QString log_line_slice(const LogLine& line, qsizetype from, qsizetype to)
 
 namespace {
 
-bool drawn_apart(QChar c)
-{
-    return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0);
-}
+bool drawn_apart(QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0); }
 
 } // namespace
 

@@ -73,8 +73,7 @@ public:
     // the whole row takes; empty for a row outside the log.
     Q_INVOKABLE QVariant line_at(int row) const;
     // Whether row `row` holds exactly this line; a row past the end counts as an empty line.
-    Q_INVOKABLE bool holds(int row, const QString& time, const QString& prefix, const QString& text,
-                           int channel) const;
+    Q_INVOKABLE bool holds(int row, const QString& time, const QString& prefix, const QString& text, int channel) const;
 
 signals:
     void countChanged();

@@ -65,11 +65,11 @@ LogLine LogView::to_line(LogRow&& row)
 
 LogLine LogView::marker_line(std::uint64_t count)
 {
-    return LogLine{{},
-                   QStringLiteral("----- %1 lines not shown: display backlog full (file log unaffected) -----")
-                       .arg(count),
-                   {},
-                   0};
+    return LogLine{
+        {},
+        QStringLiteral("----- %1 lines not shown: display backlog full (file log unaffected) -----").arg(count),
+        {},
+        0};
 }
 
 bool LogView::take_rows(std::vector<LogRow> rows, std::uint64_t dropped, int row_count)

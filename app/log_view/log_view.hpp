@@ -24,10 +24,10 @@ namespace kelvo {
 
 struct DisplayBacklog {
     std::deque<LogRow> rows;
-    std::uint64_t not_shown = 0;  // dropped before shown, not yet reported by a marker
-    bool autoscroll = true;       // the view follows new rows
-    bool paused_by_user = false;  // paused by a click on the auto-scroll text
-    bool selection_hold = false;  // a selection is shown
+    std::uint64_t not_shown = 0; // dropped before shown, not yet reported by a marker
+    bool autoscroll = true;      // the view follows new rows
+    bool paused_by_user = false; // paused by a click on the auto-scroll text
+    bool selection_hold = false; // a selection is shown
 
     bool following() const { return autoscroll && !selection_hold; }
 };

@@ -32,8 +32,8 @@ Direct direct_target(QPainter& painter)
     if (!image->isDetached())
         return {};
     const QTransform t = painter.deviceTransform();
-    if (t.type() > QTransform::TxTranslate || t.dx() != std::round(t.dx()) || t.dy() != std::round(t.dy())
-        || std::abs(t.dx()) > 1e6 || std::abs(t.dy()) > 1e6)
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::round(t.dx()) || t.dy() != std::round(t.dy()) ||
+        std::abs(t.dx()) > 1e6 || std::abs(t.dy()) > 1e6)
         return {};
     QRect clip = image->rect();
     if (painter.hasClipping()) {
@@ -73,14 +73,14 @@ void RowsPainter::paint(QPainter& painter, const RowsFrame& frame)
         const qreal top = row.top + (direct.image ? direct.shift.y() : 0);
         const bool put_directly = direct.image != nullptr && top == std::round(top);
         const QRect strip = QRect(direct.shift.x(), static_cast<int>(top), qRound(frame.size.width()),
-                                  static_cast<int>(frame.row_height))
-                                & direct.clip;
+                                  static_cast<int>(frame.row_height)) &
+                            direct.clip;
         bool clipped = false;
         for (const RowPiece& piece : row.pieces) {
             const QPointF at(piece.x, row.top + baseline);
-            if (put_directly
-                && ascii_.put(*direct.image, strip, QPointF(on_grid(at.x()), on_grid(at.y())) + direct.shift,
-                              piece.text, piece.colour))
+            if (put_directly &&
+                ascii_.put(*direct.image, strip, QPointF(on_grid(at.x()), on_grid(at.y())) + direct.shift, piece.text,
+                           piece.colour))
                 continue;
             if (!clipped) {
                 painter.save();
@@ -105,8 +105,9 @@ void RowsNode::swap_frame(RowsFrame& frame)
 void RowsNode::render(const RenderState* state)
 {
     QSGRendererInterface* renderer = window_ ? window_->rendererInterface() : nullptr;
-    auto* painter = renderer ? static_cast<QPainter*>(renderer->getResource(window_, QSGRendererInterface::PainterResource))
-                             : nullptr;
+    auto* painter = renderer
+                        ? static_cast<QPainter*>(renderer->getResource(window_, QSGRendererInterface::PainterResource))
+                        : nullptr;
     if (painter == nullptr)
         return;
     // The region being repainted, in the window's coordinates: nothing outside it may be

@@ -43,12 +43,12 @@ struct RowLook {
 // Everything one frame shows, taken from the item when the scene graph syncs with it, so
 // that painting reads nothing the item may change meanwhile.
 struct RowsFrame {
-    QSizeF size;       // the item's, in its units
-    qreal ratio = 1;   // device pixels a unit
+    QSizeF size;     // the item's, in its units
+    qreal ratio = 1; // device pixels a unit
     QFont font;
     qreal row_height = 0; // the item's row height
     std::vector<RowLook> rows;
-    QRectF screen;     // in the item's units
+    QRectF screen; // in the item's units
     GlowLook glow;
 };
 

@@ -11,13 +11,34 @@ namespace kelvo {
 
 TrackBox::TrackBox(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents, true); }
 
-void TrackBox::set_color(const QColor& c) { change([&](Look& l) { l.fill = c; }); }
-void TrackBox::set_border_colour(const QColor& c) { change([&](Look& l) { l.border = c; }); }
-void TrackBox::set_radius(qreal r) { change([&](Look& l) { l.radius = r; }); }
-void TrackBox::set_screen_rect(const QRectF& r) { change([&](Look& l) { l.screen = r; }); }
-void TrackBox::set_glow_centre(const QColor& c) { change([&](Look& l) { l.glow.centre = c; }); }
-void TrackBox::set_glow_edge(const QColor& c) { change([&](Look& l) { l.glow.edge = c; }); }
-void TrackBox::set_backdrop_colour(const QColor& c) { change([&](Look& l) { l.glow.backdrop = c; }); }
+void TrackBox::set_color(const QColor& c)
+{
+    change([&](Look& l) { l.fill = c; });
+}
+void TrackBox::set_border_colour(const QColor& c)
+{
+    change([&](Look& l) { l.border = c; });
+}
+void TrackBox::set_radius(qreal r)
+{
+    change([&](Look& l) { l.radius = r; });
+}
+void TrackBox::set_screen_rect(const QRectF& r)
+{
+    change([&](Look& l) { l.screen = r; });
+}
+void TrackBox::set_glow_centre(const QColor& c)
+{
+    change([&](Look& l) { l.glow.centre = c; });
+}
+void TrackBox::set_glow_edge(const QColor& c)
+{
+    change([&](Look& l) { l.glow.edge = c; });
+}
+void TrackBox::set_backdrop_colour(const QColor& c)
+{
+    change([&](Look& l) { l.glow.backdrop = c; });
+}
 
 void TrackBox::set_look(const Look& look)
 {

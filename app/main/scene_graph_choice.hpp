@@ -32,10 +32,10 @@ public:
     static SceneGraphChoice start(int argc, char** argv);
 
     enum class Outcome {
-        UserChoice,  // Qt's variables decide
-        OpenGL,      // a GPU draws: Qt Quick's default stays
-        Software,    // OpenGL draws on the CPU or cannot be set up
-        NoAnswer,    // the question failed or hung; the software renderer always works
+        UserChoice, // Qt's variables decide
+        OpenGL,     // a GPU draws: Qt Quick's default stays
+        Software,   // OpenGL draws on the CPU or cannot be set up
+        NoAnswer,   // the question failed or hung; the software renderer always works
     };
     // Before the first window: waits for the answer (a few seconds at most) and switches Qt
     // Quick to its software renderer unless the outcome is UserChoice or OpenGL.

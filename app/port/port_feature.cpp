@@ -70,9 +70,8 @@ void PortFeature::on_event(const SerialEvent& event)
         s.set_connected(status->connected);
         s.set_status_text(qs(status->text));
         const QString port = selected_port_name();
-        s.set_connection_text(status->connected
-                                  ? QStringLiteral("Serial: %1,%2").arg(port, s.baud_text().trimmed())
-                                  : QStringLiteral("Serial Unconnected"));
+        s.set_connection_text(status->connected ? QStringLiteral("Serial: %1,%2").arg(port, s.baud_text().trimmed())
+                                                : QStringLiteral("Serial Unconnected"));
     } else if (const auto* reconnecting = std::get_if<event::Reconnecting>(&event)) {
         s.set_port_lost(reconnecting->on);
         if (reconnecting->on)

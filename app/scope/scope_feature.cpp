@@ -40,7 +40,6 @@ void ScopeFeature::install_handlers()
     h.abort_monitor = [this] { on_abort_monitor(); };
 }
 
-
 void ScopeFeature::on_scope_start()
 {
     AppState& s = context_.state;
@@ -204,8 +203,8 @@ void ScopeFeature::refresh_view()
     // Only the window knows how wide its plot screens are, and it says so from the moment it
     // is built, before any run; a feature alone, without a window, draws across one column.
     const int columns = std::max(context_.state.scope_plot_columns(), 1);
-    ScopeRefresh view = run_->refresh(static_cast<double>(QDateTime::currentMSecsSinceEpoch()),
-                                      static_cast<std::size_t>(columns));
+    ScopeRefresh view =
+        run_->refresh(static_cast<double>(QDateTime::currentMSecsSinceEpoch()), static_cast<std::size_t>(columns));
     series_model_.set_series(std::move(view.series));
     QStringList labels;
     for (const std::string& label : view.time_labels)

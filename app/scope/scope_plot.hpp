@@ -99,8 +99,8 @@ private:
     void paint_curve(QPainter* painter, double width, double height);
     void paint_dots(QPainter* painter, double width, double height) const;
 
-    ScopeSeriesPath path_;   // when the curve came as points
-    QString path_commands_;  // when it came as text
+    ScopeSeriesPath path_;  // when the curve came as points
+    QString path_commands_; // when it came as text
     ScopeCurve curve_;
     // Kept from one paint to the next, so that painting allocates nothing new.
     QPolygonF line_;

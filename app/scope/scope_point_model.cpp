@@ -18,12 +18,9 @@ QVariant ScopePointModel::data(const QModelIndex& index, int role) const
         return {};
     const ScopePoint& p = points_[static_cast<std::size_t>(index.row())];
     switch (role) {
-    case XRole:
-        return p.x;
-    case YRole:
-        return p.y;
-    default:
-        return {};
+    case XRole: return p.x;
+    case YRole: return p.y;
+    default: return {};
     }
 }
 

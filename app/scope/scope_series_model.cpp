@@ -17,32 +17,19 @@ QVariant ScopeSeriesModel::data(const QModelIndex& index, int role) const
         return {};
     const ScopeSeries& row = rows_[static_cast<std::size_t>(index.row())];
     switch (role) {
-    case AvgTextRole:
-        return row.avg_text;
-    case PathCommandsRole:
-        return row.path_commands();
-    case MaxTextRole:
-        return row.max_text;
-    case MinTextRole:
-        return row.min_text;
-    case PatternRole:
-        return row.pattern;
-    case EndTimeTextRole:
-        return row.end_time_text;
-    case StartTimeTextRole:
-        return row.start_time_text;
-    case WindowMinTextRole:
-        return row.window_min_text;
-    case WindowMaxTextRole:
-        return row.window_max_text;
-    case PointsRole:
-        return QVariant::fromValue(static_cast<QObject*>(row.points.data()));
-    case SampleCountRole:
-        return row.sample_count;
-    case PathRole:
-        return QVariant::fromValue(row.path);
-    default:
-        return {};
+    case AvgTextRole: return row.avg_text;
+    case PathCommandsRole: return row.path_commands();
+    case MaxTextRole: return row.max_text;
+    case MinTextRole: return row.min_text;
+    case PatternRole: return row.pattern;
+    case EndTimeTextRole: return row.end_time_text;
+    case StartTimeTextRole: return row.start_time_text;
+    case WindowMinTextRole: return row.window_min_text;
+    case WindowMaxTextRole: return row.window_max_text;
+    case PointsRole: return QVariant::fromValue(static_cast<QObject*>(row.points.data()));
+    case SampleCountRole: return row.sample_count;
+    case PathRole: return QVariant::fromValue(row.path);
+    default: return {};
     }
 }
 

@@ -105,8 +105,8 @@ void ScopeStrokeBand::cover(const QPolygonF& line, double pen_width)
 std::pair<std::ptrdiff_t, std::ptrdiff_t> ScopeStrokeBand::slots_within(double left, double right) const
 {
     const auto slot_count = static_cast<std::ptrdiff_t>(top_.size());
-    const auto first = std::max<std::ptrdiff_t>(
-        0, static_cast<std::ptrdiff_t>(std::ceil((left - origin_) * slots_per_pixel - 0.5)));
+    const auto first =
+        std::max<std::ptrdiff_t>(0, static_cast<std::ptrdiff_t>(std::ceil((left - origin_) * slots_per_pixel - 0.5)));
     const auto last = std::min<std::ptrdiff_t>(
         slot_count - 1, static_cast<std::ptrdiff_t>(std::floor((right - origin_) * slots_per_pixel - 0.5)));
     return {first, last};

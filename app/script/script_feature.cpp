@@ -70,7 +70,8 @@ void ScriptFeature::on_script_execute()
     const std::variant<std::string, ScriptFileRefusal> text = read_script_file(script_path_);
     if (const auto* refusal = std::get_if<ScriptFileRefusal>(&text)) {
         if (*refusal == ScriptFileRefusal::TooLarge)
-            return s.set_status_text(QStringLiteral("Script file is larger than %1 MiB!").arg(max_script_file_bytes >> 20));
+            return s.set_status_text(
+                QStringLiteral("Script file is larger than %1 MiB!").arg(max_script_file_bytes >> 20));
         return s.set_status_text(
             QStringLiteral("Script file doesn't exist! Please push Browse button to select existing file."));
     }
@@ -122,13 +123,15 @@ void ScriptFeature::on_edit_script()
     const std::filesystem::path path = script_path_;
     if (file_status_readable(path))
         return context_.desktop.open_with_desktop(displayed(path));
-    context_.desktop.ask_yes_no(QStringLiteral("Error"), QStringLiteral("Script file doesn't exist! Create a file?"), [this, path](bool yes) {
-        if (!yes)
-            return;
-        if (const auto error = create_script_file(path))
-            return context_.state.set_status_text(QStringLiteral("Create %1: %2").arg(displayed(path), qs(error->text)));
-        context_.desktop.open_with_desktop(displayed(path));
-    });
+    context_.desktop.ask_yes_no(QStringLiteral("Error"), QStringLiteral("Script file doesn't exist! Create a file?"),
+                                [this, path](bool yes) {
+                                    if (!yes)
+                                        return;
+                                    if (const auto error = create_script_file(path))
+                                        return context_.state.set_status_text(
+                                            QStringLiteral("Create %1: %2").arg(displayed(path), qs(error->text)));
+                                    context_.desktop.open_with_desktop(displayed(path));
+                                });
 }
 
 void ScriptFeature::on_browse_script()
@@ -136,11 +139,10 @@ void ScriptFeature::on_browse_script()
     // The dialog opens on the current script: an open dialog refuses a proposed name that is
     // not there, so a missing script proposes only its folder.
     std::error_code ignored;
-    const QString name = std::filesystem::is_regular_file(script_path_, ignored) ? displayed(script_path_.filename())
-                                                                                : QString();
+    const QString name =
+        std::filesystem::is_regular_file(script_path_, ignored) ? displayed(script_path_.filename()) : QString();
     context_.desktop.open_file({QStringLiteral("text files (*.txt)"), QStringLiteral("All files (*)")}, name,
-                               displayed(script_path_.parent_path()),
-                               [this](std::optional<QString> chosen) {
+                               displayed(script_path_.parent_path()), [this](std::optional<QString> chosen) {
                                    if (!chosen || chosen->isEmpty())
                                        return;
                                    script_path_ = std::filesystem::path(chosen->toStdString());

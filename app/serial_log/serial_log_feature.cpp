@@ -41,22 +41,22 @@ void SerialLogFeature::on_logging_toggle()
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%d_%02d_%02d_%02d%02d%02d_", t.year, t.month, t.day, t.hour, t.minute,
                   t.second);
-    const QString proposed = QString::fromLatin1(stamp) +
-                             qs(sanitize_file_component(port.toStdString())) +
-                             QStringLiteral(".txt");
+    const QString proposed =
+        QString::fromLatin1(stamp) + qs(sanitize_file_component(port.toStdString())) + QStringLiteral(".txt");
     const QString folder = qs(log_folder().string());
-    context_.desktop.save_file({QStringLiteral("log (*.txt)")}, proposed, folder, [this, port](std::optional<QString> path) {
-        if (!path)
-            return;
-        AppState& state = context_.state;
-        last_log_path_ = *path;
-        const int size = state.log_size();
-        context_.send(command::BeginLog{path->toStdString(), port.toStdString(),
-                                        size > 0 ? static_cast<std::uint64_t>(size) : 0U});
-        logging_ = true;
-        state.set_logging(true);
-        state.set_status_text(QStringLiteral("Logging to %1").arg(*path));
-    });
+    context_.desktop.save_file({QStringLiteral("log (*.txt)")}, proposed, folder,
+                               [this, port](std::optional<QString> path) {
+                                   if (!path)
+                                       return;
+                                   AppState& state = context_.state;
+                                   last_log_path_ = *path;
+                                   const int size = state.log_size();
+                                   context_.send(command::BeginLog{path->toStdString(), port.toStdString(),
+                                                                   size > 0 ? static_cast<std::uint64_t>(size) : 0U});
+                                   logging_ = true;
+                                   state.set_logging(true);
+                                   state.set_status_text(QStringLiteral("Logging to %1").arg(*path));
+                               });
 }
 
 std::filesystem::path SerialLogFeature::log_folder() const
@@ -72,9 +72,6 @@ std::filesystem::path SerialLogFeature::log_folder() const
     return dir;
 }
 
-void SerialLogFeature::on_open_log_dir()
-{
-    context_.desktop.open_with_desktop(qs(log_folder().string()));
-}
+void SerialLogFeature::on_open_log_dir() { context_.desktop.open_with_desktop(qs(log_folder().string())); }
 
 } // namespace kelvo

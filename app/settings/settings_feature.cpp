@@ -96,7 +96,8 @@ void SettingsFeature::apply_overrides(const GuiArgs& args, std::vector<std::stri
     }
     if (args.port) {
         const std::vector<PortEntry> ports = context_.env.list_ports();
-        auto it = std::find_if(ports.begin(), ports.end(), [&](const PortEntry& p) { return ascii_iequal(p.name, *args.port); });
+        auto it = std::find_if(ports.begin(), ports.end(),
+                               [&](const PortEntry& p) { return ascii_iequal(p.name, *args.port); });
         if (it != ports.end())
             context_.select_port(it->name, ports);
         else

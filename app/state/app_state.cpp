@@ -89,12 +89,18 @@ void AppState::toggle_logging() { raise(&Handlers::toggle_logging); }
 void AppState::open_log_dir() { raise(&Handlers::open_log_dir); }
 
 // The live log.
-void AppState::log_pointer_pressed(int row, int col, bool shift) { raise(&Handlers::log_pointer_pressed, row, col, shift); }
+void AppState::log_pointer_pressed(int row, int col, bool shift)
+{
+    raise(&Handlers::log_pointer_pressed, row, col, shift);
+}
 void AppState::log_pointer_moved(int press_row, int press_col, int row, int col)
 {
     raise(&Handlers::log_pointer_moved, press_row, press_col, row, col);
 }
-void AppState::log_viewport_changed(bool at_end, bool scrollable) { raise(&Handlers::log_viewport_changed, at_end, scrollable); }
+void AppState::log_viewport_changed(bool at_end, bool scrollable)
+{
+    raise(&Handlers::log_viewport_changed, at_end, scrollable);
+}
 void AppState::log_scroll_event_a(bool moved_up, bool near_bottom, bool scrollable)
 {
     raise(&Handlers::log_scroll_event_a, moved_up, near_bottom, scrollable);
@@ -115,7 +121,10 @@ void AppState::command_too_long(int limit) { raise(&Handlers::command_too_long, 
 void AppState::send_ctrl_c() { raise(&Handlers::send_ctrl_c); }
 void AppState::send_escape() { raise(&Handlers::send_escape); }
 void AppState::history_navigate(bool up) { raise(&Handlers::history_navigate, up); }
-void AppState::history_select(int row, bool control, bool shift) { raise(&Handlers::history_select, row, control, shift); }
+void AppState::history_select(int row, bool control, bool shift)
+{
+    raise(&Handlers::history_select, row, control, shift);
+}
 void AppState::history_resend(int row) { raise(&Handlers::history_resend, row); }
 void AppState::history_delete_clicked() { raise(&Handlers::history_delete_clicked); }
 void AppState::history_clear_clicked() { raise(&Handlers::history_clear_clicked); }
@@ -153,7 +162,10 @@ void AppState::efuse_save_map() { raise(&Handlers::efuse_save_map); }
 void AppState::efuse_default() { raise(&Handlers::efuse_default); }
 void AppState::efuse_clear() { raise(&Handlers::efuse_clear); }
 void AppState::efuse_cell_edited(int cell, const QString& text) { raise(&Handlers::efuse_cell_edited, cell, text); }
-void AppState::efuse_cell_committed(int cell, const QString& text) { raise(&Handlers::efuse_cell_committed, cell, text); }
+void AppState::efuse_cell_committed(int cell, const QString& text)
+{
+    raise(&Handlers::efuse_cell_committed, cell, text);
+}
 
 // The scope page, and the question that stops it when the window closes.
 void AppState::start_scope() { raise(&Handlers::start_scope); }
@@ -161,7 +173,6 @@ void AppState::stop_scope() { raise(&Handlers::stop_scope); }
 void AppState::reset_scope_average() { raise(&Handlers::reset_scope_average); }
 void AppState::toggle_scope_csv() { raise(&Handlers::toggle_scope_csv); }
 void AppState::abort_monitor() { raise(&Handlers::abort_monitor); }
-
 
 namespace {
 
@@ -173,12 +184,18 @@ struct ScopeRowAccess {
 };
 
 const auto scope_rows = std::to_array<ScopeRowAccess>({
-    {&AppState::scope_y1_pattern, &AppState::set_scope_y1_pattern, &AppState::scope_y1_enabled, &AppState::set_scope_y1_enabled},
-    {&AppState::scope_y2_pattern, &AppState::set_scope_y2_pattern, &AppState::scope_y2_enabled, &AppState::set_scope_y2_enabled},
-    {&AppState::scope_y3_pattern, &AppState::set_scope_y3_pattern, &AppState::scope_y3_enabled, &AppState::set_scope_y3_enabled},
-    {&AppState::scope_y4_pattern, &AppState::set_scope_y4_pattern, &AppState::scope_y4_enabled, &AppState::set_scope_y4_enabled},
-    {&AppState::scope_y5_pattern, &AppState::set_scope_y5_pattern, &AppState::scope_y5_enabled, &AppState::set_scope_y5_enabled},
-    {&AppState::scope_y6_pattern, &AppState::set_scope_y6_pattern, &AppState::scope_y6_enabled, &AppState::set_scope_y6_enabled},
+    {&AppState::scope_y1_pattern, &AppState::set_scope_y1_pattern, &AppState::scope_y1_enabled,
+     &AppState::set_scope_y1_enabled},
+    {&AppState::scope_y2_pattern, &AppState::set_scope_y2_pattern, &AppState::scope_y2_enabled,
+     &AppState::set_scope_y2_enabled},
+    {&AppState::scope_y3_pattern, &AppState::set_scope_y3_pattern, &AppState::scope_y3_enabled,
+     &AppState::set_scope_y3_enabled},
+    {&AppState::scope_y4_pattern, &AppState::set_scope_y4_pattern, &AppState::scope_y4_enabled,
+     &AppState::set_scope_y4_enabled},
+    {&AppState::scope_y5_pattern, &AppState::set_scope_y5_pattern, &AppState::scope_y5_enabled,
+     &AppState::set_scope_y5_enabled},
+    {&AppState::scope_y6_pattern, &AppState::set_scope_y6_pattern, &AppState::scope_y6_enabled,
+     &AppState::set_scope_y6_enabled},
 });
 // One property pair a row: a row added to the scope needs its pair here.
 static_assert(scope_rows.size() == AppState::scope_row_count);

@@ -29,31 +29,31 @@ namespace kelvo {
 // One plain value property: Q_PROPERTY, getter, comparing setter, change signal and storage
 // with its starting value. moc expands macros defined in the same header, so it still sees
 // every property and signal.
-#define KELVO_STATE_VALUE(Type, name, start)                                                     \
-    Q_PROPERTY(Type name READ name WRITE set_##name NOTIFY name##Changed)                        \
-public:                                                                                          \
-    Type name() const { return name##_; }                                                        \
-    void set_##name(const Type& value)                                                           \
-    {                                                                                            \
-        if (name##_ == value)                                                                    \
-            return;                                                                              \
-        name##_ = value;                                                                         \
-        Q_EMIT name##Changed();                                                                  \
-    }                                                                                            \
-    Q_SIGNAL void name##Changed();                                                               \
-                                                                                                 \
-private:                                                                                         \
+#define KELVO_STATE_VALUE(Type, name, start)                                                                           \
+    Q_PROPERTY(Type name READ name WRITE set_##name NOTIFY name##Changed)                                              \
+public:                                                                                                                \
+    Type name() const { return name##_; }                                                                              \
+    void set_##name(const Type& value)                                                                                 \
+    {                                                                                                                  \
+        if (name##_ == value)                                                                                          \
+            return;                                                                                                    \
+        name##_ = value;                                                                                               \
+        Q_EMIT name##Changed();                                                                                        \
+    }                                                                                                                  \
+    Q_SIGNAL void name##Changed();                                                                                     \
+                                                                                                                       \
+private:                                                                                                               \
     Type name##_ = start;
 
 // One model property: equal means the same model object.
-#define KELVO_STATE_MODEL(name)                                                                  \
-    Q_PROPERTY(QAbstractItemModel* name READ name WRITE set_##name NOTIFY name##Changed)         \
-public:                                                                                          \
-    QAbstractItemModel* name() const { return name##_.model.data(); }                            \
-    void set_##name(QAbstractItemModel* model) { install_model(name##_, model, &AppState::name##Changed); } \
-    Q_SIGNAL void name##Changed();                                                               \
-                                                                                                 \
-private:                                                                                         \
+#define KELVO_STATE_MODEL(name)                                                                                        \
+    Q_PROPERTY(QAbstractItemModel* name READ name WRITE set_##name NOTIFY name##Changed)                               \
+public:                                                                                                                \
+    QAbstractItemModel* name() const { return name##_.model.data(); }                                                  \
+    void set_##name(QAbstractItemModel* model) { install_model(name##_, model, &AppState::name##Changed); }            \
+    Q_SIGNAL void name##Changed();                                                                                     \
+                                                                                                                       \
+private:                                                                                                               \
     ModelCell name##_;
 
 class AppState : public QObject {
@@ -211,8 +211,7 @@ public:
         Action minimize_clicked;
         Action maximize_clicked;
         // Returns "" when the values were accepted, else the text the dialog shows.
-        std::function<QString(const QString& row_count_text, const QString& log_size_text, bool time_stamps,
-                              bool day)>
+        std::function<QString(const QString& row_count_text, const QString& log_size_text, bool time_stamps, bool day)>
             settings_accepted;
 
         // The chip and the serial port, and logging to files.
@@ -320,8 +319,8 @@ public:
     Q_INVOKABLE void title_bar_drag();
     Q_INVOKABLE void minimize_clicked();
     Q_INVOKABLE void maximize_clicked();
-    Q_INVOKABLE QString settings_accepted(const QString& row_count_text, const QString& log_size_text,
-                                          bool time_stamps, bool day);
+    Q_INVOKABLE QString settings_accepted(const QString& row_count_text, const QString& log_size_text, bool time_stamps,
+                                          bool day);
 
     // The chip and the serial port, and logging to files.
     Q_INVOKABLE void chip_selected(int display_index);

@@ -38,10 +38,7 @@ void BoolListModel::set_values(const QList<bool>& values)
     }
 }
 
-bool BoolListModel::value(int row) const
-{
-    return row >= 0 && row < values_.size() ? values_[row] : false;
-}
+bool BoolListModel::value(int row) const { return row >= 0 && row < values_.size() ? values_[row] : false; }
 
 void BoolListModel::set_value(int row, bool value)
 {

@@ -16,12 +16,9 @@ CaptureFile::CaptureFile(std::filesystem::path directory, std::string name, std:
 bool CaptureFile::open(std::vector<std::string>& infos)
 {
     switch (state_) {
-    case State::Open:
-        return true;
-    case State::Off:
-        return false;
-    case State::Pending:
-        break;
+    case State::Open: return true;
+    case State::Off: return false;
+    case State::Pending: break;
     }
 
     const LocalTime t = clock_();

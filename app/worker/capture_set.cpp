@@ -27,8 +27,7 @@ void CaptureSet::handle_chunk(std::string_view name, ChannelKind kind, std::span
         return;
     }
     case ChannelKind::Dropped:
-    case ChannelKind::Text:
-        return;
+    case ChannelKind::Text: return;
     }
 }
 

@@ -81,8 +81,7 @@ public:
     bool send_all(std::vector<T>& items) const
     {
         const bool sent = deliver([&](std::vector<T>& queue) {
-            queue.insert(queue.end(), std::make_move_iterator(items.begin()),
-                         std::make_move_iterator(items.end()));
+            queue.insert(queue.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
         });
         if (sent)
             items.clear();

@@ -42,7 +42,10 @@ public:
 
     std::size_t size() const { return lines_.size(); }
     std::string_view prefix(std::size_t i) const { return lines_[i].prefix; }
-    std::string_view text(std::size_t i) const { return std::string_view(texts_).substr(lines_[i].offset, lines_[i].size); }
+    std::string_view text(std::size_t i) const
+    {
+        return std::string_view(texts_).substr(lines_[i].offset, lines_[i].size);
+    }
     std::uint8_t channel(std::size_t i) const { return lines_[i].channel; }
     // The prefix followed by the text, as the controller and the scope read a line.
     std::string prefixed(std::size_t i) const { return std::string(prefix(i)).append(text(i)); }

@@ -13,10 +13,14 @@ constexpr unsigned header_length = 11; // two sync bytes, the header byte, eight
 CaptureTimeHeader make_capture_time_header(const LocalTime& t)
 {
     const auto year = static_cast<unsigned>(t.year);
-    return {static_cast<std::uint8_t>((year >> 8) & 0xFF), static_cast<std::uint8_t>(year & 0xFF),
-            static_cast<std::uint8_t>(t.month),            static_cast<std::uint8_t>(t.day),
-            static_cast<std::uint8_t>(t.hour),             static_cast<std::uint8_t>(t.minute),
-            static_cast<std::uint8_t>(t.second),           static_cast<std::uint8_t>(t.millisecond & 0xFF),
+    return {static_cast<std::uint8_t>((year >> 8) & 0xFF),
+            static_cast<std::uint8_t>(year & 0xFF),
+            static_cast<std::uint8_t>(t.month),
+            static_cast<std::uint8_t>(t.day),
+            static_cast<std::uint8_t>(t.hour),
+            static_cast<std::uint8_t>(t.minute),
+            static_cast<std::uint8_t>(t.second),
+            static_cast<std::uint8_t>(t.millisecond & 0xFF),
             0};
 }
 

@@ -40,8 +40,8 @@ private:
 
     CaptureFile file_;
     std::vector<std::uint8_t> collected_;
-    int state_ = 0;        // 0, 1: sync bytes; 2: header byte; 3: rest of the header; 4: word count; 5: payload
-    unsigned count_ = 0;   // header bytes so far in states 1..3, payload bytes in state 5
+    int state_ = 0;      // 0, 1: sync bytes; 2: header byte; 3: rest of the header; 4: word count; 5: payload
+    unsigned count_ = 0; // header bytes so far in states 1..3, payload bytes in state 5
     bool has_payload_ = false;
     unsigned words_ = 0;
 };

@@ -60,8 +60,8 @@ RowBuffer::Taken RowBuffer::take(std::size_t max)
     for (const Span& span : spans) {
         const ReadLines& read = *span.read;
         for (std::size_t i = span.from; i < span.to; ++i)
-            taken.rows.push_back(LogRow{std::string(read.prefix(i)), read.time_text(), std::string(read.text(i)),
-                                        read.channel(i)});
+            taken.rows.push_back(
+                LogRow{std::string(read.prefix(i)), read.time_text(), std::string(read.text(i)), read.channel(i)});
     }
     return taken;
 }

@@ -28,7 +28,7 @@ std::string rotated_base_name(const LocalTime& t, std::string_view port_name)
 SerialLogFile::SerialLogFile(LocalClock clock) : clock_(std::move(clock)) {}
 
 std::optional<Failure> SerialLogFile::begin(const std::filesystem::path& path, std::string port_name,
-                                                std::uint64_t limit_kib)
+                                            std::uint64_t limit_kib)
 {
     // The open log's buffer goes out before the new file is opened: when both are the same
     // file, a later flush through the old descriptor would land past the end of the emptied
@@ -53,7 +53,7 @@ std::optional<Failure> SerialLogFile::begin(const std::filesystem::path& path, s
 }
 
 std::optional<Failure> SerialLogFile::write_line(std::string_view time_text, std::string_view prefix,
-                                                     std::string_view text)
+                                                 std::string_view text)
 {
     if (!file_.is_open())
         return std::nullopt;
@@ -113,10 +113,8 @@ std::optional<Failure> SerialLogFile::switch_file()
         file_.set_record_end('\n');
         bytes_written_ = 0;
         return std::nullopt;
-    case NumberedFile::Status::AllNamesTaken:
-        return stopped(all_names_taken_text(base, "txt"));
-    case NumberedFile::Status::Failed:
-        break;
+    case NumberedFile::Status::AllNamesTaken: return stopped(all_names_taken_text(base, "txt"));
+    case NumberedFile::Status::Failed: break;
     }
     return stopped(base + ".txt in " + dir_.string() + ": " + created.error.message());
 }

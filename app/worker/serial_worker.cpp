@@ -329,8 +329,8 @@ OrFailure<SerialWorkerThread> spawn_serial_worker(Receiver<SerialCommand> comman
     SerialWorkerThread handle;
     handle.ended_ = std::make_shared<std::atomic<bool>>(false);
     try {
-        auto worker = std::make_unique<SerialWorker>(std::move(commands), std::move(events), std::move(rows),
-                                                     std::move(log_dir));
+        auto worker =
+            std::make_unique<SerialWorker>(std::move(commands), std::move(events), std::move(rows), std::move(log_dir));
         std::thread thread([worker = std::move(worker), ended = handle.ended_]() mutable {
             pthread_setname_np(pthread_self(), "serial-worker");
             worker->run();

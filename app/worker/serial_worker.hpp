@@ -93,7 +93,7 @@ OrFailure<SerialWorkerThread> spawn_serial_worker(Receiver<SerialCommand> comman
                                                   std::filesystem::path log_dir = default_log_dir());
 
 // How the controller starts its worker: spawn_serial_worker, or a stand-in of a test's.
-using SpawnSerialWorker = std::function<OrFailure<SerialWorkerThread>(Receiver<SerialCommand>, Sender<SerialEvent>,
-                                                                       std::shared_ptr<RowBuffer>, std::filesystem::path)>;
+using SpawnSerialWorker = std::function<OrFailure<SerialWorkerThread>(
+    Receiver<SerialCommand>, Sender<SerialEvent>, std::shared_ptr<RowBuffer>, std::filesystem::path)>;
 
 } // namespace kelvo

@@ -196,7 +196,8 @@ void ChannelDemux::dispatch_bytes(std::uint8_t channel, std::span<const std::uin
     }
     const std::size_t old_size = pending.size;
     pending.append(bytes.data(), bytes.size());
-    if (pending.size <= line_limit_ && !find_byte(pending.data.get() + old_size, pending.data.get() + pending.size, line_feed))
+    if (pending.size <= line_limit_ &&
+        !find_byte(pending.data.get() + old_size, pending.data.get() + pending.size, line_feed))
         return; // the usual frame: a few more bytes of a line that goes on
     pending.drop_front(cut(pending.data.get(), pending.size, old_size));
 }
@@ -209,8 +210,7 @@ void ChannelDemux::dispatch_bytes(std::uint8_t channel, std::span<const std::uin
     if (!d)
         return;
     switch (d->kind) {
-    case ChannelKind::Dropped:
-        return;
+    case ChannelKind::Dropped: return;
     case ChannelKind::Text:
         if constexpr (std::endian::native == std::endian::little) {
             // The usual text frame only lengthens a line: append its payload as one word,

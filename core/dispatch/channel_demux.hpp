@@ -43,8 +43,8 @@ struct CaptureChunk {
     // first `size` bytes belong to the frame.
     std::array<std::uint8_t, 8> payload{};
     std::uint8_t size = 0;
-    std::string_view name;           // descriptor name (constant table text)
-    ChannelKind kind;                // FramedCapture or RecordCapture
+    std::string_view name; // descriptor name (constant table text)
+    ChannelKind kind;      // FramedCapture or RecordCapture
     std::uint8_t channel;
 
     std::span<const std::uint8_t> bytes() const { return {payload.data(), size}; }
@@ -112,8 +112,7 @@ public:
     // stream order.
     void feed(std::span<const std::uint8_t> bytes, DemuxOutput& out);
     // The same for a caller that keeps the lines beyond the read: each gets its own text.
-    void feed(std::span<const std::uint8_t> bytes, std::vector<LineRecord>& lines,
-              std::vector<CaptureChunk>& chunks);
+    void feed(std::span<const std::uint8_t> bytes, std::vector<LineRecord>& lines, std::vector<CaptureChunk>& chunks);
 
     // Appends bytes to one channel's pending line and emits every line that completes.
     void dispatch_bytes(std::uint8_t channel, std::span<const std::uint8_t> bytes, DemuxOutput& out);

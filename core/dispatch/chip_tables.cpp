@@ -22,28 +22,27 @@ constexpr ChannelDescriptor none(std::uint8_t ch) { return {{}, ch, ChannelKind:
 constexpr Table generic{text("Core0", "[Core0] ", 1), text("Core1", "[Core1] ", 2), framed("BT", 3),
                         text("Core2", "[Core2] ", 4), record("BT_FW", 5)};
 constexpr Table unlisted{none(1), none(2), none(3), none(4), none(5)};
-constexpr Table chip4{text("VN4", "[VN4] ", 1), text("VN0", "[VN0] ", 2), framed("BT", 3), none(4),
-                      record("BT_FW", 5)};
+constexpr Table chip4{text("VN4", "[VN4] ", 1), text("VN0", "[VN0] ", 2), framed("BT", 3), none(4), record("BT_FW", 5)};
 constexpr Table chip5{text("VN4TZ", "[VN4TZ] ", 1), text("VN4NS", "[VN4NS] ", 2), framed("BT", 3), none(4),
                       record("BT_FW", 5)};
-constexpr Table chip6{text("VN4TZ", "[VN4TZ] ", 1), text("VN4NS", "[VN4NS] ", 2), framed("BT", 3),
-                      framed("SDN", 4), none(5)};
+constexpr Table chip6{text("VN4TZ", "[VN4TZ] ", 1), text("VN4NS", "[VN4NS] ", 2), framed("BT", 3), framed("SDN", 4),
+                      none(5)};
 constexpr Table chips7_8{text("VN4", "[VN4] ", 1), text("VT4", "[VT4] ", 2), framed("BT", 3), none(4),
                          record("BT_FW", 5)};
-constexpr Table chips9_10{text("VN4", "[VN4] ", 1), text("VT4", "[VT4] ", 2), framed("BT", 3),
-                          text("DSP", "[DSP] ", 4), record("BT_FW", 5)};
-constexpr Table chip11{text("VN4", "[VN4] ", 1), text("VN0", "[VN0] ", 2), framed("BT", 3),
-                       text("CA32", "[CA32] ", 4), record("BT_FW", 5)};
+constexpr Table chips9_10{text("VN4", "[VN4] ", 1), text("VT4", "[VT4] ", 2), framed("BT", 3), text("DSP", "[DSP] ", 4),
+                          record("BT_FW", 5)};
+constexpr Table chip11{text("VN4", "[VN4] ", 1), text("VN0", "[VN0] ", 2), framed("BT", 3), text("CA32", "[CA32] ", 4),
+                       record("BT_FW", 5)};
 constexpr Table chip12{text("VN4NP", "[VN4NP] ", 1), text("CA32", "[CA32] ", 2), framed("BT", 3),
                        text("VN0", "[VN0] ", 4), record("BT_FW", 5)};
 
-constexpr std::array<const Table*, chip_count> tables{
-    &generic, &unlisted, &unlisted, &unlisted, &chip4,     &chip5,  &chip6,
-    &chips7_8, &chips7_8, &chips9_10, &chips9_10, &chip11, &chip12};
+constexpr std::array<const Table*, chip_count> tables{&generic,   &unlisted, &unlisted, &unlisted, &chip4,
+                                                      &chip5,     &chip6,    &chips7_8, &chips7_8, &chips9_10,
+                                                      &chips9_10, &chip11,   &chip12};
 
-constexpr std::array<std::string_view, chip_count> names{
-    "Generic", "QZ9050B", "QZ51XT",  "QZ55xR",  "QZ4410Nx", "QZ4420V", "QZ4400W",
-    "QZ4400Z", "QZ3100A", "QZ4460Y", "QZ5130U", "QZ6620P",  "QZ6680S"};
+constexpr std::array<std::string_view, chip_count> names{"Generic", "QZ9050B", "QZ51XT",  "QZ55xR",  "QZ4410Nx",
+                                                         "QZ4420V", "QZ4400W", "QZ4400Z", "QZ3100A", "QZ4460Y",
+                                                         "QZ5130U", "QZ6620P", "QZ6680S"};
 
 const ChannelDescriptor* own_row(const Table& table, std::uint8_t channel)
 {

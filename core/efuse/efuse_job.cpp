@@ -151,7 +151,8 @@ void EfuseJob::program_step(Action action, std::uint64_t now_ms)
         out_.set_progress(1.0F);
         out_.show_status("eFuse Program: " + std::to_string(program.acknowledged) +
                          " command(s) written; reading back...");
-        read_back_ = ReadBack{Map(map_.size()), map_.size(), 0, deadline_after(now_ms, read_back_timeout_ms), std::move(program)};
+        read_back_ = ReadBack{Map(map_.size()), map_.size(), 0, deadline_after(now_ms, read_back_timeout_ms),
+                              std::move(program)};
         out_.set_busy(true);
         out_.send_line(std::string(read_map_command));
     } else if (auto* stop = std::get_if<Stop>(&action)) {

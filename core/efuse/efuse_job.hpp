@@ -21,8 +21,8 @@ class EfuseJob {
 public:
     // Tracked ids of program lines start far above the script runner's, so the two never meet.
     static constexpr std::uint64_t first_echo_id = std::uint64_t{1} << 48;
-    static constexpr std::uint64_t pacing_ms = 200;            // after an "OK", before the next line
-    static constexpr std::uint64_t reply_timeout_ms = 3000;    // for each line's reply
+    static constexpr std::uint64_t pacing_ms = 200;             // after an "OK", before the next line
+    static constexpr std::uint64_t reply_timeout_ms = 3000;     // for each line's reply
     static constexpr std::uint64_t read_back_timeout_ms = 4000; // between rows of the read-back
     static constexpr std::string_view read_map_command = "AT+OTP=RMAP";
 

@@ -66,7 +66,8 @@ std::optional<EfuseRow> parse_efuse_row(std::string_view line)
     const std::size_t close = line.find(']', open);
     if (close == std::string_view::npos)
         return std::nullopt;
-    const auto offset = plus_hex(trim_white_space(line.substr(open, close - open)), std::numeric_limits<std::uint64_t>::max());
+    const auto offset =
+        plus_hex(trim_white_space(line.substr(open, close - open)), std::numeric_limits<std::uint64_t>::max());
     if (!offset)
         return std::nullopt;
     std::string_view rest = trim_start_white_space(line.substr(close + 1));

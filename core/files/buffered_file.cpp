@@ -16,9 +16,14 @@ BufferedFile::BufferedFile(int fd) : fd_(fd)
 BufferedFile::~BufferedFile() { (void)close(); }
 
 BufferedFile::BufferedFile(BufferedFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), buffer_(std::move(other.buffer_)), used_(std::exchange(other.used_, 0)),
-      records_(std::exchange(other.records_, Records::None)), end_byte_(other.end_byte_), offset_(other.offset_),
-      whole_end_(other.whole_end_), marks_(std::move(other.marks_))
+    : fd_(std::exchange(other.fd_, -1)),
+      buffer_(std::move(other.buffer_)),
+      used_(std::exchange(other.used_, 0)),
+      records_(std::exchange(other.records_, Records::None)),
+      end_byte_(other.end_byte_),
+      offset_(other.offset_),
+      whole_end_(other.whole_end_),
+      marks_(std::move(other.marks_))
 {
 }
 

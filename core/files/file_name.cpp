@@ -40,7 +40,8 @@ const pcre2_code* one_character_pattern()
 std::string sanitize_file_component(std::string_view utf8)
 {
     const pcre2_code* code = one_character_pattern();
-    const std::unique_ptr<pcre2_match_data, MatchDataDeleter> match(pcre2_match_data_create_from_pattern(code, nullptr));
+    const std::unique_ptr<pcre2_match_data, MatchDataDeleter> match(
+        pcre2_match_data_create_from_pattern(code, nullptr));
     if (!match)
         throw std::bad_alloc();
 

@@ -9,12 +9,12 @@
 namespace kelvo {
 
 struct LocalTime {
-    int year = 1970;   // in full, e.g. 2026
-    int month = 1;     // 1..12
-    int day = 1;       // 1..31
-    int hour = 0;      // 0..23
-    int minute = 0;    // 0..59
-    int second = 0;    // 0..60 (a leap second shows as 60)
+    int year = 1970;     // in full, e.g. 2026
+    int month = 1;       // 1..12
+    int day = 1;         // 1..31
+    int hour = 0;        // 0..23
+    int minute = 0;      // 0..59
+    int second = 0;      // 0..60 (a leap second shows as 60)
     int millisecond = 0; // 0..999
 
     friend bool operator==(const LocalTime&, const LocalTime&) = default;

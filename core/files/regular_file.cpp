@@ -16,10 +16,8 @@ public:
     std::string message(int value) const override
     {
         switch (static_cast<FileErrc>(value)) {
-        case FileErrc::not_regular_file:
-            return "not a regular file";
-        case FileErrc::too_large:
-            return "file too large";
+        case FileErrc::not_regular_file: return "not a regular file";
+        case FileErrc::too_large: return "file too large";
         }
         return "unknown file error";
     }

@@ -40,4 +40,5 @@ std::error_code refusal_of_existing(const std::filesystem::path& path);
 } // namespace kelvo
 
 template <>
-struct std::is_error_code_enum<kelvo::FileErrc> : std::true_type {};
+struct std::is_error_code_enum<kelvo::FileErrc> : std::true_type {
+};

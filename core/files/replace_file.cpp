@@ -53,9 +53,7 @@ bool write_all(int fd, std::string_view bytes)
 
 std::optional<ReplaceFailure> replace_file(const std::filesystem::path& path, std::string_view bytes)
 {
-    const auto failure = [](ReplaceFailure::Step step, std::error_code error) {
-        return ReplaceFailure{step, error};
-    };
+    const auto failure = [](ReplaceFailure::Step step, std::error_code error) { return ReplaceFailure{step, error}; };
     const auto followed = follow_links(path);
     if (const auto* error = std::get_if<std::error_code>(&followed))
         return failure(ReplaceFailure::Step::Write, *error);

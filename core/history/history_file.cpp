@@ -30,8 +30,8 @@ std::string history_file_text(const std::vector<HistoryEntry>& entries)
 
 std::vector<std::string> parse_history_file(std::string_view bytes)
 {
-    const std::string text = decode_line(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), true);
+    const std::string text =
+        decode_line(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), true);
     std::string_view rest = text;
     constexpr std::string_view bom = "\xEF\xBB\xBF"; // U+FEFF
     while (rest.starts_with(bom))

@@ -7,8 +7,8 @@ namespace kelvo {
 
 void HistoryList::add(std::string text)
 {
-    const auto same = std::find_if(entries_.begin(), entries_.end(),
-                                   [&](const HistoryEntry& e) { return e.text == text; });
+    const auto same =
+        std::find_if(entries_.begin(), entries_.end(), [&](const HistoryEntry& e) { return e.text == text; });
     if (same != entries_.end())
         entries_.erase(same);
     entries_.push_back(HistoryEntry{std::move(text), false});

@@ -12,8 +12,7 @@ PendingRegisterRead PendingRegisterRead::start(RegisterType type, std::uint32_t 
 
 std::string PendingRegisterRead::timeout_text() const
 {
-    return "No reply to " + std::string(register_type_name(type)) + " read of 0x" + hex_lower(address) +
-           " within 2 s";
+    return "No reply to " + std::string(register_type_name(type)) + " read of 0x" + hex_lower(address) + " within 2 s";
 }
 
 } // namespace kelvo

@@ -23,7 +23,10 @@ struct PendingRegisterRead {
     static PendingRegisterRead start(RegisterType type, std::uint32_t address, std::uint64_t now_ms);
 
     bool expired(std::uint64_t now_ms) const { return now_ms >= deadline_ms; }
-    std::optional<RegisterReply> match(std::string_view line) const { return match_register_reply(type, address, line); }
+    std::optional<RegisterReply> match(std::string_view line) const
+    {
+        return match_register_reply(type, address, line);
+    }
     // "No reply to WiFi MAC read of 0x40 within 2 s".
     std::string timeout_text() const;
 };

@@ -32,12 +32,9 @@ std::optional<std::size_t> find_reply_end(RegisterType type, std::uint32_t addre
         if (auto end = search(lower, "[" + hex_lower(address, 8) + "]"))
             return end;
         return search(line, hex_upper8(address) + ":");
-    case RegisterType::WifiMac:
-        return search(lower, "mac_reg(0x" + hex_lower(address) + ")=");
-    case RegisterType::WifiBb:
-        return search(lower, "bb_reg(0x" + hex_lower(address) + ")=");
-    case RegisterType::WifiRf:
-        return search(lower, "rf_reg(0x00, 0x" + hex_lower(address) + ")=");
+    case RegisterType::WifiMac: return search(lower, "mac_reg(0x" + hex_lower(address) + ")=");
+    case RegisterType::WifiBb: return search(lower, "bb_reg(0x" + hex_lower(address) + ")=");
+    case RegisterType::WifiRf: return search(lower, "rf_reg(0x00, 0x" + hex_lower(address) + ")=");
     }
     return std::nullopt;
 }

@@ -5,14 +5,10 @@ namespace kelvo {
 std::string_view register_type_name(RegisterType type)
 {
     switch (type) {
-    case RegisterType::System:
-        return "System";
-    case RegisterType::WifiMac:
-        return "WiFi MAC";
-    case RegisterType::WifiBb:
-        return "WiFi BB";
-    case RegisterType::WifiRf:
-        return "WiFi RF";
+    case RegisterType::System: return "System";
+    case RegisterType::WifiMac: return "WiFi MAC";
+    case RegisterType::WifiBb: return "WiFi BB";
+    case RegisterType::WifiRf: return "WiFi RF";
     }
     return "WiFi MAC";
 }

@@ -86,9 +86,12 @@ std::optional<PatternSet::Found> PatternSet::first_of(std::string_view text) con
                 const auto i = static_cast<std::size_t>(std::countr_zero(looking));
                 looking &= looking - 1;
                 const Splat& splat = splats_[i];
-                __m128i hit = _mm_cmpeq_epi8(first, _mm_load_si128(reinterpret_cast<const __m128i*>(splat.first.data())));
+                __m128i hit =
+                    _mm_cmpeq_epi8(first, _mm_load_si128(reinterpret_cast<const __m128i*>(splat.first.data())));
                 if ((one_byte_ >> i & 1) == 0)
-                    hit = _mm_and_si128(hit, _mm_cmpeq_epi8(second, _mm_load_si128(reinterpret_cast<const __m128i*>(splat.second.data()))));
+                    hit = _mm_and_si128(
+                        hit,
+                        _mm_cmpeq_epi8(second, _mm_load_si128(reinterpret_cast<const __m128i*>(splat.second.data()))));
                 const std::string& pattern = patterns_[i];
                 for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(hit)); mask != 0; mask &= mask - 1) {
                     const std::size_t q = p + static_cast<std::size_t>(std::countr_zero(mask));

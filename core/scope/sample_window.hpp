@@ -129,7 +129,7 @@ private:
     // How many samples stand lower than the sample before them.
     std::size_t descents_ = 0;
     std::deque<Slice> slices_;
-    double slice_width_ = 0;        // what slices_ was cut with; 0 for nothing
+    double slice_width_ = 0;         // what slices_ was cut with; 0 for nothing
     std::uint64_t sliced_until_ = 0; // the number of the first sample not yet sliced
 };
 

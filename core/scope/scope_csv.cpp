@@ -35,8 +35,8 @@ std::string csv_field(std::string_view text)
 std::string scope_csv_file_name(const LocalTime& when)
 {
     char name[64];
-    std::snprintf(name, sizeof name, "data_%d_%02d_%02d_%02d%02d%02d.csv", when.year, when.month, when.day,
-                  when.hour, when.minute, when.second);
+    std::snprintf(name, sizeof name, "data_%d_%02d_%02d_%02d%02d%02d.csv", when.year, when.month, when.day, when.hour,
+                  when.minute, when.second);
     return name;
 }
 
@@ -49,8 +49,8 @@ std::string scope_csv_header(std::string_view first_column, const std::vector<st
     return line;
 }
 
-void append_scope_csv_time_row(std::string& out, std::string_view time_text, std::size_t columns,
-                               std::size_t column, std::int64_t value)
+void append_scope_csv_time_row(std::string& out, std::string_view time_text, std::size_t columns, std::size_t column,
+                               std::int64_t value)
 {
     // Whole runs of commas rather than one character at a time: this runs for every sample.
     out += time_text;

@@ -24,8 +24,8 @@ std::string scope_csv_file_name(const LocalTime& when);
 std::string scope_csv_header(std::string_view first_column, const std::vector<std::string>& patterns);
 
 // A time row: `time_text`, then `value` in `column` and an empty field in every other column.
-void append_scope_csv_time_row(std::string& out, std::string_view time_text, std::size_t columns,
-                               std::size_t column, std::int64_t value);
+void append_scope_csv_time_row(std::string& out, std::string_view time_text, std::size_t columns, std::size_t column,
+                               std::int64_t value);
 
 // An X row: the X value, then per column its value or an empty field.
 void append_scope_csv_x_row(std::string& out, std::int64_t x, const std::vector<std::optional<std::int64_t>>& values);

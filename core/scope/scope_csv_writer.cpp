@@ -31,7 +31,7 @@ constexpr auto commas_then_row_end = [] {
 } // namespace
 
 std::optional<Failure> ScopeCsvWriter::open(const std::filesystem::path& path, std::string_view header_line,
-                                                std::size_t columns)
+                                            std::size_t columns)
 {
     close();
     // Not a FIFO (the window would wait in open() for a reader) nor a device.
@@ -192,8 +192,8 @@ char* ScopeCsvWriter::put_time(char* out, double epoch_ms)
     // is much cheaper here than two floors; any other instant the general way.
     double second = 0;
     int millis = 0;
-    const bool whole = epoch_ms >= 0 && epoch_ms < 9.0e15 &&
-                       static_cast<double>(static_cast<std::int64_t>(epoch_ms)) == epoch_ms;
+    const bool whole =
+        epoch_ms >= 0 && epoch_ms < 9.0e15 && static_cast<double>(static_cast<std::int64_t>(epoch_ms)) == epoch_ms;
     if (whole) {
         const auto ms = static_cast<std::int64_t>(epoch_ms);
         second = static_cast<double>(ms / 1000);

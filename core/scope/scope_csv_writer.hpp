@@ -25,8 +25,7 @@ public:
     // Creates or empties the file (mode 0666 before the umask), writes `header_line` and
     // flushes; what is not a regular file is refused. On failure no file stays open and the
     // error's text is returned.
-    std::optional<Failure> open(const std::filesystem::path& path, std::string_view header_line,
-                                    std::size_t columns);
+    std::optional<Failure> open(const std::filesystem::path& path, std::string_view header_line, std::size_t columns);
 
     bool is_open() const { return file_.is_open(); }
     std::size_t columns() const { return columns_; }

@@ -6,7 +6,8 @@
 namespace kelvo {
 
 ScopeRun::ScopeRun(const ScopeSetup& setup)
-    : patterns_(setup.y_patterns), x_pattern_(setup.x_pattern),
+    : patterns_(setup.y_patterns),
+      x_pattern_(setup.x_pattern),
       // The time axis counts milliseconds, the X axis the board's own units.
       span_(setup.x_pattern ? static_cast<double>(setup.window) : static_cast<double>(setup.window) * 1000.0)
 {

@@ -23,8 +23,8 @@ namespace kelvo {
 struct ScopeSample {
     std::size_t series = 0;
     std::int64_t value = 0;
-    double time_ms = 0;  // the line's receive time
-    std::int64_t x = 0;  // the X value it was placed at (X pattern only)
+    double time_ms = 0; // the line's receive time
+    std::int64_t x = 0; // the X value it was placed at (X pattern only)
 };
 
 struct ScopeRefresh {

@@ -128,7 +128,11 @@ namespace {
 class CurveWriter {
 public:
     CurveWriter(ScopeSeriesView& row, const ScopeWindowEdges& window, double wmin, double wmax)
-        : row_(row), left_(window.left), span_(window.span), wmin_(wmin), wmax_(wmax),
+        : row_(row),
+          left_(window.left),
+          span_(window.span),
+          wmin_(wmin),
+          wmax_(wmax),
           // Two values apart as integers can be one value as doubles (2^62 and 2^62 + 1):
           // such a window is flat, or its heights would divide zero by zero.
           flat_(!(wmax > wmin))
@@ -217,8 +221,8 @@ private:
 
     ScopeSeriesView& row_;
     ScopeSamplePoint last_{std::numeric_limits<double>::quiet_NaN(), 0}; // the sample written last
-    std::size_t level_end_ = none;  // a level piece still drawn as one point, by its later end
-    std::size_t moved_ = none;      // the point moved last
+    std::size_t level_end_ = none; // a level piece still drawn as one point, by its later end
+    std::size_t moved_ = none;     // the point moved last
     double left_;
     double span_;
     double wmin_;
@@ -274,8 +278,8 @@ struct SliceRun {
         // their order and the last; no two of those hold one value then (the extremes are the
         // first of theirs).
         const bool flat = span.low.value == span.high.value;
-        const bool more_low = span.low_level.to != 0 ||
-                              (span.low_number != last_number && (span.low.value == span.last.value || flat));
+        const bool more_low =
+            span.low_level.to != 0 || (span.low_number != last_number && (span.low.value == span.last.value || flat));
         const bool more_high = span.high_level.to != 0 ||
                                (span.high_number != last_number && (span.high.value == span.last.value || flat));
         if (!more_low && !more_high) {
@@ -429,9 +433,8 @@ void draw_ordered(ScopeSeriesView& row, SampleWindow& window_samples, const Scop
         return;
     const std::deque<SampleWindow::Slice>& slices = window_samples.slices(scope_slice_width(window));
     const std::uint64_t base = window_samples.first_number();
-    const auto first_slice = std::partition_point(slices.begin(), slices.end(), [&](const SampleWindow::Slice& s) {
-        return s.end_number <= base + begin;
-    });
+    const auto first_slice = std::partition_point(
+        slices.begin(), slices.end(), [&](const SampleWindow::Slice& s) { return s.end_number <= base + begin; });
     // Each run of the window, in order: a slice's summary where the slice lies whole in the
     // window, else its samples inside the window. Read twice, for the window's extremes and
     // for the curve, rather than kept.

@@ -50,8 +50,8 @@ OrFailure<ScopeSetup> make_scope_setup(const std::array<ScopeRowInput, scope_row
 
 std::string scope_start_status(const ScopeSetup& setup)
 {
-    return "Scope monitoring " + std::to_string(setup.y_patterns.size()) + " series (" +
-           std::to_string(setup.window) + (setup.x_pattern ? "X-unit" : "s") + " window)";
+    return "Scope monitoring " + std::to_string(setup.y_patterns.size()) + " series (" + std::to_string(setup.window) +
+           (setup.x_pattern ? "X-unit" : "s") + " window)";
 }
 
 } // namespace kelvo

@@ -22,9 +22,9 @@ struct ScopeRowInput {
 };
 
 struct ScopeSetup {
-    std::vector<std::string> y_patterns;   // trimmed, in row order, only enabled non-blank rows
-    std::optional<std::string> x_pattern;  // trimmed; none when blank
-    std::uint32_t window = 100;            // at least 1
+    std::vector<std::string> y_patterns;  // trimmed, in row order, only enabled non-blank rows
+    std::optional<std::string> x_pattern; // trimmed; none when blank
+    std::uint32_t window = 100;           // at least 1
 };
 
 // The window length: the trimmed text as an unsigned 32-bit decimal (digits only, an optional

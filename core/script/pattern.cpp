@@ -27,8 +27,8 @@ namespace {
 // "$" holds only at the very end of the text, not also before a final line feed, so that
 // "^" and "$" mean exactly the two ends of the collected board output. \C is locked out:
 // in UTF-8 mode it can leave the engine inside a multi-byte character.
-constexpr std::uint32_t compile_options = PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF |
-                                          PCRE2_DOLLAR_ENDONLY | PCRE2_NEVER_BACKSLASH_C;
+constexpr std::uint32_t compile_options =
+    PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF | PCRE2_DOLLAR_ENDONLY | PCRE2_NEVER_BACKSLASH_C;
 
 // A hostile pattern such as "(a|aa)+$" would otherwise backtrack for ages on the UI thread.
 // The counts apply to each start position; a search that reaches one ends at once and
@@ -96,9 +96,8 @@ OrFailure<Pattern> Pattern::compile(std::string_view source)
     compiled->source = std::string(source);
     int error_code = 0;
     PCRE2_SIZE error_offset = 0;
-    compiled->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(compiled->source.data()),
-                                   compiled->source.size(), compile_options, &error_code, &error_offset,
-                                   nullptr);
+    compiled->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(compiled->source.data()), compiled->source.size(),
+                                   compile_options, &error_code, &error_offset, nullptr);
     if (compiled->code == nullptr)
         return Failure{error_text(error_code)};
     return Pattern(std::move(compiled));

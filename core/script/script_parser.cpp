@@ -111,8 +111,8 @@ BlockResult BlockParser::parse_block(std::optional<Closer> closer, std::uint32_t
             parsed = ScriptCommand{ScriptCommand::Break{}};
         } else {
             if (statement == "sleep" || statement.starts_with("Sleep "))
-                warnings.push_back(warning(
-                    line.number, quoted(statement) + " is sent as a command (use lowercase \"sleep N\")"));
+                warnings.push_back(
+                    warning(line.number, quoted(statement) + " is sent as a command (use lowercase \"sleep N\")"));
             parsed = ScriptCommand{ScriptCommand::Send{line.number, std::string(statement)}};
         }
         if (auto* error = std::get_if<ScriptError>(&parsed))
@@ -124,8 +124,7 @@ BlockResult BlockParser::parse_block(std::optional<Closer> closer, std::uint32_t
     return commands;
 }
 
-std::variant<ScriptCommand, ScriptError> BlockParser::parse_loop(const NumberedLine& line,
-                                                                 std::string_view count_text,
+std::variant<ScriptCommand, ScriptError> BlockParser::parse_loop(const NumberedLine& line, std::string_view count_text,
                                                                  std::uint32_t loop_depth, std::size_t nesting)
 {
     auto count = parse_whole_number_u32(line.number, count_text, "loop count");
@@ -205,13 +204,13 @@ std::vector<NumberedLine> numbered_lines(std::string_view text)
 }
 
 std::variant<std::uint64_t, ScriptError> parse_whole_number(std::uint64_t line, std::string_view text,
-                                                             std::string_view what)
+                                                            std::string_view what)
 {
     return parse_number<std::uint64_t>(line, text, what);
 }
 
 std::variant<std::uint32_t, ScriptError> parse_whole_number_u32(std::uint64_t line, std::string_view text,
-                                                                 std::string_view what)
+                                                                std::string_view what)
 {
     return parse_number<std::uint32_t>(line, text, what);
 }

@@ -23,7 +23,7 @@ struct ParsedScript {
 };
 
 struct NumberedLine {
-    std::uint64_t number; // counted from 1, blank lines included
+    std::uint64_t number;  // counted from 1, blank lines included
     std::string_view text; // without the LF and without the CRs that ended the line
 };
 
@@ -40,9 +40,9 @@ std::vector<NumberedLine> numbered_lines(std::string_view text);
 // A whole number as scripts write it: white space around it, one optional "+", then ASCII
 // digits only. what names the value in the error ("sleep time", "timeout", "loop count").
 std::variant<std::uint64_t, ScriptError> parse_whole_number(std::uint64_t line, std::string_view text,
-                                                             std::string_view what);
+                                                            std::string_view what);
 std::variant<std::uint32_t, ScriptError> parse_whole_number_u32(std::uint64_t line, std::string_view text,
-                                                                 std::string_view what);
+                                                                std::string_view what);
 
 // A pass or fail pattern, or the error naming it and the engine's reason.
 std::variant<Pattern, ScriptError> compile_pattern(std::uint64_t line, std::string_view text);

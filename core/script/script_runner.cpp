@@ -25,12 +25,9 @@ std::size_t character_start(std::string_view text, std::size_t offset)
 std::string_view script_condition_name(ScriptCondition condition)
 {
     switch (condition) {
-    case ScriptCondition::Pass:
-        return "pass";
-    case ScriptCondition::Fail:
-        return "fail";
-    case ScriptCondition::Timeout:
-        return "timeout";
+    case ScriptCondition::Pass: return "pass";
+    case ScriptCondition::Fail: return "fail";
+    case ScriptCondition::Timeout: return "timeout";
     }
     return "timeout";
 }
@@ -168,8 +165,8 @@ bool ScriptRunner::execute_one(std::uint64_t now_ms, ScriptStepOutcome& outcome)
                 } else {
                     awaited_echo_ = last_id_;
                     clear_match_text();
-                    wait_ = PatternWait{std::exchange(armed_pass_, std::nullopt),
-                                        std::exchange(armed_fail_, std::nullopt)};
+                    wait_ =
+                        PatternWait{std::exchange(armed_pass_, std::nullopt), std::exchange(armed_fail_, std::nullopt)};
                     deadline_ms_ = deadline_after(now_ms, timeout_ms_);
                 }
                 outcome.send = ScriptSend{std::move(c.text), last_id_};

@@ -130,12 +130,9 @@ std::string port_description(const PortRecord& record)
                       static_cast<unsigned>(record.pid));
         return text;
     }
-    case PortType::Pci:
-        return "PCI Serial Port";
-    case PortType::Bluetooth:
-        return "Bluetooth Serial";
-    case PortType::Other:
-        break;
+    case PortType::Pci: return "PCI Serial Port";
+    case PortType::Bluetooth: return "Bluetooth Serial";
+    case PortType::Other: break;
     }
     return "Serial Port";
 }

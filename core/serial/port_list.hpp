@@ -63,8 +63,8 @@ struct DeviceParent {
 
 // One tty device as the device manager reports it.
 struct TtyDevice {
-    std::string sysname; // "ttyUSB0", "rfcomm0", ...
-    std::string devnode; // "/dev/ttyUSB0"; empty when the device has no node
+    std::string sysname;                                        // "ttyUSB0", "rfcomm0", ...
+    std::string devnode;                                        // "/dev/ttyUSB0"; empty when the device has no node
     std::map<std::string, std::string, std::less<>> properties; // ID_BUS, ID_VENDOR_ID, ...
     // The UART type the serial core detected behind the tty; none on kernels without the
     // attribute.

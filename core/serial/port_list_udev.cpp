@@ -27,8 +27,10 @@ using DeviceHandle = std::unique_ptr<udev_device, UdevUnref>;
 // read there alone, sparing a sysfs look-up on every other parent of every tty each refresh.
 DeviceParent read_parent(udev_device* dev)
 {
-    DeviceParent parent{text(udev_device_get_subsystem(dev)), text(udev_device_get_devtype(dev)),
-                        text(udev_device_get_driver(dev)), {}};
+    DeviceParent parent{text(udev_device_get_subsystem(dev)),
+                        text(udev_device_get_devtype(dev)),
+                        text(udev_device_get_driver(dev)),
+                        {}};
     if (parent.subsystem == "usb" && parent.devtype == "usb_device")
         for (const char* name : {"idVendor", "idProduct", "manufacturer", "product"})
             if (const char* value = udev_device_get_sysattr_value(dev, name); value != nullptr)

@@ -190,8 +190,7 @@ std::optional<Json> parse_strict(std::string_view text)
         }
         case Json::parse_event_t::object_end:
         case Json::parse_event_t::array_end:
-        case Json::parse_event_t::value:
-            break;
+        case Json::parse_event_t::value: break;
         }
         return true;
     };

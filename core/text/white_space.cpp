@@ -9,10 +9,9 @@ namespace {
 // sequence that starts with a lead byte, so finding one at either end of a text means the
 // text really begins or ends with that character, whatever invalid bytes lie next to it.
 constexpr std::array<std::string_view, 19> multi_byte_spaces{
-    "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81",
-    "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86",
-    "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8",
-    "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80"};
+    "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82", "\xE2\x80\x83",
+    "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A",
+    "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80"};
 
 constexpr bool is_ascii_space(char c)
 {
@@ -61,9 +60,6 @@ std::string_view trim_end_white_space(std::string_view text)
     return text;
 }
 
-std::string_view trim_white_space(std::string_view text)
-{
-    return trim_end_white_space(trim_start_white_space(text));
-}
+std::string_view trim_white_space(std::string_view text) { return trim_end_white_space(trim_start_white_space(text)); }
 
 } // namespace kelvo

@@ -40,7 +40,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto generous = 5s;
 
-std::string bytes(std::initializer_list<unsigned> values) {
+std::string bytes(std::initializer_list<unsigned> values)
+{
     std::string out;
     for (const unsigned value : values) {
         out.push_back(static_cast<char>(value));
@@ -51,8 +52,8 @@ std::string bytes(std::initializer_list<unsigned> values) {
 // The slave side as a program opens it: no controlling terminal, raw mode.
 class OpenedPort {
 public:
-    explicit OpenedPort(const std::filesystem::path& path)
-        : fd_(::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {
+    explicit OpenedPort(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC))
+    {
         if (fd_ < 0) {
             throw std::system_error(errno, std::generic_category(), "open " + path.string());
         }
@@ -68,12 +69,14 @@ public:
 
     int fd() const { return fd_; }
 
-    void write(std::string_view data) const {
+    void write(std::string_view data) const
+    {
         ASSERT_EQ(::write(fd_, data.data(), data.size()), static_cast<ssize_t>(data.size()));
     }
 
     // Reads until `count` bytes arrived or the time is up.
-    std::string read_exactly(std::size_t count, std::chrono::milliseconds timeout = generous) const {
+    std::string read_exactly(std::size_t count, std::chrono::milliseconds timeout = generous) const
+    {
         std::string got;
         const auto deadline = Clock::now() + timeout;
         while (got.size() < count && Clock::now() < deadline) {
@@ -104,7 +107,8 @@ struct FrameCase {
     std::string wire;
 };
 
-TEST(FrameEncoding, BuildsTheBoardsFrames) {
+TEST(FrameEncoding, BuildsTheBoardsFrames)
+{
     const std::vector<FrameCase> cases{
         {1, "ab\r\n", 8, bytes({0xFF, 0x2D, 'a', 'b', 0x0D, 0x0A})},
         {3, "x", 8, bytes({0xFF, 0x60, 'x'})},
@@ -125,7 +129,8 @@ TEST(FrameEncoding, BuildsTheBoardsFrames) {
     EXPECT_THROW(encode_frames(1, "x", 0), std::invalid_argument);
 }
 
-TEST(FrameEncoding, EveryControlByteCarriesItsFieldsAndEvenParity) {
+TEST(FrameEncoding, EveryControlByteCarriesItsFieldsAndEvenParity)
+{
     std::vector<std::uint8_t> seen;
     for (std::uint8_t channel = 0; channel < 8; ++channel) {
         for (std::size_t length = 1; length <= 8; ++length) {
@@ -141,14 +146,16 @@ TEST(FrameEncoding, EveryControlByteCarriesItsFieldsAndEvenParity) {
     EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end());
 }
 
-TEST(FrameEncoding, PlainDataDoublesTheEscapeByte) {
+TEST(FrameEncoding, PlainDataDoublesTheEscapeByte)
+{
     EXPECT_EQ(encode_plain("ok\r\n"), "ok\r\n");
     EXPECT_EQ(encode_plain(bytes({'a', 0xFF, 'b'})), bytes({'a', 0xFF, 0xFF, 'b'}));
 }
 
 // --- the stand-in -----------------------------------------------------------------------
 
-TEST(FakeBoard, PublishesItsSlaveUnderAStablePathAndHoldsNothingOnIt) {
+TEST(FakeBoard, PublishesItsSlaveUnderAStablePathAndHoldsNothingOnIt)
+{
     FakeBoard board;
     ASSERT_TRUE(std::filesystem::is_symlink(board.path()));
     EXPECT_EQ(board.path().filename(), "ttyFAKE0");
@@ -172,7 +179,8 @@ TEST(FakeBoard, PublishesItsSlaveUnderAStablePathAndHoldsNothingOnIt) {
     EXPECT_TRUE(board.wait_for_peer(false));
 }
 
-TEST(FakeBoard, CollectsWhatTheProgramWritesAndCutsCrLfLines) {
+TEST(FakeBoard, CollectsWhatTheProgramWritesAndCutsCrLfLines)
+{
     FakeBoard board;
     OpenedPort port(board.path());
     port.write("first\r\nsec");
@@ -193,7 +201,8 @@ TEST(FakeBoard, CollectsWhatTheProgramWritesAndCutsCrLfLines) {
     EXPECT_EQ(board.received(), "x\r\n");
 }
 
-TEST(FakeBoard, ResponderAnswersLinesPlainOrFramed) {
+TEST(FakeBoard, ResponderAnswersLinesPlainOrFramed)
+{
     FakeBoard board;
     OpenedPort port(board.path());
     std::vector<std::string> offered;
@@ -218,7 +227,8 @@ TEST(FakeBoard, ResponderAnswersLinesPlainOrFramed) {
     EXPECT_EQ(port.read_exactly(6), bytes({0xFF, 0x2D, 'O', 'K', 0x0D, 0x0A}));
 }
 
-TEST(FakeBoard, SendersPutTheRightBytesOnTheWire) {
+TEST(FakeBoard, SendersPutTheRightBytesOnTheWire)
+{
     FakeBoard board;
     OpenedPort port(board.path());
 
@@ -238,7 +248,8 @@ TEST(FakeBoard, SendersPutTheRightBytesOnTheWire) {
     EXPECT_EQ(port.read_exactly(3), bytes({0xFF, 0x00, 'z'}));
 }
 
-TEST(FakeBoard, HangUpIsSeenByThePortAndComeBackServesTheSamePath) {
+TEST(FakeBoard, HangUpIsSeenByThePortAndComeBackServesTheSamePath)
+{
     FakeBoard board;
     const std::string first_device = board.device_path();
     OpenedPort old_port(board.path());
@@ -266,7 +277,8 @@ TEST(FakeBoard, HangUpIsSeenByThePortAndComeBackServesTheSamePath) {
     EXPECT_TRUE(board.wait_for_line("hello"));
 }
 
-TEST(FakeBoard, VanishRemovesThePathAndComeBackRestoresIt) {
+TEST(FakeBoard, VanishRemovesThePathAndComeBackRestoresIt)
+{
     FakeBoard board;
     const std::string device = board.device_path();
     board.vanish();
@@ -281,7 +293,8 @@ TEST(FakeBoard, VanishRemovesThePathAndComeBackRestoresIt) {
     EXPECT_TRUE(board.wait_for_line("back"));
 }
 
-TEST(FakeBoard, FloodDeliversWholeCopiesOfThePattern) {
+TEST(FakeBoard, FloodDeliversWholeCopiesOfThePattern)
+{
     FakeBoard board;
     OpenedPort port(board.path());
     const std::string pattern = encode_frames(1, "0123456789abcdef\r\n");
@@ -323,7 +336,8 @@ TEST(FakeBoard, FloodDeliversWholeCopiesOfThePattern) {
     EXPECT_EQ(port.read_exactly(in_turn), expected);
 }
 
-TEST(FakeBoard, DestructionEndsARunningFloodAndTheReader) {
+TEST(FakeBoard, DestructionEndsARunningFloodAndTheReader)
+{
     std::future<std::uint64_t> written;
     {
         FakeBoard board;
@@ -338,7 +352,8 @@ TEST(FakeBoard, DestructionEndsARunningFloodAndTheReader) {
 
 // --- through the project's serial port ----------------------------------------------------
 
-TEST(FakeBoard, ServesTheProjectsSerialPortIncludingLossAndReturn) {
+TEST(FakeBoard, ServesTheProjectsSerialPortIncludingLossAndReturn)
+{
     FakeBoard board;
     board.on_line([](const std::string& line) -> std::optional<std::string> {
         return line == "AT" ? std::optional<std::string>("OK") : std::nullopt;

@@ -29,13 +29,12 @@ constexpr int no_peer_poll_ms = 5;
 constexpr int peer_poll_ms = 200;
 constexpr int write_wait_ms = 10;
 
-[[noreturn]] void throw_errno(const char* what) {
-    throw std::system_error(errno, std::generic_category(), what);
-}
+[[noreturn]] void throw_errno(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
 
 } // namespace
 
-FakeBoard::FakeBoard(std::string_view link_name) : dir_("kelvo-board-"), link_(dir_.file(link_name)) {
+FakeBoard::FakeBoard(std::string_view link_name) : dir_("kelvo-board-"), link_(dir_.file(link_name))
+{
     wake_fd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wake_fd_ < 0) {
         throw_errno("eventfd");
@@ -50,19 +49,22 @@ FakeBoard::FakeBoard(std::string_view link_name) : dir_("kelvo-board-"), link_(d
     }
 }
 
-FakeBoard::~FakeBoard() {
+FakeBoard::~FakeBoard()
+{
     close_terminal();
     ::close(wake_fd_);
 }
 
-std::string FakeBoard::device_path() const {
+std::string FakeBoard::device_path() const
+{
     const std::lock_guard lock(port_mutex_);
     return slave_path_;
 }
 
 // --- the pseudo-terminal and its link ---------------------------------------------------
 
-void FakeBoard::open_terminal() {
+void FakeBoard::open_terminal()
+{
     // Raw from the start: the slave's termios would otherwise echo what the stand-in sends
     // back into received() and rewrite CR and LF until the program sets its own mode.
     termios raw{};
@@ -83,8 +85,7 @@ void FakeBoard::open_terminal() {
         throw_errno("ptsname_r");
     }
     const int flags = ::fcntl(master, F_GETFL);
-    if (flags < 0 || ::fcntl(master, F_SETFL, flags | O_NONBLOCK) != 0 ||
-        ::fcntl(master, F_SETFD, FD_CLOEXEC) != 0) {
+    if (flags < 0 || ::fcntl(master, F_SETFL, flags | O_NONBLOCK) != 0 || ::fcntl(master, F_SETFD, FD_CLOEXEC) != 0) {
         const int error = errno;
         ::close(master);
         errno = error;
@@ -98,7 +99,8 @@ void FakeBoard::open_terminal() {
     start_reader(master);
 }
 
-void FakeBoard::close_terminal() {
+void FakeBoard::close_terminal()
+{
     // Everything that touches the master stops first, so the descriptor is never closed under
     // a thread that still polls or writes it.
     interrupt_writes_ = true;
@@ -116,7 +118,8 @@ void FakeBoard::close_terminal() {
     set_peer_open(false);
 }
 
-void FakeBoard::publish_link() {
+void FakeBoard::publish_link()
+{
     const std::string target = device_path();
     // A new link renamed over the old one: whoever opens the path sees either the old or the
     // new board, never a missing file.
@@ -136,13 +139,15 @@ void FakeBoard::publish_link() {
 
 void FakeBoard::hang_up() { close_terminal(); }
 
-void FakeBoard::vanish() {
+void FakeBoard::vanish()
+{
     if (::unlink(link_.c_str()) != 0 && errno != ENOENT) {
         throw_errno("unlink");
     }
 }
 
-void FakeBoard::come_back() {
+void FakeBoard::come_back()
+{
     bool closed = false;
     {
         const std::lock_guard lock(port_mutex_);
@@ -158,14 +163,16 @@ void FakeBoard::come_back() {
 
 // The threads carry names so that a benchmark can tell the stand-in's CPU time from the
 // program's.
-void FakeBoard::start_reader(int master) {
+void FakeBoard::start_reader(int master)
+{
     reader_ = std::thread([this, master] {
         pthread_setname_np(pthread_self(), "board-reader");
         read_loop(master);
     });
 }
 
-void FakeBoard::stop_reader() {
+void FakeBoard::stop_reader()
+{
     if (!reader_.joinable()) {
         return;
     }
@@ -176,7 +183,8 @@ void FakeBoard::stop_reader() {
     [[maybe_unused]] const auto drained = ::read(wake_fd_, &count, sizeof count);
 }
 
-void FakeBoard::read_loop(int master) {
+void FakeBoard::read_loop(int master)
+{
     std::vector<char> buffer(read_chunk);
     bool peer = false;
     for (;;) {
@@ -214,7 +222,8 @@ void FakeBoard::read_loop(int master) {
 }
 
 // Reads what is there; false when the master says nobody holds the slave (EIO or end of file).
-bool FakeBoard::drain(int master, std::vector<char>& buffer) {
+bool FakeBoard::drain(int master, std::vector<char>& buffer)
+{
     for (int turn = 0; turn < reads_per_turn; ++turn) {
         const ssize_t got = ::read(master, buffer.data(), buffer.size());
         if (got > 0) {
@@ -232,7 +241,8 @@ bool FakeBoard::drain(int master, std::vector<char>& buffer) {
     return true;
 }
 
-void FakeBoard::deliver(const char* data, std::size_t size) {
+void FakeBoard::deliver(const char* data, std::size_t size)
+{
     std::vector<std::string> lines;
     Responder responder;
     std::uint8_t reply_channel = 0;
@@ -267,7 +277,8 @@ void FakeBoard::deliver(const char* data, std::size_t size) {
     }
 }
 
-void FakeBoard::set_peer_open(bool open) {
+void FakeBoard::set_peer_open(bool open)
+{
     {
         const std::lock_guard lock(state_mutex_);
         peer_open_ = open;
@@ -275,42 +286,46 @@ void FakeBoard::set_peer_open(bool open) {
     state_changed_.notify_all();
 }
 
-std::string FakeBoard::received() const {
+std::string FakeBoard::received() const
+{
     const std::lock_guard lock(state_mutex_);
     return received_;
 }
 
-std::vector<std::string> FakeBoard::received_lines() const {
+std::vector<std::string> FakeBoard::received_lines() const
+{
     const std::lock_guard lock(state_mutex_);
     std::vector<std::string> lines;
     std::size_t start = 0;
-    for (std::size_t end = received_.find("\r\n"); end != std::string::npos;
-         end = received_.find("\r\n", start)) {
+    for (std::size_t end = received_.find("\r\n"); end != std::string::npos; end = received_.find("\r\n", start)) {
         lines.push_back(received_.substr(start, end - start));
         start = end + 2;
     }
     return lines;
 }
 
-void FakeBoard::clear_received() {
+void FakeBoard::clear_received()
+{
     const std::lock_guard lock(state_mutex_);
     received_.clear();
     line_start_ = 0;
     scanned_ = 0;
 }
 
-bool FakeBoard::wait_for_bytes(std::string_view expected, std::chrono::milliseconds timeout) const {
+bool FakeBoard::wait_for_bytes(std::string_view expected, std::chrono::milliseconds timeout) const
+{
     return wait_for_bytes(
-        [expected](std::string_view received) { return received.find(expected) != std::string_view::npos; },
-        timeout);
+        [expected](std::string_view received) { return received.find(expected) != std::string_view::npos; }, timeout);
 }
 
-bool FakeBoard::wait_for_bytes(const ReceivedPredicate& predicate, std::chrono::milliseconds timeout) const {
+bool FakeBoard::wait_for_bytes(const ReceivedPredicate& predicate, std::chrono::milliseconds timeout) const
+{
     std::unique_lock lock(state_mutex_);
     return state_changed_.wait_for(lock, timeout, [&] { return predicate(received_); });
 }
 
-bool FakeBoard::wait_for_line(std::string_view line, std::chrono::milliseconds timeout) const {
+bool FakeBoard::wait_for_line(std::string_view line, std::chrono::milliseconds timeout) const
+{
     return wait_for_bytes(
         [line](std::string_view received) {
             std::size_t start = 0;
@@ -326,18 +341,21 @@ bool FakeBoard::wait_for_line(std::string_view line, std::chrono::milliseconds t
         timeout);
 }
 
-void FakeBoard::on_line(Responder responder, std::uint8_t reply_channel) {
+void FakeBoard::on_line(Responder responder, std::uint8_t reply_channel)
+{
     const std::lock_guard lock(state_mutex_);
     responder_ = std::move(responder);
     reply_channel_ = reply_channel;
 }
 
-bool FakeBoard::peer_open() const {
+bool FakeBoard::peer_open() const
+{
     const std::lock_guard lock(state_mutex_);
     return peer_open_;
 }
 
-bool FakeBoard::wait_for_peer(bool open, std::chrono::milliseconds timeout) const {
+bool FakeBoard::wait_for_peer(bool open, std::chrono::milliseconds timeout) const
+{
     std::unique_lock lock(state_mutex_);
     return state_changed_.wait_for(lock, timeout, [&] { return peer_open_ == open; });
 }
@@ -345,7 +363,8 @@ bool FakeBoard::wait_for_peer(bool open, std::chrono::milliseconds timeout) cons
 // --- writing to the program -------------------------------------------------------------
 
 std::size_t FakeBoard::write_to_master(std::string_view bytes, Clock::time_point deadline,
-                                       std::optional<std::chrono::milliseconds> patience) {
+                                       std::optional<std::chrono::milliseconds> patience)
+{
     const std::lock_guard lock(port_mutex_);
     std::size_t done = 0;
     while (master_ >= 0 && done < bytes.size() && !interrupt_writes_) {
@@ -377,17 +396,20 @@ std::size_t FakeBoard::write_to_master(std::string_view bytes, Clock::time_point
     return done;
 }
 
-bool FakeBoard::send_raw(std::string_view bytes) {
+bool FakeBoard::send_raw(std::string_view bytes)
+{
     return write_to_master(bytes, Clock::now() + default_timeout, default_timeout) == bytes.size();
 }
 
 bool FakeBoard::send_plain(std::string_view text) { return send_raw(encode_plain(text)); }
 
-bool FakeBoard::send_framed(std::uint8_t channel, std::string_view bytes) {
+bool FakeBoard::send_framed(std::uint8_t channel, std::string_view bytes)
+{
     return send_raw(encode_frames(channel, bytes));
 }
 
-bool FakeBoard::send_text_line(std::uint8_t channel, std::string_view text) {
+bool FakeBoard::send_text_line(std::uint8_t channel, std::string_view text)
+{
     std::string line(text);
     line += "\r\n";
     return channel == 0 ? send_plain(line) : send_framed(channel, line);
@@ -396,7 +418,8 @@ bool FakeBoard::send_text_line(std::uint8_t channel, std::string_view text) {
 // --- flood ------------------------------------------------------------------------------
 
 std::future<std::uint64_t> FakeBoard::flood(std::string pattern, std::chrono::milliseconds duration,
-                                            std::uint64_t bytes_per_second) {
+                                            std::uint64_t bytes_per_second)
+{
     std::vector<std::string> pieces;
     if (!pattern.empty()) {
         pieces.push_back(std::move(pattern));
@@ -405,7 +428,8 @@ std::future<std::uint64_t> FakeBoard::flood(std::string pattern, std::chrono::mi
 }
 
 std::future<std::uint64_t> FakeBoard::flood(std::vector<std::string> pieces, std::chrono::milliseconds duration,
-                                            std::uint64_t bytes_per_second) {
+                                            std::uint64_t bytes_per_second)
+{
     std::erase_if(pieces, [](const std::string& piece) { return piece.empty(); });
     if (flood_thread_.joinable()) {
         flood_thread_.join();
@@ -416,15 +440,16 @@ std::future<std::uint64_t> FakeBoard::flood(std::vector<std::string> pieces, std
     }
     std::promise<std::uint64_t> done;
     std::future<std::uint64_t> result = done.get_future();
-    flood_thread_ = std::thread(
-        [this, pieces = std::move(pieces), duration, bytes_per_second, done = std::move(done)]() mutable {
+    flood_thread_ =
+        std::thread([this, pieces = std::move(pieces), duration, bytes_per_second, done = std::move(done)]() mutable {
             pthread_setname_np(pthread_self(), "board-flood");
             done.set_value(run_flood(pieces, duration, bytes_per_second));
         });
     return result;
 }
 
-void FakeBoard::stop_flood() {
+void FakeBoard::stop_flood()
+{
     {
         const std::lock_guard lock(flood_mutex_);
         flood_stop_ = true;
@@ -436,7 +461,8 @@ void FakeBoard::stop_flood() {
 }
 
 std::uint64_t FakeBoard::run_flood(const std::vector<std::string>& pieces, std::chrono::milliseconds duration,
-                                   std::uint64_t bytes_per_second) {
+                                   std::uint64_t bytes_per_second)
+{
     const Clock::time_point start = Clock::now();
     const Clock::time_point end = start + duration;
     std::uint64_t written = 0;

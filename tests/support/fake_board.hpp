@@ -65,8 +65,7 @@ public:
 
     // Wait until received() contains `expected` / satisfies `predicate`; false on time-out.
     bool wait_for_bytes(std::string_view expected, std::chrono::milliseconds timeout = default_timeout) const;
-    bool wait_for_bytes(const ReceivedPredicate& predicate,
-                        std::chrono::milliseconds timeout = default_timeout) const;
+    bool wait_for_bytes(const ReceivedPredicate& predicate, std::chrono::milliseconds timeout = default_timeout) const;
     // Wait until a complete line equal to `line` has been received.
     bool wait_for_line(std::string_view line, std::chrono::milliseconds timeout = default_timeout) const;
 

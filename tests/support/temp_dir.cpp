@@ -9,7 +9,8 @@
 
 namespace kelvo {
 
-TempDir::TempDir(std::string_view prefix) {
+TempDir::TempDir(std::string_view prefix)
+{
     std::string pattern = "/tmp/";
     pattern.append(prefix);
     pattern.append("XXXXXX");
@@ -25,7 +26,8 @@ TempDir::~TempDir() { remove(); }
 
 TempDir::TempDir(TempDir&& other) noexcept : path_(std::exchange(other.path_, {})) {}
 
-TempDir& TempDir::operator=(TempDir&& other) noexcept {
+TempDir& TempDir::operator=(TempDir&& other) noexcept
+{
     if (this != &other) {
         remove();
         path_ = std::exchange(other.path_, {});
@@ -33,7 +35,8 @@ TempDir& TempDir::operator=(TempDir&& other) noexcept {
     return *this;
 }
 
-void TempDir::remove() noexcept {
+void TempDir::remove() noexcept
+{
     if (path_.empty()) {
         return;
     }

@@ -143,13 +143,54 @@ TEST_F(AccessibilityTest, EveryElementAnswersByItsRole)
             EXPECT_GT(inputs, 0);
             // The window's own texts, in every state.
             const std::set<QString> found = texts();
-            for (const char* text :
-                 {"Ovela Kelvo Tool", "V3.0.1", "CHIP", "Q2", "EDIT", "OPTION", "HELP", "AUTO", "DBG", "SCOPE", "CMD",
-                  "HISTORY", "DELETE", "LOGGING", "START", "OPEN DIR", "SERIAL", "PORT", "BAUD", "DATA BITS",
-                  "PARITY", "STOP BITS", "ENCODING", "OPEN", "CLOSE ON DOWNLOAD", "TAG FILTER", "DISCONNECTED",
-                  "×", "Register Process", "Type:", "RF Path:", "Address:", "Value:", "not hex", "Read", "Write",
-                  "Dump", "Bit Value", "WiFi Debug", "DIG_MARGIN", "EDCCA", "s", "Power Save:", "Enable",
-                  "Disable", "every", "CCK FA:", "OFDM FA:"})
+            for (const char* text : {"Ovela Kelvo Tool",
+                                     "V3.0.1",
+                                     "CHIP",
+                                     "Q2",
+                                     "EDIT",
+                                     "OPTION",
+                                     "HELP",
+                                     "AUTO",
+                                     "DBG",
+                                     "SCOPE",
+                                     "CMD",
+                                     "HISTORY",
+                                     "DELETE",
+                                     "LOGGING",
+                                     "START",
+                                     "OPEN DIR",
+                                     "SERIAL",
+                                     "PORT",
+                                     "BAUD",
+                                     "DATA BITS",
+                                     "PARITY",
+                                     "STOP BITS",
+                                     "ENCODING",
+                                     "OPEN",
+                                     "CLOSE ON DOWNLOAD",
+                                     "TAG FILTER",
+                                     "DISCONNECTED",
+                                     "×",
+                                     "Register Process",
+                                     "Type:",
+                                     "RF Path:",
+                                     "Address:",
+                                     "Value:",
+                                     "not hex",
+                                     "Read",
+                                     "Write",
+                                     "Dump",
+                                     "Bit Value",
+                                     "WiFi Debug",
+                                     "DIG_MARGIN",
+                                     "EDCCA",
+                                     "s",
+                                     "Power Save:",
+                                     "Enable",
+                                     "Disable",
+                                     "every",
+                                     "CCK FA:",
+                                     "OFDM FA:"})
                 EXPECT_TRUE(found.count(QString::fromUtf8(text))) << text;
             // The switched-off eFuse page has no tab to read.
             EXPECT_FALSE(found.count("EFUSE"));
@@ -213,11 +254,11 @@ TEST_F(AccessibilityTest, ElementsAreTextsInputsImagesOrListsAndOfferNoAction)
             for (int i = 0; i < parent->childCount(); ++i) {
                 QAccessibleInterface* a = parent->child(i);
                 ASSERT_NE(a, nullptr);
-                const std::string where = a->text(QAccessible::Name).toStdString() + " ("
-                                          + (a->object() ? a->object()->metaObject()->className() : "-") + ")";
+                const std::string where = a->text(QAccessible::Name).toStdString() + " (" +
+                                          (a->object() ? a->object()->metaObject()->className() : "-") + ")";
                 const QAccessible::Role role = a->role();
-                EXPECT_TRUE(role == QAccessible::StaticText || role == QAccessible::EditableText
-                            || role == QAccessible::Graphic || role == QAccessible::List)
+                EXPECT_TRUE(role == QAccessible::StaticText || role == QAccessible::EditableText ||
+                            role == QAccessible::Graphic || role == QAccessible::List)
                     << where << " has role " << role;
                 EXPECT_EQ(QAccessibleBridgeUtils::effectiveActionNames(a).join(",").toStdString(), "") << where;
                 if (role == QAccessible::List) {
@@ -234,10 +275,10 @@ TEST_F(AccessibilityTest, ElementsAreTextsInputsImagesOrListsAndOfferNoAction)
             std::vector<std::pair<QAccessible::Role, std::string>> texts;
             for (int i = 0; i < log->childCount(); ++i)
                 texts.emplace_back(log->child(i)->role(), log->child(i)->text(QAccessible::Name).toStdString());
-            EXPECT_EQ(texts, (std::vector<std::pair<QAccessible::Role, std::string>>{
-                                 {QAccessible::StaticText, "12:00:00.000"},
-                                 {QAccessible::StaticText, "[Core0] "},
-                                 {QAccessible::StaticText, "boot"}}));
+            EXPECT_EQ(texts,
+                      (std::vector<std::pair<QAccessible::Role, std::string>>{{QAccessible::StaticText, "12:00:00.000"},
+                                                                              {QAccessible::StaticText, "[Core0] "},
+                                                                              {QAccessible::StaticText, "boot"}}));
         }
         QTest::keyClick(window, Qt::Key_Escape);
         if (what.ends_with("page"))
@@ -258,8 +299,9 @@ TEST_F(AccessibilityTest, EachPageReadsItsTexts)
         std::vector<const char*> texts;
     };
     const std::vector<Page> pages{
-        {"autoTab", "AUTO SCRIPT", {"Setting", "Time Interval:", "ms", "Script", "Template", "Browse", "Execute",
-                                    "Edit", "Clear Auto Log"}},
+        {"autoTab",
+         "AUTO SCRIPT",
+         {"Setting", "Time Interval:", "ms", "Script", "Template", "Browse", "Execute", "Edit", "Clear Auto Log"}},
         {"debugTab", "DEBUG", {"Register Process", "Read", "DIG_MARGIN"}},
         {"scopeTab", "", {"Y1", "Y2", "Y3", "Y4", "Y5", "Y6", "X", "RUN", "RESET AVG", "START LOGGING"}},
     };
@@ -395,7 +437,7 @@ TEST_F(AccessibilityTest, FieldsPublishWhetherTheyTakeTyping)
     struct Case {
         WindowPage::Value page; // the page that shows it
         const char* field;
-        bool disabled; // disabled while locked, else read-only
+        bool disabled;                  // disabled while locked, else read-only
         std::function<void(bool)> lock; // null: always locked
     };
     const std::vector<Case> cases{
@@ -482,7 +524,8 @@ TEST_F(AccessibilityTest, HiddenLogPublishesNoRowAsShowing)
     const auto showing_rows = [this] {
         int rows = 0;
         for (const Node& n : tree())
-            rows += n.role == QAccessible::StaticText && !n.invisible && (n.name == "boot" || n.name == "ready") ? 1 : 0;
+            rows +=
+                n.role == QAccessible::StaticText && !n.invisible && (n.name == "boot" || n.name == "ready") ? 1 : 0;
         return rows;
     };
     EXPECT_EQ(showing_rows(), 2);

@@ -79,9 +79,9 @@ TEST_F(ConditionalElementsTest, LampsScrewsAndFalseAlarmPiecesAreExactlyTheListe
         WindowPage::Value page;
         bool monitoring;
     };
-    for (const Case c : {Case{WindowPage::NoPage, false}, Case{WindowPage::Debug, false}, Case{WindowPage::Debug, true},
-                         Case{WindowPage::Scope, false}, Case{WindowPage::Scope, true},
-                         Case{WindowPage::AutoScript, false}}) {
+    for (const Case c :
+         {Case{WindowPage::NoPage, false}, Case{WindowPage::Debug, false}, Case{WindowPage::Debug, true},
+          Case{WindowPage::Scope, false}, Case{WindowPage::Scope, true}, Case{WindowPage::AutoScript, false}}) {
         open_page(c.page);
         state.set_dbg_running(c.monitoring);
         settle();
@@ -144,8 +144,7 @@ TEST_F(ConditionalElementsTest, StateDrivenElementsFollowTheirConditionAndComeBa
                  series.set_series({one});
              }
          }},
-        {"DBG button lamp", WindowPage::Debug,
-         [this] { return find_item(item("dbgButton"), "lamp"); },
+        {"DBG button lamp", WindowPage::Debug, [this] { return find_item(item("dbgButton"), "lamp"); },
          [this](bool on) { state.set_dbg_running(on); }},
         {"window outline", WindowPage::NoPage, [this] { return item("windowOutlineSlot"); },
          [this](bool on) { state.set_window_cover_off(!on); }},
@@ -230,7 +229,8 @@ TEST_F(ConditionalElementsTest, LampsShowTheirFlags)
             QQuickItem* lamp = loaded(find_item(item(c.button), "lamp"));
             ASSERT_NE(lamp, nullptr) << c.button;
             EXPECT_EQ(lamp->property("lit").toBool(), on ? c.lit_on : c.lit_off) << c.button << " " << on;
-            EXPECT_EQ(lamp->property("colour").value<QColor>(), on ? c.colour_on : c.colour_off) << c.button << " " << on;
+            EXPECT_EQ(lamp->property("colour").value<QColor>(), on ? c.colour_on : c.colour_off)
+                << c.button << " " << on;
         }
     }
     // The monitor's lamp is lit green whenever it exists.

@@ -86,11 +86,11 @@ TEST_P(ElementSizesTest, LampsAreSevenWideAndAsTallAsTheirButton)
         double height;
     };
     const std::vector<Case> cases = {
-        {"autoTab", WindowPage::NoPage, 26},         {"debugTab", WindowPage::NoPage, 26},
-        {"scopeTab", WindowPage::NoPage, 26},        {"efuseTab", WindowPage::NoPage, 26},
-        {"scopeRunButton", WindowPage::Scope, 24},   {"scopeLoggingButton", WindowPage::Scope, 24},
-        {"readButton", WindowPage::Debug, 24},       {"dbgButton", WindowPage::Debug, 24},
-        {"loggingButton", WindowPage::NoPage, 50},   {"openButton", WindowPage::NoPage, 50},
+        {"autoTab", WindowPage::NoPage, 26},       {"debugTab", WindowPage::NoPage, 26},
+        {"scopeTab", WindowPage::NoPage, 26},      {"efuseTab", WindowPage::NoPage, 26},
+        {"scopeRunButton", WindowPage::Scope, 24}, {"scopeLoggingButton", WindowPage::Scope, 24},
+        {"readButton", WindowPage::Debug, 24},     {"dbgButton", WindowPage::Debug, 24},
+        {"loggingButton", WindowPage::NoPage, 50}, {"openButton", WindowPage::NoPage, 50},
     };
     for (const Case& c : cases) {
         open_page(c.page);
@@ -154,7 +154,8 @@ TEST_P(ElementSizesTest, RowsTabsAndFixedCellsTakeTheirSizes)
     for (QQuickItem* cell : cells)
         if (cell != item("dbgSpacer"))
             taken += cell->width();
-    EXPECT_EQ(item("dbgSpacer")->width(), std::max(0.0, row->width() - taken - 6.0 * static_cast<double>(cells.size() - 1)));
+    EXPECT_EQ(item("dbgSpacer")->width(),
+              std::max(0.0, row->width() - taken - 6.0 * static_cast<double>(cells.size() - 1)));
     EXPECT_GT(item("dbgSpacer")->width(), 0);
 
     // The screws' heads, and the slot across each.
@@ -170,8 +171,7 @@ TEST_P(ElementSizesTest, RowsTabsAndFixedCellsTakeTheirSizes)
 }
 
 INSTANTIATE_TEST_SUITE_P(OpeningAndMinimumSize, ElementSizesTest,
-                         ::testing::Values(WindowSize{1200, 760}, WindowSize{1172, 614}),
-                         [](const auto& size) {
+                         ::testing::Values(WindowSize{1200, 760}, WindowSize{1172, 614}), [](const auto& size) {
                              return std::to_string(size.param.width) + "x" + std::to_string(size.param.height);
                          });
 

@@ -70,7 +70,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(show_window(GetParam().width, GetParam().height));
         // A port name as long as the machine's serial adapters have; nothing opens it.
         ASSERT_NO_FATAL_FAILURE(start_on_board(state, desktop, dir.path(), "/dev/ttyUSB42", *window, controller));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return state.port_list() != nullptr && state.port_list()->rowCount() == 1; }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return state.port_list() != nullptr && state.port_list()->rowCount() == 1; }));
     }
     void TearDown() override
     {
@@ -127,7 +128,7 @@ protected:
             double left = 0;
             if (text) {
                 const int align = item->property("horizontalAlignment").toInt();
-                left = align == Qt::AlignRight ? item->width() - content
+                left = align == Qt::AlignRight     ? item->width() - content
                        : align == Qt::AlignHCenter ? (item->width() - content) / 2
                                                    : 0;
             }
@@ -205,8 +206,7 @@ TEST_P(TextFitTest, EveryTextFitsItsCell)
 }
 
 INSTANTIATE_TEST_SUITE_P(OpeningAndMinimumSize, TextFitTest,
-                         ::testing::Values(WindowSize{1200, 760}, WindowSize{1172, 614}),
-                         [](const auto& size) {
+                         ::testing::Values(WindowSize{1200, 760}, WindowSize{1172, 614}), [](const auto& size) {
                              return std::to_string(size.param.width) + "x" + std::to_string(size.param.height);
                          });
 

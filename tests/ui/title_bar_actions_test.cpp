@@ -19,7 +19,6 @@
 #include "tests/support/file_contents.hpp"
 #include "tests/support/temp_dir.hpp"
 
-
 namespace kelvo {
 namespace {
 
@@ -156,7 +155,8 @@ TEST_F(TitleBarTest, MaximiseTogglesAndTheOutlineFollows)
 TEST_F(TitleBarTest, DoubleClickOnTheTitleBarMaximisesAndRestores)
 {
     const auto double_click_title = [&] {
-        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, scene_centre(find_item(window->contentItem(), "productTitle")));
+        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier,
+                           scene_centre(find_item(window->contentItem(), "productTitle")));
     };
     double_click_title();
     EXPECT_TRUE(window->windowStates().testFlag(Qt::WindowMaximized));

@@ -110,8 +110,7 @@ TEST_P(RegionGeometryTest, RegionsSitInTheirCells)
 }
 
 INSTANTIATE_TEST_SUITE_P(OpeningAndMinimumSize, RegionGeometryTest,
-                         ::testing::Values(WindowSize{1200, 760}, WindowSize{1172, 614}),
-                         [](const auto& size) {
+                         ::testing::Values(WindowSize{1200, 760}, WindowSize{1172, 614}), [](const auto& size) {
                              return std::to_string(size.param.width) + "x" + std::to_string(size.param.height);
                          });
 
@@ -270,20 +269,20 @@ TEST_P(ThemePixelTest, ShellDrawsItsColours)
     EXPECT_GT(cross.lightness(), 200) << describe(cross);
     press(close);
     settle();
-    EXPECT_TRUE(near(pixel(face.x(), face.y()), argb(look.lamp_red).darker(130), 1)) << describe(pixel(face.x(), face.y()));
+    EXPECT_TRUE(near(pixel(face.x(), face.y()), argb(look.lamp_red).darker(130), 1))
+        << describe(pixel(face.x(), face.y()));
     release(close);
     move({600, 400});
     settle();
     EXPECT_TRUE(near(pixel(face.x(), face.y()), header_at(28), 2)) << describe(pixel(face.x(), face.y()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Themes, ThemePixelTest,
-    ::testing::Values(ThemeLook{true, 0xFFE6E8EB, 0xFFD4D7DB, 0xFFAAB0B6, 0xFFFFFFFF, 0xFFD9DCE0, 0xFFAAB0B6,
-                                0xFF565C64, 0xFF000000, 0xFFE5322D},
-                      ThemeLook{false, 0xFF232427, 0xFF1B1C1F, 0xFF0C0D0E, 0xFF3D4045, 0xFF2B2D30, 0xFF0C0D0E,
-                                0xFFA9ADB3, 0xFF5CCC8C, 0xFFFF4B4B}),
-    [](const auto& theme) { return theme.param.day ? "Day" : "Night"; });
+INSTANTIATE_TEST_SUITE_P(Themes, ThemePixelTest,
+                         ::testing::Values(ThemeLook{true, 0xFFE6E8EB, 0xFFD4D7DB, 0xFFAAB0B6, 0xFFFFFFFF, 0xFFD9DCE0,
+                                                     0xFFAAB0B6, 0xFF565C64, 0xFF000000, 0xFFE5322D},
+                                           ThemeLook{false, 0xFF232427, 0xFF1B1C1F, 0xFF0C0D0E, 0xFF3D4045, 0xFF2B2D30,
+                                                     0xFF0C0D0E, 0xFFA9ADB3, 0xFF5CCC8C, 0xFFFF4B4B}),
+                         [](const auto& theme) { return theme.param.day ? "Day" : "Night"; });
 
 } // namespace
 } // namespace kelvo

@@ -19,8 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
-
 // A line of exactly `size` bytes in the file, newline included.
 std::string body(std::size_t size, char fill = 'x') { return std::string(size - 1, fill); }
 

@@ -50,8 +50,8 @@ protected:
 
     // Waits for the first event of type T that `accept` takes, skipping the others.
     template <typename T>
-    std::optional<T> wait_event(std::function<bool(const T&)> accept = [](const T&) { return true; },
-                                std::chrono::milliseconds limit = 5s)
+    std::optional<T> wait_event(
+        std::function<bool(const T&)> accept = [](const T&) { return true; }, std::chrono::milliseconds limit = 5s)
     {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < deadline) {
@@ -94,10 +94,7 @@ protected:
         return got;
     }
 
-    std::size_t row_total()
-    {
-        return rows->pending();
-    }
+    std::size_t row_total() { return rows->pending(); }
     bool wait_rows(std::size_t total, std::chrono::milliseconds limit = 10s)
     {
         const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -126,7 +123,8 @@ TEST_F(SerialWorkerTest, CommandsReachTheBoardAsExactBytes)
     send(command::SendRaw{{0x03}});
     send(command::SendLine{"AT+WLDBG=rmac 0x40"});
     ASSERT_TRUE(board.wait_for_bytes("AT+WLDBG=rmac 0x40\r\n"));
-    EXPECT_EQ(board.received(), std::string("AT\r\n\x03" "AT+WLDBG=rmac 0x40\r\n"));
+    EXPECT_EQ(board.received(), std::string("AT\r\n\x03"
+                                            "AT+WLDBG=rmac 0x40\r\n"));
 }
 
 TEST_F(SerialWorkerTest, FramedOutputComesBackAsPrefixedLinesAndRows)
@@ -210,8 +208,8 @@ TEST(SerialWorkerSleep, SilentPortStillAnswersCommandsAndEndsWithoutSenders)
     FakeBoard board;
     auto [cmd_tx, cmd_rx] = make_channel<SerialCommand>();
     auto [ev_tx, ev_rx] = make_channel<SerialEvent>();
-    auto spawned = spawn_serial_worker(std::move(cmd_rx), std::move(ev_tx), std::make_shared<RowBuffer>(),
-                                       dir.path() / "log");
+    auto spawned =
+        spawn_serial_worker(std::move(cmd_rx), std::move(ev_tx), std::make_shared<RowBuffer>(), dir.path() / "log");
     auto worker = std::get<SerialWorkerThread>(std::move(spawned));
     ASSERT_TRUE(cmd_tx.send(command::Open{PortSettings{board.path().string(), 1500000, 0, 3, 0}}));
     ASSERT_TRUE(board.wait_for_peer(true));
@@ -238,8 +236,8 @@ TEST(SerialWorkerSpawn, AThreadThatCannotStartIsAFailure)
     ASSERT_EQ(pthread_attr_init(&huge), 0);
     ASSERT_EQ(pthread_attr_setstacksize(&huge, std::size_t{1} << 62U), 0);
     ASSERT_EQ(pthread_setattr_default_np(&huge), 0);
-    auto spawned = spawn_serial_worker(std::move(cmd_rx), std::move(ev_tx), std::make_shared<RowBuffer>(),
-                                       dir.path() / "log");
+    auto spawned =
+        spawn_serial_worker(std::move(cmd_rx), std::move(ev_tx), std::make_shared<RowBuffer>(), dir.path() / "log");
     EXPECT_EQ(pthread_setattr_default_np(&usual), 0);
     pthread_attr_destroy(&huge);
     pthread_attr_destroy(&usual);
@@ -294,7 +292,8 @@ TEST_F(SerialWorkerTest, SendsWithoutPortAreReportedAndTrackedSendsStillEcho)
 {
     const std::string long_text = "0123456789abcdefghij\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9KLMNOPQRSTUVWXYZ and more";
     send(command::SendLine{long_text});
-    ASSERT_TRUE(wait_info("Not sent (port not open): 0123456789abcdefghij\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9KLMNOPQRSTUVWXYZ"));
+    ASSERT_TRUE(
+        wait_info("Not sent (port not open): 0123456789abcdefghij\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9KLMNOPQRSTUVWXYZ"));
     send(command::SendRaw{{0x1B}});
     ASSERT_TRUE(wait_info("Not sent (port not open): control byte"));
     send(command::SendTracked{"ATI", 7});
@@ -414,7 +413,9 @@ TEST_F(SerialWorkerTest, DroppedTimedSinkLeavesLinesAndRowsAlone)
 TEST_F(SerialWorkerTest, CaptureChannelsGoToFilesInTheLogDirectory)
 {
     open_board();
-    ASSERT_TRUE(board.send_framed(3, std::string("~\x05" "123", 5)));
+    ASSERT_TRUE(board.send_framed(3, std::string("~\x05"
+                                                 "123",
+                                                 5)));
     ASSERT_TRUE(board.send_text_line(1, "sync"));
     ASSERT_EQ(wait_lines(1).size(), 1U);
     std::vector<std::string> names;

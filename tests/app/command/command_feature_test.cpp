@@ -262,8 +262,7 @@ TEST_F(CommandFeatureTest, AFailedSaveLeavesTheOldFileWhole)
     }
     EXPECT_EQ(state.status_text(), "History save failed: File too large");
     EXPECT_EQ(file_text("h.txt"), old);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
 // A history is typed text of modest size: a file larger than any history, or one that is not
@@ -312,8 +311,9 @@ TEST_F(CommandFeatureTest, LoadsThatWouldOverfillTheListAreRefused)
     const qsizetype loaded = rows().size();
     EXPECT_EQ(static_cast<std::size_t>(loaded), 1 + max_history_entries * 3 / 5);
     state.history_load();
-    EXPECT_EQ(state.status_text(),
-              QStringLiteral("History load failed: the list would hold more than %1 commands").arg(max_history_entries));
+    EXPECT_EQ(
+        state.status_text(),
+        QStringLiteral("History load failed: the list would hold more than %1 commands").arg(max_history_entries));
     EXPECT_EQ(rows().size(), loaded);
 
     // A load that fills the list exactly is taken; one command more is not.

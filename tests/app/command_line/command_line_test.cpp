@@ -11,9 +11,8 @@ namespace kelvo {
 
 void PrintTo(const GuiArgs& args, std::ostream* os)
 {
-    *os << "{port " << args.port.value_or("(none)") << ", baud "
-        << (args.baud ? std::to_string(*args.baud) : "(none)") << ", chip " << args.chip.value_or("(none)")
-        << ", connect " << args.connect << "}";
+    *os << "{port " << args.port.value_or("(none)") << ", baud " << (args.baud ? std::to_string(*args.baud) : "(none)")
+        << ", chip " << args.chip.value_or("(none)") << ", connect " << args.connect << "}";
 }
 
 namespace {
@@ -64,8 +63,8 @@ TEST(CommandLine, AllOptionsInSeparateAndJoinedForms)
 
 TEST(CommandLine, BadBaudValuesAreErrorsNamingOptionAndValue)
 {
-    for (const char* value : {"abc", "-1", "+5", " 5", "5 ", "0x10", "1e3", "1.5", "4294967296",
-                              "99999999999999999999", ""}) {
+    for (const char* value :
+         {"abc", "-1", "+5", " 5", "5 ", "0x10", "1e3", "1.5", "4294967296", "99999999999999999999", ""}) {
         SCOPED_TRACE(value);
         const CliResult result = parse({"--baud", value, "--port", "/dev/ttyS0", "--connect"});
         const auto* error = std::get_if<Failure>(&result);
@@ -81,8 +80,9 @@ TEST(CommandLine, ParseErrorBecomesTheOnlyWarningAndCancelsEveryOverride)
     const CommandLineStart start = run({"--port", "/dev/ttyUSB0", "--connect", "--baud", "fast"}, printed);
     EXPECT_FALSE(start.exit_status);
     EXPECT_EQ(start.args, GuiArgs{});
-    EXPECT_EQ(start.warnings, std::vector<std::string>{
-                                  "Invalid value 'fast' for '--baud <BAUD>': expected a decimal number from 0 to 4294967295."});
+    EXPECT_EQ(start.warnings,
+              std::vector<std::string>{
+                  "Invalid value 'fast' for '--baud <BAUD>': expected a decimal number from 0 to 4294967295."});
     EXPECT_EQ(printed, "");
 }
 
@@ -94,7 +94,7 @@ TEST(CommandLine, ParserRefusals)
     };
     const std::vector<Case> cases{
         {{"--bogus"}, "Unknown option 'bogus'."},
-        {{"-v"}, "Unknown option 'v'."},             // the version is -V only
+        {{"-v"}, "Unknown option 'v'."}, // the version is -V only
         {{"--help-all"}, "Unknown option 'help-all'."},
         {{"-port", "x"}, "Unknown options: p, o, r, t."}, // long options need two dashes
         {{"--port"}, "Missing value after '--port'."},

@@ -68,7 +68,8 @@ TEST_F(ControllerTest, ConnectOptionOpensTheBoardAndShowsIt)
     EXPECT_EQ(state.status_text(), QString::fromUtf8("Connecting\u2026"));
     ASSERT_TRUE(tick_until([&] { return state.connected(); }));
     EXPECT_EQ(state.status_text(), QString::fromStdString("Connected " + port + " @ 1500000"));
-    EXPECT_EQ(state.window_title(), QString::fromStdString("Ovela Kelvo Tool \u2014 Generic \u2014 " + port + " Connected"));
+    EXPECT_EQ(state.window_title(),
+              QString::fromStdString("Ovela Kelvo Tool \u2014 Generic \u2014 " + port + " Connected"));
     EXPECT_EQ(state.connection_text(), QString::fromStdString("Serial: " + port + ",1500000"));
     // OPEN saved the settings before it sent the open.
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "Setting.json"));
@@ -111,7 +112,8 @@ TEST_F(ControllerTest, LostPortRefusesSendsUntilItIsBack)
     ASSERT_TRUE(tick_until([&] { return state.port_lost(); }));
     // The worker's reason follows the general text in the same tick.
     EXPECT_TRUE(statuses.contains("Port lost - reconnecting..."));
-    EXPECT_THAT(state.status_text().toStdString(), ::testing::MatchesRegex("Port lost \\(.+\\); reconnecting\\.\\.\\."));
+    EXPECT_THAT(state.status_text().toStdString(),
+                ::testing::MatchesRegex("Port lost \\(.+\\); reconnecting\\.\\.\\."));
     const std::pair<const char*, std::function<void()>> sends[] = {
         {"typed command",
          [&] {
@@ -160,7 +162,8 @@ TEST_F(ControllerTest, CommandLineWarningsPreventTheAutomaticOpen)
     const Case cases[] = {
         {{"--chip", "qz9999", "--connect"}, "--chip qz9999: no such chip"},
         {{"--port", "/dev/ttyNOPE", "--connect"}, "--port /dev/ttyNOPE: port not found"},
-        {{"--chip", "nope", "--port", "/dev/x", "--connect"}, "--chip nope: no such chip; --port /dev/x: port not found"},
+        {{"--chip", "nope", "--port", "/dev/x", "--connect"},
+         "--chip nope: no such chip; --port /dev/x: port not found"},
     };
     for (const Case& c : cases) {
         AppState fresh;
@@ -168,8 +171,8 @@ TEST_F(ControllerTest, CommandLineWarningsPreventTheAutomaticOpen)
         std::vector<const char*> argv = c.argv;
         argv.insert(argv.begin(), "kelvo-tool");
         std::ostringstream out;
-        auto started = Controller::start(fresh, fresh_desktop,
-                                         run_command_line(static_cast<int>(argv.size()), argv.data(), out), environment());
+        auto started = Controller::start(
+            fresh, fresh_desktop, run_command_line(static_cast<int>(argv.size()), argv.data(), out), environment());
         auto& ctl = std::get<std::unique_ptr<Controller>>(started);
         EXPECT_EQ(fresh.status_text(), c.status);
         EXPECT_FALSE(std::filesystem::exists(dir.path() / "Setting.json")) << "OPEN ran: " << c.status;

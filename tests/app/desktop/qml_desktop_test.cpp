@@ -56,9 +56,9 @@ TEST_F(QmlDesktopTest, EachRequestIsAnsweredOnceAndOnlyByItsOwnAnswer)
     const int second = open();
     EXPECT_NE(first, second);
     desktop.answer_path(second, url("b.txt"));
-    desktop.answer_path(second, url("again.txt")); // answered already
+    desktop.answer_path(second, url("again.txt"));           // answered already
     desktop.answer_path(second + first + 100, url("c.txt")); // no such request
-    desktop.answer_path(first, {});                           // cancelled
+    desktop.answer_path(first, {});                          // cancelled
     ASSERT_EQ(answers.size(), 2U);
     EXPECT_EQ(answers[0], path("b.txt"));
     EXPECT_EQ(answers[1], std::nullopt);

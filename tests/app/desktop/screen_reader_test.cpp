@@ -46,13 +46,13 @@ TEST_F(ScrolledOutTest, OnlyAnItemWhollyOutsideTheViewIsOut)
         bool out;
     };
     const std::vector<Case> cases{
-        {{0, 0, 100, 20}, false},   // inside
-        {{0, 40, 100, 20}, false},  // partly below the view's bottom
-        {{90, 0, 30, 20}, false},   // partly right of it
-        {{0, 50, 100, 20}, true},   // just below, touching
-        {{0, 200, 100, 20}, true},  // far below
-        {{100, 0, 20, 20}, true},   // just right
-        {{-30, 0, 20, 20}, true},   // left
+        {{0, 0, 100, 20}, false},  // inside
+        {{0, 40, 100, 20}, false}, // partly below the view's bottom
+        {{90, 0, 30, 20}, false},  // partly right of it
+        {{0, 50, 100, 20}, true},  // just below, touching
+        {{0, 200, 100, 20}, true}, // far below
+        {{100, 0, 20, 20}, true},  // just right
+        {{-30, 0, 20, 20}, true},  // left
     };
     for (const Case& c : cases) {
         QQuickItem* item = row(c.at);

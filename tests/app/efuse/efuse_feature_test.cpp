@@ -28,7 +28,8 @@ protected:
         feature.on_chip_changed(chip);
         return true;
     }();
-    QAbstractItemModelTester labels_tester{state.efuse_row_labels(), QAbstractItemModelTester::FailureReportingMode::Fatal};
+    QAbstractItemModelTester labels_tester{state.efuse_row_labels(),
+                                           QAbstractItemModelTester::FailureReportingMode::Fatal};
     QAbstractItemModelTester cells_tester{state.efuse_rows(), QAbstractItemModelTester::FailureReportingMode::Fatal};
 };
 

@@ -91,11 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                       100,
                       {{0, 10}, {10, 45}, {55, 45}}},
         // A shortage is taken equally; a cell stops at its minimum, the other gives the rest.
-        PlacementCase{"shortage_stops_at_minimum",
-                      {{50, 100, U, 0}, {80, 100, U, 0}},
-                      {},
-                      150,
-                      {{0, 70}, {70, 80}}},
+        PlacementCase{"shortage_stops_at_minimum", {{50, 100, U, 0}, {80, 100, U, 0}}, {}, 150, {{0, 70}, {70, 80}}},
         // Centre or end alignment without room: the cells shrink like in a stretched box.
         PlacementCase{"end_without_room",
                       {{10, 60, U, 0}, {10, 60, U, 0}},

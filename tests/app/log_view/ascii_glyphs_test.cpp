@@ -43,8 +43,8 @@ TEST(AsciiGlyphs, DrawsThePixelsOfShapedText)
         ASSERT_TRUE(glyphs.usable()) << "weight " << weight;
         for (const QString& text : texts) {
             for (const QPointF& at : starts) {
-                SCOPED_TRACE(testing::Message() << "weight " << weight << " at " << at.x() << "," << at.y() << ": "
-                                                << text.toStdString());
+                SCOPED_TRACE(testing::Message()
+                             << "weight " << weight << " at " << at.x() << "," << at.y() << ": " << text.toStdString());
                 QImage shaped = blank();
                 QImage direct = blank();
                 shaped.fill(Qt::transparent);
@@ -99,12 +99,12 @@ TEST(AsciiGlyphs, PutsThePixelsOfShapedText)
                 for (const Ground& ground : grounds) {
                     for (const QColor& pen : pens) {
                         for (const QRect& strip : strips) {
-                            SCOPED_TRACE(testing::Message() << "weight " << weight << " at " << at.x() << "," << at.y()
-                                                            << " format " << ground.format << " ground "
-                                                            << ground.colour.name(QColor::HexArgb).toStdString()
-                                                            << " pen " << pen.name(QColor::HexArgb).toStdString()
-                                                            << " strip " << strip.y() << "+" << strip.height() << ": "
-                                                            << text.toStdString());
+                            SCOPED_TRACE(testing::Message()
+                                         << "weight " << weight << " at " << at.x() << "," << at.y() << " format "
+                                         << ground.format << " ground "
+                                         << ground.colour.name(QColor::HexArgb).toStdString() << " pen "
+                                         << pen.name(QColor::HexArgb).toStdString() << " strip " << strip.y() << "+"
+                                         << strip.height() << ": " << text.toStdString());
                             QImage shaped = blank(ground.format);
                             shaped.fill(ground.colour);
                             QImage put = shaped.copy();

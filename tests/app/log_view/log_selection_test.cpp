@@ -100,8 +100,8 @@ TEST_F(LogSelectionTest, HitTestClampsIntoTheRows)
         int row, column, want_row, want_column;
     };
     const Case cases[] = {
-        {1, 4, 1, 4},   {1, -5, 1, 0},  {1, 99, 1, 13}, {-1, 7, 0, 0},
-        {3, 2, 2, 13},  {1000, -9, 2, 13}, {INT_MIN, INT_MIN, 0, 0}, {INT_MAX, INT_MAX, 2, 13},
+        {1, 4, 1, 4},  {1, -5, 1, 0},     {1, 99, 1, 13},           {-1, 7, 0, 0},
+        {3, 2, 2, 13}, {1000, -9, 2, 13}, {INT_MIN, INT_MIN, 0, 0}, {INT_MAX, INT_MAX, 2, 13},
     };
     for (const Case& c : cases) {
         const auto p = selection.log_hit_test(c.row, c.column);
@@ -167,8 +167,7 @@ TEST_F(LogSelectionTest, DragStartsItsOwnAnchorWhenThePressHadNone)
 TEST_F(LogSelectionTest, CopyJoinsRowsByLfAndCountsCharacters)
 {
     view.take_rows({LogRow{"[Core0] ", "12:00:00.001", "first \xF0\x9F\x98\x80 row", 1},
-                    LogRow{"", "", "\xF0\x9D\x84\x9E middle", 0},
-                    LogRow{"[Core1] ", "12:00:00.003", "last", 2}},
+                    LogRow{"", "", "\xF0\x9D\x84\x9E middle", 0}, LogRow{"[Core1] ", "12:00:00.003", "last", 2}},
                    0, 1100);
     // From column 16 of row 0 (after "12:00:00.001  [C") to column 3 of row 2.
     state.log_pointer_pressed(0, 16, false);
@@ -257,8 +256,7 @@ TEST_F(LogSelectionTest, ScrollAndPositionReports)
         {"scroll", false, false, true, false}, // not near the end
         {"scroll", false, true, true, true},   // back at the end
         {"scroll", true, false, false, true},  // nothing to scroll
-        {"viewport", false, true, false, false},
-        {"viewport", true, true, false, true},
+        {"viewport", false, true, false, false}, {"viewport", true, true, false, true},
         {"viewport", false, false, false, true}, // not scrollable
     };
     add_rows(3);

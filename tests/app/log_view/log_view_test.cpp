@@ -110,8 +110,8 @@ TEST_F(LogViewTest, RowsGiveTheColumnsInViewAndTheWidestRow)
         int from, to;
         const char16_t* shown;
     };
-    for (const Case& c : {Case{1, 5, u"\U0001F600b c"}, Case{4, 99, u"c\uFFFD\uFFFD\uFFFD"}, Case{-5, 2, u"a\U0001F600"},
-                          Case{3, 3, u""}, Case{9, 12, u""}})
+    for (const Case& c : {Case{1, 5, u"\U0001F600b c"}, Case{4, 99, u"c\uFFFD\uFFFD\uFFFD"},
+                          Case{-5, 2, u"a\U0001F600"}, Case{3, 3, u""}, Case{9, 12, u""}})
         EXPECT_EQ(model.visible_part(text, c.from, c.to), QString::fromUtf16(c.shown)) << c.from << ".." << c.to;
     // A letter and its accent are one character, one column.
     const QString accented = QString::fromUtf16(u"cafe\u0301 XYZ");
@@ -220,8 +220,7 @@ TEST_F(LogViewTest, PausedAndFullThenResumedGivesOneMarkerWithTheWholeCount)
     view.backlog().autoscroll = true;
     EXPECT_TRUE(view.take_rows({}, 2, 100));
     ASSERT_EQ(view.model()->size(), 11U);
-    EXPECT_EQ(view.model()->at(3).text,
-              "----- 7 lines not shown: display backlog full (file log unaffected) -----");
+    EXPECT_EQ(view.model()->at(3).text, "----- 7 lines not shown: display backlog full (file log unaffected) -----");
     EXPECT_EQ(view.model()->at(3).prefix, "");
     EXPECT_EQ(view.model()->at(4).text, "r3");
 }

@@ -38,7 +38,7 @@ TEST_F(PortFeatureTest, ActionsCheckBeforeTheySend)
         bool port_listed;
         Port port;
         std::function<void(AppState&)> act;
-        QString status; // "before": left as it was
+        QString status;   // "before": left as it was
         const char* sent; // the command sent, as command_text gives it, if any
     };
     const auto open = [](AppState& s) { s.port_open_clicked(); };
@@ -109,8 +109,8 @@ TEST_F(PortFeatureTest, ChoicesReachTheWorker)
     for (int index : {1, 0, 2})
         state.encoding_selected(index);
     state.port_close_clicked();
-    EXPECT_EQ(sent_texts(), (std::vector<std::string>{"SetCloseOnDownload on", "SetCloseOnDownload off",
-                                                      "SetUtf8 off", "SetUtf8 on", "SetUtf8 on", "Close"}));
+    EXPECT_EQ(sent_texts(), (std::vector<std::string>{"SetCloseOnDownload on", "SetCloseOnDownload off", "SetUtf8 off",
+                                                      "SetUtf8 on", "SetUtf8 on", "Close"}));
 }
 
 TEST_F(PortFeatureTest, RefreshKeepsTheSelectedPortByName)

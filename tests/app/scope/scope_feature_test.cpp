@@ -133,8 +133,8 @@ TEST_F(ScopeFeatureTest, StartChecksRefuseWithTheirTextsAndStayIdle)
         {{"saw=", "t="}, " t=", "Scope: \"t=\" is used for both X and Y"},
     };
     for (const Case& c : cases) {
-        for (auto set : {&AppState::set_scope_y1_pattern, &AppState::set_scope_y2_pattern,
-                         &AppState::set_scope_y3_pattern})
+        for (auto set :
+             {&AppState::set_scope_y1_pattern, &AppState::set_scope_y2_pattern, &AppState::set_scope_y3_pattern})
             (state.*set)({});
         use_rows(c.rows);
         state.set_scope_x_text(c.x);
@@ -332,10 +332,10 @@ TEST_F(ScopeFeatureTest, CsvXRowsAreWrittenWhenTheXValueChangesAndOnStop)
     const auto path = dir.path() / "x.csv";
     desktop.next_path = QString::fromStdString(path.string());
     state.toggle_scope_csv();
-    feed(morning_ms, "a=9");      // before any X value: skipped
+    feed(morning_ms, "a=9"); // before any X value: skipped
     feed(morning_ms, "t=1 a=1");
     feed(morning_ms, "b=2");
-    feed(morning_ms, "a=3");      // replaces 1 in the row of t=1
+    feed(morning_ms, "a=3"); // replaces 1 in the row of t=1
     feed(morning_ms, "t=2");
     feed(morning_ms, "b=4");
     tick();
@@ -365,8 +365,8 @@ TEST_F(ScopeFeatureTest, AFullDiskStopsTheCsvLogAtItsLastWholeRow)
     use_rows({"a="});
     struct Case {
         const char* when;
-        int rows;                      // fed in one tick
-        std::function<void()> finish;  // after the tick, with the disk still full
+        int rows;                     // fed in one tick
+        std::function<void()> finish; // after the tick, with the disk still full
         const char* status;
     };
     const Case cases[] = {
@@ -393,7 +393,8 @@ TEST_F(ScopeFeatureTest, AFullDiskStopsTheCsvLogAtItsLastWholeRow)
         EXPECT_FALSE(state.scope_csv_logging());
         const std::string written = read_file(path);
         EXPECT_TRUE(written.ends_with(",\r\n")) << written.substr(written.size() - 20);
-        EXPECT_EQ(written.size(), std::string("Time,a=,\r\n").size() + 45 * std::string("09:15:02:007,100000,\r\n").size());
+        EXPECT_EQ(written.size(),
+                  std::string("Time,a=,\r\n").size() + 45 * std::string("09:15:02:007,100000,\r\n").size());
         state.stop_scope();
     }
 }
@@ -468,8 +469,14 @@ TEST(ScopeFeatureDialog, AnswerAfterTheRunEndedOpensNothing)
     HeldDesktop desktop;
     ControllerEnvironment env;
     TempDir dir;
-    ControllerContext context{state,      desktop, env, [](SerialCommand) {}, [] { return true; },
-                              [] { return ChipId{0}; }, [] { return std::uint64_t{0}; }, [] { return QString(); },
+    ControllerContext context{state,
+                              desktop,
+                              env,
+                              [](SerialCommand) {},
+                              [] { return true; },
+                              [] { return ChipId{0}; },
+                              [] { return std::uint64_t{0}; },
+                              [] { return QString(); },
                               [] {}};
     ScopeFeature monitor(context);
     monitor.install_handlers();

@@ -39,9 +39,9 @@ TEST_F(ScopeSeriesModelTest, OneRolePerFieldInRecordOrder)
 {
     model.set_series({view("a=", 2)});
     const QHash<int, QByteArray> roles = model.roleNames();
-    const QList<QByteArray> names{"avg_text",        "path_commands",   "max_text",        "min_text",
-                                  "pattern",         "end_time_text",   "start_time_text", "window_min_text",
-                                  "window_max_text", "points",          "sample_count",    "path"};
+    const QList<QByteArray> names{"avg_text",        "path_commands", "max_text",        "min_text",
+                                  "pattern",         "end_time_text", "start_time_text", "window_min_text",
+                                  "window_max_text", "points",        "sample_count",    "path"};
     ASSERT_EQ(roles.size(), names.size());
     for (int i = 0; i < names.size(); ++i)
         EXPECT_EQ(roles.value(ScopeSeriesModel::AvgTextRole + i), names[i]);

@@ -57,7 +57,10 @@ protected:
 
     void write_script(std::string_view text) { write_file(script, text); }
     QStringList log() { return texts_of(state.auto_log()); }
-    bool run_ends() { return tick_until([&] { return !state.auto_running(); }, 8s); }
+    bool run_ends()
+    {
+        return tick_until([&] { return !state.auto_running(); }, 8s);
+    }
 
     std::filesystem::path script = dir.path() / "example_script.txt";
 };
@@ -229,8 +232,8 @@ TEST_F(ScriptFeatureTest, ScriptErrorsAndWarningsAreLogged)
     state.clear_auto_log();
     write_script("break\n");
     state.execute_script();
-    EXPECT_EQ(log(), (QStringList{"warning: line 1: \"break\" outside a loop ends the script",
-                                  "run example_script.txt", "done"}));
+    EXPECT_EQ(log(), (QStringList{"warning: line 1: \"break\" outside a loop ends the script", "run example_script.txt",
+                                  "done"}));
 }
 
 TEST_F(ScriptFeatureTest, EditCreatesAMissingFileOnlyWhenAskedAndNeverTruncates)

@@ -39,7 +39,8 @@ TEST_F(SerialLogFeatureTest, LoggingStartsWithTheChosenFileAndStops)
     EXPECT_TRUE(state.logging());
     EXPECT_TRUE(logging.logging());
     EXPECT_EQ(state.status_text(), "Logging to " + *desktop.next_path);
-    EXPECT_EQ(sent_texts(), std::vector<std::string>{"BeginLog " + dir.file("mylog.txt").string() + " /dev/ttyUSB0 64"});
+    EXPECT_EQ(sent_texts(),
+              std::vector<std::string>{"BeginLog " + dir.file("mylog.txt").string() + " /dev/ttyUSB0 64"});
 
     state.toggle_logging();
     EXPECT_FALSE(state.logging());

@@ -83,7 +83,10 @@ inline std::string command_text(const SerialCommand& command)
 
 class FakeContext {
 public:
-    FakeContext() { env.list_ports = [this] { return port_entries(ports_present); }; }
+    FakeContext()
+    {
+        env.list_ports = [this] { return port_entries(ports_present); };
+    }
 
     // The commands of one kind, in the order sent.
     template <typename Command>
@@ -121,19 +124,18 @@ public:
     ChipId chip = 4;
     std::uint64_t now = 1000;
     int saves = 0;
-    ControllerContext context{state,
-                              desktop,
-                              env,
-                              [this](SerialCommand c) { commands.push_back(std::move(c)); },
-                              [this] { return ports.send_gate(); },
-                              [this] { return chip; },
-                              [this] { return now; },
-                              [this] { return ports.selected_port_name(); },
-                              [this] { ++saves; },
-                              [this](const std::string& name, const std::vector<PortEntry>& listing) {
-                                  ports.select_port(name, listing);
-                              },
-                              [this](const QString& text) { ports.show_baud(text); }};
+    ControllerContext context{
+        state,
+        desktop,
+        env,
+        [this](SerialCommand c) { commands.push_back(std::move(c)); },
+        [this] { return ports.send_gate(); },
+        [this] { return chip; },
+        [this] { return now; },
+        [this] { return ports.selected_port_name(); },
+        [this] { ++saves; },
+        [this](const std::string& name, const std::vector<PortEntry>& listing) { ports.select_port(name, listing); },
+        [this](const QString& text) { ports.show_baud(text); }};
     // Its port list is empty until the test shows the ports.
     PortFeature ports{context};
 };

@@ -22,7 +22,10 @@ TEST(QtText, TakesEveryByteOfTheViewAsUtf8)
         {"accented and astral", "caf\xC3\xA9 \xF0\x9F\x98\x80", QStringLiteral(u"caf\u00E9 \U0001F600")},
         {"a NUL inside", "a\0b"s, QString::fromUtf16(u"a\0b", 3)},
         {"a NUL at the end", "ab\0"s, QString::fromUtf16(u"ab\0", 3)},
-        {"not UTF-8", "a\xFF" "b", QStringLiteral(u"a\uFFFDb")},
+        {"not UTF-8",
+         "a\xFF"
+         "b",
+         QStringLiteral(u"a\uFFFDb")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(qs(c.bytes), c.text) << c.what;

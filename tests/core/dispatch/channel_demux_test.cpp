@@ -84,7 +84,9 @@ TEST_F(Demux, FramingCases)
         {"plain console line", bytes({0x78, 0x0D, 0x0A}), "0:x|"},
         {"lone LF is an empty line", bytes({0x0A}), "0:|"},
         {"FF FF is one data byte", bytes({0xFF, 0xFF, 0x0A}), "0:\xEF\xBF\xBD|"},
-        {"bit 1 set: byte is data, FF dropped", bytes({0xFF, 0x02, 0x41, 0x0A}), "0:\x02" "A|"},
+        {"bit 1 set: byte is data, FF dropped", bytes({0xFF, 0x02, 0x41, 0x0A}),
+         "0:\x02"
+         "A|"},
         {"wrong parity: byte is data", bytes({0xFF, 0x2C, 0x0A}), "0:,|"},
         {"frame on channel 0 is dropped", bytes({0xFF, 0x00, 0x41, 0x42, 0x0A}), "0:B|"},
         {"channel 6 and 7 are dropped", frame(6, text("ab")) + frame(7, text("cd")) + text("\n"), "0:|"},
@@ -189,7 +191,7 @@ TEST(DemuxLineLimit, ShortLimitCutsAndBacksOffLikeTheProgramsOwn)
 {
     struct Case {
         const char* what;
-        std::string bytes;    // placed after ASCII so that the limit falls `lead` bytes into them
+        std::string bytes; // placed after ASCII so that the limit falls `lead` bytes into them
         std::size_t lead;
         std::size_t back_off; // how far the cut moves back from the limit
     };
@@ -269,7 +271,8 @@ TEST(DemuxLines, EqualTheCleaningOfEachWholeLineWhateverTheSplit)
 {
     // Line ends, escapes, UTF-8 pieces and control bytes, mostly ASCII so lines cross the
     // sixteen-byte blocks at every offset.
-    const std::string alphabet = std::string("aaaaaaaaaaaaaaaaaaaaaaaa \r\r\n\x1B[m\xC3\xA9\x80\x7F\x01\xE2\x82\xAC", 40) + '\0';
+    const std::string alphabet =
+        std::string("aaaaaaaaaaaaaaaaaaaaaaaa \r\r\n\x1B[m\xC3\xA9\x80\x7F\x01\xE2\x82\xAC", 40) + '\0';
     std::mt19937 rng(7);
     for (int round = 0; round < 40; ++round) {
         const bool utf8 = round % 2 == 0;
@@ -290,8 +293,8 @@ TEST(DemuxLines, EqualTheCleaningOfEachWholeLineWhateverTheSplit)
             for (std::size_t start = 0, lf; (lf = raw[ch].find('\n', start)) != std::string::npos; start = lf + 1) {
                 const std::string piece = raw[ch].substr(start, lf + 1 - start);
                 std::string line(clean_line_room(piece.size()), '\0');
-                line.resize(clean_line_into({reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()},
-                                            utf8, line.data()));
+                line.resize(clean_line_into({reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()}, utf8,
+                                            line.data()));
                 want[ch].push_back(std::move(line));
             }
 

@@ -73,7 +73,7 @@ TEST(ChipTables, TextChannelsCarryTheirPrefix)
 TEST(ChipTables, DisplayOrderListsEveryChipOnce)
 {
     const char* expected[] = {"Generic", "QZ4410Nx", "QZ4400Z", "QZ4400W", "QZ3100A", "QZ4460Y", "QZ5130U",
-                              "QZ6620P", "QZ4420V", "QZ9050B", "QZ51XT",   "QZ55xR",  "QZ6680S"};
+                              "QZ6620P", "QZ4420V",  "QZ9050B", "QZ51XT",  "QZ55xR",  "QZ6680S"};
     for (std::size_t pos = 0; pos < chip_count; ++pos)
         EXPECT_EQ(chip_name(chip_display_order[pos]), expected[pos]) << "position " << pos;
     EXPECT_EQ(chip_display_order[1], 4);
@@ -89,9 +89,20 @@ TEST(ChipTables, CoreColumnCountsOnlyTheChipsOwnTextRows)
         std::optional<std::size_t> column;
     };
     const Case cases[] = {
-        {0, 1, 0}, {0, 2, 1}, {0, 3, std::nullopt}, {0, 4, 2}, {0, 5, std::nullopt},
-        {4, 1, 0}, {4, 2, 1}, {4, 4, std::nullopt}, // routed as Core2 through the fallback
-        {12, 4, 2}, {12, 2, 1}, {6, 4, std::nullopt}, {9, 4, 2}, {0, 0, std::nullopt}, {0, 7, std::nullopt},
+        {0, 1, 0},
+        {0, 2, 1},
+        {0, 3, std::nullopt},
+        {0, 4, 2},
+        {0, 5, std::nullopt},
+        {4, 1, 0},
+        {4, 2, 1},
+        {4, 4, std::nullopt}, // routed as Core2 through the fallback
+        {12, 4, 2},
+        {12, 2, 1},
+        {6, 4, std::nullopt},
+        {9, 4, 2},
+        {0, 0, std::nullopt},
+        {0, 7, std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(core_column(c.chip, c.channel), c.column) << "chip " << int(c.chip) << " channel " << int(c.channel);

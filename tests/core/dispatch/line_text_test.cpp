@@ -67,7 +67,11 @@ TEST(CleanLineInto, RemovesLineEndsAndEscapeSequences)
         {"NUL CR LF removed", std::string("a\0b\r\n", 5), "ab"},
         {"unfinished sequence runs to the end", "text\x1B[", "text"},
         {"unfinished with parameters", "text\x1B[12;3", "text"},
-        {"ESC and a letter stay", "a\x1B" "Bc", "a\x1B" "Bc"},
+        {"ESC and a letter stay",
+         "a\x1B"
+         "Bc",
+         "a\x1B"
+         "Bc"},
         {"ESC ESC [0m leaves one ESC", "\x1B\x1B[0mx", "\x1Bx"},
         {"trailing ESC stays", "x\x1B", "x\x1B"},
         {"tab and U+FFFD pass", "a\tb\xEF\xBF\xBD", "a\tb\xEF\xBF\xBD"},
@@ -91,7 +95,9 @@ TEST(CleanLineInto, DecodesThenStripsInBothModes)
         {"plain line\r\n", "plain line", "plain line"},
         {"\x1B[1;32m\xC3\xA9t\xC3\xA9\x1B[0m\n", "\xC3\xA9t\xC3\xA9", "??t??"},
         // A replacement character inside a sequence is part of it; "A" ends it.
-        {"\xFF\x1B[\xFF" "A\xFE", fffd + fffd, "??"},
+        {"\xFF\x1B[\xFF"
+         "A\xFE",
+         fffd + fffd, "??"},
         {std::string("\0\x1B", 2), "\x1B", "\x1B"},
         {"\x1B\xC3\xA9", "\x1B\xC3\xA9", "\x1B??"},
         {"abc\x1B", "abc\x1B", "abc\x1B"},

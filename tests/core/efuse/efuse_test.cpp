@@ -133,7 +133,8 @@ struct RecordingOutput : EfuseJobOutput {
 std::string echo(std::uint64_t id) { return std::string("\0SENT:", 6) + std::to_string(id); }
 
 // A full map read-back, 16 bytes a row, every byte `fill` except those in `patch`.
-std::vector<std::string> map_rows(std::size_t size, std::uint8_t fill, std::vector<std::pair<std::size_t, std::uint8_t>> patch = {})
+std::vector<std::string> map_rows(std::size_t size, std::uint8_t fill,
+                                  std::vector<std::pair<std::size_t, std::uint8_t>> patch = {})
 {
     Bytes bytes(size, fill);
     for (auto [at, value] : patch)
@@ -267,7 +268,8 @@ TEST_F(EfuseJobTest, ErrorReplyStopsTheProgram)
     ASSERT_TRUE(job.start_program(two_chunk_program(), 0));
     job.step({}, 0);
     job.step({echo(EfuseJob::first_echo_id), "something else", "[Core0] ERROR: locked"}, 10);
-    EXPECT_EQ(out.efuse_statuses.back(), "eFuse Program stopped at 0x010: the board replied \"ERROR: locked\"; nothing written");
+    EXPECT_EQ(out.efuse_statuses.back(),
+              "eFuse Program stopped at 0x010: the board replied \"ERROR: locked\"; nothing written");
     EXPECT_FALSE(out.busy);
     EXPECT_FALSE(out.programming);
     EXPECT_FALSE(job.programming());
@@ -282,7 +284,8 @@ TEST_F(EfuseJobTest, NoReplyWithinThreeSeconds)
     job.step({}, 3199);
     EXPECT_FALSE(out.efuse_statuses.size());
     job.step({}, 3200);
-    EXPECT_EQ(out.efuse_statuses.back(), "eFuse Program stopped at 0x040: no reply within 3 s; 1 chunk(s) written, last at 0x010");
+    EXPECT_EQ(out.efuse_statuses.back(),
+              "eFuse Program stopped at 0x040: no reply within 3 s; 1 chunk(s) written, last at 0x010");
 }
 
 TEST_F(EfuseJobTest, PortEventsStopAProgramOrItsReadBack)

@@ -46,9 +46,9 @@ TEST(BufferedFile, ReportsAFullDiskAndDropsTheLostBytes)
     BufferedFile f(::open("/dev/full", O_WRONLY | O_CLOEXEC));
     if (!f.is_open())
         GTEST_SKIP() << "no /dev/full";
-    EXPECT_FALSE(f.write("short"));                 // only buffered so far
+    EXPECT_FALSE(f.write("short")); // only buffered so far
     EXPECT_EQ(f.flush(), std::errc::no_space_on_device);
-    EXPECT_FALSE(f.flush());                        // nothing left to write
+    EXPECT_FALSE(f.flush()); // nothing left to write
     EXPECT_EQ(f.write(std::string(BufferedFile::buffer_size, 'x')), std::errc::no_space_on_device);
     EXPECT_FALSE(f.write("again"));
     EXPECT_EQ(f.close(), std::errc::no_space_on_device);

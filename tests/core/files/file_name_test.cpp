@@ -21,18 +21,26 @@ TEST(SanitizeFileComponent, KeepsLettersDigitsAndDashOnly)
         {"", ""},
         {"/dev/ttyUSB0", "_dev_ttyUSB0"},
         {"COM3.x-y z_w", "COM3_x-y_z_w"},
-        {"ttyé", "ttyé"},                              // Latin letter beyond ASCII
-        {"日本", "日本"},                               // ideographs are alphabetic
-        {"٣½Ⅷ", "٣½Ⅷ"},                               // decimal, other and letter-like numbers
-        {"e\xCC\x81", "e_"},                           // a combining accent is neither
-        {"a\xE2\x82\xAC" "b", "a_b"},                   // one "_" for a three-byte symbol
-        {"\xF0\x9F\x98\x80", "_"},                     // and for a four-byte one
+        {"ttyé", "ttyé"},    // Latin letter beyond ASCII
+        {"日本", "日本"},    // ideographs are alphabetic
+        {"٣½Ⅷ", "٣½Ⅷ"},      // decimal, other and letter-like numbers
+        {"e\xCC\x81", "e_"}, // a combining accent is neither
+        {"a\xE2\x82\xAC"
+         "b",
+         "a_b"},                   // one "_" for a three-byte symbol
+        {"\xF0\x9F\x98\x80", "_"}, // and for a four-byte one
         {std::string("a\0b", 3), "a_b"},
-        {"a\xFF\xFE" "b", "a__b"},                      // each invalid byte is one character
-        {"a\xE2\x82" "b", "a__b"},                      // truncated sequence
-        {"\xC0\xAF", "__"},                            // overlong encoding
-        {"\xED\xA0\x80", "___"},                       // encoded surrogate
-        {"\x80" "A", "_A"},                            // stray continuation byte first
+        {"a\xFF\xFE"
+         "b",
+         "a__b"}, // each invalid byte is one character
+        {"a\xE2\x82"
+         "b",
+         "a__b"},                // truncated sequence
+        {"\xC0\xAF", "__"},      // overlong encoding
+        {"\xED\xA0\x80", "___"}, // encoded surrogate
+        {"\x80"
+         "A",
+         "_A"}, // stray continuation byte first
     };
     for (const auto& c : cases)
         EXPECT_EQ(sanitize_file_component(c.input), c.expected) << "input: " << c.input;

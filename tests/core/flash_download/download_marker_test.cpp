@@ -38,7 +38,8 @@ TEST(DownloadMarker, TailStaysShortAndStartsOnACharacter)
     EXPECT_FALSE(marker.push_line("some very long line of text before \xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"));
     EXPECT_LE(marker.tail().size(), 19U);
     EXPECT_NE(static_cast<unsigned char>(marker.tail()[0]) & 0xC0, 0x80);
-    EXPECT_TRUE(marker.push_line("\xC3\xA9" "flash download start"));
+    EXPECT_TRUE(marker.push_line("\xC3\xA9"
+                                 "flash download start"));
     EXPECT_TRUE(marker.tail().empty());
 }
 

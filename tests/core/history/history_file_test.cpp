@@ -40,10 +40,15 @@ TEST(HistoryFile, ParsingAcceptsEveryLineEndAndSkipsEmptyLines)
         {"ver\r\n\r\nreset\n  spaced  \r\r\n", {"ver", "reset", "  spaced  "}},
         {"", {}},
         {"last without end", {"last without end"}},
-        {"\xEF\xBB\xBF\xEF\xBB\xBF" "a\r\nb", {"a", "b"}},        // byte-order marks at the start
-        {"a\n\xEF\xBB\xBF" "b\n", {"a", "\xEF\xBB\xBF" "b"}},      // ... but only there
+        {"\xEF\xBB\xBF\xEF\xBB\xBF"
+         "a\r\nb",
+         {"a", "b"}}, // byte-order marks at the start
+        {"a\n\xEF\xBB\xBF"
+         "b\n",
+         {"a", "\xEF\xBB\xBF"
+               "b"}}, // ... but only there
         {"\r\n\n\r\r\n", {}},
-        {"x\r y\n", {"x\r y"}},                                   // a CR inside a line stays
+        {"x\r y\n", {"x\r y"}}, // a CR inside a line stays
         {"bad \xFF\xFE byte\n", {"bad \xEF\xBF\xBD\xEF\xBF\xBD byte"}},
         {"\tat+x\t\n", {"\tat+x\t"}},
     };

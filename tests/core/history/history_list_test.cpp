@@ -66,7 +66,7 @@ TEST(HistoryList, PlainCtrlAndShiftPresses)
     // Each sequence starts from a fresh list (no anchor, nothing selected).
     const std::vector<std::vector<Press>> sequences{
         {{1, false, false, ".x..."}, {3, false, false, "...x."}},
-        {{1, false, true, ".x..."}},                              // Shift without anchor: plain press
+        {{1, false, true, ".x..."}}, // Shift without anchor: plain press
         {{1, false, false, ".x..."}, {3, false, true, ".xxx."}, {0, false, true, "xx..."}}, // anchor stays at 1
         {{1, true, false, ".x..."}, {3, true, false, ".x.x."}, {3, true, false, ".x..."}},
         {{4, false, false, "....x"}, {0, true, false, "x...x"}, {2, true, true, "xxx.x"}}, // Ctrl+Shift keeps outside

@@ -29,7 +29,9 @@ TEST(IsHexText, AcceptsOneToEightDigitsWithOptionalPrefix)
         {"FFFFFFFF", 0xFFFFFFFFU},
         {"0x00000000", 0},
         {"\t40000000\n", 0x40000000},
-        {"\xC2\xA0" "1", 1}, // a no-break space around the digits is white space too
+        {"\xC2\xA0"
+         "1",
+         1}, // a no-break space around the digits is white space too
         {"0x", std::nullopt},
         {"", std::nullopt},
         {"   ", std::nullopt},
@@ -142,7 +144,8 @@ TEST(RegisterReply, MatchesEachTypesPattern)
 
 TEST(RegisterReply, MalformedTextQuotesTheTrimmedLine)
 {
-    EXPECT_EQ(malformed_reply_text("  mac_reg(0x40)= zz \r"), "Failed to read register: malformed reply: mac_reg(0x40)= zz");
+    EXPECT_EQ(malformed_reply_text("  mac_reg(0x40)= zz \r"),
+              "Failed to read register: malformed reply: mac_reg(0x40)= zz");
 }
 
 TEST(RegisterBits, ElementZeroIsBit31)
@@ -179,7 +182,8 @@ TEST(PendingRegisterRead, DeadlineAndTimeOutText)
     EXPECT_FALSE(read.expired(2999));
     EXPECT_TRUE(read.expired(3000));
     EXPECT_EQ(read.timeout_text(), "No reply to WiFi MAC read of 0x40 within 2 s");
-    EXPECT_EQ(PendingRegisterRead::start(T::System, 0xABC, 0).timeout_text(), "No reply to System read of 0xabc within 2 s");
+    EXPECT_EQ(PendingRegisterRead::start(T::System, 0xABC, 0).timeout_text(),
+              "No reply to System read of 0xabc within 2 s");
     constexpr auto max = std::numeric_limits<std::uint64_t>::max();
     EXPECT_EQ(PendingRegisterRead::start(T::WifiRf, 1, max - 5).deadline_ms, max);
 }

@@ -26,8 +26,8 @@ TEST(ScopeCsv, FieldsAreQuotedOnlyWhenTheyMustBe)
         const char* text;
         const char* field;
     };
-    const Case cases[] = {{"sine=", "sine="},          {"a,b", "\"a,b\""},      {"say \"hi\"", "\"say \"\"hi\"\"\""},
-                          {"cr\r", "\"cr\r\""},        {"lf\n", "\"lf\n\""},    {"", ""},
+    const Case cases[] = {{"sine=", "sine="},           {"a,b", "\"a,b\""},   {"say \"hi\"", "\"say \"\"hi\"\"\""},
+                          {"cr\r", "\"cr\r\""},         {"lf\n", "\"lf\n\""}, {"", ""},
                           {"semi;colon", "semi;colon"}, {"\"", "\"\"\"\""}};
     for (const Case& c : cases)
         EXPECT_EQ(csv_field(c.text), c.field) << c.text;
@@ -112,7 +112,8 @@ TEST_F(ScopeCsvWriterTest, TimeRowsReadAsTheGeneralRowInFilesOfEveryWidth)
         ASSERT_EQ(csv.open(path, "h,\r\n", columns), std::nullopt);
         std::string expected = "h,\r\n";
         for (int i = 0; i < 450; ++i) {
-            const ScopeSample sample{(static_cast<std::size_t>(i) * 7) % columns, values[i % 7], morning_ms + i / 10, 0};
+            const ScopeSample sample{(static_cast<std::size_t>(i) * 7) % columns, values[i % 7], morning_ms + i / 10,
+                                     0};
             ASSERT_EQ(csv.record(sample, false), std::nullopt);
             char time[16];
             std::snprintf(time, sizeof time, "09:15:02:%03d", 7 + i / 10);

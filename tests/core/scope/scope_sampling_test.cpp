@@ -25,10 +25,10 @@ TEST(ScopeValueAfter, TakesTheFirstDigitRunAfterThePattern)
         {"x=abc12", "x=", 12},
         {"x=-7", "x=", -7},
         {"x=3.9", "x=", 3},
-        {"x=- 7", "x=", 7},           // the sign must touch the digits
-        {"a=1 x=5 x=9", "x=", 5},     // first occurrence of the pattern
+        {"x=- 7", "x=", 7},       // the sign must touch the digits
+        {"a=1 x=5 x=9", "x=", 5}, // first occurrence of the pattern
         {"[Core0] x=-0", "x=", 0},
-        {"x=", "x=", std::nullopt},   // nothing follows
+        {"x=", "x=", std::nullopt}, // nothing follows
         {"x=abc", "x=", std::nullopt},
         {"y=5", "x=", std::nullopt},  // no pattern
         {"5 x=", "x=", std::nullopt}, // digits before the pattern do not count
@@ -44,9 +44,10 @@ TEST(ScopeValueAfter, TakesTheFirstDigitRunAfterThePattern)
 
 TEST(ScopeValueAfter, PatternSearchFindsWhatTheLibraryFinds)
 {
-    const std::string_view texts[] = {"", "a", "aa", "sine=", "dsp: sine=1", "sisisine=", "ss", "xx=x=",
-                                      "[Core0] dsp: saw=-3 sine=4"};
-    const std::string_view patterns[] = {"", "s", "si", "sine=", "saw=", "x=", "ss", "e=", "[Core0] dsp: saw=-3 sine=4!"};
+    const std::string_view texts[] = {
+        "", "a", "aa", "sine=", "dsp: sine=1", "sisisine=", "ss", "xx=x=", "[Core0] dsp: saw=-3 sine=4"};
+    const std::string_view patterns[] = {
+        "", "s", "si", "sine=", "saw=", "x=", "ss", "e=", "[Core0] dsp: saw=-3 sine=4!"};
     for (std::string_view t : texts)
         for (std::string_view p : patterns)
             EXPECT_EQ(find_pattern(t, p), t.find(p)) << '"' << t << "\" / \"" << p << '"';
@@ -61,11 +62,18 @@ TEST(PatternSet, FindsTheFirstListedPatternLikeOneSearchEach)
         {"cos=", "sine="},
         {"ab", "a", "b"},
         {"b", "", "a"},
-        {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "=", "0"}, // more than the wide scan takes
+        {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "=",
+         "0"}, // more than the wide scan takes
         {"long pattern that spans more than sixteen bytes"},
     };
-    std::vector<std::string> texts = {"", "s", "saw", "[Core0] dsp: saw=-3 sine=4", "cos=1 sine=2",
-                                      "abababab", "xxxxxxxxxxxxxxxb", "a long pattern that spans more than sixteen bytes!"};
+    std::vector<std::string> texts = {"",
+                                      "s",
+                                      "saw",
+                                      "[Core0] dsp: saw=-3 sine=4",
+                                      "cos=1 sine=2",
+                                      "abababab",
+                                      "xxxxxxxxxxxxxxxb",
+                                      "a long pattern that spans more than sixteen bytes!"};
     // Matches on both sides of every block edge.
     for (std::size_t at = 10; at < 40; ++at) {
         texts.push_back(std::string(at, '.') + "cos=5" + std::string(20, '-'));
@@ -95,9 +103,18 @@ TEST(ScopeSetup, WindowTextFallsBackTo100AndIsAtLeastOne)
         const char* text;
         std::uint32_t window;
     };
-    const Case cases[] = {{"0", 1},     {"30", 30},  {"+30", 30},        {" 7 ", 7},         {"abc", 100},
-                          {"-5", 100},  {"", 100},   {"+", 100},         {"1.5", 100},       {"4294967295", 4294967295U},
-                          {"4294967296", 100}, {"++3", 100}};
+    const Case cases[] = {{"0", 1},
+                          {"30", 30},
+                          {"+30", 30},
+                          {" 7 ", 7},
+                          {"abc", 100},
+                          {"-5", 100},
+                          {"", 100},
+                          {"+", 100},
+                          {"1.5", 100},
+                          {"4294967295", 4294967295U},
+                          {"4294967296", 100},
+                          {"++3", 100}};
     for (const Case& c : cases)
         EXPECT_EQ(parse_scope_window(c.text), c.window) << '"' << c.text << '"';
 }
@@ -235,7 +252,8 @@ TEST(SampleWindow, SlicesSumUpTheRunsOfTheirSamples)
         std::size_t at = 0;
         for (const SampleWindow::Slice& slice : slices) {
             // Only the oldest slice may count samples that are gone.
-            const std::size_t from = slice.first_number < base ? 0 : static_cast<std::size_t>(slice.first_number - base);
+            const std::size_t from =
+                slice.first_number < base ? 0 : static_cast<std::size_t>(slice.first_number - base);
             if (&slice != &slices.front()) {
                 ASSERT_GE(slice.first_number, base);
             }
@@ -299,7 +317,7 @@ TEST(ScopeRun, XPatternPlacesSamplesAtTheLastXValue)
     ScopeRun run(setup_of({"val="}, "t=", 10));
     EXPECT_FALSE(run.take_line(5, "val=4")); // no X value yet
     EXPECT_EQ(run.series()[0].stats.count_i32(), 0);
-    EXPECT_FALSE(run.take_line(6, "t=10"));  // sets X only
+    EXPECT_FALSE(run.take_line(6, "t=10")); // sets X only
     const auto sample = run.take_line(7, "val=4");
     ASSERT_TRUE(sample);
     EXPECT_EQ(sample->x, 10);

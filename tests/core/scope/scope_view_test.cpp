@@ -44,8 +44,13 @@ TEST_F(ScopeViewTest, XLabelsRoundHalvesAwayFromZeroAndSaturate)
         double value;
         const char* text;
     };
-    const Case cases[] = {{2.5, "3"},   {-2.5, "-3"}, {2.4999, "2"}, {0.0, "0"}, {1e30, "9223372036854775807"},
-                          {-1e30, "-9223372036854775808"}, {std::nan(""), ""}};
+    const Case cases[] = {{2.5, "3"},
+                          {-2.5, "-3"},
+                          {2.4999, "2"},
+                          {0.0, "0"},
+                          {1e30, "9223372036854775807"},
+                          {-1e30, "-9223372036854775808"},
+                          {std::nan(""), ""}};
     for (const Case& c : cases)
         EXPECT_EQ(format_x_label(c.value), c.text) << c.value;
 }
@@ -110,9 +115,9 @@ TEST_F(ScopeViewTest, OneDecimalRoundsLikeTheExactValue)
         double value;
         const char* text;
     };
-    const Case cases[] = {{0.0, "0.0"},       {0.25, "0.2"},     {0.35, "0.3"},    {0.75, "0.8"}, {999.95, "1000.0"},
-                          {1000.0, "1000.0"}, {40.0, "40.0"},    {960.0, "960.0"}, {12.34, "12.3"}, {9.96, "10.0"},
-                          {-0.05, "-0.1"},    {1e7 + 0.25, "10000000.2"}};
+    const Case cases[] = {{0.0, "0.0"},       {0.25, "0.2"},      {0.35, "0.3"},   {0.75, "0.8"},
+                          {999.95, "1000.0"}, {1000.0, "1000.0"}, {40.0, "40.0"},  {960.0, "960.0"},
+                          {12.34, "12.3"},    {9.96, "10.0"},     {-0.05, "-0.1"}, {1e7 + 0.25, "10000000.2"}};
     // The tenths of the curve's points are the numbers that text shows.
     const auto tenths = [](const std::string& shown) {
         std::string digits = shown;
@@ -196,7 +201,7 @@ TEST_F(ScopeViewTest, PathKeepsTheFirstSmallestLargestAndLastOfEachSlice)
     // y = (1 - (v - 1) / 8) * 920 + 40: 5 -> 500, 1 -> 960, 9 -> 40, 2 -> 845, 4 -> 615, 6 -> 385.
     // Of the first slice 3 and the second 9 go; the first 9 is the largest.
     EXPECT_EQ(row.path_commands(), "M 0.0 500.0 L 50.0 960.0 L 100.0 40.0 L 249.0 845.0 "
-                                 "L 500.0 615.0 L 600.0 385.0 L 1000.0 500.0 ");
+                                   "L 500.0 615.0 L 600.0 385.0 L 1000.0 500.0 ");
     // Every sample still has its dot, and the window's extremes are those of all its samples.
     EXPECT_EQ(row.points.size(), 9U);
     EXPECT_EQ(row.window_min_text, "1");
@@ -220,31 +225,44 @@ TEST_F(ScopeViewTest, ACrestOrTroughThatRunsLevelKeepsItsLevelPiece)
     };
     // One pixel column over 0..1000, four slices; y: 1 -> 960, 3 -> 730, 5 -> 500, 9 -> 40.
     const Case cases[] = {
-        {"crest level at two positions", {{0, 1}, {10, 5}, {20, 9}, {30, 9}, {40, 5}, {249, 1}},
+        {"crest level at two positions",
+         {{0, 1}, {10, 5}, {20, 9}, {30, 9}, {40, 5}, {249, 1}},
          "M 0.0 960.0 L 20.0 40.0 L 30.0 40.0 L 249.0 960.0 "},
-        {"trough level at two positions", {{0, 9}, {10, 5}, {20, 1}, {30, 1}, {40, 5}, {249, 9}},
+        {"trough level at two positions",
+         {{0, 9}, {10, 5}, {20, 1}, {30, 1}, {40, 5}, {249, 9}},
          "M 0.0 40.0 L 20.0 960.0 L 30.0 960.0 L 249.0 40.0 "},
-        {"crest level later in the slice", {{0, 1}, {10, 9}, {20, 5}, {30, 9}, {40, 9}, {249, 1}},
+        {"crest level later in the slice",
+         {{0, 1}, {10, 9}, {20, 5}, {30, 9}, {40, 9}, {249, 1}},
          "M 0.0 960.0 L 10.0 40.0 L 30.0 40.0 L 40.0 40.0 L 249.0 960.0 "},
-        {"crest repeated at one position", {{0, 1}, {10, 5}, {20, 9}, {20, 9}, {40, 5}, {249, 1}},
+        {"crest repeated at one position",
+         {{0, 1}, {10, 5}, {20, 9}, {20, 9}, {40, 5}, {249, 1}},
          "M 0.0 960.0 L 20.0 40.0 L 249.0 960.0 "},
-        {"noisy crest", {{0, 1}, {10, 5}, {20, 9}, {30, 8}, {40, 9}, {249, 1}},
+        {"noisy crest",
+         {{0, 1}, {10, 5}, {20, 9}, {30, 8}, {40, 9}, {249, 1}},
          "M 0.0 960.0 L 20.0 40.0 L 249.0 960.0 "},
-        {"slice ending level at its largest", {{0, 1}, {10, 9}, {20, 9}, {30, 9}, {249, 9}},
+        {"slice ending level at its largest",
+         {{0, 1}, {10, 9}, {20, 9}, {30, 9}, {249, 9}},
          "M 0.0 960.0 L 10.0 40.0 L 249.0 40.0 "},
-        {"slice ending level at its largest within one tenth", {{0, 1}, {5, 5}, {10, 9}, {10.02, 9}, {10.04, 9}, {600, 5}},
+        {"slice ending level at its largest within one tenth",
+         {{0, 1}, {5, 5}, {10, 9}, {10.02, 9}, {10.04, 9}, {600, 5}},
          "M 0.0 960.0 L 10.0 40.0 L 10.1 40.0 L 600.0 500.0 "},
-        {"crest back at the slice's end after a dip", {{0, 1}, {10, 5}, {20, 9}, {20, 9}, {30, 5}, {249, 9}},
+        {"crest back at the slice's end after a dip",
+         {{0, 1}, {10, 5}, {20, 9}, {20, 9}, {30, 5}, {249, 9}},
          "M 0.0 960.0 L 20.0 40.0 L 30.0 500.0 L 249.0 40.0 "},
-        {"crest level within one tenth", {{0, 1}, {10, 5}, {20, 9}, {20.04, 9}, {40, 5}, {249, 1}},
+        {"crest level within one tenth",
+         {{0, 1}, {10, 5}, {20, 9}, {20.04, 9}, {40, 5}, {249, 1}},
          "M 0.0 960.0 L 20.0 40.0 L 20.1 40.0 L 249.0 960.0 "},
-        {"crest level within the tenth of the next point", {{0, 5}, {10, 3}, {20, 9}, {20.02, 9}, {20.04, 1}, {249, 5}},
+        {"crest level within the tenth of the next point",
+         {{0, 5}, {10, 3}, {20, 9}, {20.02, 9}, {20.04, 1}, {249, 5}},
          "M 0.0 500.0 L 19.9 40.0 L 20.0 40.0 L 20.0 960.0 L 249.0 500.0 "},
-        {"crest level across two slices within one tenth", {{0, 1}, {100, 5}, {249.98, 9}, {250.02, 9}, {400, 5}, {499, 1}},
+        {"crest level across two slices within one tenth",
+         {{0, 1}, {100, 5}, {249.98, 9}, {250.02, 9}, {400, 5}, {499, 1}},
          "M 0.0 960.0 L 100.0 500.0 L 250.0 40.0 L 250.1 40.0 L 400.0 500.0 L 499.0 960.0 "},
-        {"equal value outside the window between", {{0, 1}, {10, 5}, {20, 9}, {5000, 9}, {40, 5}, {249, 1}},
+        {"equal value outside the window between",
+         {{0, 1}, {10, 5}, {20, 9}, {5000, 9}, {40, 5}, {249, 1}},
          "M 0.0 960.0 L 20.0 40.0 L 249.0 960.0 "},
-        {"crest level around a sample outside the window", {{0, 1}, {10, 5}, {20, 9}, {5000, 3}, {30, 9}, {40, 5}, {249, 1}},
+        {"crest level around a sample outside the window",
+         {{0, 1}, {10, 5}, {20, 9}, {5000, 3}, {30, 9}, {40, 5}, {249, 1}},
          "M 0.0 960.0 L 20.0 40.0 L 30.0 40.0 L 249.0 960.0 "},
     };
     const ScopeWindowEdges window{0, 1000, {}, {}, 1};
@@ -333,8 +351,8 @@ PlainRow plain_row(const SampleWindow& window_samples, const ScopeWindowEdges& w
     };
     std::vector<ScopePathPoint> path;
     std::vector<std::size_t> level_to; // kept samples the path runs level to from an extreme
-    std::size_t previous = 0;        // the sample kept last
-    std::size_t level_end = SIZE_MAX; // a level piece drawn as one point, by its later end
+    std::size_t previous = 0;          // the sample kept last
+    std::size_t level_end = SIZE_MAX;  // a level piece drawn as one point, by its later end
     std::size_t moved = SIZE_MAX;
     const auto widen = [&](const ScopePathPoint* next) {
         if (level_end == SIZE_MAX)
@@ -374,8 +392,8 @@ PlainRow plain_row(const SampleWindow& window_samples, const ScopeWindowEdges& w
                                        inside[level].position != inside[level - 1].position))
                     ++level;
                 const auto after = std::upper_bound(base.begin(), base.end(), e);
-                const bool level_on = after != base.end() && inside[*after].value == v &&
-                                      inside[*after].position != inside[e].position;
+                const bool level_on =
+                    after != base.end() && inside[*after].value == v && inside[*after].position != inside[e].position;
                 if (level == to) {
                     std::size_t d = e + 1;
                     while (level_on && d < *after && inside[d].value == v)
@@ -399,8 +417,8 @@ PlainRow plain_row(const SampleWindow& window_samples, const ScopeWindowEdges& w
             kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
         }
         for (std::size_t i : kept) {
-            const bool follows = path.empty() || i == previous + 1 ||
-                                 std::find(level_to.begin(), level_to.end(), i) != level_to.end();
+            const bool follows =
+                path.empty() || i == previous + 1 || std::find(level_to.begin(), level_to.end(), i) != level_to.end();
             const ScopeSamplePoint& last = inside[previous];
             previous = i;
             if (!path.empty() && inside[i].position == last.position && inside[i].value == last.value)
@@ -434,9 +452,9 @@ TEST_F(ScopeViewTest, RowsAreThePlainRuleForOrderedAndUnorderedPositions)
     struct Case {
         const char* what;
         std::size_t samples;
-        double span;      // the series' window
-        double step;      // between positions
-        double jitter;    // positions going down by up to this much
+        double span;   // the series' window
+        double step;   // between positions
+        double jitter; // positions going down by up to this much
         std::int64_t values;
         std::size_t columns;
     };
@@ -531,7 +549,8 @@ TEST_F(ScopeViewTest, WindowStartsAtTheFirstSampleThenSlides)
     EXPECT_EQ(view.window.left, morning_ms);
     EXPECT_EQ(view.window.start_time_text, "09:15:02");
     EXPECT_EQ(view.window.end_time_text, "09:15:12");
-    EXPECT_EQ(view.time_labels, (std::array<std::string, 5>{"09:15:02", "09:15:04", "09:15:07", "09:15:09", "09:15:12"}));
+    EXPECT_EQ(view.time_labels,
+              (std::array<std::string, 5>{"09:15:02", "09:15:04", "09:15:07", "09:15:09", "09:15:12"}));
 
     run.take_line(morning_ms, "v=1");
     run.take_line(morning_ms + 4000, "v=2");

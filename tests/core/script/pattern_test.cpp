@@ -59,9 +59,15 @@ TEST(Pattern, FindsWithTheDefaultOptions)
         {"(\\w+) \\1", "hello world", false},
         {"(?<v>\\d)-\\k<v>", "7-7", true},
         // bytes that are not UTF-8 match nothing but do not stop the search
-        {"OK", "\xFF\xFE" "OK", true},
+        {"OK",
+         "\xFF\xFE"
+         "OK",
+         true},
         {"^.", "\xFF", false},
-        {"a.c", "a\x80" "c", false},
+        {"a.c",
+         "a\x80"
+         "c",
+         false},
         {"c$", "ab\xC3", false},
     };
     for (const auto& c : cases) {

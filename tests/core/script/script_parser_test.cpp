@@ -20,13 +20,22 @@ std::string describe(const ScriptCommand& command)
         {
             return "send " + std::to_string(c.line) + " [" + c.text + "]";
         }
-        std::string operator()(const ScriptCommand::Sleep& c) const { return "sleep " + std::to_string(c.milliseconds); }
+        std::string operator()(const ScriptCommand::Sleep& c) const
+        {
+            return "sleep " + std::to_string(c.milliseconds);
+        }
         std::string operator()(const ScriptCommand::Timeout& c) const
         {
             return "timeout " + std::to_string(c.milliseconds);
         }
-        std::string operator()(const ScriptCommand::PassPattern& c) const { return "pass [" + c.pattern.source() + "]"; }
-        std::string operator()(const ScriptCommand::FailPattern& c) const { return "fail [" + c.pattern.source() + "]"; }
+        std::string operator()(const ScriptCommand::PassPattern& c) const
+        {
+            return "pass [" + c.pattern.source() + "]";
+        }
+        std::string operator()(const ScriptCommand::FailPattern& c) const
+        {
+            return "fail [" + c.pattern.source() + "]";
+        }
         std::string operator()(const ScriptCommand::If& c) const
         {
             return "if " + std::to_string(static_cast<int>(c.condition)) + " {" + describe(c.body) + "}";
@@ -81,8 +90,14 @@ std::string repeat(std::string_view text, std::size_t times)
     return out;
 }
 
-std::string tab_warning(int line) { return "line " + std::to_string(line) + ": tab inside the line is kept (legacy removed it)"; }
-std::string break_warning(int line) { return "line " + std::to_string(line) + ": \"break\" outside a loop ends the script"; }
+std::string tab_warning(int line)
+{
+    return "line " + std::to_string(line) + ": tab inside the line is kept (legacy removed it)";
+}
+std::string break_warning(int line)
+{
+    return "line " + std::to_string(line) + ": \"break\" outside a loop ends the script";
+}
 std::string sleep_warning(int line, std::string_view statement)
 {
     return "line " + std::to_string(line) + ": \"" + std::string(statement) +
@@ -101,8 +116,17 @@ TEST(ScriptParser, ParsesLinesIntoCommandsAndWarnings)
     const ParseCase cases[] = {
         {"empty file", "", "", {}},
         {"blank lines only", "\n  \n\t\n\r\n \t \n", "", {}},
-        {"byte-order marks are dropped", "\xEF\xBB\xBF\xEF\xBB\xBF" "ATI\nAT", "send 1 [ATI]; send 2 [AT]", {}},
-        {"a mark after the start is kept", "ATI\n\xEF\xBB\xBF" "AT", "send 1 [ATI]; send 2 [\xEF\xBB\xBF" "AT]", {}},
+        {"byte-order marks are dropped",
+         "\xEF\xBB\xBF\xEF\xBB\xBF"
+         "ATI\nAT",
+         "send 1 [ATI]; send 2 [AT]",
+         {}},
+        {"a mark after the start is kept",
+         "ATI\n\xEF\xBB\xBF"
+         "AT",
+         "send 1 [ATI]; send 2 [\xEF\xBB\xBF"
+         "AT]",
+         {}},
         {"CR LF ends lines like LF", "ATI\r\nsleep 5\r\r\n\r\nAT", "send 1 [ATI]; sleep 5; send 4 [AT]", {}},
         {"CR alone ends no line", "ATI\rAT\rsleep 5\r", "send 1 [ATI\rAT\rsleep 5]", {}},
         {"blank lines are counted", "\n\nATI", "send 3 [ATI]", {}},
@@ -114,7 +138,12 @@ TEST(ScriptParser, ParsesLinesIntoCommandsAndWarnings)
          "ATI\xC2\xA0\xE3\x80\x80\xE2\x80\x8A\xE2\x80\xAF\xC2\x85\xE1\x9A\x80\xE2\x81\x9F\xE2\x80\xA8\xE2\x80\xA9\v\f",
          "send 1 [ATI]",
          {}},
-        {"leading no-break space stays", "\xC2\xA0" "ATI", "send 1 [\xC2\xA0" "ATI]", {}},
+        {"leading no-break space stays",
+         "\xC2\xA0"
+         "ATI",
+         "send 1 [\xC2\xA0"
+         "ATI]",
+         {}},
         {"zero-width space is not white space", "ATI\xE2\x80\x8B", "send 1 [ATI\xE2\x80\x8B]", {}},
         {"an invalid byte is not white space", "ATI \xC2", "send 1 [ATI \xC2]", {}},
         {"a stray continuation byte stays", "ATI\xA0", "send 1 [ATI\xA0]", {}},
@@ -123,7 +152,10 @@ TEST(ScriptParser, ParsesLinesIntoCommandsAndWarnings)
         {"sleep value with blanks around", "sleep \xE3\x80\x80 42 \xC2\xA0", "sleep 42", {}},
         {"timeout", "timeout=100\ntimeout= 0 ", "timeout 100; timeout 0", {}},
         {"sleep alone is sent with a warning", "sleep", "send 1 [sleep]", {sleep_warning(1, "sleep")}},
-        {"sleep with trailing blanks is sent with a warning", "sleep   ", "send 1 [sleep]", {sleep_warning(1, "sleep")}},
+        {"sleep with trailing blanks is sent with a warning",
+         "sleep   ",
+         "send 1 [sleep]",
+         {sleep_warning(1, "sleep")}},
         {"capital Sleep is sent with a warning", "Sleep 100", "send 1 [Sleep 100]", {sleep_warning(1, "Sleep 100")}},
         {"look-alikes are sent silently",
          "SLEEP 5\nsleepy\nloop_start 1\nif\nif   \nStop\nbreak it\nfi fi\nLoop=1\nsleep5",
@@ -138,9 +170,13 @@ TEST(ScriptParser, ParsesLinesIntoCommandsAndWarnings)
          "loop=0\nloop_start\nloop_end\nloop=+4294967295\nloop_start\nloop_end",
          "loop 0 {}; loop 4294967295 {}",
          {}},
-        {"closers with blanks and tabs", "loop=1\nloop_start\n  loop_end\t\nif fail\n\tfi  ", "loop 1 {}; if 1 {}",
+        {"closers with blanks and tabs",
+         "loop=1\nloop_start\n  loop_end\t\nif fail\n\tfi  ",
+         "loop 1 {}; if 1 {}",
          {tab_warning(3)}},
-        {"if conditions", "if  pass \nATI\nfi\nif fail\nfi\nif \ttimeout\nfi", "if 0 {send 2 [ATI]}; if 1 {}; if 2 {}",
+        {"if conditions",
+         "if  pass \nATI\nfi\nif fail\nfi\nif \ttimeout\nfi",
+         "if 0 {send 2 [ATI]}; if 1 {}; if 2 {}",
          {tab_warning(6)}},
         {"nested blocks close in order",
          "loop=2\nloop_start\nif pass\nloop=1\nloop_start\nstop\nloop_end\nfi\nloop_end",
@@ -148,9 +184,14 @@ TEST(ScriptParser, ParsesLinesIntoCommandsAndWarnings)
          {}},
         {"break at top level", "break", "break", {break_warning(1)}},
         {"break in an If at top level", "if pass\n break\nfi", "if 0 {break}", {break_warning(2)}},
-        {"break in a loop", "loop=1\nloop_start\nbreak\nif fail\nbreak\nfi\nloop_end", "loop 1 {break; if 1 {break}}", {}},
+        {"break in a loop",
+         "loop=1\nloop_start\nbreak\nif fail\nbreak\nfi\nloop_end",
+         "loop 1 {break; if 1 {break}}",
+         {}},
         {"break after a loop", "loop=1\nloop_start\nloop_end\nbreak", "loop 1 {}; break", {break_warning(4)}},
-        {"patterns keep trailing blanks", "pass_pattern=OK  \n  fail_pattern=ERR \xC2\xA0", "pass [OK  ]; fail [ERR \xC2\xA0]",
+        {"patterns keep trailing blanks",
+         "pass_pattern=OK  \n  fail_pattern=ERR \xC2\xA0",
+         "pass [OK  ]; fail [ERR \xC2\xA0]",
          {}},
         {"pattern keeps a trailing tab", "fail_pattern=ERR\t", "fail [ERR\t]", {tab_warning(1)}},
         {"empty pattern", "pass_pattern=\nfail_pattern=", "pass []; fail []", {}},
@@ -159,10 +200,7 @@ TEST(ScriptParser, ParsesLinesIntoCommandsAndWarnings)
          "break\nsleep\n\tAT\t1\nSleep 1\t",
          "break; send 2 [sleep]; send 3 [AT\t1]; send 4 [Sleep 1]",
          {break_warning(1), sleep_warning(2, "sleep"), tab_warning(3), tab_warning(4), sleep_warning(4, "Sleep 1")}},
-        {"no tab warning for the lines up to loop_start",
-         "loop=1\n\t\n\tloop_start\t\nloop_end",
-         "loop 1 {}",
-         {}},
+        {"no tab warning for the lines up to loop_start", "loop=1\n\t\n\tloop_start\t\nloop_end", "loop 1 {}", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,8 +306,8 @@ TEST(ScriptParser, DeepCopyOutlivesTheOriginal)
 {
     ScriptCommands copy;
     {
-        auto original = std::make_unique<ParsedScript>(parse_ok(
-            "loop=2\nloop_start\npass_pattern=O(K)\\1\nATI\nif pass\nfail_pattern=E(?=R)\nAT\nfi\nloop_end"));
+        auto original = std::make_unique<ParsedScript>(
+            parse_ok("loop=2\nloop_start\npass_pattern=O(K)\\1\nATI\nif pass\nfail_pattern=E(?=R)\nAT\nfi\nloop_end"));
         copy = original->commands;
     }
     EXPECT_EQ(describe(copy), "loop 2 {pass [O(K)\\1]; send 4 [ATI]; if 0 {fail [E(?=R)]; send 7 [AT]}}");
@@ -283,8 +321,8 @@ TEST(ScriptParser, DeepCopyOutlivesTheOriginal)
 TEST(ScriptParser, NestingUpToTheCapParsesAndCopies)
 {
     const auto depth = max_script_nesting;
-    const auto text = repeat("if pass\nloop=1\nloop_start\n", depth / 2) + "stop\n" +
-                      repeat("loop_end\nfi\n", depth / 2);
+    const auto text =
+        repeat("if pass\nloop=1\nloop_start\n", depth / 2) + "stop\n" + repeat("loop_end\nfi\n", depth / 2);
     const auto script = parse_ok(text);
     auto copy = script.commands;
     const ScriptCommands* level = &copy;
@@ -312,7 +350,8 @@ TEST(ScriptParser, NestingBeyondTheCapIsRefusedAtTheOpeningLine)
     EXPECT_EQ(loops.line, 2 * max_script_nesting + 1);
 
     // Closed at every level, one deeper than allowed: still refused, at the deepest opener.
-    const auto closed = parse_error(repeat("if fail\n", max_script_nesting + 1) + repeat("fi\n", max_script_nesting + 1));
+    const auto closed =
+        parse_error(repeat("if fail\n", max_script_nesting + 1) + repeat("fi\n", max_script_nesting + 1));
     EXPECT_EQ(closed.message, message);
     EXPECT_EQ(closed.line, max_script_nesting + 1);
 }

@@ -10,8 +10,8 @@
 namespace kelvo {
 namespace {
 
-PortRecord usb(std::optional<std::string> manufacturer, std::optional<std::string> product,
-               std::uint16_t vid = 0x1a2b, std::uint16_t pid = 0x00ff)
+PortRecord usb(std::optional<std::string> manufacturer, std::optional<std::string> product, std::uint16_t vid = 0x1a2b,
+               std::uint16_t pid = 0x00ff)
 {
     return PortRecord{"/dev/ttyUSB0", PortType::Usb, vid, pid, std::move(manufacturer), std::move(product)};
 }
@@ -93,7 +93,9 @@ TEST(SortPortEntries, NaturalOrder)
         {"/dev/ttyUSB", "/dev/ttyUSB99999999999999999999", "/dev/ttyUSB0", "/dev/ttyUSB18446744073709551615"},
         // Prefixes compare bytewise: a shorter prefix that starts the other comes first,
         // and bytes from 0x80 up sort after ASCII.
-        {"/dev/tty1", "/dev/ttyA1", "/dev/ttyAB0", "/dev/tty\xc3\xa9" "0"},
+        {"/dev/tty1", "/dev/ttyA1", "/dev/ttyAB0",
+         "/dev/tty\xc3\xa9"
+         "0"},
     };
     for (const auto& expected : expected_orders) {
         std::vector<std::string> shuffled(expected.rbegin(), expected.rend());
@@ -125,7 +127,9 @@ std::vector<DeviceParent> usb_adapter(std::map<std::string, std::string, std::le
             parent("usb", "usb_interface", "ftdi_sio"),
             parent("usb", "usb_device", "usb", std::move(attributes)),
             parent("usb", "usb_device", "usb",
-                   {{"idVendor", "1d6b"}, {"idProduct", "0003"}, {"manufacturer", "Host Kernel"},
+                   {{"idVendor", "1d6b"},
+                    {"idProduct", "0003"},
+                    {"manufacturer", "Host Kernel"},
                     {"product", "xHCI Host Controller"}}),
             parent("pci", "", "xhci_hcd"),
             parent("", "", "")};
@@ -169,8 +173,11 @@ TEST(PortsFromDevices, TellsWhatIsBehindEachTty)
          {"ttyUSB2", "/dev/ttyUSB2", with_database_names, std::nullopt, usb_adapter(usb_ids)},
          "/dev/ttyUSB2: Listed Maker Listed Bridge"},
         {"USB port known by its bus property alone",
-         {"ttyACM0", "/dev/ttyACM0", {{"ID_BUS", "usb"}, {"ID_VENDOR_ID", "0c0d"}, {"ID_MODEL_ID", "e0f1"}},
-          std::nullopt, {parent("platform", "", "musb-hdrc")}},
+         {"ttyACM0",
+          "/dev/ttyACM0",
+          {{"ID_BUS", "usb"}, {"ID_VENDOR_ID", "0c0d"}, {"ID_MODEL_ID", "e0f1"}},
+          std::nullopt,
+          {parent("platform", "", "musb-hdrc")}},
          "/dev/ttyACM0: USB VID:0C0D PID:E0F1"},
         {"PCI card behind the serial core",
          {"ttyS4", "/dev/ttyS4", {}, "4", behind_serial_core(parent("pci", "", "serial"))},
@@ -178,11 +185,14 @@ TEST(PortsFromDevices, TellsWhatIsBehindEachTty)
         {"PCI card known by its bus property alone",
          {"ttyS5", "/dev/ttyS5", {{"ID_BUS", "pci"}}, std::nullopt, {parent("", "", "serial"), parent("", "", "")}},
          "/dev/ttyS5: PCI Serial Port"},
-        {"Bluetooth RFCOMM terminal", {"rfcomm0", "/dev/rfcomm0", {}, std::nullopt, {}},
+        {"Bluetooth RFCOMM terminal",
+         {"rfcomm0", "/dev/rfcomm0", {}, std::nullopt, {}},
          "/dev/rfcomm0: Bluetooth Serial"},
-        {"legacy UART with a UART behind it", {"ttyS0", "/dev/ttyS0", {}, "4", behind_serial_core(legacy_uart_driver)},
+        {"legacy UART with a UART behind it",
+         {"ttyS0", "/dev/ttyS0", {}, "4", behind_serial_core(legacy_uart_driver)},
          "/dev/ttyS0: Serial Port"},
-        {"legacy UART with nothing behind it", {"ttyS1", "/dev/ttyS1", {}, "0", behind_serial_core(legacy_uart_driver)},
+        {"legacy UART with nothing behind it",
+         {"ttyS1", "/dev/ttyS1", {}, "0", behind_serial_core(legacy_uart_driver)},
          std::nullopt},
         {"legacy UART that answers when asked (no type reported)",
          {"ttyS2", "/dev/ttyS2", {}, std::nullopt, behind_serial_core(legacy_uart_driver)},
@@ -190,10 +200,12 @@ TEST(PortsFromDevices, TellsWhatIsBehindEachTty)
         {"legacy UART that does not answer (no type reported)",
          {"ttyS3", "/dev/ttyS3", {}, std::nullopt, {legacy_uart_driver, parent("", "", "")}},
          std::nullopt},
-        {"on-board UART found by the firmware tables", {"ttyS6", "/dev/ttyS6", {}, "0", {parent("pnp", "", "serial")}},
+        {"on-board UART found by the firmware tables",
+         {"ttyS6", "/dev/ttyS6", {}, "0", {parent("pnp", "", "serial")}},
          "/dev/ttyS6: Serial Port"},
         {"virtual console", {"tty1", "/dev/tty1", {}, std::nullopt, {}}, std::nullopt},
-        {"tty without a device node", {"ttyUSB9", "", usb_properties, std::nullopt, usb_adapter(usb_names)},
+        {"tty without a device node",
+         {"ttyUSB9", "", usb_properties, std::nullopt, usb_adapter(usb_names)},
          std::nullopt},
     };
     // Opening a real port toggles its modem lines: only a legacy UART whose type is not

@@ -122,8 +122,10 @@ TEST(LineSettings, FrameRawModeAndNoFlowControl)
         bool cstopb, parenb, parodd;
     };
     const Case cases[] = {
-        {0, 3, 0, CS8, false, false, false}, {2, 0, 1, CS5, true, true, true},
-        {0, 1, 2, CS6, false, true, false},  {2, 2, 0, CS7, true, false, false},
+        {0, 3, 0, CS8, false, false, false},
+        {2, 0, 1, CS5, true, true, true},
+        {0, 1, 2, CS6, false, true, false},
+        {2, 2, 0, CS7, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int{c.stop} << "/" << int{c.data} << "/" << int{c.parity});

@@ -174,7 +174,8 @@ TEST_F(SettingsFileTest, MissingKeysKeepDefaultsAndUnknownKeysAreSkipped)
     Settings lists;
     lists.scope_patterns = {"a", "b"};
     lists.scope_enabled = {false, true, false, true, false, true, true, true};
-    write("{\"scope_enabled\": [false, true, false, true, false, true, true, true], \"scope_patterns\": [\"a\", \"b\"]}");
+    write(
+        "{\"scope_enabled\": [false, true, false, true, false, true, true, true], \"scope_patterns\": [\"a\", \"b\"]}");
     EXPECT_EQ(load_settings(path_), lists);
 }
 
@@ -214,38 +215,38 @@ TEST_F(SettingsFileTest, UnusableFilesGiveTheDefaults)
 {
     const std::string truncated(default_file.substr(0, default_file.size() / 2));
     const std::vector<std::string> cases{
-        "{\"row_limit\": 50, \"row_limit\": 50}",                         // repeated key
-        "{\"row_limit\": 50, \"extra\": [{\"a\": 1, \"a\": 2}]}",         // repeated key, deep in an unknown key
-        "{\"row_limit\": 50} x",                                          // text after the value
-        std::string("{\"row_limit\": 50}\0x", 19),                        // a NUL byte, then text
-        std::string("{\"row_limit\": 50}\0", 18),                         // a NUL byte after the value
-        std::string("{\"row_limit\": \0 50}", 19),                        // a NUL byte in the value
-        "{\"row_limit\": 50}{}",                                          // two values
-        "{\"row_limit\": 50,}",                                           // trailing comma
-        "{\"row_limit\": 50 /* note */}",                                 // comment
-        "\xEF\xBB\xBF{\"row_limit\": 50}",                                // byte order mark
-        "\f{\"row_limit\": 50}",                                          // not JSON white space
-        "{\"row_limit\": 1.0}",                                           // fraction
-        "{\"row_limit\": 1e3}",                                           // exponent
-        "{\"row_limit\": 50, \"log_size_kb\": -1}",                       // negative u32
-        "{\"row_limit\": 50, \"auto_interval_ms\": 4294967296}",          // u32 overflow
-        "{\"row_limit\": 2147483648}",                                    // i32 overflow
-        "{\"row_limit\": -2147483649}",                                   // i32 underflow
-        "{\"row_limit\": 18446744073709551616}",                          // beyond 64 bits
-        "{\"row_limit\": 1e400}",                                         // beyond double
-        "{\"row_limit\": 50, \"timestamp\": null}",                       // null
-        "{\"row_limit\": 50, \"timestamp\": \"yes\"}",                    // wrong type
-        "{\"row_limit\": 50, \"chip\": 5}",                               // wrong type
-        "{\"row_limit\": true}",                                          // wrong type
-        "{\"row_limit\": 50, \"scope_patterns\": \"sine=\"}",             // list expected
-        "{\"row_limit\": 50, \"scope_enabled\": [true, 1]}",              // wrong element type
-        "{\"row_limit\": 50, \"scope_patterns\": [\"a\", null]}",         // null element
-        "{\"row_limit\": 50, \"chip\": \"\xff\"}",                        // invalid UTF-8 in a value
-        "{\"row_limit\": 50, \"x\": \"\xed\xa0\x80\"}",                   // UTF-8 surrogate, unknown key
-        "{\"row_limit\": 50, \"x\": \"\xc0\xaf\"}",                       // overlong UTF-8
-        "{\"row_limit\": 50, \"chip\": \"\\ud800\"}",                     // lone surrogate escape
-        "{\"row_limit\": 50, \"chip\": \"a\tb\"}",                        // raw control character
-        "[\"A\", 5]",                                                     // array with a mistyped value
+        "{\"row_limit\": 50, \"row_limit\": 50}",                 // repeated key
+        "{\"row_limit\": 50, \"extra\": [{\"a\": 1, \"a\": 2}]}", // repeated key, deep in an unknown key
+        "{\"row_limit\": 50} x",                                  // text after the value
+        std::string("{\"row_limit\": 50}\0x", 19),                // a NUL byte, then text
+        std::string("{\"row_limit\": 50}\0", 18),                 // a NUL byte after the value
+        std::string("{\"row_limit\": \0 50}", 19),                // a NUL byte in the value
+        "{\"row_limit\": 50}{}",                                  // two values
+        "{\"row_limit\": 50,}",                                   // trailing comma
+        "{\"row_limit\": 50 /* note */}",                         // comment
+        "\xEF\xBB\xBF{\"row_limit\": 50}",                        // byte order mark
+        "\f{\"row_limit\": 50}",                                  // not JSON white space
+        "{\"row_limit\": 1.0}",                                   // fraction
+        "{\"row_limit\": 1e3}",                                   // exponent
+        "{\"row_limit\": 50, \"log_size_kb\": -1}",               // negative u32
+        "{\"row_limit\": 50, \"auto_interval_ms\": 4294967296}",  // u32 overflow
+        "{\"row_limit\": 2147483648}",                            // i32 overflow
+        "{\"row_limit\": -2147483649}",                           // i32 underflow
+        "{\"row_limit\": 18446744073709551616}",                  // beyond 64 bits
+        "{\"row_limit\": 1e400}",                                 // beyond double
+        "{\"row_limit\": 50, \"timestamp\": null}",               // null
+        "{\"row_limit\": 50, \"timestamp\": \"yes\"}",            // wrong type
+        "{\"row_limit\": 50, \"chip\": 5}",                       // wrong type
+        "{\"row_limit\": true}",                                  // wrong type
+        "{\"row_limit\": 50, \"scope_patterns\": \"sine=\"}",     // list expected
+        "{\"row_limit\": 50, \"scope_enabled\": [true, 1]}",      // wrong element type
+        "{\"row_limit\": 50, \"scope_patterns\": [\"a\", null]}", // null element
+        "{\"row_limit\": 50, \"chip\": \"\xff\"}",                // invalid UTF-8 in a value
+        "{\"row_limit\": 50, \"x\": \"\xed\xa0\x80\"}",           // UTF-8 surrogate, unknown key
+        "{\"row_limit\": 50, \"x\": \"\xc0\xaf\"}",               // overlong UTF-8
+        "{\"row_limit\": 50, \"chip\": \"\\ud800\"}",             // lone surrogate escape
+        "{\"row_limit\": 50, \"chip\": \"a\tb\"}",                // raw control character
+        "[\"A\", 5]",                                             // array with a mistyped value
         "[\"A\", \"B\", \"1\", 1, 2, 3, 4, false, [], [], \"7\", \"x\", 9, 10, 11, false, 0]", // 17 values
         "\"Generic\"",
         "50",
@@ -285,9 +286,9 @@ TEST_F(SettingsFileTest, AnUnknownKeyIsSkippedWhateverItsDepth)
     }
 
     const std::vector<std::string> unusable{
-        nested(100),                                                  // a top-level array of arrays
+        nested(100),                                                      // a top-level array of arrays
         "{\"row_limit\": 50, \"scope_patterns\": " + nested(60000) + "}", // deep in a known key
-        "{\"row_limit\": 50, \"x\": " + nested(60000).substr(1) + "}",   // not JSON however deep
+        "{\"row_limit\": 50, \"x\": " + nested(60000).substr(1) + "}",    // not JSON however deep
     };
     for (const std::string& text : unusable) {
         SCOPED_TRACE(text.substr(0, 40));
@@ -421,10 +422,7 @@ TEST_F(SettingsFileTest, FailedWriteKeepsTheOldFileWhole)
     EXPECT_EQ(entries(), std::vector<std::string>{"Setting.json"});
 }
 
-TEST(SettingsPath, SitsNextToTheExecutable)
-{
-    EXPECT_EQ(settings_path(), exe_dir() / "Setting.json");
-}
+TEST(SettingsPath, SitsNextToTheExecutable) { EXPECT_EQ(settings_path(), exe_dir() / "Setting.json"); }
 
 } // namespace
 } // namespace kelvo

@@ -14,7 +14,7 @@ namespace {
 TEST(ParseBaud, AcceptsTheRangeWithBlanksAndPlus)
 {
     const std::vector<std::pair<std::string, std::uint32_t>> good{
-        {"115200", 115200}, {"115200 ", 115200}, {" \t115200\u00a0\u3000", 115200}, {"+9600", 9600},
+        {"115200", 115200}, {"115200 ", 115200},  {" \t115200\u00a0\u3000", 115200}, {"+9600", 9600},
         {"110", 110},       {"6000000", 6000000}, {"0001500000", 1500000},
     };
     for (const auto& [text, value] : good) {
@@ -26,14 +26,24 @@ TEST(ParseBaud, AcceptsTheRangeWithBlanksAndPlus)
 TEST(ParseBaud, RefusesWithTheTrimmedText)
 {
     const std::vector<std::pair<std::string, std::string>> bad{
-        {"50", "50"},           {"109", "109"},   {"6000001", "6000001"},       {" abc ", "abc"},
-        {"", ""},               {"  ", ""},       {"+", "+"},                   {"-5", "-5"},
-        {"++9600", "++9600"},   {"0x10", "0x10"}, {"4294967296", "4294967296"}, {"96 00", "96 00"},
+        {"50", "50"},
+        {"109", "109"},
+        {"6000001", "6000001"},
+        {" abc ", "abc"},
+        {"", ""},
+        {"  ", ""},
+        {"+", "+"},
+        {"-5", "-5"},
+        {"++9600", "++9600"},
+        {"0x10", "0x10"},
+        {"4294967296", "4294967296"},
+        {"96 00", "96 00"},
         {"9600.0", "9600.0"},
     };
     for (const auto& [text, shown] : bad) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(parse_baud(text), OrFailure<std::uint32_t>(Failure{"Invalid baud rate \"" + shown + "\" (110-6000000)"}));
+        EXPECT_EQ(parse_baud(text),
+                  OrFailure<std::uint32_t>(Failure{"Invalid baud rate \"" + shown + "\" (110-6000000)"}));
     }
 }
 

@@ -53,7 +53,10 @@ TEST(Utf8Bytes, ValidOnlyWhereNothingWouldBeReplaced)
         {"past U+10FFFF", "\xF4\x90\x80\x80", false},
         {"F5 and up", "\xF5\x80\x80\x80", false},
         {"FF", "\xFF", false},
-        {"a start followed by ASCII", "\xC3" "A", false},
+        {"a start followed by ASCII",
+         "\xC3"
+         "A",
+         false},
         {"cut off at the end", "ok\xF0\x9F\x98", false},
     };
     for (const auto& c : cases)

@@ -29,10 +29,9 @@ std::string utf8(char32_t c)
 }
 
 // Every White_Space code point of Unicode.
-const std::vector<char32_t> white_space{0x09,   0x0A,   0x0B,   0x0C,   0x0D,   0x20,   0x85,   0xA0,
-                                        0x1680, 0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006,
-                                        0x2007, 0x2008, 0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F,
-                                        0x3000};
+const std::vector<char32_t> white_space{0x09,   0x0A,   0x0B,   0x0C,   0x0D,   0x20,   0x85,   0xA0,   0x1680,
+                                        0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006, 0x2007, 0x2008,
+                                        0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
 
 // Characters that look blank or stand next to a white-space one in the code table, but are
 // not white space: a table one off, or a rule by looks, would trim them.
@@ -80,15 +79,24 @@ TEST(WhiteSpace, InvalidBytesAreNeverWhiteSpace)
         std::string_view text, trimmed;
     };
     const std::vector<Case> cases{
-        {"a\xA0", "a\xA0"},                         // the second byte of U+00A0 alone
-        {"\xA0" "a", "\xA0" "a"},
-        {"a\xC2", "a\xC2"},                         // a lead byte alone
-        {"a\xE3\x80", "a\xE3\x80"},                 // U+3000 cut short
-        {"\x80\x80" "a", "\x80\x80" "a"},           // the tail of U+2000 without its lead
-        {" \xC2 ", "\xC2"},                         // white space round an invalid byte goes
-        {"a\xC2\xC2\xA0", "a\xC2"},                 // a broken lead before a whole U+00A0
-        {"\xE2\x80\x80\x80" "a", "\x80" "a"},       // U+2000 and a stray continuation byte
-        {"a\xE2\x80\xA0", "a\xE2\x80\xA0"},         // U+2020, which ends in the bytes 80 A0
+        {"a\xA0", "a\xA0"}, // the second byte of U+00A0 alone
+        {"\xA0"
+         "a",
+         "\xA0"
+         "a"},
+        {"a\xC2", "a\xC2"},         // a lead byte alone
+        {"a\xE3\x80", "a\xE3\x80"}, // U+3000 cut short
+        {"\x80\x80"
+         "a",
+         "\x80\x80"
+         "a"},                      // the tail of U+2000 without its lead
+        {" \xC2 ", "\xC2"},         // white space round an invalid byte goes
+        {"a\xC2\xC2\xA0", "a\xC2"}, // a broken lead before a whole U+00A0
+        {"\xE2\x80\x80\x80"
+         "a",
+         "\x80"
+         "a"},                              // U+2000 and a stray continuation byte
+        {"a\xE2\x80\xA0", "a\xE2\x80\xA0"}, // U+2020, which ends in the bytes 80 A0
     };
     for (const Case& c : cases)
         EXPECT_EQ(trim_white_space(c.text), c.trimmed) << testing::PrintToString(std::string(c.text));

@@ -58,7 +58,9 @@ TEST(WholeNumber, TypedTextAllowsWhiteSpaceAndOnePlus)
     const std::vector<Case> cases{
         {"42", 42},
         {" +42\t", 42},
-        {"\xC2\xA0" "7\xE3\x80\x80", 7}, // no-break and ideographic spaces
+        {"\xC2\xA0"
+         "7\xE3\x80\x80",
+         7}, // no-break and ideographic spaces
         {"+0", 0},
         {"4294967295", 4294967295U},
         {"4294967296", std::nullopt}, // beyond the type

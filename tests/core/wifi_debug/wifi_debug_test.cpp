@@ -164,7 +164,7 @@ TEST(FaIntervalMs, SecondsToMillisecondsSaturating)
         {"inf", std::nullopt},
         {"infinity", std::nullopt},
         {"nan", std::nullopt},
-        {"1e400", std::nullopt}, // beyond the double range
+        {"1e400", std::nullopt},  // beyond the double range
         {"1e-400", std::nullopt}, // reads as zero
         {"", std::nullopt},
         {".", std::nullopt},

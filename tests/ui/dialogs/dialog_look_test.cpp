@@ -14,14 +14,13 @@
 #include "app/state/app_state.hpp"
 #include "tests/ui/support/qml_window.hpp"
 
-
 namespace kelvo {
 namespace {
 
 struct Probe {
     const char* what;
-    const char* item;  // object name of the element the point is relative to
-    QPointF at;        // in that element
+    const char* item; // object name of the element the point is relative to
+    QPointF at;       // in that element
     const char* day;
     const char* night;
 };
@@ -79,7 +78,8 @@ TEST_P(DialogLook, ShowsTheThemeColours)
         ASSERT_FALSE(image.isNull());
         EXPECT_NE(image.pixelColor(0, 0), QColor(Qt::black)); // something was drawn at all
         for (const Probe& p : GetParam().probes)
-            EXPECT_EQ(pixel(image, p).name().toStdString(), QColor(day ? p.day : p.night).name().toStdString()) << p.what;
+            EXPECT_EQ(pixel(image, p).name().toStdString(), QColor(day ? p.day : p.night).name().toStdString())
+                << p.what;
         window.reset();
     }
 }

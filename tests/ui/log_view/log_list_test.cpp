@@ -21,7 +21,6 @@
 #include "app/state/app_state.hpp"
 #include "tests/ui/support/qml_window.hpp"
 
-
 namespace kelvo {
 namespace {
 
@@ -194,8 +193,8 @@ TEST_F(LogListTest, FollowsTheEndAndReportsScrolling)
 
     // The wheel moves the view and reports the move; at the top it cannot move further.
     state.set_autoscroll(false);
-    QWheelEvent down(QPointF(100, 100), window->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -120),
-                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent down(QPointF(100, 100), window->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(window, &down);
     EXPECT_DOUBLE_EQ(offset(), 57);
     EXPECT_EQ(take(), (std::vector<Report>{{"scroll_a", {0, 0, 1}}}));
@@ -390,7 +389,9 @@ TEST_F(LogListTest, RowsAfterChangesLookAsIfDrawnAfresh)
         return window->grabWindow();
     };
     const std::vector<std::function<void()>> steps = {
-        [&] { view.take_rows({LogRow{"", "12:00:01.000", "new one", 0}, LogRow{"[Core0] ", "", "new two", 1}}, 0, 1100); },
+        [&] {
+            view.take_rows({LogRow{"", "12:00:01.000", "new one", 0}, LogRow{"[Core0] ", "", "new two", 1}}, 0, 1100);
+        },
         [&] { wheel(at_visible_row(3, 20), QPoint(0, 120)); }, // three rows up
         [&] { QTest::mouseMove(window, at_visible_row(5, 20)); },
         [&] {
@@ -399,7 +400,9 @@ TEST_F(LogListTest, RowsAfterChangesLookAsIfDrawnAfresh)
             state.set_sel_end_row(9);
             state.set_sel_end_col(7);
         },
-        [&] { view.take_rows({LogRow{"", "", "trimmed below the limit", 0}}, 0, 12); },
+        [&] {
+            view.take_rows({LogRow{"", "", "trimmed below the limit", 0}}, 0, 12);
+        },
     };
     for (std::size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(i);
@@ -424,14 +427,14 @@ TEST_F(LogListTest, RowsAreaAndVerticalBarFollowThePanelAndTheRows)
         double thumb_length, thumb_position; // along the track
     };
     const Case cases[] = {
-        {200, 0, {3, 7, 380, 190}, false, 0, 0},     // 194 px: ten rows, 4 px spare above
-        {106, 0, {3, 8, 380, 95}, false, 0, 0},      // 100 px: five rows, 5 px above
-        {16, 0, {3, -6, 380, 19}, false, 0, 0},      // 10 px: still one row, its top cut off
-        {200, 10, {3, 7, 380, 190}, false, 0, 0},    // rows that fit: no bar
+        {200, 0, {3, 7, 380, 190}, false, 0, 0},        // 194 px: ten rows, 4 px spare above
+        {106, 0, {3, 8, 380, 95}, false, 0, 0},         // 100 px: five rows, 5 px above
+        {16, 0, {3, -6, 380, 19}, false, 0, 0},         // 10 px: still one row, its top cut off
+        {200, 10, {3, 7, 380, 190}, false, 0, 0},       // rows that fit: no bar
         {200, 11, {3, 7, 380, 190}, true, 172.7, 17.3}, // one row more: 190 × 190 / 209
-        {472, 48, {3, 13, 380, 456}, true, 231, 231}, // 462 × 456 / 912
-        {200, 1000, {3, 7, 380, 190}, true, 24, 166}, // never shorter than 24
-        {20, 1000, {3, -2, 380, 19}, true, 10, 0},   // unless the track is
+        {472, 48, {3, 13, 380, 456}, true, 231, 231},   // 462 × 456 / 912
+        {200, 1000, {3, 7, 380, 190}, true, 24, 166},   // never shorter than 24
+        {20, 1000, {3, -2, 380, 19}, true, 10, 0},      // unless the track is
     };
     int rows = 0;
     for (const Case& c : cases) { // the rows only grow
@@ -834,7 +837,8 @@ TEST_F(LogListTest, EachChangeUnderTheRestingPointerTakesOneFrame)
     QTest::mouseMove(window, at_visible_row(3));
     settle();
     int frames = 0;
-    QObject::connect(window, &QQuickWindow::afterFrameEnd, window, [&] { ++frames; }, Qt::DirectConnection);
+    QObject::connect(
+        window, &QQuickWindow::afterFrameEnd, window, [&] { ++frames; }, Qt::DirectConnection);
     // Waits until the window has drawn no frame for 100 ms (3 s at most): whatever a change
     // asks for is drawn by then, the next frame close behind the one before.
     const auto wait_until_still = [&] {
@@ -891,7 +895,7 @@ TEST_F(LogListTest, ContextMenuOpensInsideTheRowsAndRaisesEachCallbackOnce)
     state.handlers().clear_log = [&] { ++clears; };
     auto menu = [&] { return item("logMenuCopy") == nullptr ? nullptr : item("logMenuCopy")->parentItem(); };
     struct Case {
-        QPoint press; // in the rows area
+        QPoint press;   // in the rows area
         QPointF corner; // in the panel
     };
     // Rows area at (3, 7) of the panel, 380 × 190: x ≤ 380 - 160, y ≤ 4 + 190 - 64.
@@ -1016,8 +1020,8 @@ TEST_F(LogListTest, ScreenReadersGetAListOfTheRowsTexts)
 
     // The second row has neither time nor prefix: only its line. A blank line is there as an
     // empty text, so a reader meets its row.
-    const std::vector<QString> expected{"12:00:00.000", "[Core0] ", QString::fromLatin1(long_text), "plain",
-                                        "12:00:01.000", "",         ""};
+    const std::vector<QString> expected{
+        "12:00:00.000", "[Core0] ", QString::fromLatin1(long_text), "plain", "12:00:01.000", "", ""};
     ASSERT_EQ(list->childCount(), static_cast<int>(expected.size()));
     for (int i = 0; i < list->childCount(); ++i) {
         QAccessibleInterface* text = list->child(i);

@@ -24,7 +24,6 @@
 #include "tests/ui/support/qml_window.hpp"
 #include "tests/support/temp_dir.hpp"
 
-
 namespace kelvo {
 namespace {
 
@@ -49,7 +48,8 @@ QColor prevailing(const QImage& frame, const QRect& rect)
             ++seen[frame.pixel(x, y)];
     if (seen.empty())
         return {};
-    return QColor(std::max_element(seen.begin(), seen.end(), [](auto a, auto b) { return a.second < b.second; })->first);
+    return QColor(
+        std::max_element(seen.begin(), seen.end(), [](auto a, auto b) { return a.second < b.second; })->first);
 }
 
 // How far apart two colours are to the eye: the ratio of their relative luminances, each
@@ -252,7 +252,8 @@ TEST_F(DesktopDialogsTest, SavingOntoAnExistingFileAsksBeforeReplacingIt)
         EXPECT_FALSE(dialog("questionDialog")->property("visible").toBool());
         if (std::filesystem::is_directory(dir.file(name))) {
             EXPECT_TRUE(QTest::qWaitFor([&] {
-                return dialog("saveDialog")->property("currentFolder").toUrl() == QUrl::fromLocalFile(local(dir.file(name)));
+                return dialog("saveDialog")->property("currentFolder").toUrl() ==
+                       QUrl::fromLocalFile(local(dir.file(name)));
             }));
             EXPECT_FALSE(answered.has_value());
             answer("QQuickFileDialogImpl", "Cancel", answered);
@@ -355,9 +356,9 @@ TEST_F(DesktopDialogsTest, ATypedNameIsTheFilesNameAsTyped)
 {
     ASSERT_NO_FATAL_FAILURE(load());
     const QString names[] = {
-        QStringLiteral("r50%.txt"),      QStringLiteral("rx%41y.txt"),
-        QStringLiteral("a#b.txt"),       QStringLiteral("why?.txt"),
-        QStringLiteral("two words.txt"), QStringLiteral("Gr\u00FC\u00DFe \u00E9t\u00E9 \u0436.txt"),
+        QStringLiteral("r50%.txt"),          QStringLiteral("rx%41y.txt"),
+        QStringLiteral("a#b.txt"),           QStringLiteral("why?.txt"),
+        QStringLiteral("two words.txt"),     QStringLiteral("Gr\u00FC\u00DFe \u00E9t\u00E9 \u0436.txt"),
         local(dir.file("abs 100% #1?.txt")),
     };
     for (const QString& typed : names) {
@@ -559,8 +560,10 @@ TEST_F(DesktopDialogsTest, DialogsFollowTheWindowsTheme)
         ASSERT_NE(folder_bar, nullptr);
         QQuickItem* crumb = with_text(shown, QString::fromStdString(dir.path().filename().string()));
         ASSERT_NE(crumb, nullptr);
-        const QColor bar_colour = folder_bar->property("background").value<QQuickItem*>()->property("color").value<QColor>();
-        const QColor crumb_colour = crumb->property("contentItem").value<QQuickItem*>()->property("color").value<QColor>();
+        const QColor bar_colour =
+            folder_bar->property("background").value<QQuickItem*>()->property("color").value<QColor>();
+        const QColor crumb_colour =
+            crumb->property("contentItem").value<QQuickItem*>()->property("color").value<QColor>();
         EXPECT_GT(std::abs(bar_colour.lightness() - crumb_colour.lightness()), 120)
             << crumb_colour.name().toStdString() << " on " << bar_colour.name().toStdString();
         answer("QQuickFileDialogImpl", "Cancel", saved);
@@ -753,7 +756,10 @@ TEST_F(DesktopDialogsTest, ADialogThatCannotBeBuiltSaysSoAndAnswersNothing)
                 desktop.open_file({QStringLiteral("All files (*)")}, QStringLiteral("script.txt"), local(dir.path()),
                                   choose);
             },
-            [&] { desktop.save_file({QStringLiteral("log (*.txt)")}, QStringLiteral("log.txt"), local(dir.path()), choose); },
+            [&] {
+                desktop.save_file({QStringLiteral("log (*.txt)")}, QStringLiteral("log.txt"), local(dir.path()),
+                                  choose);
+            },
         };
         for (const auto& request : requests) {
             state.set_status_text({});

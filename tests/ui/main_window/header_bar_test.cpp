@@ -166,8 +166,7 @@ TEST_F(HeaderBarTest, CaptionNamesChipAndPort)
     const auto shown = [&] { return caption->property("text").toString(); };
 
     const std::vector<std::tuple<int, int, QString>> cases = {
-        {1, 1, "Q2-(ttyUSB1)"}, {0, 0, "Q1-(ttyUSB0)"}, {0, -1, "Q1"}, {0, 2, "Q1"}, {5, 1, "-(ttyUSB1)"},
-        {-1, -1, ""},
+        {1, 1, "Q2-(ttyUSB1)"}, {0, 0, "Q1-(ttyUSB0)"}, {0, -1, "Q1"}, {0, 2, "Q1"}, {5, 1, "-(ttyUSB1)"}, {-1, -1, ""},
     };
     for (const auto& [chip, port, text] : cases) {
         state.set_chip_index(chip);
@@ -372,8 +371,8 @@ TEST_F(HeaderBarTest, WindowAndHeaderTextsAreOnTheAccessibilityTree)
         set_day(day);
         std::set<std::pair<int, QString>> found;
         collect(root, found);
-        for (const QString& text : {QStringLiteral("Ovela Kelvo Tool"), QStringLiteral("V3.0.1"),
-                                    QStringLiteral("Q2-(ttyUSB0)")})
+        for (const QString& text :
+             {QStringLiteral("Ovela Kelvo Tool"), QStringLiteral("V3.0.1"), QStringLiteral("Q2-(ttyUSB0)")})
             EXPECT_TRUE(found.count({QAccessible::StaticText, text})) << text.toStdString();
         EXPECT_EQ(role_of(item("logo")), QAccessible::Graphic);
         // The measuring text is never shown, so nobody reads it.

@@ -62,8 +62,9 @@ protected:
 // Where the panel, its rows and its bar lie at the window's two sizes, with a hundred rows.
 TEST_F(LogPanelTest, RowsAreaAndBarAtBothWindowSizes)
 {
-    ASSERT_NO_FATAL_FAILURE(
-        show_hundred_rows([](int i) { return LogRow{"", "12:00:00.000", "line " + std::to_string(i), 0}; }));
+    ASSERT_NO_FATAL_FAILURE(show_hundred_rows([](int i) {
+        return LogRow{"", "12:00:00.000", "line " + std::to_string(i), 0};
+    }));
 
     struct Case {
         int width, height;
@@ -72,7 +73,8 @@ TEST_F(LogPanelTest, RowsAreaAndBarAtBothWindowSizes)
     };
     // The main area's left area: 1180 (1152) × 472 (326) at (10, 80). Inside its 3 px frame
     // 466 (320) px are left: 24 (16) rows of 19.
-    for (const Case& c : {Case{1200, 760, {10, 80, 1180, 472}, 456, 10}, Case{1172, 614, {10, 80, 1152, 326}, 304, 16}}) {
+    for (const Case& c :
+         {Case{1200, 760, {10, 80, 1180, 472}, 456, 10}, Case{1172, 614, {10, 80, 1152, 326}, 304, 16}}) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         resize(c.width, c.height);
         QTRY_COMPARE_WITH_TIMEOUT(offset(), 1900 - c.rows_height, 2000);

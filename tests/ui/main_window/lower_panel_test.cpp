@@ -18,8 +18,8 @@ protected:
     void wheel(QQuickItem* target, int notches)
     {
         const QPointF at = scene_centre(target);
-        QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(window, &event);
         settle();
     }
@@ -109,8 +109,8 @@ TEST_F(LowerPanelTest, EveryElementStandsWhereTheLayoutPutsItAtBothSizes)
                 continue;
             const QRectF expected = box.at(size.width(), size.height());
             EXPECT_EQ(window_rect(target), expected)
-                << box.name << " at " << size.width() << "x" << size.height() << ": "
-                << describe(window_rect(target)) << " instead of " << describe(expected);
+                << box.name << " at " << size.width() << "x" << size.height() << ": " << describe(window_rect(target))
+                << " instead of " << describe(expected);
         }
         // The header: DELETE keeps its width (at least 64) at the right end, the caption the rest.
         const QRectF caption = window_rect(must("historyCaption"));
@@ -275,9 +275,9 @@ TEST_F(LowerPanelTest, ScreenReadersGetEveryCaptionAndRow)
     use_tags({{"VN4", true}, {"VT4", false}});
     show_window();
     const QStringList texts = published_texts(must("lowerPanel"));
-    for (const char* expected : {"HISTORY", "DELETE", "AT+VER", "<b>reset</b>", "LOGGING", "START", "OPEN DIR", "SERIAL",
-                                 "PORT", "BAUD", "DATA BITS", "PARITY", "STOP BITS", "ENCODING", "OPEN",
-                                 "CLOSE ON DOWNLOAD", "TAG FILTER", "VN4", "VT4"})
+    for (const char* expected :
+         {"HISTORY", "DELETE", "AT+VER", "<b>reset</b>", "LOGGING", "START", "OPEN DIR", "SERIAL", "PORT", "BAUD",
+          "DATA BITS", "PARITY", "STOP BITS", "ENCODING", "OPEN", "CLOSE ON DOWNLOAD", "TAG FILTER", "VN4", "VT4"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
     // Captions that follow the state answer as they show.
     state.set_connected(true);

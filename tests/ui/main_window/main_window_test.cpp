@@ -10,7 +10,6 @@
 #include "app/state/window_page.hpp"
 #include "tests/ui/support/qml_window.hpp"
 
-
 namespace kelvo {
 namespace {
 

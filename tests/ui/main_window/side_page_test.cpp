@@ -184,18 +184,12 @@ TEST_F(SidePageTest, PagesLieWhereTheyBelongAt1200x760)
     const qreal t = std::ceil(item("scriptPathText")->implicitHeight());
     const qreal clear = item("clearAutoLogButton")->implicitWidth();
     const std::vector<Place> autos{
-        {"sidePageTitle", {24, 4, 280, 26}},
-        {"autoPage", {8, 40, 334, 520}},
-        {"settingPanel", {8, 40, 334, 60}},
-        {"intervalField", {112, 68, 80, 24}},
-        {"scriptPanel", {8, 106, 334, 96 + t}},
-        {"scriptPathText", {16, 134, 318, t}},
-        {"templateButton", {17, 140 + t, 155, 24}},
-        {"browseButton", {178, 140 + t, 155, 24}},
-        {"runButton", {17, 170 + t, 155, 24}},
-        {"editButton", {178, 170 + t, 155, 24}},
-        {"autoLogList", {8, 208 + t, 334, 322 - t}},
-        {"clearAutoLogButton", {342 - clear, 536, clear, 24}},
+        {"sidePageTitle", {24, 4, 280, 26}},         {"autoPage", {8, 40, 334, 520}},
+        {"settingPanel", {8, 40, 334, 60}},          {"intervalField", {112, 68, 80, 24}},
+        {"scriptPanel", {8, 106, 334, 96 + t}},      {"scriptPathText", {16, 134, 318, t}},
+        {"templateButton", {17, 140 + t, 155, 24}},  {"browseButton", {178, 140 + t, 155, 24}},
+        {"runButton", {17, 170 + t, 155, 24}},       {"editButton", {178, 170 + t, 155, 24}},
+        {"autoLogList", {8, 208 + t, 334, 322 - t}}, {"clearAutoLogButton", {342 - clear, 536, clear, 24}},
     };
     for (const Place& p : autos)
         EXPECT_EQ(window_rect(item(p.name)), p.rect) << p.name;
@@ -243,8 +237,7 @@ TEST_F(SidePageTest, EveryControlIsReachableAtTheSmallestWindow)
     EXPECT_EQ(disabled, 1);
     // The wheel stops at the end of the page, not past it.
     wheel(-5);
-    EXPECT_EQ(view()->property("contentY").toReal(),
-              view()->property("contentHeight").toReal() - view()->height());
+    EXPECT_EQ(view()->property("contentY").toReal(), view()->property("contentHeight").toReal() - view()->height());
     ASSERT_TRUE(reveal(item("readButton")));
     wheel(20);
     EXPECT_EQ(view()->property("contentY").toReal(), 0);
@@ -408,17 +401,17 @@ TEST_F(SidePageTest, ScreenReadersGetEveryFieldCellAndButton)
     for (QQuickItem* it : visual_descendants(side()))
         if (role_of(it) == QAccessible::StaticText && it->isVisible())
             texts << name_of(it);
-    for (const char* text : {"DEBUG", "Register Process", "Bit Value", "WiFi Debug", "Type:", "RF Path:",
-                             "Address:", "Value:", "every", "s", "CCK FA:", "OFDM FA:", "Power Save:", "WiFi MAC"})
+    for (const char* text : {"DEBUG", "Register Process", "Bit Value", "WiFi Debug", "Type:", "RF Path:", "Address:",
+                             "Value:", "every", "s", "CCK FA:", "OFDM FA:", "Power Save:", "WiFi MAC"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
 
     open(WindowPage::AutoScript);
-    for (const auto& [button, caption] : std::vector<std::pair<const char*, const char*>>{
-             {"templateButton", "Template"},
-             {"browseButton", "Browse"},
-             {"runButton", "Execute"},
-             {"editButton", "Edit"},
-             {"clearAutoLogButton", "Clear Auto Log"}})
+    for (const auto& [button, caption] :
+         std::vector<std::pair<const char*, const char*>>{{"templateButton", "Template"},
+                                                          {"browseButton", "Browse"},
+                                                          {"runButton", "Execute"},
+                                                          {"editButton", "Edit"},
+                                                          {"clearAutoLogButton", "Clear Auto Log"}})
         expect_text(caption_of(button), QString::fromUtf8(caption));
     expect_text(item("scriptPathText"), "/tmp/scripts/run.txt");
     EXPECT_EQ(role_of(find_item(item("intervalField"), "textInput")), QAccessible::EditableText);

@@ -61,9 +61,9 @@ TEST_F(StatusLineTest, TheStandingStatesAreNotDrawnButStillRead)
         const char* text;
         bool drawn;
     };
-    for (const Case& c : {Case{"Idle", false}, Case{"Connected", false}, Case{"Disconnected", false},
-                          Case{"Idle.", true}, Case{"connected", true}, Case{"CONNECTED", true}, Case{"", true},
-                          Case{"Logging to /tmp/log/x.txt", true}}) {
+    for (const Case& c :
+         {Case{"Idle", false}, Case{"Connected", false}, Case{"Disconnected", false}, Case{"Idle.", true},
+          Case{"connected", true}, Case{"CONNECTED", true}, Case{"", true}, Case{"Logging to /tmp/log/x.txt", true}}) {
         state.set_status_text(QString::fromUtf8(c.text));
         settle();
         EXPECT_EQ(message_drawn(), c.drawn) << '"' << c.text << '"';
@@ -154,7 +154,10 @@ TEST_F(StatusLineTest, ColoursOfTheFrameAndTheDotInBothThemes)
                                {"frame face", filler, {filler->width() / 2, 15}, "#D5D9DD", "#212326"},
                                {"frame border", line, {line->width() / 2, 0}, "#A9AEB5", "#151618"},
                                {"base line", line, {line->width() / 2, 29}, "#FFFFFF", "#4A4D52"},
-                               {"connection dot", dot, {5, 5}, connected ? "#14C45A" : "#E5322D",
+                               {"connection dot",
+                                dot,
+                                {5, 5},
+                                connected ? "#14C45A" : "#E5322D",
                                 connected ? "#39FF7A" : "#FF4B4B"},
                            },
                            day, connected ? ", connected" : "");

@@ -26,12 +26,11 @@
 #include "tests/ui/support/main_window_fixture.hpp"
 #include "tests/ui/support/board_controller.hpp"
 
-
 namespace kelvo {
 namespace {
 
 const QStringList chip_names{"Generic", "QZ4410Nx", "QZ4400Z", "QZ4400W", "QZ3100A", "QZ4460Y", "QZ5130U",
-                             "QZ6620P", "QZ4420V", "QZ9050B", "QZ51XT",   "QZ55xR",  "QZ6680S"};
+                             "QZ6620P", "QZ4420V",  "QZ9050B", "QZ51XT",  "QZ55xR",  "QZ6680S"};
 
 class ToolbarTest : public MainWindowFixture {
 protected:
@@ -49,7 +48,8 @@ protected:
     {
         settle();
         for (QQuickItem* candidate : visual_descendants(window->contentItem()))
-            if (candidate->inherits("QQuickText") && candidate->isVisible() && candidate->property("text").toString() == text)
+            if (candidate->inherits("QQuickText") && candidate->isVisible() &&
+                candidate->property("text").toString() == text)
                 return candidate;
         return nullptr;
     }
@@ -83,7 +83,10 @@ protected:
         click(item(title));
         settle();
     }
-    void click_at(QPointF scene_point) { QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, scene_point.toPoint()); }
+    void click_at(QPointF scene_point)
+    {
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, scene_point.toPoint());
+    }
 
     // The lamp body of a tab: its rectangle in the window.
     QRectF lamp_body(const char* tab) const
@@ -186,7 +189,12 @@ TEST_F(ToolbarTest, PopupsOpenUnderTheirOwners)
     const std::vector<Case> cases{
         {"editMenuButton",
          148,
-         {{"Clear Log", 3}, {"Clear Auto Log", 27}, {"HISTORY COMMANDS", 51 + 5}, {"Clear", 73}, {"Save", 97}, {"Load", 121}}},
+         {{"Clear Log", 3},
+          {"Clear Auto Log", 27},
+          {"HISTORY COMMANDS", 51 + 5},
+          {"Clear", 73},
+          {"Save", 97},
+          {"Load", 121}}},
         {"optionMenuButton", 30, {{"Global Settings", 3}}},
         {"helpMenuButton", 30, {{"Get Script Format", 3}}},
     };
@@ -483,7 +491,8 @@ TEST_F(ToolbarTest, ChipSelectorColoursFollowTheTheme)
     // Under the pointer only the border changes.
     QTest::mouseMove(window, window_rect(item("chipSelector")).center().toPoint());
     EXPECT_TRUE(QTest::qWaitFor([&] {
-        return item("chipFrame")->property("border").value<QObject*>()->property("color").value<QColor>() == QColor("#5C6066");
+        return item("chipFrame")->property("border").value<QObject*>()->property("color").value<QColor>() ==
+               QColor("#5C6066");
     }));
 }
 
@@ -501,8 +510,9 @@ TEST_F(ToolbarTest, MenuStripAndMenusFollowThePointerAndTheTheme)
         const char* entry_text;
         const char* entry_text_hovered;
     };
-    for (const Case& c : {Case{true, "#A3A8AE", "#FFFFFF", "#FFFFFF", "#565C64", "#000000", "#D3EADB", "#000000", "#000000"},
-                          Case{false, "#111214", "#3A3D42", "#4A4D52", "#A9ADB3", "#5CCC8C", "#1B4A31", "#5CCC8C", "#C8FFDC"}}) {
+    for (const Case& c :
+         {Case{true, "#A3A8AE", "#FFFFFF", "#FFFFFF", "#565C64", "#000000", "#D3EADB", "#000000", "#000000"},
+          Case{false, "#111214", "#3A3D42", "#4A4D52", "#A9ADB3", "#5CCC8C", "#1B4A31", "#5CCC8C", "#C8FFDC"}}) {
         SCOPED_TRACE(c.day);
         set_day(c.day);
         QTest::mouseMove(window, window_rect(item("optionMenuButton")).center().toPoint());

@@ -26,12 +26,9 @@ enum class BodyRow { Command, Lower, Status };
 inline double row_top(BodyRow row, double h)
 {
     switch (row) {
-    case BodyRow::Command:
-        return h - 200;
-    case BodyRow::Lower:
-        return h - 168;
-    case BodyRow::Status:
-        return h - 40;
+    case BodyRow::Command: return h - 200;
+    case BodyRow::Lower: return h - 168;
+    case BodyRow::Status: return h - 40;
     }
     return 0;
 }
@@ -55,7 +52,8 @@ inline std::string describe(const QRectF& r)
 // Whether two colours agree within `tolerance` on every channel (gradients and blending round).
 inline bool near_colour(const QColor& seen, const QColor& expected, int tolerance = 3)
 {
-    return std::abs(seen.red() - expected.red()) <= tolerance && std::abs(seen.green() - expected.green()) <= tolerance &&
+    return std::abs(seen.red() - expected.red()) <= tolerance &&
+           std::abs(seen.green() - expected.green()) <= tolerance &&
            std::abs(seen.blue() - expected.blue()) <= tolerance;
 }
 

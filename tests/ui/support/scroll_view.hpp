@@ -14,8 +14,8 @@ namespace kelvo {
 // One wheel turn of `notches` (positive: towards the top) at `at` in window coordinates.
 inline void wheel_at(QQuickWindow* window, QPointF at, int notches)
 {
-    QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(window, &event);
     QCoreApplication::processEvents();
 }

@@ -65,11 +65,10 @@ struct Bar {
     const char* name;
     WindowPage::Value page; // the page that must be open for the bar to show
 };
-const std::vector<Bar> bars{
-    {"sidePageVerticalBar", WindowPage::Debug},
-    {"historyList", WindowPage::NoPage},
-    {"tagFilterList", WindowPage::NoPage},
-    {"scopeVerticalBar", WindowPage::Scope}};
+const std::vector<Bar> bars{{"sidePageVerticalBar", WindowPage::Debug},
+                            {"historyList", WindowPage::NoPage},
+                            {"tagFilterList", WindowPage::NoPage},
+                            {"scopeVerticalBar", WindowPage::Scope}};
 
 // The bar named in `bar`: a list's own vertical bar, or the bar of that name.
 QQuickItem* bar_of(QQuickItem* named)
@@ -112,9 +111,10 @@ TEST_F(ViewScrollBarTest, ArrowsShowUnderThePointerAndStepTenPixels)
         bool vertical;
         WindowPage::Value page; // the page that must be open
     };
-    for (const Case& c : {Case{"historyList", "verticalBar", "horizontalBar", true, WindowPage::NoPage},
-                          Case{"tagFilterList", "horizontalBar", "verticalBar", false, WindowPage::NoPage},
-                          Case{"sidePageView", "sidePageVerticalBar", "sidePageHorizontalBar", true, WindowPage::Debug}}) {
+    for (const Case& c :
+         {Case{"historyList", "verticalBar", "horizontalBar", true, WindowPage::NoPage},
+          Case{"tagFilterList", "horizontalBar", "verticalBar", false, WindowPage::NoPage},
+          Case{"sidePageView", "sidePageVerticalBar", "sidePageHorizontalBar", true, WindowPage::Debug}}) {
         SCOPED_TRACE(std::string(c.list) + " " + c.bar);
         open_page(c.page);
         QQuickItem* list = item(c.list);
@@ -124,7 +124,8 @@ TEST_F(ViewScrollBarTest, ArrowsShowUnderThePointerAndStepTenPixels)
         ASSERT_TRUE(bar->isVisible());
         const bool vertical = c.vertical;
         // Where both bars show, each stops short of the 14 px corner where they meet.
-        const double length = (vertical ? bar->height() : bar->width()) - (find_item(list, c.other)->isVisible() ? 14 : 0);
+        const double length =
+            (vertical ? bar->height() : bar->width()) - (find_item(list, c.other)->isVisible() ? 14 : 0);
         const QSizeF arrow_size = vertical ? QSizeF(8, 6) : QSizeF(6, 8);
         const char* offset_name = vertical ? "contentY" : "contentX";
         QQuickItem* back = arrow(bar, "scrollArrowBack");
@@ -143,16 +144,19 @@ TEST_F(ViewScrollBarTest, ArrowsShowUnderThePointerAndStepTenPixels)
                   QRectF(forward_at, arrow_size));
         // The arrow is drawn: its middle is not the track's colour, once its shape has grown in.
         const QPoint middle = forward->mapToScene({forward->width() / 2, forward->height() / 2}).toPoint();
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            const QImage frame = grab();
-            return frame.pixelColor(middle) != frame.pixelColor(on_track(bar, length / 2));
-        }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QImage frame = grab();
+                return frame.pixelColor(middle) != frame.pixelColor(on_track(bar, length / 2));
+            },
+            2000));
 
         const auto offset = [&] { return list->property(offset_name).toDouble(); };
         const double start = offset();
-        const double range = vertical ? list->property("contentHeight").toDouble() + list->property("topMargin").toDouble() +
-                                            list->property("bottomMargin").toDouble() - list->height()
-                                      : list->property("contentWidth").toDouble() - list->width();
+        const double range = vertical
+                                 ? list->property("contentHeight").toDouble() + list->property("topMargin").toDouble() +
+                                       list->property("bottomMargin").toDouble() - list->height()
+                                 : list->property("contentWidth").toDouble() - list->width();
         ASSERT_GT(range, 25);
         click_centre(window, forward);
         EXPECT_DOUBLE_EQ(offset(), start + 10);

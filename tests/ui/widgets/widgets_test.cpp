@@ -17,7 +17,6 @@
 #include "app/state/app_state.hpp"
 #include "tests/ui/support/qml_window.hpp"
 
-
 namespace kelvo {
 namespace {
 
@@ -45,10 +44,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
-    QQuickItem* item(const char* name) const
-    {
-        return window->findChild<QQuickItem*>(QString::fromLatin1(name));
-    }
+    QQuickItem* item(const char* name) const { return window->findChild<QQuickItem*>(QString::fromLatin1(name)); }
     // Popups and their items are destroyed later; let that happen before counting.
     static void settle()
     {
@@ -99,7 +95,8 @@ protected:
     // What the controller's settings_accepted does: check, apply, answer.
     void install_settings_handler()
     {
-        state.handlers().settings_accepted = [this](const QString& row, const QString& size, bool timestamps, bool day) {
+        state.handlers().settings_accepted = [this](const QString& row, const QString& size, bool timestamps,
+                                                    bool day) {
             ++accepted_calls;
             auto checked = check_settings_texts(row.toStdString(), size.toStdString());
             if (auto* failure = std::get_if<Failure>(&checked))
@@ -147,7 +144,8 @@ TEST_F(WidgetsTest, ThemeFlipRecoloursAnOpenList)
     // By night the current row reads brighter than the others.
     for (QQuickItem* text : texts) {
         const bool current = text->property("text").toString() == "B";
-        EXPECT_EQ(colour(text), QColor(current ? "#C8FFDC" : "#5CCC8C")) << text->property("text").toString().toStdString();
+        EXPECT_EQ(colour(text), QColor(current ? "#C8FFDC" : "#5CCC8C"))
+            << text->property("text").toString().toStdString();
     }
 }
 
@@ -275,7 +273,8 @@ PanelButton { objectName: "accent off"; x: 20; y: 220; width: 100; height: 24; t
         QTest::mouseMove(window.get(), button->mapToScene({50, 12}).toPoint());
         if (qstrcmp(look.button, "hovered") != 0)
             QTest::mouseMove(window.get(), {700, 500});
-        ASSERT_TRUE(wait_until([&] { return button->property("hovered").toBool() == (qstrcmp(look.button, "hovered") == 0); }));
+        ASSERT_TRUE(
+            wait_until([&] { return button->property("hovered").toBool() == (qstrcmp(look.button, "hovered") == 0); }));
         const QImage shot = window->grabWindow();
         const QPoint at = button->mapToScene({0, 0}).toPoint();
         // Row 1 is the highlight line, inset 3 px; row 12 lies halfway down the gradient.
@@ -373,7 +372,8 @@ TextField { objectName: "typed"; x: 20; y: 60; width: 200; placeholder_text: "ty
     QTest::keyClick(window.get(), Qt::Key_End);
     QTest::keyClick(window.get(), Qt::Key_X);
     EXPECT_EQ(set->property("text").toString(), "presetx");
-    for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+    for (Qt::KeyboardModifiers mods :
+         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
         QTest::keyClick(window.get(), Qt::Key_Z, mods);
         QTest::keyClick(window.get(), Qt::Key_Y, mods);
     }

@@ -10,7 +10,6 @@
 #include "app/state/app_state.hpp"
 #include "tests/ui/support/qml_window.hpp"
 
-
 namespace kelvo {
 namespace {
 

@@ -11,7 +11,6 @@
 #include "app/state/bool_list_model.hpp"
 #include "tests/ui/support/qml_window.hpp"
 
-
 namespace kelvo {
 namespace {
 

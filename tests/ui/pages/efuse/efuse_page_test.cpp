@@ -96,7 +96,8 @@ protected:
         labels.setStringList(labels_for(map_bytes));
         QStringList texts;
         for (int i = 0; i < map_bytes; ++i)
-            texts << (i >= 32 && i < 48 ? QString() : QStringLiteral("%1").arg(i % 256, 2, 16, QLatin1Char('0')).toUpper());
+            texts << (i >= 32 && i < 48 ? QString()
+                                        : QStringLiteral("%1").arg(i % 256, 2, 16, QLatin1Char('0')).toUpper());
         bytes.setStringList(texts);
         state.set_efuse_available(map_bytes > 0);
     }
@@ -115,7 +116,8 @@ protected:
     {
         state.set_efuse_enabled(true);
         load_map(map_bytes);
-        show_page("SidePage { anchors.fill: parent; active_page: WindowPage.Efuse }", side_page_size.width(), side_page_size.height());
+        show_page("SidePage { anchors.fill: parent; active_page: WindowPage.Efuse }", side_page_size.width(),
+                  side_page_size.height());
         activate();
     }
 
@@ -173,7 +175,10 @@ protected:
             QCoreApplication::sendEvent(window, &release);
         }
     }
-    void key(Qt::Key code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(window, code, modifiers); }
+    void key(Qt::Key code, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(window, code, modifiers);
+    }
 
     QStringListModel labels;
     QStringListModel bytes;
@@ -309,20 +314,13 @@ TEST_F(EfusePageTest, SidePageLayout)
         const char* name;
         QRectF rect;
     } cases[] = {
-        {"efuseReadPanel", {0, 0, 334, 60}},
-        {"efuseMapFilePanel", {0, 66, 334, 90}},
-        {"efuseTablePanel", {0, 162, 334, 60}},
-        {"efuseReadRow", {8, 28, 318, 24}},
-        {"efusePathRow", {8, 94, 318, 24}},
-        {"efuseLoadSaveRow", {8, 124, 318, 24}},
-        {"efuseTableRow", {8, 190, 318, 24}},
-        {"efuseReadButton", {9, 28, 155, 24}},
-        {"efuseProgramButton", {170, 28, 155, 24}},
-        {"efuseMapPathField", {9, 94, 155, 24}},
-        {"efuseBrowseButton", {170, 94, 155, 24}},
-        {"efuseLoadButton", {9, 124, 155, 24}},
-        {"efuseSaveButton", {170, 124, 155, 24}},
-        {"efuseDefaultButton", {9, 190, 155, 24}},
+        {"efuseReadPanel", {0, 0, 334, 60}},        {"efuseMapFilePanel", {0, 66, 334, 90}},
+        {"efuseTablePanel", {0, 162, 334, 60}},     {"efuseReadRow", {8, 28, 318, 24}},
+        {"efusePathRow", {8, 94, 318, 24}},         {"efuseLoadSaveRow", {8, 124, 318, 24}},
+        {"efuseTableRow", {8, 190, 318, 24}},       {"efuseReadButton", {9, 28, 155, 24}},
+        {"efuseProgramButton", {170, 28, 155, 24}}, {"efuseMapPathField", {9, 94, 155, 24}},
+        {"efuseBrowseButton", {170, 94, 155, 24}},  {"efuseLoadButton", {9, 124, 155, 24}},
+        {"efuseSaveButton", {170, 124, 155, 24}},   {"efuseDefaultButton", {9, 190, 155, 24}},
         {"efuseClearButton", {170, 190, 155, 24}},
     };
     for (const auto& c : cases) {
@@ -517,7 +515,7 @@ TEST_F(EfusePageTest, NewMapReplacesTypedTextSilently)
     bytes.setData(bytes.index(1), "5A");
     bytes.setData(bytes.index(3), "5B");
     settle();
-    EXPECT_EQ(text_of(input_of(cell(1))), "0"); // edited: keeps what was typed
+    EXPECT_EQ(text_of(input_of(cell(1))), "0");  // edited: keeps what was typed
     EXPECT_EQ(text_of(input_of(cell(3))), "5B"); // untouched: follows the map
     state.set_efuse_grid_counter(state.efuse_grid_counter() + 1);
     EXPECT_EQ(text_of(input_of(cell(1))), "5A");
@@ -702,8 +700,8 @@ TEST_F(ShippedEfuseTest, NoWayToTheEfusePage)
     EXPECT_FALSE(state.efuse_available());
     // No handler behind any of the page's callbacks: raising one does nothing.
     const AppState::Handlers& h = state.handlers();
-    EXPECT_FALSE(h.efuse_read || h.efuse_program || h.efuse_browse_map || h.efuse_load_map || h.efuse_save_map
-                 || h.efuse_default || h.efuse_clear || h.efuse_cell_committed || h.efuse_cell_edited);
+    EXPECT_FALSE(h.efuse_read || h.efuse_program || h.efuse_browse_map || h.efuse_load_map || h.efuse_save_map ||
+                 h.efuse_default || h.efuse_clear || h.efuse_cell_committed || h.efuse_cell_edited);
     EXPECT_EQ(find_item(window->contentItem(), "efuseTab"), nullptr);
     QMetaObject::invokeMethod(window, "select_page", Q_ARG(QVariant, QVariant(4)));
     QCoreApplication::processEvents();

@@ -221,7 +221,8 @@ TEST_F(ScopePageTest, GeometryAtTheWindowsTwoSizes)
         EXPECT_EQ(window_rect(in(card, "seriesCount")).right(), 13 + cw - 14);
         const char* stats[] = {"seriesName", "seriesMin", "seriesMax", "seriesAvg", "seriesCount"};
         for (int k = 1; k < 5; ++k)
-            EXPECT_EQ(window_rect(in(card, stats[k])).x(), window_rect(in(card, stats[k - 1])).right() + 14) << stats[k];
+            EXPECT_EQ(window_rect(in(card, stats[k])).x(), window_rect(in(card, stats[k - 1])).right() + 14)
+                << stats[k];
         // Value labels in the screen's left corners.
         EXPECT_EQ(window_rect(in(card, "windowMaxLabel")).topLeft(), QPointF(20, 160));
         EXPECT_EQ(window_rect(in(card, "windowMinLabel")).topLeft(), QPointF(20, 274));
@@ -289,8 +290,8 @@ TEST_F(ScopePageInWindowTest, PageIsOnlyHiddenWhileAnotherPageShows)
     show_series(std::vector<ScopeSeriesView>(6, flat_series("sine=")));
     const QPointer<QQuickItem> page = item("scopePage");
     const QPointF middle = scene_centre(item("scopePlotArea"));
-    QWheelEvent down(middle, window->mapToGlobal(middle), QPoint(), QPoint(0, -120 * 3), Qt::NoButton,
-                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent down(middle, window->mapToGlobal(middle), QPoint(), QPoint(0, -120 * 3), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(window, &down);
     settle();
     const double scrolled = item("scopeSeriesView")->property("contentY").toDouble();
@@ -508,12 +509,8 @@ TEST_F(ScopePageTest, CardsShowTheirSeriesAndTheirStatistics)
         const char* first;
         const char* second;
     } texts[] = {
-        {"seriesName", "sine=", "<b>saw=</b>"},
-        {"seriesMin", "MIN -4", "MIN -"},
-        {"seriesMax", "MAX 30", "MAX -"},
-        {"seriesAvg", "AVG 12", "AVG -"},
-        {"seriesCount", "N 3", "N 0"},
-        {"windowMaxLabel", "30", ""},
+        {"seriesName", "sine=", "<b>saw=</b>"}, {"seriesMin", "MIN -4", "MIN -"}, {"seriesMax", "MAX 30", "MAX -"},
+        {"seriesAvg", "AVG 12", "AVG -"},       {"seriesCount", "N 3", "N 0"},    {"windowMaxLabel", "30", ""},
         {"windowMinLabel", "-4", ""},
     };
     for (const auto& t : texts) {
@@ -591,7 +588,8 @@ TEST_F(ScopePageTest, PlotPixelsInBothThemes)
         EXPECT_EQ(image.pixelColor(item("scopePlotArea")->mapToScene(QPointF(590, 352 - 20)).toPoint()), look.area);
         // The screen's face near its centre.
         const QColor face = look.day ? QColor("#FFFFFF") : QColor("#0B1F15");
-        EXPECT_TRUE(near(at(image, wc / 2 + 40, hc / 2 - 6), face)) << at(image, wc / 2 + 40, hc / 2 - 6).name().toStdString();
+        EXPECT_TRUE(near(at(image, wc / 2 + 40, hc / 2 - 6), face))
+            << at(image, wc / 2 + 40, hc / 2 - 6).name().toStdString();
         EXPECT_EQ(colour_of(in(card, "windowMaxLabel")), look.value_label);
         // Recoloured in place, not rebuilt.
         EXPECT_EQ(items("scopeSeriesCard")[0], card);
@@ -615,9 +613,32 @@ TEST_F(ScopePageTest, ScreenReaderReadsEveryText)
     for (QQuickItem* at : visual_descendants(item("scopePage")))
         if (role_of(at) == QAccessible::StaticText && at->isVisible())
             read << name_of(at);
-    const QStringList expected = {"Y1", "Y2", "Y3", "Y4", "Y5", "Y6", "X", "X SAMPLES (S)", "RUN", "RESET AVG",
-                                  "START LOGGING", "CH", "sine=", "MIN -4", "MAX 30", "AVG 12", "N 3", "30", "-4",
-                                  "09:15:02", "09:15:27", "09:15:52", "09:16:17", "09:16:42", "pattern", "time"};
+    const QStringList expected = {"Y1",
+                                  "Y2",
+                                  "Y3",
+                                  "Y4",
+                                  "Y5",
+                                  "Y6",
+                                  "X",
+                                  "X SAMPLES (S)",
+                                  "RUN",
+                                  "RESET AVG",
+                                  "START LOGGING",
+                                  "CH",
+                                  "sine=",
+                                  "MIN -4",
+                                  "MAX 30",
+                                  "AVG 12",
+                                  "N 3",
+                                  "30",
+                                  "-4",
+                                  "09:15:02",
+                                  "09:15:27",
+                                  "09:15:52",
+                                  "09:16:17",
+                                  "09:16:42",
+                                  "pattern",
+                                  "time"};
     for (const QString& text : expected)
         EXPECT_TRUE(read.contains(text)) << text.toStdString();
     // Each Y row also has its empty label node.
@@ -668,7 +689,7 @@ TEST(ScopePlot, GraticuleStandsOnTheDivisionsOfTheScreen)
         EXPECT_EQ(image.pixelColor(5, y), i == 3 ? QColor(Qt::blue) : QColor(Qt::red)) << i;
     }
     // Minor ticks, 4 long, across the centre lines every fifth of a division.
-    EXPECT_EQ(image.pixelColor(6, 65), QColor(Qt::green));  // x (0 + 1) × 6 − 0.5
+    EXPECT_EQ(image.pixelColor(6, 65), QColor(Qt::green)); // x (0 + 1) × 6 − 0.5
     EXPECT_EQ(image.pixelColor(6, 60), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(148, 3), QColor(Qt::green)); // y 3.3 − 0.5 = 2.8, x 148 … 152
 }

@@ -75,7 +75,8 @@ ScopeSeriesView every_sample(const ScopeRun::Series& series, const ScopeWindowEd
 }
 
 // The curve of `path` stroked the plain way with the plot's pen, onto `image` inside `screen`.
-void stroke_every_point(QImage& image, const QRect& screen, const std::vector<ScopePathPoint>& path, const QColor& colour)
+void stroke_every_point(QImage& image, const QRect& screen, const std::vector<ScopePathPoint>& path,
+                        const QColor& colour)
 {
     QPolygonF line;
     for (const ScopePathPoint& p : path)
@@ -146,7 +147,8 @@ int expect_same_but_antialiasing(const QImage& a, const QImage& b, const QImage&
         std::vector<std::vector<bool>> touched(screen.height(), std::vector<bool>(screen.width()));
         for (int y = 0; y < screen.height(); ++y)
             for (int x = 0; x < screen.width(); ++x)
-                touched[y][x] = image.pixel(screen.x() + x, screen.y() + y) != without.pixel(screen.x() + x, screen.y() + y);
+                touched[y][x] =
+                    image.pixel(screen.x() + x, screen.y() + y) != without.pixel(screen.x() + x, screen.y() + y);
         return touched;
     };
     const auto by_a = touched_by(a);
@@ -359,8 +361,8 @@ std::vector<double> curve_cover(const QImage& frame, const QImage& without, cons
             for (int i = 0; i < 3; ++i)
                 on_line = on_line && std::abs(p[i] - (b[i] + share * (c[i] - b[i]))) <= 2.0;
             if (!on_line && off_colour++ < 3)
-                ADD_FAILURE() << "the curve's colour is lost at " << x << "," << y << ": " << QColor(at).name().toStdString()
-                              << " over " << QColor(beneath).name().toStdString();
+                ADD_FAILURE() << "the curve's colour is lost at " << x << "," << y << ": "
+                              << QColor(at).name().toStdString() << " over " << QColor(beneath).name().toStdString();
         }
     }
     EXPECT_EQ(off_colour, 0) << "pixels off the curve's colour";
@@ -407,7 +409,8 @@ TEST(ScopePlotLook, ACrowdedCurveCoversColumnByColumnWhatItsStrokeCovers)
         {"starting and ending inside the plot",
          curve_of(150.3, 849.7, [](double x) { return 700 - 0.5 * x + 30 * std::sin(x); })},
         {"stairs", curve_of(0, 1000, stairs)},
-        {"sharp turns up and down", curve_of(0, 1000, [](double x) { return 500 + 12 * std::abs(std::fmod(x, 60) - 30); })},
+        {"sharp turns up and down",
+         curve_of(0, 1000, [](double x) { return 500 + 12 * std::abs(std::fmod(x, 60) - 30); })},
     };
     for (const auto& [what, path] : cases) {
         QPolygonF line;
@@ -434,7 +437,8 @@ TEST(ScopePlotLook, ACrowdedCurveCoversColumnByColumnWhatItsStrokeCovers)
                     double most = 0;
                     for (const int next : {x - 1, x + 1})
                         if (next >= 0 && next < size.width() && !stroke_extents[static_cast<std::size_t>(next)].empty)
-                            most = std::max(most, std::abs(stroke_extents[static_cast<std::size_t>(next)].*edge - here));
+                            most =
+                                std::max(most, std::abs(stroke_extents[static_cast<std::size_t>(next)].*edge - here));
                     return most;
                 };
                 const ColumnExtent& b = band_extents[static_cast<std::size_t>(x)];
@@ -458,9 +462,9 @@ TEST(ScopePlotLook, ACrowdedCurveCoversColumnByColumnWhatItsStrokeCovers)
                     const bool off = inside ? frame.pixelColor(x, y) != (day ? day_scope_curve : night_scope_curve)
                                             : std::abs(band[at] - stroke[at]) > 0.3;
                     if (off && pixels_off++ < 3)
-                        ADD_FAILURE() << "pixel " << x << "," << y << " holds " << band[at] << " of the curve's colour, "
-                                      << frame.pixelColor(x, y).name().toStdString() << ", the stroke covers "
-                                      << stroke[at];
+                        ADD_FAILURE() << "pixel " << x << "," << y << " holds " << band[at]
+                                      << " of the curve's colour, " << frame.pixelColor(x, y).name().toStdString()
+                                      << ", the stroke covers " << stroke[at];
                 }
             }
             EXPECT_EQ(pixels_off, 0) << "pixels off the stroke's cover";
@@ -484,8 +488,8 @@ QPolygonF every_sample_line(const ScopeRun::Series& series, const ScopeWindowEdg
     line.reserve(static_cast<qsizetype>(inside.size()));
     for (const ScopeSamplePoint& s : inside)
         line << QPointF((s.position - window.left) / window.span * size.width(),
-                        ((1.0 - (static_cast<double>(s.value) - wmin) / (wmax - wmin)) * 920.0 + 40.0) *
-                            size.height() / 1000.0);
+                        ((1.0 - (static_cast<double>(s.value) - wmin) / (wmax - wmin)) * 920.0 + 40.0) * size.height() /
+                            1000.0);
     return line;
 }
 
@@ -524,7 +528,7 @@ TEST(ScopePlotLook, ACrowdedCurveReachesWhatItsEverySampleStrokeReaches)
         for (int t = 0; t < 100700; ++t)
             for (int k = 0; k < input.per_ms; ++k, ++n)
                 run.take_line(morning_ms + t, "[Core0] sine=" + std::to_string(std::lround(input.signal(
-                                                                   t + static_cast<double>(k) / input.per_ms, n))));
+                                                                    t + static_cast<double>(k) / input.per_ms, n))));
         const ScopeRefresh view = run.refresh(0, static_cast<std::size_t>(size.width()));
         const std::vector<double> stroke = stroke_cover(every_sample_line(run.series()[0], view.window, size), size);
         const std::vector<ColumnExtent> stroke_extents = column_extents(stroke, stroke, size);
@@ -546,7 +550,8 @@ TEST(ScopePlotLook, ACrowdedCurveReachesWhatItsEverySampleStrokeReaches)
                 double most = 0;
                 for (const int next : {x - 1, x + 1})
                     if (next >= 0 && next < size.width() && !column(stroke_extents, next).empty)
-                        most = std::max(most, std::abs(column(stroke_extents, next).*edge - column(stroke_extents, x).*edge));
+                        most = std::max(most,
+                                        std::abs(column(stroke_extents, next).*edge - column(stroke_extents, x).*edge));
                 return most;
             };
             const ColumnExtent b = column(band_extents, x);
@@ -681,11 +686,11 @@ TEST(ScopePlotPieces, ALongCurveDrawsAsOneStrokeWould)
     std::mt19937 rng(35);
     std::uniform_real_distribution<double> noise(-1, 1);
     const std::vector<std::pair<const char*, std::function<QPointF(int, int)>>> curves = {
-        {"dense band", [&](int i, int n) {
-             return QPointF(1000.0 * i / n, 500 + 300 * std::sin(i / 700.0) + 150 * noise(rng));
-         }},
+        {"dense band",
+         [&](int i, int n) { return QPointF(1000.0 * i / n, 500 + 300 * std::sin(i / 700.0) + 150 * noise(rng)); }},
         {"smooth", [](int i, int n) { return QPointF(1000.0 * i / n, 500 + 400 * std::sin(i / 90.0)); }},
-        {"back and forth", [&](int i, int) {
+        {"back and forth",
+         [&](int i, int) {
              return QPointF(500 + 450 * std::sin(i / 50.0), 500 + 400 * std::cos(i / 37.0) + 20 * noise(rng));
          }},
     };
@@ -717,7 +722,8 @@ TEST(ScopePlotPieces, ALongCurveDrawsAsOneStrokeWould)
                 painter.drawPolyline(line);
         }
         const int differing = expect_same_but_antialiasing(one_stroke, pieces, without, lone.screen(), day_scope_curve);
-        const int plot_differing = expect_same_but_antialiasing(one_stroke, plotted, without, lone.screen(), day_scope_curve);
+        const int plot_differing =
+            expect_same_but_antialiasing(one_stroke, plotted, without, lone.screen(), day_scope_curve);
         std::printf("%s: %d pixels differ by their antialiasing in pieces, %d as plotted\n", what, differing,
                     plot_differing);
     }
