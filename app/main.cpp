@@ -11,6 +11,7 @@
 #include "app/desktop/qml_desktop.hpp"
 #include "app/desktop/stand_in_fonts.hpp"
 #include "app/controller/controller.hpp"
+#include "app/main/main_window_load.hpp"
 #include "app/main/program_end.hpp"
 #include "app/main/scene_graph_choice.hpp"
 #include "app/state/app_state.hpp"
@@ -72,11 +73,9 @@ int main(int argc, char** argv)
 
     scene_graph.apply();
     // Released by the shut-down before the controller, whose models the window shows.
-    auto engine = std::make_unique<QQmlApplicationEngine>();
-    engine->addImportPath(QStringLiteral("qrc:/"));
-    engine->load(QUrl(QStringLiteral("qrc:/Kelvo/Ui/main_window/MainWindow.qml")));
-    auto* window =
-        engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine->rootObjects().first());
+    kelvo::LoadedWindow loaded = kelvo::load_main_window();
+    auto engine = std::move(loaded.engine);
+    QQuickWindow* window = loaded.window;
     if (window == nullptr) {
         std::cerr << "Error: the main window could not be created\n";
         return 1;

@@ -34,6 +34,7 @@
 #include "app/desktop/qml_desktop.hpp"
 #include "app/desktop/stand_in_fonts.hpp"
 #include "app/main/end_on_signal.hpp"
+#include "app/main/main_window_load.hpp"
 #include "app/main/program_end.hpp"
 #include "app/scope/scope_series_model.hpp"
 #include "app/state/app_state.hpp"
@@ -57,11 +58,9 @@ int run_on_board(const std::string& port, const std::filesystem::path& dir)
     AppState::set_qml_instance(&state);
     QmlDesktop::set_qml_instance(&window_desktop);
 
-    auto engine = std::make_unique<QQmlApplicationEngine>();
-    engine->addImportPath(QStringLiteral("qrc:/"));
-    engine->load(QUrl(QStringLiteral("qrc:/Kelvo/Ui/main_window/MainWindow.qml")));
-    auto* window =
-        engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine->rootObjects().first());
+    LoadedWindow loaded = load_main_window();
+    auto engine = std::move(loaded.engine);
+    QQuickWindow* window = loaded.window;
     if (window == nullptr) {
         std::cerr << "the main window could not be created\n";
         return 3;
