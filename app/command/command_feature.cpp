@@ -8,7 +8,6 @@
 #include "core/history/history_file.hpp"
 #include "core/files/local_time.hpp"
 #include "core/files/regular_file.hpp"
-#include "core/text/utf8_bytes.hpp"
 
 namespace kelvo {
 namespace {
@@ -149,15 +148,14 @@ void CommandFeature::on_history_load()
             return;
         std::string bytes;
         const std::error_code error = read_history_file(to_path(*path), bytes);
-        // A file no history could be (a huge one, or no text at all) would fill the list with
-        // what nobody typed.
-        const QString failure = error == FileErrc::too_large
-                                    ? QStringLiteral("file larger than %1 MiB").arg(max_history_file_bytes >> 20)
-                                : error                 ? qs(error.message())
-                                : !is_valid_utf8(bytes) ? QStringLiteral("not UTF-8 text")
-                                                        : QString();
-        if (!failure.isEmpty()) {
-            context_.state.set_status_text(QStringLiteral("History load failed: %1").arg(failure));
+        // A file larger than any history would fill the list with what nobody typed. Bytes that
+        // are not UTF-8 (a history saved in another encoding) are no reason to refuse one: the
+        // parser shows each as U+FFFD.
+        if (error) {
+            const QString reason = error == FileErrc::too_large
+                                       ? QStringLiteral("file larger than %1 MiB").arg(max_history_file_bytes >> 20)
+                                       : qs(error.message());
+            context_.state.set_status_text(QStringLiteral("History load failed: %1").arg(reason));
             return;
         }
         const std::vector<std::string> commands = parse_history_file(bytes);

@@ -265,9 +265,9 @@ TEST_F(CommandFeatureTest, AFailedSaveLeavesTheOldFileWhole)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
-// A history is typed text of modest size: a file larger than any history, or one that is not
-// UTF-8 text at all, is refused with its reason and the history stays as it was.
-TEST_F(CommandFeatureTest, FilesNoHistoryCouldBeAreRefused)
+// A history is typed text of modest size: a file larger than any history is refused with its
+// reason and the history stays as it was.
+TEST_F(CommandFeatureTest, AFileLargerThanAnyHistoryIsRefused)
 {
     type_and_send("kept");
     const std::string line = "AT+LONG=" + std::string(1014, 'x') + "\r\n"; // 1 KiB a line
@@ -276,25 +276,27 @@ TEST_F(CommandFeatureTest, FilesNoHistoryCouldBeAreRefused)
         largest += line;
     std::ofstream(dir.file("largest.txt"), std::ios::binary) << largest;
     std::ofstream(dir.file("larger.txt"), std::ios::binary) << largest << "\n";
-    std::ofstream(dir.file("binary.txt"), std::ios::binary) << "AT\r\n\xFF\xFE\x00\x80 not text\r\n";
-    struct Case {
-        const char* file;
-        QString status;
-    };
-    const Case cases[] = {
-        {"larger.txt", "History load failed: file larger than 1 MiB"},
-        {"binary.txt", "History load failed: not UTF-8 text"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        desktop.next_path = path(c.file);
-        state.history_load();
-        EXPECT_EQ(state.status_text(), c.status);
-        EXPECT_EQ(rows(), QStringList{"kept"});
-    }
+    desktop.next_path = path("larger.txt");
+    state.history_load();
+    EXPECT_EQ(state.status_text(), "History load failed: file larger than 1 MiB");
+    EXPECT_EQ(rows(), QStringList{"kept"});
+
     desktop.next_path = path("largest.txt");
     state.history_load();
     EXPECT_EQ(state.status_text(), "Loaded 1024 command(s) from " + path("largest.txt"));
+}
+
+// A history saved by another tool in another encoding is still a history: each byte that is
+// not UTF-8 shows as U+FFFD and every line is loaded.
+TEST_F(CommandFeatureTest, BytesThatAreNotUtf8LoadAsReplacementCharacters)
+{
+    type_and_send("kept");
+    std::ofstream(dir.file("latin1.txt"), std::ios::binary) << "ver\r\nbad\xFF"
+                                                               "byte\r\n\xE9t\xE9\n";
+    desktop.next_path = path("latin1.txt");
+    state.history_load();
+    EXPECT_EQ(state.status_text(), "Loaded 3 command(s) from " + path("latin1.txt"));
+    EXPECT_EQ(rows(), (QStringList{"kept", "ver", QStringLiteral("bad\uFFFDbyte"), QStringLiteral("\uFFFDt\uFFFD")}));
 }
 
 TEST_F(CommandFeatureTest, LoadsThatWouldOverfillTheListAreRefused)
