@@ -4,8 +4,9 @@
 // antialiasing along its edges, in the real window as on its own, in both themes, with the
 // same texts and dots. A crowded curve against what the stroke through its own points covers,
 // column by column and pixel by pixel, and against how far the stroke through every sample
-// reaches at crests and troughs. And a long line, which the plot strokes in pieces, against
-// one stroke.
+// reaches at crests and troughs. The ends of a long curve that ends inside the plot against
+// one stroke with the pen's own square caps. And a long line, which the plot strokes in
+// pieces, against one stroke.
 #include <QImage>
 #include <QPainter>
 #include <QStringListModel>
@@ -333,11 +334,25 @@ std::vector<ColumnExtent> column_extents(const std::vector<double>& cover, const
     return extents;
 }
 
+// The share of the curve's colour that a pixel holds over what lies beneath, read off the
+// channel where the two differ most.
+double curve_share(QRgb at, QRgb beneath, const QColor& curve)
+{
+    if (at == beneath)
+        return 0;
+    const int c[] = {curve.red(), curve.green(), curve.blue()};
+    const int p[] = {qRed(at), qGreen(at), qBlue(at)};
+    const int b[] = {qRed(beneath), qGreen(beneath), qBlue(beneath)};
+    int widest = 0;
+    for (int i = 1; i < 3; ++i)
+        widest = std::abs(c[i] - b[i]) > std::abs(c[widest] - b[widest]) ? i : widest;
+    return static_cast<double>(p[widest] - b[widest]) / (c[widest] - b[widest]);
+}
+
 // A frame with the curve against the frame without it: the share of the curve's colour that
-// each pixel holds over what lies beneath, read off the channel where the two differ most.
-// Every pixel must hold the curve's colour blended over what lies beneath, each channel on
-// the line from the one to the other (by a unit of rounding), so the curve keeps its hue at
-// its edges.
+// each pixel holds over what lies beneath. Every pixel must hold the curve's colour blended
+// over what lies beneath, each channel on the line from the one to the other (by a unit of
+// rounding), so the curve keeps its hue at its edges.
 std::vector<double> curve_cover(const QImage& frame, const QImage& without, const QColor& curve)
 {
     const QSize size = frame.size();
@@ -352,10 +367,7 @@ std::vector<double> curve_cover(const QImage& frame, const QImage& without, cons
                 continue;
             const int p[] = {qRed(at), qGreen(at), qBlue(at)};
             const int b[] = {qRed(beneath), qGreen(beneath), qBlue(beneath)};
-            int widest = 0;
-            for (int i = 1; i < 3; ++i)
-                widest = std::abs(c[i] - b[i]) > std::abs(c[widest] - b[widest]) ? i : widest;
-            const double share = static_cast<double>(p[widest] - b[widest]) / (c[widest] - b[widest]);
+            const double share = curve_share(at, beneath, curve);
             cover[static_cast<std::size_t>(y * size.width() + x)] = share;
             bool on_line = share >= -0.01 && share <= 1.01;
             for (int i = 0; i < 3; ++i)
@@ -468,6 +480,107 @@ TEST(ScopePlotLook, ACrowdedCurveCoversColumnByColumnWhatItsStrokeCovers)
                 }
             }
             EXPECT_EQ(pixels_off, 0) << "pixels off the stroke's cover";
+        }
+    }
+}
+
+// What one stroke of the plot's pen through `line` (logical pixels) covers of each device pixel
+// of `window`, at `density` device pixels a logical one, as shares from 0 to 1 row by row: the
+// pen with its own square caps and bevel joins, filled without antialiasing on a grid of 8 × 8
+// points a device pixel.
+std::vector<double> one_stroke_cover(const QPolygonF& line, double density, const QRect& window)
+{
+    constexpr int grid = 8;
+    QImage fine(window.size() * grid, QImage::Format_Alpha8);
+    fine.fill(0);
+    {
+        QPainter painter(&fine);
+        painter.scale(grid, grid);
+        painter.translate(-window.topLeft());
+        painter.scale(density, density);
+        painter.setPen(QPen(Qt::black, 2.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        // A point repeated adds nothing to the stroke; left in, the stroker may drop the bevel
+        // of the turn it stands at.
+        QPolygonF distinct;
+        for (const QPointF& p : line)
+            if (distinct.isEmpty() || p != distinct.last())
+                distinct << p;
+        painter.drawPolyline(distinct);
+    }
+    std::vector<double> cover(static_cast<std::size_t>(window.width() * window.height()));
+    for (int fy = 0; fy < fine.height(); ++fy) {
+        const uchar* row = fine.constScanLine(fy);
+        double* out = cover.data() + static_cast<std::ptrdiff_t>(fy / grid) * window.width();
+        for (int fx = 0; fx < fine.width(); ++fx)
+            out[fx / grid] += row[fx] != 0 ? 1.0 / (grid * grid) : 0.0;
+    }
+    return cover;
+}
+
+// A long curve that starts and ends inside the plot, level or climbing there: around each end
+// each pixel holds the share that one stroke of the pen through its points covers, its square
+// cap included, but for the antialiasing. The cap reaches a logical pixel past the end, so a
+// cap of half that length or none leaves a pixel beside the end short by half of it or more.
+// Of a few hundred points (stroked in pieces) and of twenty thousand (painted as what its
+// strokes cover), at one and two device pixels a logical one, by day and by night. Only the
+// share is read: a stroked curve's edges need not keep the hue as closely as a painted one's.
+TEST(ScopePlotLook, ACurveEndingInsideThePlotHasTheSquareCapsOfOneStroke)
+{
+    const QSizeF size(1148, 132);
+    constexpr double from = 150.3;
+    constexpr double to = 849.7;
+    // Three whole waves between the ends, so that both ends lie on the middle line.
+    const auto wave = [](double x) { return 2 * std::numbers::pi * 3 * (x - from) / (to - from); };
+    const std::vector<std::pair<const char*, std::function<double(double)>>> shapes = {
+        {"level at its ends", [&](double x) { return 700 - 200 * std::cos(wave(x)); }},
+        {"climbing at its ends", [&](double x) { return 500 - 400 * std::sin(wave(x)); }},
+    };
+    for (const int n : {600, 20000}) {
+        for (const auto& [what, height] : shapes) {
+            std::vector<ScopePathPoint> path;
+            for (int i = 0; i < n; ++i) {
+                const double x = from + (to - from) * i / (n - 1);
+                path.push_back({scope_tenths(x), scope_tenths(height(x))});
+            }
+            QPolygonF line;
+            for (const ScopePathPoint& p : path)
+                line << QPointF(p.x / 10.0 * size.width() / 1000.0, p.y / 10.0 * size.height() / 1000.0);
+            for (const double density : {1.0, 2.0}) {
+                // Four logical pixels around each end, in device pixels.
+                std::vector<QRect> ends;
+                for (const QPointF& end : {line.first(), line.last()})
+                    ends.push_back(QRectF((end - QPointF(4, 4)) * density, QSizeF(8, 8) * density).toAlignedRect());
+                std::vector<std::vector<double>> strokes;
+                for (const QRect& around : ends)
+                    strokes.push_back(one_stroke_cover(line, density, around));
+                for (const bool day : {true, false}) {
+                    SCOPED_TRACE(std::string(what) + ", " + std::to_string(n) + " points, " +
+                                 std::to_string(static_cast<int>(density)) + " pixels a point" +
+                                 (day ? ", by day" : ", by night"));
+                    LonePlot lone(size, density);
+                    if (!day)
+                        give_night_look(lone.plot);
+                    const QImage without = lone.painted();
+                    lone.plot.set_path(ScopeSeriesPath(path));
+                    const QImage frame = lone.painted();
+                    int pixels_off = 0;
+                    for (std::size_t e = 0; e < ends.size(); ++e) {
+                        const QRect& around = ends[e];
+                        for (int y = around.top(); y <= around.bottom(); ++y) {
+                            for (int x = around.left(); x <= around.right(); ++x) {
+                                const double plotted = curve_share(frame.pixel(x, y), without.pixel(x, y),
+                                                                   day ? day_scope_curve : night_scope_curve);
+                                const double stroked = strokes[e][static_cast<std::size_t>(
+                                    (y - around.top()) * around.width() + x - around.left())];
+                                if (std::abs(plotted - stroked) > 0.3 && pixels_off++ < 3)
+                                    ADD_FAILURE() << "pixel " << x << "," << y << " holds " << plotted
+                                                  << " of the curve's colour, the stroke covers " << stroked;
+                            }
+                        }
+                    }
+                    EXPECT_EQ(pixels_off, 0) << "pixels at the curve's ends off the stroke's cover";
+                }
+            }
         }
     }
 }
