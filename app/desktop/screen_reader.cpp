@@ -61,15 +61,10 @@ public:
         return attached_ ? static_cast<QAccessible::Role>(attached_->property("role").toInt())
                          : QAccessible::EditableText;
     }
-    QString text(QAccessible::Text t) const override
-    {
-        switch (t) {
-        case QAccessible::Name: return attached_ ? attached_->property("name").toString() : QString();
-        case QAccessible::Description: return attached_ ? attached_->property("description").toString() : QString();
-        case QAccessible::Value: return value();
-        default: return {};
-        }
-    }
+    // The input's text, and nothing else: what names a field is a text of its own beside it
+    // (its caption, or its placeholder while it is empty), which a reader would otherwise
+    // hear twice.
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Value ? value() : QString(); }
     QAccessible::State state() const override
     {
         const QQuickItem* item = input();

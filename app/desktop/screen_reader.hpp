@@ -12,7 +12,7 @@
 // into a field that takes none. With the factory installed here, an input answers with its
 // text and its cursor as Qt Quick's own answer does, and says besides whether it is disabled
 // and whether it is read-only (a disabled input is read-only too): editable only while it
-// takes typing.
+// takes typing. It has no name or description of its own: the text beside it names it.
 //
 // The window's elements are there to be read: none offers a reader an action, though Qt Quick
 // offers to focus each text and to step each value.

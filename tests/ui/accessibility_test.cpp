@@ -192,6 +192,8 @@ TEST_F(AccessibilityTest, EveryElementAnswersByItsRole)
                                      "CCK FA:",
                                      "OFDM FA:"})
                 EXPECT_TRUE(found.count(QString::fromUtf8(text))) << text;
+            // The empty CMD field is named by its hint, a text of its own.
+            EXPECT_TRUE(found.count("Type a command, press Enter to send, double-click a history entry to resend"));
             // The switched-off eFuse page has no tab to read.
             EXPECT_FALSE(found.count("EFUSE"));
         }
@@ -200,9 +202,11 @@ TEST_F(AccessibilityTest, EveryElementAnswersByItsRole)
 
 // Whatever is open, every element of the window is a text, a text input, an image or a list,
 // and none offers an action (what the desktop's bridge offers: an element's own actions and
-// the steps of a value); a list carries no name of its own, and the log's rows are their
-// texts, each a text of the list.
-TEST_F(AccessibilityTest, ElementsAreTextsInputsImagesOrListsAndOfferNoAction)
+// the steps of a value). Of the texts a reader can ask for, a text publishes only its label
+// and an input only its value (whether it takes typing are states): no element publishes a
+// description, a help text or a shortcut, a list and the logo no name. The log's rows are
+// their texts, each a text of the list.
+TEST_F(AccessibilityTest, ElementsAreTextsInputsImagesOrListsWithNoOtherTextAndNoAction)
 {
     LogView view;
     view.tag_filter_for_chip(0);
@@ -240,6 +244,12 @@ TEST_F(AccessibilityTest, ElementsAreTextsInputsImagesOrListsAndOfferNoAction)
         {"settings", [&] { state.set_settings_open_counter(++opened); }, "Row Count:"},
         {"warning", [&] { state.set_close_confirm_counter(++opened); }, "Monitor ongoing, please confirm to abort."},
     };
+    // Every text a reader can ask an element for (the debug description is for developers and
+    // never reaches it).
+    const std::vector<std::pair<QAccessible::Text, const char*>> text_kinds{
+        {QAccessible::Name, "name"},      {QAccessible::Description, "description"}, {QAccessible::Value, "value"},
+        {QAccessible::Help, "help text"}, {QAccessible::Accelerator, "shortcut"},
+    };
     for (const State& st : states) {
         SCOPED_TRACE(st.what);
         const std::string what = st.what;
@@ -261,8 +271,12 @@ TEST_F(AccessibilityTest, ElementsAreTextsInputsImagesOrListsAndOfferNoAction)
                             role == QAccessible::Graphic || role == QAccessible::List)
                     << where << " has role " << role;
                 EXPECT_EQ(QAccessibleBridgeUtils::effectiveActionNames(a).join(",").toStdString(), "") << where;
-                if (role == QAccessible::List) {
-                    EXPECT_EQ(a->text(QAccessible::Name).toStdString(), "") << where;
+                for (const auto& [kind, kind_name] : text_kinds) {
+                    const bool own = (kind == QAccessible::Name && role == QAccessible::StaticText) ||
+                                     (kind == QAccessible::Value && role == QAccessible::EditableText);
+                    if (!own) {
+                        EXPECT_EQ(a->text(kind).toStdString(), "") << where << " publishes a " << kind_name;
+                    }
                 }
                 check(a);
             }
@@ -484,8 +498,6 @@ TEST_F(AccessibilityTest, FieldsAnswerForTheirTextAndCursor)
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(field->role(), QAccessible::EditableText);
     EXPECT_EQ(field->text(QAccessible::Value), "ATI");
-    EXPECT_EQ(field->text(QAccessible::Description),
-              "Type a command, press Enter to send, double-click a history entry to resend");
     ASSERT_NE(field->parent(), nullptr);
     EXPECT_GE(field->parent()->indexOfChild(field), 0);
 

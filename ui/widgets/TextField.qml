@@ -104,7 +104,6 @@ FocusScope {
                     Accessible.role: Accessible.EditableText
                     Accessible.readOnly: !field.editable
                     Accessible.editable: field.editable
-                    Accessible.description: placeholder.text
 
                     Keys.onPressed: (event) => {
                         if (input.text !== field.edit_copy)
