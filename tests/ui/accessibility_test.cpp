@@ -399,10 +399,16 @@ TEST_F(AccessibilityTest, LogMenuEntriesReadAndPressLikeTheEditMenus)
     EXPECT_EQ(clears, 2);
 }
 
-// Each showing element is published where it lies and as large as it is, never as large as
-// the element that holds it: an empty text (a scope card without values yet) has no width.
+// Each showing element is published where it lies on the screen and as large as it is, never
+// as large as the element that holds it: an empty text (a scope card without values yet) has
+// no width. The window stands away from the screen's corner, where places in the window
+// would pass for places on the screen.
 TEST_F(AccessibilityTest, EachElementIsPublishedAsLargeAsItIs)
 {
+    const QPoint corner(137, 89);
+    window->setPosition(corner);
+    QTRY_COMPARE_WITH_TIMEOUT(window->position(), corner, 2000);
+    settle();
     ScopeSeriesModel series;
     ScopeSeriesView fresh;
     fresh.pattern = "saw=";
@@ -423,7 +429,7 @@ TEST_F(AccessibilityTest, EachElementIsPublishedAsLargeAsItIs)
             if (element == nullptr || n.invisible)
                 continue;
             // Whole pixels as Qt Quick gives them: the size cut, the place rounded.
-            const QRect own(window->mapToGlobal(element->mapToScene(QPointF(0, 0)).toPoint()),
+            const QRect own(corner + element->mapToScene(QPointF(0, 0)).toPoint(),
                             QSize(static_cast<int>(element->width()), static_cast<int>(element->height())));
             EXPECT_EQ(QAccessible::queryAccessibleInterface(element)->rect(), own)
                 << element->objectName().toStdString() << " \"" << n.name.toStdString() << "\"";
