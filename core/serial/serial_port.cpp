@@ -64,8 +64,15 @@ OrFailure<SerialPort> SerialPort::open(const PortSettings& settings)
 
     // Exclusivity before anything changes the line: a second opener must not reconfigure a
     // port that is in use. TIOCEXCL keeps other processes out but not root, so the flock is
-    // what refuses a second open by this program in every case. Until both hold, a failure
-    // only closes the descriptor: TIOCNXCL here would lift the first owner's TIOCEXCL.
+    // what refuses a second open by this program in every case, and a port that another
+    // program holds with TIOCEXCL alone is refused here by asking the tty. Until both hold, a
+    // failure only closes the descriptor: TIOCNXCL here would lift the first owner's TIOCEXCL.
+    int held_exclusively = 0;
+    if (::ioctl(fd, TIOCGEXCL, &held_exclusively) != 0 || held_exclusively != 0) {
+        const int err = held_exclusively != 0 ? EBUSY : errno;
+        ::close(fd);
+        return Failure{errno_text(err)};
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno == EWOULDBLOCK ? EBUSY : errno;
         ::close(fd);

@@ -5,7 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <pthread.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <fstream>
@@ -336,6 +339,23 @@ TEST_F(SerialWorkerTest, SecondOpenerOfTheSamePortIsRefused)
     EXPECT_FALSE(status->connected);
     cmd_tx.send(command::Shutdown{});
     EXPECT_TRUE(other.wait_until_ended(2s));
+}
+
+// Another program holds the board with TIOCEXCL alone, which does not stop root's open(2).
+TEST_F(SerialWorkerTest, PortHeldExclusivelyByAnotherProgramIsRefusedAsBusy)
+{
+    const int holder = ::open(board.device_path().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::ioctl(holder, TIOCEXCL), 0);
+    send(command::Open{board_settings()});
+    const auto status = wait_event<event::Status>();
+    EXPECT_TRUE(status);
+    if (status) {
+        EXPECT_EQ(status->text, "Open failed: Device or resource busy");
+        EXPECT_FALSE(status->connected);
+    }
+    ::ioctl(holder, TIOCNXCL);
+    ::close(holder);
 }
 
 TEST_F(SerialWorkerTest, OpenWhileOpenDropsTheOldPortFirst)

@@ -15,6 +15,8 @@
 #include <pty.h>
 #include <string>
 #include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -313,6 +315,30 @@ TEST_F(PtyTest, SecondOpenIsRefusedUntilTheFirstCloses)
         EXPECT_TRUE(std::holds_alternative<Failure>(SerialPort::open(settings())));
     }
     open_ok(settings(9600));
+}
+
+// Root gets past another program's TIOCEXCL in open(2); the port must refuse it all the
+// same, or both programs would read the board's bytes, each a part of the stream.
+TEST_F(PtyTest, PortHeldExclusivelyByAnotherProgramIsRefused)
+{
+    ASSERT_EQ(::ioctl(slave_, TIOCEXCL), 0);
+    const std::uint32_t speed_before = port_speed(slave_).value_or(0);
+    const OrFailure<SerialPort> refused = SerialPort::open(settings(9600));
+    ASSERT_TRUE(std::holds_alternative<Failure>(refused));
+    EXPECT_EQ(std::get<Failure>(refused).text, "Device or resource busy");
+    // The refused opener changed nothing and left the holder's claim in place.
+    EXPECT_EQ(port_speed(slave_), speed_before);
+    int exclusive = 0;
+    ASSERT_EQ(::ioctl(slave_, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 1);
+
+    // Once the holder lets go, the port opens and holds the device the same two ways.
+    ASSERT_EQ(::ioctl(slave_, TIOCNXCL), 0);
+    SerialPort port = open_ok(settings());
+    ASSERT_EQ(::ioctl(slave_, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 1);
+    EXPECT_NE(::flock(slave_, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(errno, EWOULDBLOCK);
 }
 
 TEST_F(PtyTest, MoveAssignmentReleasesThePortItReplaces)
