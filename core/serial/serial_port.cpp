@@ -20,9 +20,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long write_all waits for the driver to take at least one more byte.
-constexpr std::chrono::milliseconds write_stall_limit{1000};
-
 // A hung-up tty (USB adapter unplugged, pseudo-terminal master closed) reads as end of
 // file and polls as POLLHUP; errno says nothing, so it gets a text of its own.
 constexpr const char* hangup_text = "Device disconnected";
@@ -176,18 +173,19 @@ ReadResult SerialPort::wait_and_read(std::span<std::uint8_t> buf, int timeout_ms
     return ReadResult{};
 }
 
-std::optional<Failure> SerialPort::write_all(std::span<const std::uint8_t> bytes)
+std::optional<Failure> SerialPort::write_all(std::span<const std::uint8_t> bytes, std::chrono::milliseconds stall_limit)
 {
     if (fd_ < 0)
         return failure(errno_text(EBADF));
 
     std::size_t done = 0;
-    auto deadline = Clock::now() + write_stall_limit;
+    auto deadline = Clock::now() + stall_limit;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
-            deadline = Clock::now() + write_stall_limit;
+            // The limit counts from the last progress: a long send to a slow line is no stall.
+            deadline = Clock::now() + stall_limit;
             continue;
         }
         if (n < 0 && errno == EINTR)

@@ -6,6 +6,7 @@
 #include "core/serial/port_settings.hpp"
 #include "core/text/failure.hpp"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -53,10 +54,15 @@ public:
     // Reads what is already waiting, without waiting for more: TimedOut when nothing is.
     ReadResult read_waiting(std::span<std::uint8_t> buf);
 
+    // How long write_all waits, unless told otherwise, for the driver to take one more byte.
+    static constexpr std::chrono::milliseconds write_stall_limit{1000};
+
     // Writes every byte, waiting for room in the driver's buffer when it is full. Gives up
-    // with a failure when no byte could be written for a whole second, so a stalled port
-    // never blocks the caller for good. After a failure some bytes may have been written.
-    std::optional<Failure> write_all(std::span<const std::uint8_t> bytes);
+    // with a failure when no byte could be written for `stall_limit`, so a stalled port never
+    // blocks the caller for good, while a long send that keeps draining takes as long as it
+    // needs. After a failure some bytes may have been written.
+    std::optional<Failure> write_all(std::span<const std::uint8_t> bytes,
+                                     std::chrono::milliseconds stall_limit = write_stall_limit);
 
 private:
     explicit SerialPort(int fd) noexcept : fd_(fd) {}

@@ -203,6 +203,41 @@ TEST_F(PtyTest, WriteAllWaitsForRoomAndDeliversEverything)
     EXPECT_TRUE(received == bytes) << "received " << received.size() << " of " << bytes.size() << " bytes";
 }
 
+// A send that lasts several stall limits in all, to a reader that keeps taking bytes, as a
+// long line does on a slow line.
+TEST_F(PtyTest, WriteAllOutlastsTheStallLimitWhileBytesKeepDraining)
+{
+    SerialPort port = open_ok(settings());
+    constexpr std::chrono::milliseconds stall_limit{250};
+    std::vector<std::uint8_t> bytes(192 * 1024);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 13 + i / 509);
+    // At most 1 KiB every 5 ms: the send takes most of a second or more, and never waits
+    // long for room.
+    std::vector<std::uint8_t> received;
+    std::thread reader([&] {
+        std::uint8_t buf[1024];
+        while (received.size() < bytes.size()) {
+            pollfd pfd{master_, POLLIN, 0};
+            if (::poll(&pfd, 1, 2000) <= 0)
+                break;
+            const ssize_t n = ::read(master_, buf, sizeof buf);
+            if (n <= 0)
+                break;
+            received.insert(received.end(), buf, buf + n);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const std::optional<Failure> written = port.write_all(bytes, stall_limit);
+    const auto took = std::chrono::steady_clock::now() - start;
+    reader.join();
+    EXPECT_FALSE(written) << written->text;
+    EXPECT_TRUE(received == bytes) << "received " << received.size() << " of " << bytes.size() << " bytes";
+    // Otherwise the case above was never met.
+    EXPECT_GT(took, 2 * stall_limit);
+}
+
 TEST_F(PtyTest, WriteAllGivesUpWhenNothingDrains)
 {
     SerialPort port = open_ok(settings());
