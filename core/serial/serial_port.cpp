@@ -45,7 +45,9 @@ int configure_line(int fd, const PortSettings& settings)
 
 } // namespace
 
-OrFailure<SerialPort> SerialPort::open(const PortSettings& settings)
+OrFailure<SerialPort> SerialPort::open(const PortSettings& settings) { return open(settings, configure_line); }
+
+OrFailure<SerialPort> SerialPort::open(const PortSettings& settings, LineSetup setup)
 {
     if (settings.parity_index >= 3)
         return Failure{only_on_windows("Mark/Space parity")};
@@ -81,8 +83,9 @@ OrFailure<SerialPort> SerialPort::open(const PortSettings& settings)
         return Failure{errno_text(err)};
     }
 
+    // From here the port owns the descriptor: a failure releases both claims and closes it.
     SerialPort port(fd);
-    if (const int err = configure_line(fd, settings); err != 0)
+    if (const int err = setup(fd, settings); err != 0)
         return Failure{errno_text(err)};
     return port;
 }

@@ -35,6 +35,14 @@ public:
     // directory", "Device or resource busy" when another opener holds the device, ...).
     static OrFailure<SerialPort> open(const PortSettings& settings);
 
+    // The step of open() that applies the frame and the speed to the descriptor it has just
+    // opened and made exclusive: 0, or the errno of the call that failed.
+    using LineSetup = int (*)(int fd, const PortSettings& settings);
+
+    // open() with `setup` in place of that step. No pseudo-terminal refuses a line setting,
+    // so this is how the refusal is tried without a real device.
+    static OrFailure<SerialPort> open(const PortSettings& settings, LineSetup setup);
+
     SerialPort(const SerialPort&) = delete;
     SerialPort& operator=(const SerialPort&) = delete;
     SerialPort(SerialPort&& other) noexcept;

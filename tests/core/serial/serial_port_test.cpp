@@ -8,6 +8,8 @@
 #include <cstring>
 #include <cstdint>
 #include <fcntl.h>
+#include <filesystem>
+#include <iterator>
 #include <numeric>
 #include <optional>
 #include <poll.h>
@@ -374,6 +376,26 @@ TEST_F(PtyTest, PortHeldExclusivelyByAnotherProgramIsRefused)
     EXPECT_EQ(exclusive, 1);
     EXPECT_NE(::flock(slave_, LOCK_EX | LOCK_NB), 0);
     EXPECT_EQ(errno, EWOULDBLOCK);
+}
+
+// The line refuses its settings (an adapter pulled between the open and the set-up): OPEN
+// fails with the reason, and nothing of the attempt keeps holding the device.
+TEST_F(PtyTest, LineSetUpFailureGivesTheReasonAndClosesThePort)
+{
+    const auto open_descriptors = [] {
+        const std::filesystem::directory_iterator fds("/proc/self/fd");
+        return std::distance(begin(fds), end(fds));
+    };
+    const auto before = open_descriptors();
+    const OrFailure<SerialPort> refused = SerialPort::open(settings(), [](int, const PortSettings&) { return EIO; });
+    ASSERT_TRUE(std::holds_alternative<Failure>(refused));
+    EXPECT_EQ(std::get<Failure>(refused).text, "Input/output error");
+    EXPECT_EQ(open_descriptors(), before);
+    int exclusive = 1;
+    ASSERT_EQ(::ioctl(slave_, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 0);
+    EXPECT_EQ(::flock(slave_, LOCK_EX | LOCK_NB), 0);
+    ::flock(slave_, LOCK_UN);
 }
 
 TEST_F(PtyTest, MoveAssignmentReleasesThePortItReplaces)
