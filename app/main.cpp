@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <utility>
 
 #include "app/command_line/command_line.hpp"
 #include "app/desktop/qml_desktop.hpp"
 #include "app/desktop/stand_in_fonts.hpp"
 #include "app/controller/controller.hpp"
+#include "app/main/end_on_signal.hpp"
 #include "app/main/main_window_load.hpp"
 #include "app/main/program_end.hpp"
 #include "app/main/scene_graph_choice.hpp"
@@ -51,6 +53,11 @@ void fatal_while_starting(QtMsgType type, const QMessageLogContext& context, con
 
 int main(int argc, char** argv)
 {
+    // Before anything else, so that SIGTERM, SIGINT and SIGHUP during the start-up (which may
+    // take seconds, and may already open the port) are kept and end the program in order once
+    // the event loop runs. An ending before the loop (--help, a failed start) drops them.
+    auto on_signal = kelvo::EndOnSignal::install();
+
     // The command line comes first, so --help and --version need no display.
     kelvo::CommandLineStart command_line = kelvo::run_command_line(argc, argv, std::cout);
     if (command_line.exit_status)
@@ -89,5 +96,5 @@ int main(int argc, char** argv)
     auto& controller = *std::get<std::unique_ptr<kelvo::Controller>>(started);
     controller.attach_window(*window);
 
-    return kelvo::run_to_end(controller, engine);
+    return kelvo::run_to_end(controller, engine, std::move(on_signal));
 }

@@ -37,14 +37,14 @@ std::string errno_text(int error) { return std::generic_category().message(error
 
 } // namespace
 
-OrFailure<std::unique_ptr<EndOnSignal>> EndOnSignal::install(std::function<void()> end)
+OrFailure<std::unique_ptr<EndOnSignal>> EndOnSignal::install()
 {
     if (wake_fd.load() >= 0)
         return Failure{"the signal handlers are installed already"};
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, pair) != 0)
         return Failure{"signal wake-up: " + errno_text(errno)};
-    std::unique_ptr<EndOnSignal> on(new EndOnSignal(pair[0], std::move(end)));
+    std::unique_ptr<EndOnSignal> on(new EndOnSignal(pair[0]));
     ending.store(false);
     wake_fd.store(pair[1]);
 
@@ -61,15 +61,20 @@ OrFailure<std::unique_ptr<EndOnSignal>> EndOnSignal::install(std::function<void(
     return on;
 }
 
-EndOnSignal::EndOnSignal(int read_end, std::function<void()> end)
-    : read_end_(read_end),
-      end_(std::move(end)),
-      notifier_(std::make_unique<QSocketNotifier>(read_end, QSocketNotifier::Read))
+EndOnSignal::EndOnSignal(int read_end) : read_end_(read_end)
 {
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { on_woken(); });
     // Read before any is replaced, so that the end gives back exactly these.
     for (std::size_t i = 0; i < std::size(ending_signals); ++i)
         ::sigaction(ending_signals[i], nullptr, &previous_[i]);
+}
+
+void EndOnSignal::listen(std::function<void()> end)
+{
+    end_ = std::move(end);
+    // A byte written before now is still unread, so the notifier fires on the loop's first
+    // round.
+    notifier_ = std::make_unique<QSocketNotifier>(read_end_, QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { on_woken(); });
 }
 
 EndOnSignal::~EndOnSignal()

@@ -5,6 +5,9 @@
 // loop, which then ends the program in order; a second one while it ends takes its default
 // action at once, so that a user can still stop a program whose ending hangs.
 //
+// The handlers are installed at the very start, before Qt exists, so that a signal during the
+// start-up is not lost either: its byte waits in the socket pair until the event loop runs.
+//
 // The handler does nothing but write a byte into a socket pair (it may interrupt any code on
 // any thread, so it may call nothing else); a socket notifier on the event loop's thread
 // reads it and runs the ending there.
@@ -26,11 +29,16 @@ public:
     // The signals that end the program.
     static constexpr int ending_signals[] = {SIGTERM, SIGINT, SIGHUP};
 
-    // Installs the handlers; `end` runs once, on the event loop of the calling thread, after
-    // the first of the signals. A signal that the process was started with ignored (as nohup
+    // Installs the handlers; needs no Qt. From here on the first of the signals is kept until
+    // `listen` acts on it. A signal that the process was started with ignored (as nohup
     // ignores SIGHUP) stays ignored. Only one may live at a time. The reason when the socket
     // pair or a handler cannot be set up; the signals then keep their actions.
-    static OrFailure<std::unique_ptr<EndOnSignal>> install(std::function<void()> end);
+    static OrFailure<std::unique_ptr<EndOnSignal>> install();
+
+    // `end` runs once, on the event loop of the calling thread, after the first of the
+    // signals, also one that came before this call: then as soon as the loop runs. Called
+    // once, once the application object exists.
+    void listen(std::function<void()> end);
 
     // Gives the signals back the actions they had before: from then on they end the program at
     // once.
@@ -40,7 +48,7 @@ public:
     EndOnSignal& operator=(const EndOnSignal&) = delete;
 
 private:
-    EndOnSignal(int read_end, std::function<void()> end);
+    explicit EndOnSignal(int read_end);
     void on_woken();
 
     int read_end_;

@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "app/controller/controller.hpp"
-#include "app/main/end_on_signal.hpp"
 #include "app/text/qt_text.hpp"
 
 namespace kelvo {
@@ -55,13 +54,15 @@ bool end_run(Controller& controller, std::unique_ptr<QQmlApplicationEngine>& eng
     return ended;
 }
 
-int run_to_end(Controller& controller, std::unique_ptr<QQmlApplicationEngine>& engine)
+int run_to_end(Controller& controller, std::unique_ptr<QQmlApplicationEngine>& engine,
+               OrFailure<std::unique_ptr<EndOnSignal>> on_signal)
 {
-    auto on_signal = EndOnSignal::install([&controller] { controller.close_without_asking(); });
     if (const auto* failed = std::get_if<Failure>(&on_signal))
         controller.context().state.set_status_text(
             QStringLiteral("SIGTERM, SIGINT and SIGHUP end the program at once, without saving: %1")
                 .arg(qs(failed->text)));
+    else
+        std::get<std::unique_ptr<EndOnSignal>>(on_signal)->listen([&controller] { controller.close_without_asking(); });
     const int result = QGuiApplication::exec();
     end_run(controller, engine);
     return result;

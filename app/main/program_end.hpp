@@ -11,6 +11,9 @@
 
 #include <memory>
 
+#include "app/main/end_on_signal.hpp"
+#include "core/text/failure.hpp"
+
 namespace kelvo {
 
 class Controller;
@@ -26,7 +29,10 @@ bool end_run(Controller& controller, std::unique_ptr<QQmlApplicationEngine>& eng
 
 // The run from the event loop on: the loop runs until the window closes or until SIGTERM,
 // SIGINT or SIGHUP ends the program as a close granted without its question (see
-// EndOnSignal), then end_run. Returns the event loop's exit status.
-int run_to_end(Controller& controller, std::unique_ptr<QQmlApplicationEngine>& engine);
+// EndOnSignal; `on_signal` is what its install at the start gave, and a signal kept since
+// then ends the program as soon as the loop runs), then end_run, and then the signals take
+// back the actions they had. Returns the event loop's exit status.
+int run_to_end(Controller& controller, std::unique_ptr<QQmlApplicationEngine>& engine,
+               OrFailure<std::unique_ptr<EndOnSignal>> on_signal);
 
 } // namespace kelvo

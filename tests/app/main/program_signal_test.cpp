@@ -1,12 +1,14 @@
 // The program told to end by a signal from another process: a shut-down (SIGTERM), Ctrl+C in
 // its terminal (SIGINT), a log-out (SIGHUP). It ends as a close granted without its question:
 // the scope stops with every sample it showed in its CSV log, the settings are saved and the
-// exit status is 0. A second signal while it ends ends it at once.
+// exit status is 0. A second signal while it ends ends it at once. One that comes while it
+// still starts is kept until the event loop runs.
 #include <QProcess>
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <sstream>
 #include <string>
@@ -53,6 +55,13 @@ public:
     }
 
     void send(int number) const { ::kill(static_cast<pid_t>(process_.processId()), number); }
+
+    // Lets a start-up halted at its stop go on.
+    void go()
+    {
+        process_.write("\n");
+        process_.waitForBytesWritten();
+    }
 
     // Only a guard against a program that does not end.
     bool wait_until_ended() { return process_.waitForFinished(30000); }
@@ -131,6 +140,35 @@ TEST(ProgramSignal, ASecondSignalWhileEndingEndsAtOnce)
         ASSERT_TRUE(program.wait_until_ended());
         EXPECT_EQ(program.process().exitStatus(), QProcess::CrashExit);
         EXPECT_EQ(program.process().exitCode(), c.second.number);
+    }
+}
+
+TEST(ProgramSignal, ASignalDuringStartUpEndsTheProgramAsSoonAsItRuns)
+{
+    const struct {
+        EndSignal signal;
+        const char* stop;
+    } cases[] = {
+        {{"SIGTERM", SIGTERM}, "before-application"},
+        {{"SIGHUP", SIGHUP}, "port-open"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.signal.name) + " at " + c.stop);
+        TempDir dir;
+        FakeBoard board;
+        Signalled program({QStringLiteral("board"), QString::fromStdString(board.path().string()),
+                           QString::fromStdString(dir.path().string()), QString::fromLatin1(c.stop)});
+        ASSERT_TRUE(program.wait_for_line("starting"));
+        program.send(c.signal.number);
+        program.go();
+        ASSERT_TRUE(program.wait_until_ended());
+        EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.process().exitCode(), 0);
+        EXPECT_NE(read_file(dir.file("Setting.json")).find("edited="), std::string::npos);
+        // The CSV log was opened and closed whole: its header line, no rows.
+        const std::string csv = read_file(dir.file("scope.csv"));
+        EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1) << csv;
+        EXPECT_TRUE(csv.ends_with('\n')) << csv;
     }
 }
 

@@ -1,12 +1,15 @@
 // The program as main() runs it, in a process of its own, for the tests that end it by a
 // signal from outside. Says on standard output, a line each, what the test waits for.
 //
-//   signalled_program board PORT DIR
+//   signalled_program board PORT DIR [before-application | port-open]
 //     The real window (headless) and controller, started with "--port PORT --connect" where
 //     PORT is the one port the system lists; settings and files in DIR. The scope samples
 //     "v=" into the CSV log DIR/scope.csv, and after RUN a scope field is edited, which only
 //     a later save of the settings keeps. Says "ready" once the port is open and the CSV log
 //     runs, and "shown N" whenever the first series' card shows N samples.
+//     With a stop named, the start-up halts there until a line arrives on standard input,
+//     having said "starting": before the application object is made, or once the port is
+//     open, the CSV log runs and the field is edited, just before the event loop.
 //
 //   signalled_program stuck
 //     Only the signal ending, whose ending never finishes: says "ready", and "ending" once the
@@ -26,6 +29,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -49,7 +53,18 @@ namespace {
 
 void say(const std::string& line) { std::cout << line << std::endl; }
 
-int run_on_board(const std::string& port, const std::filesystem::path& dir)
+enum class Stop { none, before_application, port_open };
+
+// Halts the start-up until the test has sent its signal and says to go on.
+void stop_here()
+{
+    say("starting");
+    std::string go;
+    std::getline(std::cin, go);
+}
+
+int run_on_board(const std::string& port, const std::filesystem::path& dir, Stop stop,
+                 OrFailure<std::unique_ptr<EndOnSignal>> on_signal)
 {
     AppState state;
     QmlDesktop window_desktop;
@@ -102,20 +117,22 @@ int run_on_board(const std::string& port, const std::filesystem::path& dir)
     });
     report.start(10);
 
-    return run_to_end(controller, engine);
+    if (stop == Stop::port_open)
+        stop_here();
+    return run_to_end(controller, engine, std::move(on_signal));
 }
 
-int run_stuck()
+int run_stuck(OrFailure<std::unique_ptr<EndOnSignal>> on_signal)
 {
-    auto on_signal = EndOnSignal::install([] {
-        say("ending");
-        std::this_thread::sleep_for(std::chrono::minutes(10));
-        QCoreApplication::exit(0);
-    });
     if (auto* failed = std::get_if<Failure>(&on_signal)) {
         std::cerr << failed->text << '\n';
         return 3;
     }
+    std::get<std::unique_ptr<EndOnSignal>>(on_signal)->listen([] {
+        say("ending");
+        std::this_thread::sleep_for(std::chrono::minutes(10));
+        QCoreApplication::exit(0);
+    });
     say("ready");
     return QCoreApplication::exec();
 }
@@ -125,15 +142,26 @@ int run_stuck()
 
 int main(int argc, char** argv)
 {
+    // As the program does: first of all.
+    auto on_signal = kelvo::EndOnSignal::install();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    using kelvo::Stop;
+    const bool board = (argc == 4 || argc == 5) && std::strcmp(argv[1], "board") == 0;
+    const char* stop_name = board && argc == 5 ? argv[4] : "";
+    const Stop stop = std::strcmp(stop_name, "before-application") == 0 ? Stop::before_application
+                      : std::strcmp(stop_name, "port-open") == 0        ? Stop::port_open
+                                                                        : Stop::none;
+    if (stop == Stop::before_application)
+        kelvo::stop_here();
     QGuiApplication app(argc, argv);
     kelvo::use_stand_in_fonts();
-    if (argc == 4 && std::strcmp(argv[1], "board") == 0)
-        return kelvo::run_on_board(argv[2], argv[3]);
+    if (board && (argc == 4 || stop != Stop::none))
+        return kelvo::run_on_board(argv[2], argv[3], stop, std::move(on_signal));
     if (argc == 2 && std::strcmp(argv[1], "stuck") == 0)
-        return kelvo::run_stuck();
-    std::cerr << "usage: signalled_program board PORT DIR | signalled_program stuck\n";
+        return kelvo::run_stuck(std::move(on_signal));
+    std::cerr << "usage: signalled_program board PORT DIR [before-application | port-open] | "
+                 "signalled_program stuck\n";
     return 2;
 }
