@@ -2,7 +2,8 @@
 // its terminal (SIGINT), a log-out (SIGHUP). It ends as a close granted without its question:
 // the scope stops with every sample it showed in its CSV log, the settings are saved and the
 // exit status is 0. A second signal while it ends ends it at once. One that comes while it
-// still starts is kept until the event loop runs.
+// still starts is kept until the event loop runs; one it was started with ignored (nohup)
+// stays ignored.
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,12 +28,17 @@ struct EndSignal {
     int number;
 };
 
-// The helper program (see signalled_program.cpp), its standard error passed through.
+// The helper program (see signalled_program.cpp), its standard error passed through, started
+// with the signals `ignored` ignored, as nohup starts a program.
 class Signalled {
 public:
-    explicit Signalled(const QStringList& args)
+    explicit Signalled(const QStringList& args, std::initializer_list<int> ignored = {})
     {
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.setChildProcessModifier([ignored = std::vector<int>(ignored)] {
+            for (const int number : ignored)
+                ::signal(number, SIG_IGN);
+        });
         process_.start(QStringLiteral(SIGNALLED_PROGRAM_PATH), args);
     }
     ~Signalled()
@@ -170,6 +177,26 @@ TEST(ProgramSignal, ASignalDuringStartUpEndsTheProgramAsSoonAsItRuns)
         EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1) << csv;
         EXPECT_TRUE(csv.ends_with('\n')) << csv;
     }
+}
+
+TEST(ProgramSignal, AHangUpIgnoredFromTheStartStaysIgnored)
+{
+    TempDir dir;
+    FakeBoard board;
+    Signalled program({QStringLiteral("board"), QString::fromStdString(board.path().string()),
+                       QString::fromStdString(dir.path().string())},
+                      {SIGHUP});
+    ASSERT_TRUE(program.wait_for_line("ready"));
+    program.send(SIGHUP);
+    // Still running: it samples what the board sends afterwards.
+    ASSERT_TRUE(board.send_plain("v=7\r\n"));
+    ASSERT_TRUE(program.wait_for_line("shown 1"));
+
+    program.send(SIGTERM);
+    ASSERT_TRUE(program.wait_until_ended());
+    EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.process().exitCode(), 0);
+    EXPECT_EQ(csv_values(read_file(dir.file("scope.csv"))), std::vector<std::string>{"7"});
 }
 
 } // namespace
