@@ -1,6 +1,7 @@
 #include "app/port/port_feature.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/text/qt_text.hpp"
 #include "core/serial/baud_rates.hpp"
@@ -153,14 +154,13 @@ void PortFeature::on_refresh_ports()
     std::vector<PortEntry> entries = context_.env.list_ports();
     if (entries == port_cache_)
         return;
-    port_cache_ = entries;
     const QString previous = selected_port_name();
-    show_port_entries(entries);
+    show_port_entries(std::move(entries));
     const qsizetype at = port_list_.stringList().indexOf(previous);
     context_.state.set_port_index(at >= 0 ? static_cast<int>(at) : 0);
 }
 
-void PortFeature::show_port_entries(const std::vector<PortEntry>& entries)
+void PortFeature::show_port_entries(std::vector<PortEntry> entries)
 {
     QStringList names, labels;
     for (const PortEntry& p : entries) {
@@ -169,6 +169,7 @@ void PortFeature::show_port_entries(const std::vector<PortEntry>& entries)
     }
     port_list_.setStringList(names);
     port_labels_.setStringList(labels);
+    port_cache_ = std::move(entries);
 }
 
 } // namespace kelvo

@@ -54,12 +54,16 @@ public:
     void on_refresh_ports();
 
 private:
-    void show_port_entries(const std::vector<PortEntry>& entries);
+    // Shows `entries` in the port list and keeps them as the listing shown.
+    void show_port_entries(std::vector<PortEntry> entries);
     // The worker's decoding for the ENCODING choice `index`: UTF-8 but for ASCII.
     void send_encoding(int index);
 
     ControllerContext& context_;
-    // The listing the last refresh showed; only tells whether the next one differs.
+    // The listing the port list shows, whichever way it came there (the start-up listing, a
+    // port named on the command line, a refresh); it only tells whether the next refresh
+    // differs. Kept with every listing shown, so that a port unplugged before the first
+    // refresh is not taken for "nothing changed".
     std::vector<PortEntry> port_cache_;
     QStringListModel baud_list_, data_bits_list_, parity_list_, stop_bits_list_, encoding_list_, port_list_,
         port_labels_;

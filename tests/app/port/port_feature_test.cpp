@@ -131,7 +131,7 @@ TEST_F(PortFeatureTest, ChangedLabelRebuildsBothListsAndKeepsThePort)
 {
     show_ports({"/dev/ttyUSB0", "/dev/ttyUSB1"});
     state.set_port_index(1);
-    state.refresh_ports(); // the first refresh fills the cache
+    state.refresh_ports(); // the ports as shown: nothing to rebuild
     QSignalSpy resets(state.port_labels(), &QAbstractItemModel::modelReset);
     env.list_ports = [] { return std::vector<PortEntry>{{"/dev/ttyUSB0", "a"}, {"/dev/ttyUSB1", "another adapter"}}; };
     state.refresh_ports();
@@ -159,6 +159,51 @@ TEST_F(PortFeatureTest, PortListIsNotRebuiltWhileAPortIsOpen)
     state.refresh_ports();
     EXPECT_EQ(state.port_list()->rowCount(), 2);
     EXPECT_EQ(state.port_index(), 1); // the open port stays selected
+}
+
+// A port opened before any refresh (as the start-up with --connect does) and unplugged while
+// open leaves the list at the first refresh after it closed, however the list was first
+// shown: the system then lists nothing, which must not pass for "nothing changed".
+TEST_F(PortFeatureTest, PortUnpluggedBeforeTheFirstRefreshLeavesTheListOnceClosed)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> show_at_start;
+    };
+    const std::vector<std::string> plugged{"/dev/ttyACM0", "/dev/ttyUSB0"};
+    const Case cases[] = {
+        {"listed at start-up",
+         [&] {
+             show_ports(plugged);
+             state.set_port_index(1);
+         }},
+        {"plugged in after the start-up listing and named on the command line",
+         [&] {
+             show_ports({});
+             ports_present = plugged;
+             context.select_port("/dev/ttyUSB0", port_entries(ports_present));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.show_at_start();
+        ASSERT_EQ(state.port_list()->rowCount(), 2);
+        state.set_baud_text("115200");
+        state.port_open_clicked();
+        ports.on_event(event::Status{"Connected /dev/ttyUSB0 @ 115200", true});
+
+        ports_present.clear();
+        state.refresh_ports();
+        EXPECT_EQ(state.port_list()->rowCount(), 2); // still open: the list stands still
+        state.port_close_clicked();
+        ports.on_event(event::Status{"Disconnected", false});
+        state.refresh_ports();
+        EXPECT_EQ(state.port_list()->rowCount(), 0);
+        EXPECT_EQ(state.port_labels()->rowCount(), 0);
+        EXPECT_EQ(state.port_index(), 0);
+        state.port_open_clicked();
+        EXPECT_EQ(state.status_text(), "No port selected");
+    }
 }
 
 TEST_F(PortFeatureTest, PortEventsReachTheStatusLine)
