@@ -3,6 +3,7 @@
 // is behind it, in natural order (/dev/ttyUSB2 before /dev/ttyUSB10).
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -71,6 +72,11 @@ struct TtyDevice {
     std::optional<std::string> uart_type;
     std::vector<DeviceParent> parents; // nearest first
 };
+
+// The UART type in the sysfs directory `syspath` of a tty (its "type" attribute, without the
+// line end), read as a file so that the device itself is not opened; none when the kernel
+// reports no type there or it cannot be read.
+std::optional<std::string> read_uart_type(const std::filesystem::path& syspath);
 
 // Asks the device node whether a UART of a known type answers behind it.
 using UartProbe = std::function<bool(const std::string& devnode)>;

@@ -1,5 +1,6 @@
 // Reads the machine's tty devices through libudev into plain records; which of them are
-// ports, and what they are, is decided by ports_from_devices.
+// ports, and what they are, is decided by ports_from_devices. A tty's UART type is read from
+// its sysfs directory as a plain file, never by opening the device.
 #include "core/serial/port_list.hpp"
 
 #include <fcntl.h>
@@ -8,6 +9,8 @@
 #include <memory>
 #include <sys/ioctl.h>
 #include <unistd.h>
+
+#include "core/files/regular_file.hpp"
 
 namespace kelvo {
 namespace {
@@ -48,8 +51,7 @@ TtyDevice read_tty(udev_device* dev)
     {
         tty.properties.emplace(text(udev_list_entry_get_name(entry)), text(udev_list_entry_get_value(entry)));
     }
-    if (const char* type = udev_device_get_sysattr_value(dev, "type"); type != nullptr)
-        tty.uart_type = type;
+    tty.uart_type = read_uart_type(text(udev_device_get_syspath(dev)));
     // Parents are borrowed from `dev`, not owned.
     for (udev_device* parent = udev_device_get_parent(dev); parent != nullptr; parent = udev_device_get_parent(parent))
         tty.parents.push_back(read_parent(parent));
@@ -90,6 +92,19 @@ bool uart_answers(const std::string& devnode)
 }
 
 } // namespace
+
+std::optional<std::string> read_uart_type(const std::filesystem::path& syspath)
+{
+    // sysfs gives every attribute the size of a memory page, which is more than 4 KiB on some
+    // machines, whatever the attribute holds.
+    constexpr std::size_t attribute_limit = 1 << 20;
+    std::string type;
+    if (syspath.empty() || read_regular_file(syspath / "type", attribute_limit, type))
+        return std::nullopt;
+    while (!type.empty() && (type.back() == '\n' || type.back() == '\r'))
+        type.pop_back();
+    return type;
+}
 
 std::vector<PortEntry> list_ports()
 {

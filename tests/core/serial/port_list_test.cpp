@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/support/temp_dir.hpp"
 
 namespace kelvo {
 namespace {
@@ -226,6 +231,50 @@ TEST(PortsFromDevices, TellsWhatIsBehindEachTty)
         EXPECT_EQ(entries[0].label, *c.label) << c.what;
     }
     EXPECT_EQ(asked, (std::vector<std::string>{"/dev/ttyS2", "/dev/ttyS3"}));
+}
+
+// The legacy UARTs' sysfs directories as the kernel lays them out, in a private tree: the type
+// read there decides without the device itself being opened, and only a kernel that reports
+// no type leaves the question to the probe.
+TEST(ReadUartType, LegacyUartsAreToldApartWithoutOpeningThem)
+{
+    struct Case {
+        const char* sysname;
+        std::optional<std::string> type_file; // none: the kernel reports no type
+        std::optional<std::string> type;      // as read
+        bool listed;
+    };
+    const std::vector<Case> cases{
+        {"ttyS0", "4\n", "4", true},                 // a 16550A answers
+        {"ttyS1", "0\n", "0", false},                // nothing behind the port
+        {"ttyS2", std::nullopt, std::nullopt, true}, // asked, and answers
+    };
+    const TempDir sysfs;
+    const std::filesystem::path ttys = sysfs.path() / "devices" / "platform" / "serial8250" / "tty";
+    std::vector<TtyDevice> devices;
+    for (const Case& c : cases) {
+        const std::filesystem::path dir = ttys / c.sysname;
+        std::filesystem::create_directories(dir);
+        if (c.type_file)
+            std::ofstream(dir / "type") << *c.type_file;
+        const std::optional<std::string> type = read_uart_type(dir);
+        EXPECT_EQ(type, c.type) << c.sysname;
+        devices.push_back(
+            TtyDevice{c.sysname, std::string("/dev/") + c.sysname, {}, type, behind_serial_core(legacy_uart_driver)});
+    }
+    std::vector<std::string> asked;
+    const UartProbe probe = [&](const std::string& devnode) {
+        asked.push_back(devnode);
+        return true;
+    };
+    std::vector<std::string> listed, expected;
+    for (const PortEntry& entry : ports_from_devices(devices, probe))
+        listed.push_back(entry.name);
+    for (const Case& c : cases)
+        if (c.listed)
+            expected.push_back(std::string("/dev/") + c.sysname);
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(asked, std::vector<std::string>{"/dev/ttyS2"});
 }
 
 TEST(ListPorts, RunsOnThisMachine)
