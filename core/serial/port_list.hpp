@@ -91,4 +91,7 @@ std::vector<PortEntry> ports_from_devices(const std::vector<TtyDevice>& devices,
 // fails the list is empty, and a device that cannot be read is left out.
 std::vector<PortEntry> list_ports();
 
+// As list_ports, asking `probe` in place of the device node itself.
+std::vector<PortEntry> list_ports_asking(const UartProbe& probe);
+
 } // namespace kelvo

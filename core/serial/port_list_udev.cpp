@@ -106,10 +106,12 @@ std::optional<std::string> read_uart_type(const std::filesystem::path& syspath)
     return type;
 }
 
-std::vector<PortEntry> list_ports()
+std::vector<PortEntry> list_ports() { return list_ports_asking(uart_answers); }
+
+std::vector<PortEntry> list_ports_asking(const UartProbe& probe)
 {
     try {
-        return ports_from_devices(read_tty_devices(), uart_answers);
+        return ports_from_devices(read_tty_devices(), probe);
     } catch (const std::exception&) {
         return {}; // out of memory while listing: offer nothing rather than fail
     }
