@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/core/support/fake_sysfs.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace kelvo {
@@ -275,6 +276,61 @@ TEST(ReadUartType, LegacyUartsAreToldApartWithoutOpeningThem)
             expected.push_back(std::string("/dev/") + c.sysname);
     EXPECT_EQ(listed, expected);
     EXPECT_EQ(asked, std::vector<std::string>{"/dev/ttyS2"});
+}
+
+// A legacy UART's tty below its driver's platform device, as the kernel lays it out.
+FakeSysfsDevice legacy_uart_tty(const std::string& sysname, int minor, std::optional<std::string> type_file)
+{
+    FakeSysfsDevice tty{"serial8250/tty/" + sysname,
+                        "tty",
+                        "",
+                        {{"uevent", "MAJOR=4\nMINOR=" + std::to_string(minor) + "\nDEVNAME=" + sysname + "\n"}}};
+    if (type_file)
+        tty.files.emplace("type", *type_file);
+    return tty;
+}
+
+// The reader itself over a device tree of the test's own in place of the machine's: each tty,
+// its UART type and its parents are read there as from the kernel. Every port asked says a
+// UART answers, so only a type read from the tree keeps the empty legacy UART off the list,
+// and only a type read keeps the present one from being opened at every refresh.
+TEST(ListPorts, ReadsEachTtyAndWhatIsAboveItFromTheDeviceTree)
+{
+    const std::string usb_device = "xhci-hcd.0/usb1/1-1";
+    const std::string usb_interface = usb_device + "/1-1:1.0";
+    const std::vector<FakeSysfsDevice> tree{
+        {"serial8250", "platform", "serial8250", {{"uevent", "DRIVER=serial8250\n"}}},
+        legacy_uart_tty("ttyS0", 64, "4\n"),        // a 16550A answers
+        legacy_uart_tty("ttyS1", 65, "0\n"),        // nothing behind the port
+        legacy_uart_tty("ttyS2", 66, std::nullopt), // the kernel reports no type
+        {"xhci-hcd.0", "platform", "xhci-hcd", {{"uevent", "DRIVER=xhci-hcd\n"}}},
+        {usb_device,
+         "usb",
+         "usb",
+         {{"uevent", "DEVTYPE=usb_device\nDRIVER=usb\n"},
+          {"idVendor", "1a2b\n"},
+          {"idProduct", "00ff\n"},
+          {"manufacturer", "Maker Inc\n"},
+          {"product", "UART Bridge\n"}}},
+        {usb_interface, "usb", "ftdi_sio", {{"uevent", "DEVTYPE=usb_interface\nDRIVER=ftdi_sio\n"}}},
+        {usb_interface + "/ttyUSB0", "usb-serial", "ftdi_sio", {{"uevent", "DRIVER=ftdi_sio\n"}}},
+        {usb_interface + "/ttyUSB0/tty/ttyUSB0", "tty", "", {{"uevent", "MAJOR=188\nMINOR=0\nDEVNAME=ttyUSB0\n"}}},
+    };
+    const FakeSysfsRun run = run_over_fake_sysfs(tree, [] {
+        std::vector<std::string> seen;
+        const UartProbe probe = [&](const std::string& devnode) {
+            seen.push_back("asked " + devnode);
+            return true;
+        };
+        for (const PortEntry& entry : list_ports_asking(probe))
+            seen.push_back(entry.label);
+        return seen;
+    });
+    if (!run.unavailable.empty())
+        GTEST_SKIP() << "no private device tree on this machine: " << run.unavailable;
+    ASSERT_EQ(run.failure, "");
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"asked /dev/ttyS2", "/dev/ttyS0: Serial Port",
+                                                   "/dev/ttyS2: Serial Port", "/dev/ttyUSB0: Maker Inc UART Bridge"}));
 }
 
 TEST(ListPorts, RunsOnThisMachine)
