@@ -124,6 +124,7 @@ void run_sampling(benchmark::State& state, Log log)
     std::vector<SharedLines> tick;
     std::string line;
     double now = start_ms;
+    bool csv_failed = false;
     for (auto _ : state) {
         state.PauseTiming();
         if (with_csv && csv.open(csv_path, header, patterns.size())) {
@@ -157,8 +158,9 @@ void run_sampling(benchmark::State& state, Log log)
                 const auto sample = run.take_line(batch->time_ms(), line);
                 if (sample) {
                     ++samples;
-                    if (csv.is_open())
-                        csv.record(*sample, false);
+                    // A failed row closes the file, and the rows after it would cost nothing.
+                    if (csv.is_open() && csv.record(*sample, false))
+                        csv_failed = true;
                     if (bare_fd >= 0 && samples % kelvo::ScopeCsvWriter::rows_per_flush == 0) {
                         const std::string& piece = pieces.at(samples / kelvo::ScopeCsvWriter::rows_per_flush - 1);
                         benchmark::DoNotOptimize(::write(bare_fd, piece.data(), piece.size()));
@@ -168,8 +170,12 @@ void run_sampling(benchmark::State& state, Log log)
         }
         tick.clear();
         benchmark::DoNotOptimize(samples);
+        if (csv_failed) {
+            state.SkipWithError("a CSV row could not be written");
+            break;
+        }
     }
-    (void)csv.close();
+    (void)csv.close(); // the file is removed next: its last rows count for nothing
     if (bare_fd >= 0)
         ::close(bare_fd);
     std::error_code ignored;

@@ -42,7 +42,7 @@ public:
     // their handlers, poll timer and, with --connect and no warning, OPEN. Gives the
     // controller, or the reason the worker thread could not be started ("spawn serial
     // worker: ...").
-    static OrFailure<std::unique_ptr<Controller>>
+    [[nodiscard]] static OrFailure<std::unique_ptr<Controller>>
     start(AppState& state, Desktop& desktop, const CommandLineStart& command_line, ControllerEnvironment env = {});
     ~Controller() override;
 

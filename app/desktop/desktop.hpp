@@ -32,7 +32,7 @@ public:
     virtual void open_with_desktop(const QString& target) = 0;
 
     // Puts plain text on the clipboard; why not, on failure.
-    virtual std::optional<Failure> set_clipboard_text(const QString& text) = 0;
+    [[nodiscard]] virtual std::optional<Failure> set_clipboard_text(const QString& text) = 0;
 };
 
 } // namespace kelvo

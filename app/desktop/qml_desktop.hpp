@@ -30,7 +30,7 @@ public:
                    PathDone done) override;
     void ask_yes_no(const QString& title, const QString& question, std::function<void(bool)> done) override;
     void open_with_desktop(const QString& target) override;
-    std::optional<Failure> set_clipboard_text(const QString& text) override;
+    [[nodiscard]] std::optional<Failure> set_clipboard_text(const QString& text) override;
 
     // The window's answers: the dialog's selected file, empty when the user cancelled. A file
     // in a folder that is not there is answered as cancelled and said on the failure report.

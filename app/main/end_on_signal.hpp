@@ -33,7 +33,7 @@ public:
     // `listen` acts on it. A signal that the process was started with ignored (as nohup
     // ignores SIGHUP) stays ignored. Only one may live at a time. The reason when the socket
     // pair or a handler cannot be set up; the signals then keep their actions.
-    static OrFailure<std::unique_ptr<EndOnSignal>> install();
+    [[nodiscard]] static OrFailure<std::unique_ptr<EndOnSignal>> install();
 
     // `end` runs once, on the event loop of the calling thread, after the first of the
     // signals, also one that came before this call: then as soon as the loop runs. Called

@@ -28,6 +28,7 @@ ScopeFeature::ScopeFeature(ControllerContext& context) : context_(context)
     context_.state.set_scope_time_labels(&time_labels_);
 }
 
+// Nobody is left to read a text here; a granted close has closed the file already.
 ScopeFeature::~ScopeFeature() { (void)csv_.close(); }
 
 void ScopeFeature::install_handlers()

@@ -56,7 +56,7 @@ private:
     void on_reset_scope_average();
     void on_scope_csv_toggle();
     // Ends the run; the CSV file's close error, if any.
-    std::optional<Failure> stop();
+    [[nodiscard]] std::optional<Failure> stop();
     // "Scope log error: {}": the CSV log has ended.
     void show_csv_error(const Failure& error);
     void refresh_view();

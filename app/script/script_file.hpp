@@ -25,7 +25,7 @@ std::variant<std::string, ScriptFileRefusal> read_script_file(const std::filesys
 
 // Creates the file empty; fails when anything is already there. Gives the system's error
 // text on failure.
-std::optional<Failure> create_script_file(const std::filesystem::path& path);
+[[nodiscard]] std::optional<Failure> create_script_file(const std::filesystem::path& path);
 
 // Whether the file's status can be read (it exists and the way to it is open to us).
 bool file_status_readable(const std::filesystem::path& path);

@@ -11,7 +11,7 @@
 namespace kelvo {
 namespace {
 
-Failure stopped(std::string_view reason) { return Failure{"Logging stopped: " + std::string(reason)}; }
+[[nodiscard]] Failure stopped(std::string_view reason) { return Failure{"Logging stopped: " + std::string(reason)}; }
 
 // "2026_03_03_090507_042__dev_ttyUSB0": the time of the switch to the millisecond and the
 // port, so files of one session sort in order.

@@ -29,18 +29,20 @@ public:
     // unchanged; on success a log that was open is flushed and closed first. Rotated files go
     // to the directory of `path` (the working directory when it has none). `limit_kib` 0
     // means no size limit.
-    std::optional<Failure> begin(const std::filesystem::path& path, std::string port_name, std::uint64_t limit_kib);
+    [[nodiscard]] std::optional<Failure> begin(const std::filesystem::path& path, std::string port_name,
+                                               std::uint64_t limit_kib);
 
     // Writes "{time} {prefix}{text}\n", or "{prefix}{text}\n" when the time text is empty.
     // The line that brings the file to the size limit ends that file whole; the next line
     // goes to a new one. Returns "Logging stopped: {reason}" when the log ended on a write
     // error or a failed switch; the file then ends with its last whole line. Does nothing
     // while no log is open.
-    std::optional<Failure> write_line(std::string_view time_text, std::string_view prefix, std::string_view text);
+    [[nodiscard]] std::optional<Failure> write_line(std::string_view time_text, std::string_view prefix,
+                                                    std::string_view text);
 
     // Writes out the buffer (once per read batch). Returns "Logging stopped: {reason}" when
     // that failed; the log is then closed.
-    std::optional<Failure> flush();
+    [[nodiscard]] std::optional<Failure> flush();
 
     // Flushes and closes the log, if open, reporting nothing (the user asked to stop).
     void stop();
@@ -48,8 +50,8 @@ public:
     bool is_open() const { return file_.is_open(); }
 
 private:
-    std::optional<Failure> abort_with(const std::error_code& ec);
-    std::optional<Failure> switch_file();
+    [[nodiscard]] std::optional<Failure> abort_with(const std::error_code& ec);
+    [[nodiscard]] std::optional<Failure> switch_file();
 
     LocalClock clock_;
     std::filesystem::path dir_;

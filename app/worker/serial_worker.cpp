@@ -276,7 +276,7 @@ bool SerialWorker::carry_out(SerialCommand& command)
                     line_sink_.send(single_line(0, send_echo_line(c.id)));
             } else if constexpr (std::is_same_v<T, command::SendRaw>) {
                 if (port_)
-                    (void)port_->write_all(c.bytes);
+                    (void)port_->write_all(c.bytes); // as a line's: a lost port shows at the next read
                 else
                     report_not_sent("control byte");
             } else if constexpr (std::is_same_v<T, command::SetCloseOnDownload>) {

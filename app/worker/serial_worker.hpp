@@ -88,9 +88,10 @@ private:
 };
 
 // Starts the worker on a thread named "serial-worker"; on failure the system's reason.
-OrFailure<SerialWorkerThread> spawn_serial_worker(Receiver<SerialCommand> commands, Sender<SerialEvent> events,
-                                                  std::shared_ptr<RowBuffer> rows,
-                                                  std::filesystem::path log_dir = default_log_dir());
+[[nodiscard]] OrFailure<SerialWorkerThread> spawn_serial_worker(Receiver<SerialCommand> commands,
+                                                                Sender<SerialEvent> events,
+                                                                std::shared_ptr<RowBuffer> rows,
+                                                                std::filesystem::path log_dir = default_log_dir());
 
 // How the controller starts its worker: spawn_serial_worker, or a stand-in of a test's.
 using SpawnSerialWorker = std::function<OrFailure<SerialWorkerThread>(

@@ -33,7 +33,10 @@ constexpr auto commas_then_row_end = [] {
 std::optional<Failure> ScopeCsvWriter::open(const std::filesystem::path& path, std::string_view header_line,
                                             std::size_t columns)
 {
-    close();
+    // Rows of a file still open that its close cannot write out are lost: that is reported
+    // as any other write failure, and no new file is opened in its place.
+    if (std::optional<Failure> closed = close())
+        return closed;
     // Not a FIFO (the window would wait in open() for a reader) nor a device.
     BufferedFile file;
     if (const std::error_code error = open_regular_for_writing(path, file))

@@ -22,10 +22,12 @@ class ScopeCsvWriter {
 public:
     static constexpr std::size_t rows_per_flush = 200;
 
-    // Creates or empties the file (mode 0666 before the umask), writes `header_line` and
-    // flushes; what is not a regular file is refused. On failure no file stays open and the
-    // error's text is returned.
-    std::optional<Failure> open(const std::filesystem::path& path, std::string_view header_line, std::size_t columns);
+    // Closes a file still open (as close()), then creates or empties the file (mode 0666
+    // before the umask), writes `header_line` and flushes; what is not a regular file is
+    // refused. On failure, the close's too, no file stays open and the error's text is
+    // returned.
+    [[nodiscard]] std::optional<Failure> open(const std::filesystem::path& path, std::string_view header_line,
+                                              std::size_t columns);
 
     bool is_open() const { return file_.is_open(); }
     std::size_t columns() const { return columns_; }
@@ -34,11 +36,11 @@ public:
     // sample goes into the row of its X value, and the row of the previous X value is written
     // when the X value changes. A sample of a column the file does not have is left out. On a
     // write error the file is closed and the error's text returned.
-    std::optional<Failure> record(const ScopeSample& sample, bool x_axis);
+    [[nodiscard]] std::optional<Failure> record(const ScopeSample& sample, bool x_axis);
 
     // The pending row, a flush and the close. Not open afterwards; the error's text when any
     // of it failed.
-    std::optional<Failure> close();
+    [[nodiscard]] std::optional<Failure> close();
 
 private:
     struct PendingRow {
@@ -59,7 +61,7 @@ private:
     std::error_code write_pending_row();
     std::error_code write_line(std::string_view line);
     // Closes after a write error, dropping what is buffered; gives the error's text.
-    Failure fail(const std::error_code& error);
+    [[nodiscard]] Failure fail(const std::error_code& error);
     // Puts "HH:MM:SS:mmm" of a receive time at `out`, which has room for 12 bytes, or nothing
     // when it is no date; returns the end. The local clock is looked up once per second.
     char* put_time(char* out, double epoch_ms);

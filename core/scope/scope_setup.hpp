@@ -33,8 +33,8 @@ std::uint32_t parse_scope_window(std::string_view text);
 
 // The setup, or the status text that refuses the start: no Y pattern, a Y pattern used twice,
 // or one that is also the X pattern (the first failure in row order).
-OrFailure<ScopeSetup> make_scope_setup(const std::array<ScopeRowInput, scope_row_count>& rows, std::string_view x_text,
-                                       std::string_view window_text);
+[[nodiscard]] OrFailure<ScopeSetup> make_scope_setup(const std::array<ScopeRowInput, scope_row_count>& rows,
+                                                     std::string_view x_text, std::string_view window_text);
 
 // "Scope monitoring {n} series ({window}s window)", or "X-unit" in place of "s" with an X
 // pattern.

@@ -14,7 +14,7 @@ namespace kelvo {
 class Pattern {
 public:
     // The compiled pattern, or the engine's description of why the source does not compile.
-    static OrFailure<Pattern> compile(std::string_view source);
+    [[nodiscard]] static OrFailure<Pattern> compile(std::string_view source);
 
     // Whether the pattern occurs in text at or after byte offset start. The whole text is the
     // subject, so look-behind sees the bytes before start. Bytes that are not valid UTF-8

@@ -33,7 +33,7 @@ public:
     // the device: a parity index of 3 or more, then a stop-bits index other than 0 or 2.
     // Every other failure is the system's description of the error ("No such file or
     // directory", "Device or resource busy" when another opener holds the device, ...).
-    static OrFailure<SerialPort> open(const PortSettings& settings);
+    [[nodiscard]] static OrFailure<SerialPort> open(const PortSettings& settings);
 
     // The step of open() that applies the frame and the speed to the descriptor it has just
     // opened and made exclusive: 0, or the errno of the call that failed.
@@ -41,7 +41,7 @@ public:
 
     // open() with `setup` in place of that step. No pseudo-terminal refuses a line setting,
     // so this is how the refusal is tried without a real device.
-    static OrFailure<SerialPort> open(const PortSettings& settings, LineSetup setup);
+    [[nodiscard]] static OrFailure<SerialPort> open(const PortSettings& settings, LineSetup setup);
 
     SerialPort(const SerialPort&) = delete;
     SerialPort& operator=(const SerialPort&) = delete;
@@ -69,8 +69,8 @@ public:
     // with a failure when no byte could be written for `stall_limit`, so a stalled port never
     // blocks the caller for good, while a long send that keeps draining takes as long as it
     // needs. After a failure some bytes may have been written.
-    std::optional<Failure> write_all(std::span<const std::uint8_t> bytes,
-                                     std::chrono::milliseconds stall_limit = write_stall_limit);
+    [[nodiscard]] std::optional<Failure> write_all(std::span<const std::uint8_t> bytes,
+                                                   std::chrono::milliseconds stall_limit = write_stall_limit);
 
 private:
     explicit SerialPort(int fd) noexcept : fd_(fd) {}

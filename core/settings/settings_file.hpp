@@ -69,6 +69,6 @@ std::string format_settings(const Settings& settings);
 // file in the same directory, is synced and then renamed over `path`, so the old file stays
 // whole until the new one is complete. When `path` is a symbolic link, the file it leads to
 // is replaced the same way and the link stays. Returns a text telling what failed, or none.
-std::optional<Failure> save_settings(const std::filesystem::path& path, const Settings& settings);
+[[nodiscard]] std::optional<Failure> save_settings(const std::filesystem::path& path, const Settings& settings);
 
 } // namespace kelvo

@@ -17,7 +17,7 @@ std::optional<std::uint32_t> parse_u32_text(std::string_view text);
 
 // A baud rate from 110 to 6,000,000 written as parse_u32_text reads it, or the failure
 // "Invalid baud rate \"{trimmed text}\" (110-6000000)".
-OrFailure<std::uint32_t> parse_baud(std::string_view text);
+[[nodiscard]] OrFailure<std::uint32_t> parse_baud(std::string_view text);
 
 // The two numbers of the settings dialog once they have passed the check.
 struct SettingsDialogValues {
@@ -30,6 +30,7 @@ struct SettingsDialogValues {
 // Checks the settings dialog's Row Count and Log Size texts: a whole number of at least 1,
 // and a whole number of at least 0 (empty meaning 0). Gives the values or the message the
 // dialog shows; with both texts wrong, the Row Count message.
-OrFailure<SettingsDialogValues> check_settings_texts(std::string_view row_text, std::string_view size_text);
+[[nodiscard]] OrFailure<SettingsDialogValues> check_settings_texts(std::string_view row_text,
+                                                                   std::string_view size_text);
 
 } // namespace kelvo

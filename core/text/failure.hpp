@@ -19,9 +19,12 @@ struct Failure {
 };
 
 // The failure with `text`, for a function that returns std::optional<Failure>.
-inline std::optional<Failure> failure(std::string text) { return Failure{std::move(text)}; }
+[[nodiscard]] inline std::optional<Failure> failure(std::string text) { return Failure{std::move(text)}; }
 
 // The value, or why there is none.
+//
+// Neither this alias nor std::optional can carry [[nodiscard]]: every function that answers a
+// failure is marked itself, so that the compiler warns where one is dropped without a word.
 template <typename Value>
 using OrFailure = std::variant<Value, Failure>;
 

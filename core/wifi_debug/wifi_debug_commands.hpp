@@ -27,7 +27,7 @@ std::string edcca_command(int row);
 
 // "AT+WLDBG=dbg dig_th 0x{:x}" for a hex margin of 0x00 to 0x3c, else the status text that
 // refuses what the user typed.
-OrFailure<AtCommand> dig_margin_command(std::string_view margin_text);
+[[nodiscard]] OrFailure<AtCommand> dig_margin_command(std::string_view margin_text);
 
 // What the DBG button starts: the command to send and the averaging interval.
 struct DbgStart {
@@ -37,7 +37,7 @@ struct DbgStart {
 
 // Checks the DBG margin (hex, 0x00 to 0xff) and then the FA interval, and gives the refusal
 // of the first that fails.
-OrFailure<DbgStart> dbg_start_request(std::string_view margin_text, std::string_view interval_text);
+[[nodiscard]] OrFailure<DbgStart> dbg_start_request(std::string_view margin_text, std::string_view interval_text);
 
 // The FA interval in milliseconds: a decimal number of seconds (optional sign, digits,
 // optional fraction and exponent; white space around it ignored) that is finite and greater

@@ -46,7 +46,7 @@ public:
         done(next_answer);
     }
     void open_with_desktop(const QString& target) override { opened.push_back(target); }
-    std::optional<Failure> set_clipboard_text(const QString& text) override
+    [[nodiscard]] std::optional<Failure> set_clipboard_text(const QString& text) override
     {
         if (clipboard_error)
             return clipboard_error;

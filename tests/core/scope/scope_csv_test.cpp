@@ -61,14 +61,14 @@ TEST_F(ScopeCsvWriterTest, TimeRowsPutTheValueInTheSeriesColumn)
 {
     ASSERT_EQ(csv.open(path, scope_csv_header("Time", {"a=", "b=", "c="}), 3), std::nullopt);
     EXPECT_EQ(read_file(path), "Time,a=,b=,c=,\r\n"); // the header is flushed at once
-    csv.record({2, -15, morning_ms, 0}, false);
-    csv.record({0, 1, morning_ms + 1000, 0}, false);
-    csv.record({7, 1, morning_ms, 0}, false); // a column the file does not have
+    EXPECT_EQ(csv.record({2, -15, morning_ms, 0}, false), std::nullopt);
+    EXPECT_EQ(csv.record({0, 1, morning_ms + 1000, 0}, false), std::nullopt);
+    EXPECT_EQ(csv.record({7, 1, morning_ms, 0}, false), std::nullopt); // a column the file does not have
     // Rows of one read share an instant; the next instants may fall in the same second.
-    csv.record({1, 2, morning_ms + 1000, 0}, false);
-    csv.record({1, 3, morning_ms + 1001, 0}, false);
-    csv.record({1, 4, morning_ms + 1000, 0}, false);
-    csv.close();
+    EXPECT_EQ(csv.record({1, 2, morning_ms + 1000, 0}, false), std::nullopt);
+    EXPECT_EQ(csv.record({1, 3, morning_ms + 1001, 0}, false), std::nullopt);
+    EXPECT_EQ(csv.record({1, 4, morning_ms + 1000, 0}, false), std::nullopt);
+    EXPECT_EQ(csv.close(), std::nullopt);
     EXPECT_FALSE(csv.is_open());
     EXPECT_EQ(read_file(path), "Time,a=,b=,c=,\r\n09:15:02:007,,,-15,\r\n09:15:03:007,1,,,\r\n09:15:03:007,,2,,\r\n"
                                "09:15:03:008,,3,,\r\n09:15:03:007,,4,,\r\n");
@@ -95,8 +95,8 @@ TEST_F(ScopeCsvWriterTest, TimeRowsOfOddInstantsAndWideFiles)
     };
     for (const Case& c : cases) {
         ASSERT_EQ(csv.open(path, "h,\r\n", c.columns), std::nullopt);
-        csv.record({c.series, c.value, c.time_ms, 0}, false);
-        csv.close();
+        EXPECT_EQ(csv.record({c.series, c.value, c.time_ms, 0}, false), std::nullopt);
+        EXPECT_EQ(csv.close(), std::nullopt);
         EXPECT_EQ(read_file(path), "h,\r\n" + c.row) << c.time_ms << " in " << c.columns << " columns";
     }
 }
@@ -197,11 +197,11 @@ TEST_F(ScopeCsvWriterTest, AFullDiskClosesTheFileAfterItsLastWholeRow)
 TEST_F(ScopeCsvWriterTest, XRowsCollectOneXValueAndAreWrittenWhenItChangesOrOnClose)
 {
     ASSERT_EQ(csv.open(path, scope_csv_header("t=", {"a=", "b="}), 2), std::nullopt);
-    csv.record({0, 1, 0, 10}, true);
-    csv.record({1, 2, 0, 10}, true);
-    csv.record({0, 3, 0, 10}, true); // a later value for the same X replaces the first
-    csv.record({1, 4, 0, 11}, true);
-    csv.close();
+    EXPECT_EQ(csv.record({0, 1, 0, 10}, true), std::nullopt);
+    EXPECT_EQ(csv.record({1, 2, 0, 10}, true), std::nullopt);
+    EXPECT_EQ(csv.record({0, 3, 0, 10}, true), std::nullopt); // a later value for the same X replaces the first
+    EXPECT_EQ(csv.record({1, 4, 0, 11}, true), std::nullopt);
+    EXPECT_EQ(csv.close(), std::nullopt);
     EXPECT_EQ(read_file(path), "t=,a=,b=,\r\n10,3,2,\r\n11,,4,\r\n");
 }
 
@@ -210,9 +210,9 @@ TEST_F(ScopeCsvWriterTest, FlushesEvery200Rows)
     ASSERT_EQ(csv.open(path, "h,\r\n", 1), std::nullopt);
     const std::string row = "09:15:02:007,5,\r\n";
     for (int i = 0; i < 199; ++i)
-        csv.record({0, 5, morning_ms, 0}, false);
+        EXPECT_EQ(csv.record({0, 5, morning_ms, 0}, false), std::nullopt);
     EXPECT_EQ(read_file(path).size(), 4U); // still in the buffer
-    csv.record({0, 5, morning_ms, 0}, false);
+    EXPECT_EQ(csv.record({0, 5, morning_ms, 0}, false), std::nullopt);
     EXPECT_EQ(read_file(path).size(), 4U + 200 * row.size());
 }
 
@@ -222,7 +222,25 @@ TEST_F(ScopeCsvWriterTest, OpenFailureGivesTheSystemTextAndLeavesNothingOpen)
     ASSERT_TRUE(error);
     EXPECT_EQ(error->text, "No such file or directory");
     EXPECT_FALSE(csv.is_open());
-    csv.record({0, 5, morning_ms, 0}, false); // harmless
+    EXPECT_EQ(csv.record({0, 5, morning_ms, 0}, false), std::nullopt); // harmless
+}
+
+// Opening a file while another is still open closes that one first: rows of it that the
+// disk does not take are reported as any other write failure, and no new file is opened.
+TEST_F(ScopeCsvWriterTest, OpeningWhileOpenReportsRowsTheOldFileLost)
+{
+    ASSERT_EQ(csv.open(path, "h,\r\n", 1), std::nullopt);
+    ASSERT_EQ(csv.record({0, 5, morning_ms, 0}, false), std::nullopt); // still in the buffer
+    std::optional<Failure> error;
+    {
+        const FileSizeLimit full(10);
+        ASSERT_TRUE(full.ok());
+        error = csv.open(dir.path() / "next.csv", "h,\r\n", 1);
+    }
+    EXPECT_EQ(error, Failure{"File too large"});
+    EXPECT_FALSE(csv.is_open());
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "next.csv"));
+    EXPECT_EQ(read_file(path), "h,\r\n"); // the torn row is cut off
 }
 
 TEST_F(ScopeCsvWriterTest, ReopeningEmptiesTheFile)
@@ -233,7 +251,7 @@ TEST_F(ScopeCsvWriterTest, ReopeningEmptiesTheFile)
     }
     ::umask(022);
     ASSERT_EQ(csv.open(path, "h,\r\n", 1), std::nullopt);
-    csv.close();
+    EXPECT_EQ(csv.close(), std::nullopt);
     EXPECT_EQ(read_file(path), "h,\r\n");
     const auto fresh = dir.path() / "fresh.csv";
     ASSERT_EQ(csv.open(fresh, "h,\r\n", 1), std::nullopt);
