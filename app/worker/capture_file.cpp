@@ -13,13 +13,10 @@ CaptureFile::CaptureFile(std::filesystem::path directory, std::string name, std:
 {
 }
 
-bool CaptureFile::open(std::vector<std::string>& infos)
+std::optional<Failure> CaptureFile::open()
 {
-    switch (state_) {
-    case State::Open: return true;
-    case State::Off: return false;
-    case State::Pending: break;
-    }
+    if (state_ != State::Pending)
+        return std::nullopt;
 
     const LocalTime t = clock_();
     char stamp[48];
@@ -28,49 +25,47 @@ bool CaptureFile::open(std::vector<std::string>& infos)
     const std::string base = name_ + stamp;
 
     NumberedFile created = create_numbered_file(directory_, base, extension_);
+    std::string reason;
     switch (created.status) {
     case NumberedFile::Status::Created:
         file_ = std::move(created.file);
         file_.mark_records();
         path_ = std::move(created.path);
         state_ = State::Open;
-        return true;
-    case NumberedFile::Status::AllNamesTaken:
-        infos.push_back("BT capture off: can't create " + all_names_taken_text(base, extension_));
-        break;
-    case NumberedFile::Status::Failed:
-        infos.push_back("BT capture off: can't create " + created.path.string() + ": " + created.error.message());
-        break;
+        return std::nullopt;
+    case NumberedFile::Status::AllNamesTaken: reason = all_names_taken_text(base, extension_); break;
+    case NumberedFile::Status::Failed: reason = created.path.string() + ": " + created.error.message(); break;
     }
     state_ = State::Off;
-    return false;
+    return failure("BT capture off: can't create " + reason);
 }
 
-bool CaptureFile::write(std::span<const std::uint8_t> bytes, std::vector<std::string>& infos)
+std::optional<Failure> CaptureFile::write(std::span<const std::uint8_t> bytes)
 {
-    if (!open(infos))
-        return false;
-    if (const std::error_code error = file_.write(bytes)) {
-        fail(error, infos);
-        return false;
-    }
-    return true;
+    if (std::optional<Failure> failed = open())
+        return failed;
+    if (state_ != State::Open)
+        return std::nullopt;
+    if (const std::error_code error = file_.write(bytes))
+        return fail(error);
+    return std::nullopt;
 }
 
-void CaptureFile::flush(std::vector<std::string>& infos)
+std::optional<Failure> CaptureFile::flush()
 {
     if (state_ != State::Open)
-        return;
+        return std::nullopt;
     if (const std::error_code error = file_.flush())
-        fail(error, infos);
+        return fail(error);
+    return std::nullopt;
 }
 
-void CaptureFile::fail(const std::error_code& error, std::vector<std::string>& infos)
+Failure CaptureFile::fail(const std::error_code& error)
 {
     // The file was cut back to its last whole record; what was buffered is lost.
     file_.abort();
     state_ = State::Off;
-    infos.push_back("BT capture off: can't write " + path_.string() + ": " + error.message());
+    return Failure{"BT capture off: can't write " + path_.string() + ": " + error.message()};
 }
 
 } // namespace kelvo

@@ -1,18 +1,19 @@
 #pragma once
 // One capture file: created on the first write under a name that carries the time, then
 // written through a buffer. If it cannot be created or written (a full disk) the capture is
-// off (one information text) and swallows everything until it is closed; a file that could
-// not be written ends after its last whole record.
+// off (one failure, its information text) and swallows everything until it is closed; a file
+// that could not be written ends after its last whole record.
 
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
-#include <system_error>
 #include <string_view>
-#include <vector>
+#include <system_error>
 
 #include "core/files/buffered_file.hpp"
 #include "core/files/local_time.hpp"
+#include "core/text/failure.hpp"
 
 namespace kelvo {
 
@@ -22,20 +23,27 @@ public:
     CaptureFile(std::filesystem::path directory, std::string name, std::string_view extension, LocalClock clock);
 
     // Creates the file on the first call: "{name}_{Y}_{MM}_{DD}_{hhmmss}.{ext}", or with "_1"
-    // .. "_99" before the extension when taken. False while the capture is off; the call that
-    // switches it off appends "BT capture off: can't {reason}" to `infos`.
-    bool open(std::vector<std::string>& infos);
+    // .. "_99" before the extension when taken. Only the call that switches the capture off
+    // answers a failure: "BT capture off: can't {reason}".
+    [[nodiscard]] std::optional<Failure> open();
+    // Whether the file is open: not before the first open(), nor while the capture is off.
+    bool is_open() const { return state_ == State::Open; }
 
-    // Writes through the buffer, opening the file first if need be; false while the capture
-    // is off. A write error switches it off with "BT capture off: can't write {path}: {reason}".
-    bool write(std::span<const std::uint8_t> bytes, std::vector<std::string>& infos);
+    // Writes through the buffer, opening the file first if need be; while the capture is off
+    // nothing is written. A write error switches it off with "BT capture off: can't write
+    // {path}: {reason}".
+    [[nodiscard]] std::optional<Failure> write(std::span<const std::uint8_t> bytes);
 
     // Ends a whole record (or stamped frame) at what was written so far: a write error cuts
     // the file back to the last end that reached it.
-    void end_record() { file_.end_record(); }
+    void end_record()
+    {
+        if (state_ == State::Open)
+            file_.end_record();
+    }
 
     // Writes out the buffer of an open file; an error switches the capture off as in write.
-    void flush(std::vector<std::string>& infos);
+    [[nodiscard]] std::optional<Failure> flush();
 
     // The local time source shared with the parser (record and frame time marks).
     LocalTime now() const { return clock_(); }
@@ -47,7 +55,7 @@ private:
     std::string name_;
     std::string extension_;
     LocalClock clock_;
-    void fail(const std::error_code& error, std::vector<std::string>& infos);
+    [[nodiscard]] Failure fail(const std::error_code& error);
 
     State state_ = State::Pending;
     BufferedFile file_;

@@ -17,13 +17,13 @@ void CaptureSet::handle_chunk(std::string_view name, ChannelKind kind, std::span
         // that opened it.
         if (!record_)
             record_ = std::make_unique<RecordCapture>(directory_, std::string(name), clock_);
-        record_->feed(bytes, infos_);
+        tell(record_->feed(bytes));
         return;
     case ChannelKind::FramedCapture: {
         auto it = framed_.find(name);
         if (it == framed_.end())
             it = framed_.try_emplace(std::string(name), directory_, std::string(name), clock_).first;
-        it->second.feed(bytes, infos_);
+        tell(it->second.feed(bytes));
         return;
     }
     case ChannelKind::Dropped:
@@ -33,12 +33,18 @@ void CaptureSet::handle_chunk(std::string_view name, ChannelKind kind, std::span
 
 std::vector<std::string> CaptureSet::take_infos() { return std::exchange(infos_, {}); }
 
+void CaptureSet::tell(std::optional<Failure> failed)
+{
+    if (failed)
+        infos_.push_back(std::move(failed->text));
+}
+
 void CaptureSet::flush()
 {
     if (record_)
-        record_->flush(infos_);
+        tell(record_->flush());
     for (auto& [name, capture] : framed_)
-        capture.flush(infos_);
+        tell(capture.flush());
 }
 
 void CaptureSet::close_captures()

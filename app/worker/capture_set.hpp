@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "core/dispatch/chip_tables.hpp"
 #include "core/files/exe_paths.hpp"
 #include "core/files/local_time.hpp"
+#include "core/text/failure.hpp"
 
 namespace kelvo {
 
@@ -44,6 +46,9 @@ public:
     const std::filesystem::path& directory() const { return directory_; }
 
 private:
+    // Queues the text of a capture's failure, if there is one.
+    void tell(std::optional<Failure> failed);
+
     std::filesystem::path directory_;
     LocalClock clock_;
     std::vector<std::string> infos_;

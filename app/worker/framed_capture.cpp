@@ -73,15 +73,17 @@ bool FramedCapture::step(std::uint8_t b)
     return false;
 }
 
-void FramedCapture::feed(std::span<const std::uint8_t> bytes, std::vector<std::string>& infos)
+std::optional<Failure> FramedCapture::feed(std::span<const std::uint8_t> bytes)
 {
     frame_ends_.clear();
     for (std::size_t i = 0; i < bytes.size(); ++i)
         if (step(bytes[i]))
             frame_ends_.push_back(i + 1);
 
-    if (!file_.open(infos))
-        return;
+    if (std::optional<Failure> failed = file_.open())
+        return failed;
+    if (!file_.is_open())
+        return std::nullopt; // off until closed
     // One time for the whole chunk, read only when a frame completes in it: most chunks are a
     // few bytes of a longer frame, and formatting a local time for each would dominate.
     FrameStamp stamp{};
@@ -89,16 +91,21 @@ void FramedCapture::feed(std::span<const std::uint8_t> bytes, std::vector<std::s
         stamp = make_frame_stamp(file_.now());
     std::size_t from = 0;
     for (const std::size_t end : frame_ends_) {
-        if (!file_.write(bytes.subspan(from, end - from), infos) || !file_.write(stamp, infos))
-            return;
+        if (std::optional<Failure> failed = file_.write(bytes.subspan(from, end - from)))
+            return failed;
+        if (std::optional<Failure> failed = file_.write(stamp))
+            return failed;
         file_.end_record();
         from = end;
     }
-    if (from < bytes.size() && !file_.write(bytes.subspan(from), infos))
-        return;
+    if (from < bytes.size()) {
+        if (std::optional<Failure> failed = file_.write(bytes.subspan(from)))
+            return failed;
+    }
     // Bytes outside any frame are whole as they are; a frame's first bytes are not.
     if (state_ == State::Outside)
         file_.end_record();
+    return std::nullopt;
 }
 
 } // namespace kelvo

@@ -6,12 +6,14 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "app/worker/capture_file.hpp"
 #include "core/files/local_time.hpp"
+#include "core/text/failure.hpp"
 
 namespace kelvo {
 
@@ -27,10 +29,11 @@ public:
 
     // Writes one chunk with a time mark after each frame it completes. The time is read once
     // per chunk, so all frames completed in it carry the same mark. The file is created on
-    // the first chunk even when no frame completes.
-    void feed(std::span<const std::uint8_t> bytes, std::vector<std::string>& infos);
+    // the first chunk even when no frame completes. The failure that switches the capture
+    // off, if this chunk's does (as CaptureFile says).
+    [[nodiscard]] std::optional<Failure> feed(std::span<const std::uint8_t> bytes);
 
-    void flush(std::vector<std::string>& infos) { file_.flush(infos); }
+    [[nodiscard]] std::optional<Failure> flush() { return file_.flush(); }
 
 private:
     enum class State { Outside, AfterStart, Inside };

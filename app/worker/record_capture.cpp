@@ -38,30 +38,37 @@ void RecordCapture::reset()
     words_ = 0;
 }
 
-void RecordCapture::write_raw(std::vector<std::string>& infos)
+std::optional<Failure> RecordCapture::write_raw()
 {
-    if (file_.write(collected_, infos))
+    std::optional<Failure> failed = file_.write(collected_);
+    if (!failed)
         file_.end_record();
     reset();
+    return failed;
 }
 
-void RecordCapture::write_record(std::vector<std::string>& infos)
+std::optional<Failure> RecordCapture::write_record()
 {
     const CaptureTimeHeader header = make_capture_time_header(file_.now());
-    if (file_.write(header, infos) && file_.write(collected_, infos))
+    std::optional<Failure> failed = file_.write(header);
+    if (!failed)
+        failed = file_.write(collected_);
+    if (!failed)
         file_.end_record();
     reset();
+    return failed;
 }
 
-void RecordCapture::feed(std::span<const std::uint8_t> bytes, std::vector<std::string>& infos)
+std::optional<Failure> RecordCapture::feed(std::span<const std::uint8_t> bytes)
 {
+    std::optional<Failure> failed;
     for (const std::uint8_t b : bytes) {
         collected_.push_back(b);
         switch (state_) {
         case 0:
         case 1:
             if (b != sync_byte) {
-                write_raw(infos);
+                failed = write_raw();
                 break;
             }
             ++count_;
@@ -76,7 +83,7 @@ void RecordCapture::feed(std::span<const std::uint8_t> bytes, std::vector<std::s
             if (++count_ < header_length)
                 break;
             if (!has_payload_) {
-                write_record(infos);
+                failed = write_record();
                 break;
             }
             count_ = 0;
@@ -84,7 +91,7 @@ void RecordCapture::feed(std::span<const std::uint8_t> bytes, std::vector<std::s
             break;
         case 4:
             if (b == 0) {
-                write_record(infos);
+                failed = write_record();
                 break;
             }
             words_ = b;
@@ -92,10 +99,13 @@ void RecordCapture::feed(std::span<const std::uint8_t> bytes, std::vector<std::s
             break;
         default:
             if (++count_ == 4 * words_)
-                write_record(infos);
+                failed = write_record();
             break;
         }
+        if (failed)
+            return failed;
     }
+    return std::nullopt;
 }
 
 } // namespace kelvo

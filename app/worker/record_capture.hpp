@@ -8,12 +8,14 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "app/worker/capture_file.hpp"
 #include "core/files/local_time.hpp"
+#include "core/text/failure.hpp"
 
 namespace kelvo {
 
@@ -28,14 +30,16 @@ public:
     RecordCapture(std::filesystem::path directory, std::string name, LocalClock clock);
 
     // Runs the record parser over one chunk. A record may span chunks; its bytes wait here
-    // until it completes.
-    void feed(std::span<const std::uint8_t> bytes, std::vector<std::string>& infos);
+    // until it completes. The failure that switches the capture off, if this chunk's does (as
+    // CaptureFile says): the rest of the chunk then has nowhere to go.
+    [[nodiscard]] std::optional<Failure> feed(std::span<const std::uint8_t> bytes);
 
-    void flush(std::vector<std::string>& infos) { file_.flush(infos); }
+    [[nodiscard]] std::optional<Failure> flush() { return file_.flush(); }
 
 private:
-    void write_raw(std::vector<std::string>& infos);
-    void write_record(std::vector<std::string>& infos);
+    // The bytes collected, unchanged or behind a time header, as one record.
+    [[nodiscard]] std::optional<Failure> write_raw();
+    [[nodiscard]] std::optional<Failure> write_record();
     void reset();
 
     CaptureFile file_;
