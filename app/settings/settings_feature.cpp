@@ -34,7 +34,9 @@ void SettingsFeature::install_handlers()
 {
     context_.state.handlers().settings_accepted = [this](const QString& row, const QString& size, bool timestamps,
                                                          bool day) {
-        return on_settings_accepted(row, size, timestamps, day);
+        // The dialog reads a text: empty when the values were taken.
+        const std::optional<Failure> refused = on_settings_accepted(row, size, timestamps, day);
+        return refused ? qs(refused->text) : QString();
     };
 }
 
@@ -144,12 +146,12 @@ Settings SettingsFeature::collect() const
 
 void SettingsFeature::save() const { (void)save_settings(context_.env.settings_file, collect()); }
 
-QString SettingsFeature::on_settings_accepted(const QString& row_text, const QString& size_text, bool timestamps,
-                                              bool day)
+std::optional<Failure> SettingsFeature::on_settings_accepted(const QString& row_text, const QString& size_text,
+                                                             bool timestamps, bool day)
 {
     auto checked = check_settings_texts(row_text.toStdString(), size_text.toStdString());
-    if (auto* failure = std::get_if<Failure>(&checked))
-        return qs(failure->text);
+    if (auto* refused = std::get_if<Failure>(&checked))
+        return std::move(*refused);
     const SettingsDialogValues values = std::get<SettingsDialogValues>(checked);
     AppState& s = context_.state;
     s.set_row_count(values.row_count);
@@ -160,7 +162,7 @@ QString SettingsFeature::on_settings_accepted(const QString& row_text, const QSt
     }
     s.set_day_theme(day);
     save();
-    return {};
+    return std::nullopt;
 }
 
 } // namespace kelvo

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 #include "app/command_line/command_line.hpp"
 #include "app/feature/controller_feature.hpp"
@@ -38,9 +39,10 @@ public:
     // Writes collect() to the settings file; a file that cannot be written does not stop the
     // action that saves.
     void save() const;
-    // The settings dialog's OK: empty when the texts pass and the values were applied and
-    // saved, else the message the dialog shows.
-    QString on_settings_accepted(const QString& row_text, const QString& size_text, bool timestamps, bool day);
+    // The settings dialog's OK: applies and saves the values when the texts pass, else the
+    // message the dialog shows.
+    [[nodiscard]] std::optional<Failure> on_settings_accepted(const QString& row_text, const QString& size_text,
+                                                              bool timestamps, bool day);
 
 private:
     void apply_overrides(const GuiArgs& args, std::vector<std::string>& warnings);
