@@ -1,7 +1,5 @@
 #include "app/serial_log/serial_log_feature.hpp"
 
-#include <cstdio>
-
 #include "app/text/qt_text.hpp"
 #include "core/files/file_name.hpp"
 #include "core/files/local_time.hpp"
@@ -37,12 +35,8 @@ void SerialLogFeature::on_logging_toggle()
         return;
     }
     const QString port = context_.selected_port_name();
-    const LocalTime t = local_time_now();
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%d_%02d_%02d_%02d%02d%02d_", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
-    const QString proposed =
-        QString::fromLatin1(stamp) + qs(sanitize_file_component(port.toStdString())) + QStringLiteral(".txt");
+    const QString proposed = qs(date_time_stamp(local_time_now()) + '_' + sanitize_file_component(port.toStdString())) +
+                             QStringLiteral(".txt");
     const QString folder = qs(log_folder().string());
     context_.desktop.save_file({QStringLiteral("log (*.txt)")}, proposed, folder,
                                [this, port](std::optional<QString> path) {

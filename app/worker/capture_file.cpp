@@ -1,6 +1,5 @@
 #include "app/worker/capture_file.hpp"
 
-#include <cstdio>
 #include <utility>
 
 #include "core/files/numbered_file.hpp"
@@ -18,11 +17,7 @@ std::optional<Failure> CaptureFile::open()
     if (state_ != State::Pending)
         return std::nullopt;
 
-    const LocalTime t = clock_();
-    char stamp[48];
-    std::snprintf(stamp, sizeof stamp, "_%d_%02d_%02d_%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
-    const std::string base = name_ + stamp;
+    const std::string base = name_ + '_' + date_time_stamp(clock_());
 
     NumberedFile created = create_numbered_file(directory_, base, extension_);
     std::string reason;

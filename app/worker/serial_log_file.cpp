@@ -17,10 +17,9 @@ namespace {
 // port, so files of one session sort in order.
 std::string rotated_base_name(const LocalTime& t, std::string_view port_name)
 {
-    char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "%d_%02d_%02d_%02d%02d%02d_%03d_", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second, t.millisecond > 999 ? 999 : t.millisecond);
-    return stamp + sanitize_file_component(port_name);
+    char millis[16];
+    std::snprintf(millis, sizeof millis, "_%03d_", t.millisecond > 999 ? 999 : t.millisecond);
+    return date_time_stamp(t) + millis + sanitize_file_component(port_name);
 }
 
 } // namespace

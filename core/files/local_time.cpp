@@ -37,4 +37,11 @@ std::string time_stamp_text(const LocalTime& t)
     return text;
 }
 
+std::string date_time_stamp(const LocalTime& t)
+{
+    char text[80]; // room for any int in each field
+    std::snprintf(text, sizeof text, "%d_%02d_%02d_%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    return text;
+}
+
 } // namespace kelvo

@@ -33,4 +33,8 @@ LocalTime local_time_now();
 // show it.
 std::string time_stamp_text(const LocalTime& t);
 
+// The date and the time to the second, "2026_03_12_094507", as the names of the files the
+// program makes begin or end with it; each adds its own surroundings.
+std::string date_time_stamp(const LocalTime& t);
+
 } // namespace kelvo

@@ -1,7 +1,6 @@
 #include "core/scope/scope_csv.hpp"
 
 #include <charconv>
-#include <cstdio>
 
 namespace kelvo {
 namespace {
@@ -32,13 +31,7 @@ std::string csv_field(std::string_view text)
     return out;
 }
 
-std::string scope_csv_file_name(const LocalTime& when)
-{
-    char name[64];
-    std::snprintf(name, sizeof name, "data_%d_%02d_%02d_%02d%02d%02d.csv", when.year, when.month, when.day, when.hour,
-                  when.minute, when.second);
-    return name;
-}
+std::string scope_csv_file_name(const LocalTime& when) { return "data_" + date_time_stamp(when) + ".csv"; }
 
 std::string scope_csv_header(std::string_view first_column, const std::vector<std::string>& patterns)
 {
