@@ -1,6 +1,7 @@
 // The debug feature's start-up, the shared port check and the poll tick's share.
 #include "app/debug/debug_feature.hpp"
 
+#include "app/feature/port_not_open.hpp"
 #include "app/text/qt_text.hpp"
 #include "core/register/hex_text.hpp"
 #include "core/wifi_debug/fa_counter.hpp"
@@ -37,7 +38,7 @@ void DebugFeature::on_chip_changed(ChipId chip) { register_types_for_chip(chip);
 bool DebugFeature::require_port_open()
 {
     if (!context_.state.connected()) {
-        show_status("Serial port is not open!");
+        show_status(std::string(port_not_open_text));
         return false;
     }
     return context_.send_gate();

@@ -1,5 +1,6 @@
 #include "app/script/script_feature.hpp"
 
+#include "app/feature/port_not_open.hpp"
 #include "app/script/script_file.hpp"
 #include "app/text/qt_text.hpp"
 #include "core/script/script_parser.hpp"
@@ -59,7 +60,7 @@ void ScriptFeature::on_script_execute()
     if (runner_)
         return stop(QStringLiteral("stopped by user"));
     if (!s.connected())
-        return s.set_status_text(QStringLiteral("Serial port is not open!"));
+        return s.set_status_text(qs(port_not_open_text));
     if (!context_.send_gate())
         return; // the port is being reopened, which the gate has told the user
     const auto interval = parse_whole_number_text<std::uint64_t>(s.auto_interval_text().toStdString());
