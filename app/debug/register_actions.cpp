@@ -92,9 +92,8 @@ void DebugFeature::dump_registers()
 
 void DebugFeature::register_type_selected(int row)
 {
-    const bool system = row >= 0 && static_cast<std::size_t>(row) < register_types_.size() &&
-                        register_types_[static_cast<std::size_t>(row)] == RegisterType::System;
-    context_.state.set_reg_address_label(system ? QStringLiteral("Address:") : QStringLiteral("Offset:"));
+    // The type a read of that row would use.
+    context_.state.set_reg_address_label(qs(register_address_label(chosen_register_type(register_types_, row))));
 }
 
 void DebugFeature::register_bit_clicked(int cell)

@@ -93,16 +93,19 @@ TEST_F(DebugFeatureTest, StartsWithTheChipsTypesAndAClearBitView)
     EXPECT_EQ(state.reg_address_label(), "Address:");
 }
 
+// The label names the type a read of that row would use: a row before the list is its first
+// type (System on this chip), a row past its end WiFi MAC.
 TEST_F(DebugFeatureTest, TypeSelectionChangesOnlyTheLabel)
 {
-    state.register_type_selected(1);
-    EXPECT_EQ(state.reg_address_label(), "Offset:");
+    const struct {
+        int row;
+        const char* label;
+    } cases[] = {{1, "Offset:"}, {0, "Address:"}, {3, "Offset:"}, {-1, "Address:"}, {4, "Offset:"}};
+    for (const auto& c : cases) {
+        state.register_type_selected(c.row);
+        EXPECT_EQ(state.reg_address_label().toStdString(), c.label) << c.row;
+    }
     EXPECT_EQ(state.reg_type_index(), 0);
-    state.register_type_selected(0);
-    EXPECT_EQ(state.reg_address_label(), "Address:");
-    for (int row : {-1, 4})
-        state.register_type_selected(row);
-    EXPECT_EQ(state.reg_address_label(), "Offset:");
 }
 
 TEST_F(DebugFeatureTest, SystemReadMatchesBothReplyForms)
