@@ -35,16 +35,6 @@ std::string format_clock_time(double epoch_ms)
     return text;
 }
 
-std::string format_csv_time(double epoch_ms)
-{
-    const auto t = local_clock_of_day(epoch_ms);
-    if (!t)
-        return {};
-    char text[20];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d:%03d", t->hour, t->minute, t->second, t->millisecond);
-    return text;
-}
-
 std::string format_x_label(double value)
 {
     if (std::isnan(value))

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sys/stat.h>
 
 #include "tests/support/file_contents.hpp"
@@ -74,8 +75,8 @@ TEST_F(ScopeCsvWriterTest, TimeRowsPutTheValueInTheSeriesColumn)
                                "09:15:03:008,,3,,\r\n09:15:03:007,,4,,\r\n");
 }
 
-// The time text for instants that are not whole milliseconds after 1970, and a row too wide
-// for the writer's in-place row: all must read as the general row would.
+// The time text for instants that are not whole milliseconds after 1970 or no date at all,
+// and a row too wide for the writer's in-place row: all must read as the general row would.
 TEST_F(ScopeCsvWriterTest, TimeRowsOfOddInstantsAndWideFiles)
 {
     struct Case {
@@ -91,6 +92,10 @@ TEST_F(ScopeCsvWriterTest, TimeRowsOfOddInstantsAndWideFiles)
         {-1.0, 1, 0, 5, "23:59:59:999,5,\r\n"},
         {-0.25, 1, 0, 5, "23:59:59:999,5,\r\n"},
         {std::nan(""), 2, 0, -9223372036854775807LL - 1, ",-9223372036854775808,,\r\n"},
+        // No date: the time field stays empty rather than showing a made-up time.
+        {std::numeric_limits<double>::infinity(), 1, 0, 5, ",5,\r\n"},
+        {1e300, 1, 0, 5, ",5,\r\n"},
+        {-1e19, 1, 0, 5, ",5,\r\n"},
         {morning_ms, 200, 0, 6, "09:15:02:007,6" + wide_tail + "\r\n"},
     };
     for (const Case& c : cases) {

@@ -28,14 +28,11 @@ protected:
 TEST_F(ScopeViewTest, ClockTextsAreLocalAndEmptyForNoDate)
 {
     EXPECT_EQ(format_clock_time(morning_ms), "09:15:02");
-    EXPECT_EQ(format_csv_time(morning_ms), "09:15:02:007");
-    EXPECT_EQ(format_csv_time(-1.0), "23:59:59:999"); // just before 1970
+    EXPECT_EQ(format_clock_time(-1.0), "23:59:59"); // just before 1970
     zone.use("XYZ-9");
     EXPECT_EQ(format_clock_time(morning_ms), "18:15:02");
-    for (double bad : {std::nan(""), std::numeric_limits<double>::infinity(), 1e300, -1e19}) {
+    for (double bad : {std::nan(""), std::numeric_limits<double>::infinity(), 1e300, -1e19})
         EXPECT_EQ(format_clock_time(bad), "") << bad;
-        EXPECT_EQ(format_csv_time(bad), "") << bad;
-    }
 }
 
 TEST_F(ScopeViewTest, XLabelsRoundHalvesAwayFromZeroAndSaturate)
