@@ -1,5 +1,6 @@
 #include "app/command_line/command_line.hpp"
 
+#include "app/text/product_name.hpp"
 #include "core/text/whole_number.hpp"
 
 #include <charconv>
@@ -34,7 +35,7 @@ std::string help_text(const QCommandLineParser& parser, const QString& program)
 std::unique_ptr<QCommandLineParser> build_cli()
 {
     auto parser = std::make_unique<QCommandLineParser>();
-    parser->setApplicationDescription(QStringLiteral(u"Ovela Kelvo Tool \u2014 GUI"));
+    parser->setApplicationDescription(product_name() + QStringLiteral(u" \u2014 GUI"));
     // Declared by hand: the parser's own help option adds --help-all and its version option
     // is -v, while this tool answers to -V.
     parser->addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Print help")));

@@ -20,6 +20,7 @@ class QJSEngine;
 
 #include <functional>
 
+#include "app/text/product_name.hpp"
 #include "core/scope/scope_setup.hpp"
 #include "core/serial/baud_rates.hpp"
 #include "core/settings/settings_file.hpp"
@@ -70,7 +71,7 @@ class AppState : public QObject {
 
     // The window: its title, frame and theme, what fills the main area (a LayoutMode), and
     // the counters that open the settings dialog and the close question.
-    KELVO_STATE_VALUE(QString, window_title, QStringLiteral("Ovela Kelvo Tool"))
+    KELVO_STATE_VALUE(QString, window_title, kelvo::product_name())
     KELVO_STATE_VALUE(bool, window_cover_off, false)
     KELVO_STATE_VALUE(float, frame_margin, 0.0F)
     KELVO_STATE_VALUE(bool, day_theme, false)
@@ -194,8 +195,12 @@ class AppState : public QObject {
     // name: one cell, two names, so neither side reads a missing property as "no model".
     Q_PROPERTY(QAbstractItemModel* history_selected READ history_selection WRITE set_history_selection NOTIFY
                    history_selectionChanged)
+    // The product's name, which the header shows; the window title starts with it.
+    Q_PROPERTY(QString product_name READ product_name CONSTANT)
 
 public:
+    QString product_name() const { return kelvo::product_name(); }
+
     using Action = std::function<void()>;
     using BoolAction = std::function<void(bool)>;
     using IntAction = std::function<void(int)>;

@@ -7,7 +7,7 @@
 
 namespace kelvo {
 
-// "Ovela Kelvo Tool — {chip}" or, while connected to a port, "... — {port} Connected".
+// "{product} — {chip}" or, while connected to a port, "... — {port} Connected".
 QString format_window_title(ChipId chip, bool connected, const QString& port);
 
 } // namespace kelvo

@@ -190,7 +190,7 @@ Rectangle {
                     Accessible.name: text
                     x: header.day ? 0 : 13
                     y: (header.badge_height - height) / 2
-                    text: "Ovela Kelvo Tool"
+                    text: AppState.product_name
                     font.family: Theme.fixed_family
                     font.pixelSize: Theme.text_size
                     font.weight: 700

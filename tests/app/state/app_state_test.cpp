@@ -179,8 +179,9 @@ TEST(AppStateProperties, RecordHasEveryPropertyWithItsTypeAndStartingValue)
 {
     const auto& rows = property_table();
     const QMetaObject& meta = AppState::staticMetaObject;
-    // The table, then the second name of `history_selection` (checked below).
-    ASSERT_EQ(meta.propertyCount() - meta.propertyOffset(), static_cast<int>(rows.size()) + 1);
+    // The table, then the second name of `history_selection` and the product's name (both
+    // checked below).
+    ASSERT_EQ(meta.propertyCount() - meta.propertyOffset(), static_cast<int>(rows.size()) + 2);
 
     AppState state;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -301,6 +302,19 @@ TEST(AppStateProperties, HistorySelectedIsASecondNameOfHistorySelection)
     state.set_history_selection(&second);
     EXPECT_EQ(state.property("history_selected").value<QAbstractItemModel*>(), &second);
     EXPECT_EQ(spy.count(), 2);
+}
+
+// The header shows the product's name, the same text the window title starts with; nothing
+// writes it.
+TEST(AppStateProperties, ProductNameIsAConstant)
+{
+    const QMetaProperty property = own_property("product_name");
+    ASSERT_TRUE(property.isValid());
+    EXPECT_TRUE(property.isConstant());
+    EXPECT_FALSE(property.isWritable());
+    AppState state;
+    EXPECT_EQ(property.read(&state), QStringLiteral("Ovela Kelvo Tool"));
+    EXPECT_EQ(state.window_title(), QStringLiteral("Ovela Kelvo Tool"));
 }
 
 struct CallbackRow {
