@@ -82,7 +82,7 @@ class AppState : public QObject {
 
     // The settings the settings file keeps: the log's row limit, the log file size and the
     // time stamps.
-    KELVO_STATE_VALUE(int, row_count, default_row_limit)
+    KELVO_STATE_VALUE(int, row_count, default_log_row_limit)
     KELVO_STATE_VALUE(int, log_size, 0)
     KELVO_STATE_VALUE(bool, show_timestamps, true)
 

@@ -27,9 +27,9 @@ class RowBuffer {
 public:
     // The rows kept waiting for the view at most: a dozen full ticks of the view, so that only
     // a view that falls far behind loses rows, and then the oldest, counted as dropped.
-    static constexpr std::uint64_t default_row_limit = 100000;
+    static constexpr std::uint64_t default_waiting_row_limit = 100000;
 
-    explicit RowBuffer(std::uint64_t row_limit = default_row_limit) : limit_(row_limit) {}
+    explicit RowBuffer(std::uint64_t row_limit = default_waiting_row_limit) : limit_(row_limit) {}
 
     RowBuffer(const RowBuffer&) = delete;
     RowBuffer& operator=(const RowBuffer&) = delete;

@@ -15,8 +15,8 @@
 
 namespace kelvo {
 
-// The log's row limit until the user sets another.
-inline constexpr std::int32_t default_row_limit = 1100;
+// The log view's row limit until the user sets another.
+inline constexpr std::int32_t default_log_row_limit = 1100;
 
 // The sixteen stored values, in the order they are written, with their defaults.
 struct Settings {
@@ -32,7 +32,7 @@ struct Settings {
     std::vector<bool> scope_enabled{true, true, true, true, false, false};
     std::string scope_window = "100";
     std::string scope_x_pattern;
-    std::int32_t row_limit = default_row_limit;
+    std::int32_t row_limit = default_log_row_limit;
     std::uint32_t log_size_kb = 0; // 0: no size limit
     std::uint32_t auto_interval_ms = 1000;
     bool day_mode = true;
