@@ -82,6 +82,19 @@ std::string included_folder(const Include& i) { return i.system ? std::string() 
 
 bool under(const std::string& folder, const std::string& top) { return folder == top || folder.starts_with(top + "/"); }
 
+// A project header is named by its path from the checkout's top, in quotes ("app/…",
+// "core/…"), with no "." or ".." on the way: the rules below know a folder by that path alone,
+// and a bare name or a path from the including file's folder would slip past them, as would a
+// project path in angle brackets. (A bare name does not build either: only the generated QML
+// type registration has the folders of app/ on its include path.)
+bool names_its_layer_path(const Include& i)
+{
+    const bool project = i.target.starts_with("app/") || i.target.starts_with("core/");
+    if (i.system)
+        return !project;
+    return project && fs::path(i.target).lexically_normal().generic_string() == i.target;
+}
+
 // Every include for which `broken` holds, one line each.
 std::string offenders(const std::vector<Include>& includes, const std::function<bool(const Include&)>& broken)
 {
@@ -108,6 +121,36 @@ TEST_F(Layers, AreReadFromTheSources)
     EXPECT_TRUE(features.count("app/scope"));
     EXPECT_TRUE(features.count("app/window"));
     EXPECT_FALSE(features.count("app/state"));
+}
+
+TEST(LayerPath, IsTheOnlyWayToNameAProjectHeader)
+{
+    struct Case {
+        const char* target;
+        bool system;
+        bool named;
+    };
+    const Case cases[] = {
+        {"app/log_view/log_view_feature.hpp", false, true},
+        {"core/text/failure.hpp", false, true},
+        {"log_view_feature.hpp", false, false},
+        {"../log_view/log_view_feature.hpp", false, false},
+        {"./scope_feature.hpp", false, false},
+        {"app/scope/../log_view/log_view_feature.hpp", false, false},
+        {"app//scope/scope_feature.hpp", false, false},
+        {"tests/support/temp_dir.hpp", false, false},
+        {"app/log_view/log_view_feature.hpp", true, false},
+        {"QString", true, true},
+        {"vector", true, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(names_its_layer_path({"app/scope/scope_feature.cpp", "app/scope", c.target, c.system}), c.named)
+            << (c.system ? "<" : "\"") << c.target << (c.system ? ">" : "\"");
+}
+
+TEST_F(Layers, EveryProjectIncludeNamesItsLayerPath)
+{
+    EXPECT_EQ(offenders(includes, [](const Include& i) { return !names_its_layer_path(i); }), "");
 }
 
 TEST_F(Layers, TheCoreIncludesOnlyTheCoreAndNoQt)
