@@ -294,27 +294,22 @@ struct PaintedPlots {
         }
         for (int k = 0; k < plots; ++k) {
             std::vector<kelvo::ScopePoint> dots;
-            QString& commands = curves.emplace_back();
-            commands.reserve(samples * 16);
+            std::vector<kelvo::ScopePathPoint> path;
+            path.reserve(samples);
             for (int i = 0; i < samples; ++i) {
                 const double x = i * 1000.0 / (samples - 1);
                 const double y = 500 - 460 * std::sin(i * 0.01 * (k + 1)) * std::cos(i * 0.0007);
-                // Text, not a char16_t, which arg() would take for a number.
-                commands += QStringLiteral("%1 %2 %3 ")
-                                .arg(QLatin1String(i == 0 ? "M" : "L"))
-                                .arg(x, 0, 'f', 1)
-                                .arg(y, 0, 'f', 1);
+                path.push_back({kelvo::scope_tenths(x), kelvo::scope_tenths(y)});
                 if (i % 40 == 0 && dots.size() < 250)
                     dots.push_back({static_cast<float>(x / 1000), static_cast<float>(y / 1000)});
             }
+            curves.emplace_back(std::move(path));
             models.push_back(std::make_unique<kelvo::ScopePointModel>(std::move(dots)));
             auto plot = std::make_unique<kelvo::ScopePlot>();
             plot->setSize(QSizeF(1148, 132));
             plot->set_radius(2);
             kelvo::give_day_look(*plot);
-            plot->set_path_commands(commands);
-            if (plot->curve().points.size() != samples)
-                std::abort(); // the commands did not read as a curve
+            plot->set_path(curves.back());
             plot->set_points(models.back().get());
             items.push_back(std::move(plot));
         }
@@ -330,7 +325,7 @@ struct PaintedPlots {
         }
     }
 
-    std::vector<QString> curves;
+    std::vector<kelvo::ScopeSeriesPath> curves;
     std::vector<std::unique_ptr<kelvo::ScopePointModel>> models;
     std::vector<std::unique_ptr<kelvo::ScopePlot>> items;
     QImage target;
@@ -346,7 +341,7 @@ void BM_PaintSixFullPlots(benchmark::State& state)
 }
 BENCHMARK(BM_PaintSixFullPlots)->Unit(benchmark::kMillisecond);
 
-// The frame after a view refresh: every plot takes new path commands (read anew) first.
+// The frame after a view refresh: every plot takes the curve of another series first.
 void BM_RefreshAndPaintSixFullPlots(benchmark::State& state)
 {
     PaintedPlots plots;
@@ -354,7 +349,7 @@ void BM_RefreshAndPaintSixFullPlots(benchmark::State& state)
     for (auto _ : state) {
         ++shift;
         for (std::size_t k = 0; k < plots.items.size(); ++k)
-            plots.items[k]->set_path_commands(plots.curves[(k + shift) % plots.curves.size()]);
+            plots.items[k]->set_path(plots.curves[(k + shift) % plots.curves.size()]);
         plots.paint_frame();
         benchmark::DoNotOptimize(plots.target.constBits());
     }

@@ -124,13 +124,6 @@ int LogCanvas::rows_in_view() const
     return std::clamp(clamped_int(std::ceil((offset_y_ + height()) / row_height)), first, count) - first;
 }
 
-QRectF LogCanvas::row_rect(int row) const
-{
-    const int columns = model_ && row >= 0 && row < model_->count() ? model_->widest_row(row, row) : 0;
-    return {-offset_x_, row * row_height - offset_y_, std::max(width() + offset_x_, margin + columns * char_width_),
-            static_cast<qreal>(row_height)};
-}
-
 QRectF LogCanvas::text_rect(int row, int part) const
 {
     if (!model_ || row < 0 || row >= model_->count() || part < 0 || part > 2)

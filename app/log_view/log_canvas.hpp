@@ -108,11 +108,10 @@ public:
     QRectF band_of(int row) const;
 
     // For screen readers: the model, the rows at least partly in view (the first and how
-    // many), and where a row and one of its texts (0 time, 1 prefix, 2 line) lie in the item.
+    // many), and where one of a row's texts (0 time, 1 prefix, 2 line) lies in the item.
     LogModel* model() const { return model_; }
     int first_row_in_view() const;
     int rows_in_view() const;
-    QRectF row_rect(int row) const;
     QRectF text_rect(int row, int part) const;
 
 signals:

@@ -8,14 +8,11 @@
 #include <QtMath>
 
 #include <algorithm>
-#include <charconv>
 #include <cstddef>
-#include <limits>
 #include <cmath>
 #include <numbers>
 
 #include "app/scope/scope_point_model.hpp"
-#include "app/text/qt_text.hpp"
 
 namespace kelvo {
 namespace {
@@ -24,58 +21,11 @@ namespace {
 constexpr int major_columns = 10;
 constexpr int major_rows = 8;
 constexpr int minor_per_major = 5;
-constexpr double box = 1000.0; // the curve's command box, both axes
+constexpr double box = 1000.0; // the curve's box, both axes
 constexpr double curve_width = 2.0;
 constexpr double dot_size = 4.0;
 
-bool is_blank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u','; }
-
-// Reads one number at `at` (blanks before it skipped); false when there is none.
-bool read_number(QStringView text, qsizetype& at, double& out)
-{
-    while (at < text.size() && is_blank(text[at].unicode()))
-        ++at;
-    char digits[40] = {};
-    std::size_t n = 0;
-    while (at < text.size() && n < sizeof digits) {
-        const char16_t c = text[at].unicode();
-        if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'+' || c == u'e' || c == u'E'))
-            break;
-        digits[n++] = static_cast<char>(c);
-        ++at;
-    }
-    if (n == 0)
-        return false;
-    const auto [end, error] = std::from_chars(digits, digits + n, out);
-    return error == std::errc() && end == digits + n;
-}
-
 } // namespace
-
-ScopeCurve parse_scope_path(QStringView commands)
-{
-    ScopeCurve curve;
-    qsizetype at = 0;
-    while (true) {
-        while (at < commands.size() && is_blank(commands[at].unicode()))
-            ++at;
-        if (at >= commands.size())
-            break;
-        const char16_t command = commands[at].unicode();
-        if (command != u'M' && command != u'L')
-            break;
-        ++at;
-        double x = 0;
-        double y = 0;
-        if (!read_number(commands, at, x) || !read_number(commands, at, y))
-            break;
-        // A line without a point to start from starts the curve there.
-        if (command == u'M' || curve.points.empty())
-            curve.starts.push_back(curve.points.size());
-        curve.points.emplace_back(x, y);
-    }
-    return curve;
-}
 
 ScopePlot::ScopePlot(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
@@ -89,30 +39,13 @@ void ScopePlot::set_path(const ScopeSeriesPath& path)
     if (path_ == path)
         return;
     path_ = path;
-    path_commands_.clear();
-    // The points as the commands' numbers read: a tenth is the same double either way.
+    // The points come in tenths of the box.
     const std::vector<ScopePathPoint>& points = path_.points();
     curve_.points.resize(points.size());
     for (std::size_t i = 0; i < points.size(); ++i)
         curve_.points[i] = QPointF(points[i].x / 10.0, points[i].y / 10.0);
     curve_.starts.assign(points.empty() ? 0 : 1, 0);
-    Q_EMIT pathCommandsChanged();
-    update();
-}
-
-QString ScopePlot::path_commands() const
-{
-    return path_ == ScopeSeriesPath() ? path_commands_ : qs(scope_path_commands(path_.points()));
-}
-
-void ScopePlot::set_path_commands(const QString& commands)
-{
-    if (path_ == ScopeSeriesPath() && path_commands_ == commands)
-        return;
-    path_ = ScopeSeriesPath();
-    path_commands_ = commands;
-    curve_ = parse_scope_path(path_commands_);
-    Q_EMIT pathCommandsChanged();
+    Q_EMIT pathChanged();
     update();
 }
 
@@ -213,7 +146,7 @@ void ScopePlot::paint_curve(QPainter* painter, double width, double height)
     for (std::size_t s = 0; s < curve_.starts.size(); ++s) {
         const std::size_t from = curve_.starts[s];
         const std::size_t to = s + 1 < curve_.starts.size() ? curve_.starts[s + 1] : points.size();
-        // A lone point ("M" alone) draws nothing.
+        // A lone point draws nothing.
         if (to - from < 2)
             continue;
         line_.resize(static_cast<qsizetype>(to - from));

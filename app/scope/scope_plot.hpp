@@ -7,13 +7,11 @@
 // under it, so that a screen reader finds them.
 //
 // QML type `ScopePlot` of module "Kelvo":
-//   path:          the curve as the series model hands it over: points in a 1000 x 1000 box,
-//                  stretched to the item (the two axes scale apart; the stroke stays 2 px wide);
-//   path_commands: the same curve as "M x y" / "L x y" commands; setting either replaces the
-//                  curve, and reading it gives the current curve's commands;
-//   points:        a list model whose rows answer the roles "x" and "y" (the unit square, x
-//                  from the left, y down from the top): one dot each;
-//   radius:        the screen's corner radius;
+//   path:   the curve as the series model hands it over: points in a 1000 x 1000 box,
+//           stretched to the item (the two axes scale apart; the stroke stays 2 px wide);
+//   points: a list model whose rows answer the roles "x" and "y" (the unit square, x from the
+//           left, y down from the top): one dot each;
+//   radius: the screen's corner radius;
 //   screen_centre_colour, screen_edge_colour: the face's radial gradient, centre outwards;
 //   major_colour, centre_colour, minor_colour: the graticule's lines and ticks;
 //   curve_colour, dot_colour.
@@ -34,20 +32,16 @@
 
 namespace kelvo {
 
-// The commands of a curve, parsed: its points in the 1000 x 1000 box and where each
-// sub-path starts. Parsing stops at the first thing that is not a command with two numbers,
-// keeping what came before it.
+// The curve drawn: its points in the 1000 x 1000 box and where each line through them starts.
 struct ScopeCurve {
     std::vector<QPointF> points;
-    std::vector<std::size_t> starts; // indices into points where an "M" began a sub-path
+    std::vector<std::size_t> starts; // indices into points
 };
-ScopeCurve parse_scope_path(QStringView commands);
 
 class ScopePlot : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(kelvo::ScopeSeriesPath path READ path WRITE set_path NOTIFY pathCommandsChanged)
-    Q_PROPERTY(QString path_commands READ path_commands WRITE set_path_commands NOTIFY pathCommandsChanged)
+    Q_PROPERTY(kelvo::ScopeSeriesPath path READ path WRITE set_path NOTIFY pathChanged)
     Q_PROPERTY(QAbstractItemModel* points READ points WRITE set_points NOTIFY pointsChanged)
     Q_PROPERTY(qreal radius READ radius WRITE set_radius NOTIFY lookChanged)
     Q_PROPERTY(QColor screen_centre_colour MEMBER screen_centre_ WRITE set_screen_centre_colour NOTIFY lookChanged)
@@ -63,8 +57,6 @@ public:
 
     ScopeSeriesPath path() const { return path_; }
     void set_path(const ScopeSeriesPath& path);
-    QString path_commands() const;
-    void set_path_commands(const QString& commands);
     QAbstractItemModel* points() const { return points_.data(); }
     void set_points(QAbstractItemModel* model);
     qreal radius() const { return radius_; }
@@ -88,7 +80,7 @@ public:
     static void stroke_in_pieces(QPainter* painter, const QPolygonF& line);
 
 Q_SIGNALS:
-    void pathCommandsChanged();
+    void pathChanged();
     void pointsChanged();
     void lookChanged();
 
@@ -99,8 +91,7 @@ private:
     void paint_curve(QPainter* painter, double width, double height);
     void paint_dots(QPainter* painter, double width, double height) const;
 
-    ScopeSeriesPath path_;  // when the curve came as points
-    QString path_commands_; // when it came as text
+    ScopeSeriesPath path_;
     ScopeCurve curve_;
     // Kept from one paint to the next, so that painting allocates nothing new.
     QPolygonF line_;

@@ -138,7 +138,7 @@ TEST_P(ElementSizesTest, RowsTabsAndFixedCellsTakeTheirSizes)
     auto* log_rows = qobject_cast<LogCanvas*>(item("logCanvas"));
     ASSERT_NE(log_rows, nullptr);
     ASSERT_GT(log_rows->rows_in_view(), 0);
-    EXPECT_EQ(log_rows->row_rect(log_rows->first_row_in_view()).height(), 19);
+    EXPECT_EQ(log_rows->text_rect(log_rows->first_row_in_view(), 2).height(), 19);
 
     for (const char* tab : {"autoTab", "debugTab", "scopeTab", "efuseTab"}) {
         const QRectF r = window_rect(item(tab));

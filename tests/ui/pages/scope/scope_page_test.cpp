@@ -694,39 +694,16 @@ TEST(ScopePlot, GraticuleStandsOnTheDivisionsOfTheScreen)
     EXPECT_EQ(image.pixelColor(148, 3), QColor(Qt::green)); // y 3.3 − 0.5 = 2.8, x 148 … 152
 }
 
-TEST(ScopePlot, PathCommandsAreReadUpToTheFirstFault)
-{
-    const struct {
-        const char* commands;
-        std::vector<QPointF> points;
-        std::vector<std::size_t> starts;
-    } cases[] = {
-        {"", {}, {}},
-        {"M 0.0 500.0 ", {{0, 500}}, {0}},
-        {"M 0.0 960.0L 500.0 40.0", {{0, 960}, {500, 40}}, {0}},
-        {"M 1 2L 3 4M 5 6L 7 8", {{1, 2}, {3, 4}, {5, 6}, {7, 8}}, {0, 2}},
-        {"L 1 2 L 3 -4", {{1, 2}, {3, -4}}, {0}},
-        {"M 1 2L 3 x L 5 6", {{1, 2}}, {0}},
-        {"M 1 2Q 3 4", {{1, 2}}, {0}},
-        {"M 1e400 2", {}, {}},
-    };
-    for (const auto& c : cases) {
-        const ScopeCurve curve = parse_scope_path(QString::fromLatin1(c.commands));
-        EXPECT_EQ(curve.points, c.points) << c.commands;
-        EXPECT_EQ(curve.starts, c.starts) << c.commands;
-    }
-}
-
 TEST(ScopePlot, ALonePointDrawsNoLine)
 {
     LonePlot lone(QSizeF(100, 100));
-    lone.plot.set_path_commands("M 500.0 500.0 ");
+    lone.plot.set_path(ScopeSeriesPath({{5000, 5000}}));
     const QImage image = lone.painted();
     for (int y = 45; y < 55; ++y)
         for (int x = 45; x < 55; ++x)
             ASSERT_EQ(image.pixelColor(x, y), QColor(Qt::white)) << x << "," << y;
     // A second point makes it a line, 2 px wide.
-    lone.plot.set_path_commands("M 500.0 500.0 L 1000.0 500.0");
+    lone.plot.set_path(ScopeSeriesPath({{5000, 5000}, {10000, 5000}}));
     const QImage line = lone.painted();
     EXPECT_EQ(line.pixelColor(75, 49), QColor(Qt::black));
     EXPECT_EQ(line.pixelColor(75, 50), QColor(Qt::black));

@@ -207,7 +207,7 @@ struct LonePlot {
 };
 
 // A few dozen samples, as a slow counter gives them: the plot draws exactly what one stroke
-// of the pen through them draws, whether the curve came as points or as commands.
+// of the pen through them draws.
 TEST(ScopePlotLook, AFewSamplesDrawExactlyAsOneStrokeThroughThem)
 {
     const std::vector<std::pair<const char*, std::function<double(int)>>> curves = {
@@ -230,8 +230,6 @@ TEST(ScopePlotLook, AFewSamplesDrawExactlyAsOneStrokeThroughThem)
             QImage stroke = without;
             stroke_every_point(stroke, lone.screen(), path, day_scope_curve);
             lone.plot.set_path(ScopeSeriesPath(path));
-            EXPECT_EQ(lone.painted(), stroke);
-            lone.plot.set_path_commands(QString::fromStdString(scope_path_commands(path)));
             EXPECT_EQ(lone.painted(), stroke);
         }
     }
