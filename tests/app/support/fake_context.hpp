@@ -6,10 +6,15 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <variant>
 #include <vector>
+
+#include <cxxabi.h>
 
 #include "app/feature/controller_feature.hpp"
 #include "app/port/port_feature.hpp"
@@ -39,46 +44,61 @@ inline std::vector<PortEntry> port_entries(const std::vector<std::string>& names
 }
 
 // A command as one line of text, so that tests compare what was sent as texts:
-// "Open /dev/ttyUSB0 115200 data 3 parity 0 stop 0", "SendRaw 03", "SetUtf8 off", ...
+// "Open /dev/ttyUSB0 115200 data 3 parity 0 stop 0", "SendRaw 03", "SetUtf8 off", ...; a new
+// command gets its line here.
 inline std::string command_text(const SerialCommand& command)
 {
     const auto on_off = [](bool on) { return std::string(on ? "on" : "off"); };
-    if (const auto* c = std::get_if<command::Open>(&command))
-        return "Open " + c->settings.port_name + " " + std::to_string(c->settings.baud) + " data " +
-               std::to_string(c->settings.data_bits_index) + " parity " + std::to_string(c->settings.parity_index) +
-               " stop " + std::to_string(c->settings.stop_bits_index);
-    if (std::holds_alternative<command::Close>(command))
-        return "Close";
-    if (const auto* c = std::get_if<command::SetChip>(&command))
-        return "SetChip " + std::to_string(c->chip);
-    if (const auto* c = std::get_if<command::SetUtf8>(&command))
-        return "SetUtf8 " + on_off(c->on);
-    if (const auto* c = std::get_if<command::SetTimestamp>(&command))
-        return "SetTimestamp " + on_off(c->on);
-    if (const auto* c = std::get_if<command::SendLine>(&command))
-        return "SendLine " + c->text;
-    if (const auto* c = std::get_if<command::SendTracked>(&command))
-        return "SendTracked " + std::to_string(c->id) + " " + c->text;
-    if (const auto* c = std::get_if<command::SendRaw>(&command)) {
-        std::string text = "SendRaw";
-        for (const std::uint8_t byte : c->bytes) {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, " %02X", byte);
-            text += hex;
-        }
-        return text;
-    }
-    if (const auto* c = std::get_if<command::SetCloseOnDownload>(&command))
-        return "SetCloseOnDownload " + on_off(c->on);
-    if (std::holds_alternative<command::SetLineSink>(command))
-        return "SetLineSink";
-    if (std::holds_alternative<command::SetTimedSink>(command))
-        return "SetTimedSink";
-    if (const auto* c = std::get_if<command::BeginLog>(&command))
-        return "BeginLog " + c->path.string() + " " + c->port_name + " " + std::to_string(c->limit_kib);
-    if (std::holds_alternative<command::EndLog>(command))
-        return "EndLog";
-    return "Shutdown";
+    return std::visit(
+        [&](const auto& c) -> std::string {
+            using T = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<T, command::Open>) {
+                return "Open " + c.settings.port_name + " " + std::to_string(c.settings.baud) + " data " +
+                       std::to_string(c.settings.data_bits_index) + " parity " +
+                       std::to_string(c.settings.parity_index) + " stop " + std::to_string(c.settings.stop_bits_index);
+            } else if constexpr (std::is_same_v<T, command::Close>) {
+                return "Close";
+            } else if constexpr (std::is_same_v<T, command::SetChip>) {
+                return "SetChip " + std::to_string(c.chip);
+            } else if constexpr (std::is_same_v<T, command::SetUtf8>) {
+                return "SetUtf8 " + on_off(c.on);
+            } else if constexpr (std::is_same_v<T, command::SetTimestamp>) {
+                return "SetTimestamp " + on_off(c.on);
+            } else if constexpr (std::is_same_v<T, command::SendLine>) {
+                return "SendLine " + c.text;
+            } else if constexpr (std::is_same_v<T, command::SendTracked>) {
+                return "SendTracked " + std::to_string(c.id) + " " + c.text;
+            } else if constexpr (std::is_same_v<T, command::SendRaw>) {
+                std::string text = "SendRaw";
+                for (const std::uint8_t byte : c.bytes) {
+                    char hex[4];
+                    std::snprintf(hex, sizeof hex, " %02X", byte);
+                    text += hex;
+                }
+                return text;
+            } else if constexpr (std::is_same_v<T, command::SetCloseOnDownload>) {
+                return "SetCloseOnDownload " + on_off(c.on);
+            } else if constexpr (std::is_same_v<T, command::SetLineSink>) {
+                return "SetLineSink";
+            } else if constexpr (std::is_same_v<T, command::SetTimedSink>) {
+                return "SetTimedSink";
+            } else if constexpr (std::is_same_v<T, command::BeginLog>) {
+                return "BeginLog " + c.path.string() + " " + c.port_name + " " + std::to_string(c.limit_kib);
+            } else if constexpr (std::is_same_v<T, command::EndLog>) {
+                return "EndLog";
+            } else if constexpr (std::is_same_v<T, command::Shutdown>) {
+                return "Shutdown";
+            } else {
+                // A command added to SerialCommand but not here yet: its type, so that a test
+                // comparing texts says which one it got.
+                int status = 0;
+                char* name = abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status);
+                std::string text = "unknown command " + std::string(status == 0 ? name : typeid(T).name());
+                std::free(name);
+                return text;
+            }
+        },
+        command);
 }
 
 class FakeContext {
