@@ -5,9 +5,12 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
+#include <QSignalBlocker>
 #include <QtGui/qpa/qplatformdialoghelper.h>
 #include <QtQml/qqml.h>
+#include <QtQuick/private/qquicklistview_p.h>
 #include <QtQuickDialogs2QuickImpl/private/qquickfiledialogimpl_p.h>
 #include <QtQuickDialogs2QuickImpl/private/qquickfolderbreadcrumbbar_p.h>
 #include <QtQuickDialogs2QuickImpl/private/qquickplatformfiledialog_p.h>
@@ -31,6 +34,7 @@ QString typed_path(const QString& typed, const QString& folder)
 namespace {
 
 const QString fitted_name = QStringLiteral("kelvoFileDialogTyping");
+const QString kept_row_name = QStringLiteral("kelvoFileDialogSelectedRow");
 
 bool is_enter(const QEvent* event)
 {
@@ -114,6 +118,46 @@ private:
     std::function<void(const QString&)> report_;
 };
 
+// Keeps the list's highlighted row on the dialog's selected file, the one its accept button
+// answers. Qt's dialog moves the row on its own when the folder's listing changes under it: a
+// file that comes before the selected one, or the late listing of the folder the dialog started
+// in, leaves another file highlighted. A row the user moves to is the selected file already.
+class SelectedRow : public QObject {
+public:
+    SelectedRow(QQuickFileDialogImpl* dialog, QQuickListView* list) : QObject(dialog), dialog_(dialog), list_(list)
+    {
+        setObjectName(kept_row_name);
+        // Queued: the view settles its rows, and Qt's dialog takes a row the user moved to as
+        // the selected file, before the row is looked at.
+        connect(list, &QQuickItemView::currentIndexChanged, this, &SelectedRow::follow, Qt::QueuedConnection);
+        connect(list, &QQuickItemView::countChanged, this, &SelectedRow::follow, Qt::QueuedConnection);
+    }
+
+private:
+    void follow()
+    {
+        if (list_.isNull() || dialog_->selectedFile().isEmpty())
+            return;
+        auto* rows = list_->model().value<QObject*>();
+        int row = -1;
+        // The list's rows are those of a folder model, which finds a file's row (-1 for a
+        // file of another folder, as while a new folder is still being listed).
+        if (rows == nullptr ||
+            !QMetaObject::invokeMethod(rows, "indexOf", Q_RETURN_ARG(int, row), Q_ARG(QUrl, dialog_->selectedFile())))
+            return;
+        if (row < 0 || row == list_->currentIndex())
+            return;
+        // As Qt's dialog sets the row itself: the row's delegate is not to be taken as a choice
+        // of the user's.
+        const QSignalBlocker quiet(list_.data());
+        list_->setCurrentIndex(row);
+        list_->positionViewAtIndex(row, QQuickItemView::Contain);
+    }
+
+    QQuickFileDialogImpl* dialog_;
+    QPointer<QQuickListView> list_;
+};
+
 } // namespace
 
 void fit_file_dialog(QObject* dialog, std::function<void(const QString&)> report)
@@ -130,6 +174,9 @@ void fit_file_dialog(QObject* dialog, std::function<void(const QString&)> report
             continue;
         if (impl->findChild<QObject*>(fitted_name, Qt::FindDirectChildrenOnly) == nullptr)
             new FileDialogTyping(impl, parts, report);
+        if (QQuickListView* list = parts->fileDialogListView();
+            list != nullptr && impl->findChild<QObject*>(kept_row_name, Qt::FindDirectChildrenOnly) == nullptr)
+            new SelectedRow(impl, list);
         QQuickTextField* name = parts->fileNameTextField();
         if (name == nullptr)
             continue;

@@ -23,7 +23,9 @@ QString typed_path(const QString& typed, const QString& folder);
 // - Enter in that field (the keypad's too) does what a click on the accept button does;
 // - a path typed into the path field is taken as `typed_path` takes it; in a dialog that opens
 //   a file, one that names nothing is said through `report` ("File does not exist: …"), and
-//   the dialog stays for another try.
+//   the dialog stays for another try;
+// - the highlighted row stays on the selected file, the one the accept button answers, when
+//   the folder's listing changes under the dialog.
 // Nothing happens to a dialog that Qt has not built.
 void fit_file_dialog(QObject* dialog, std::function<void(const QString&)> report);
 

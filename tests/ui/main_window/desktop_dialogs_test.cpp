@@ -420,6 +420,48 @@ TEST_F(DesktopDialogsTest, OpenDialogOpensOnTheProposedFile)
     EXPECT_EQ(*answered, local(dir.file("example_script.txt")));
 }
 
+// The highlighted row is the file that Open answers. Qt's dialog moves the row on its own when
+// the folder's listing changes under it (a file comes, or, on its first opening, the listing
+// of the folder it started in arrives late); the row then goes back to the file selected.
+TEST_F(DesktopDialogsTest, TheHighlightedRowStaysOnTheSelectedFileWhenTheFolderChanges)
+{
+    std::ofstream(dir.file("other.txt")) << "ATI\n";
+    std::ofstream(dir.file("script.txt")) << "ATI\n";
+    ASSERT_NO_FATAL_FAILURE(load());
+    std::optional<std::optional<QString>> answered;
+    desktop.open_file({QStringLiteral("All files (*)")}, QStringLiteral("script.txt"), local(dir.path()),
+                      [&](std::optional<QString> path) { answered = path; });
+    const auto highlighted = [&] {
+        for (QQuickItem* item : shown_dialog("QQuickFileDialogImpl"))
+            if (item->inherits("QQuickFileDialogDelegate") && item->property("highlighted").toBool())
+                return item->property("fileUrl").toUrl().fileName();
+        return QString();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return highlighted() == QStringLiteral("script.txt"); }))
+        << highlighted().toStdString();
+    QQuickItem* list = named(shown_dialog("QQuickFileDialogImpl"), QStringLiteral("fileDialogListView"));
+    ASSERT_NE(list, nullptr);
+
+    // A file comes before the selected one, as a log being written there would.
+    std::ofstream(dir.file("a.txt")) << "ATI\n";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 3; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return highlighted() == QStringLiteral("script.txt"); }))
+        << highlighted().toStdString();
+
+    // A row the user clicks is the one chosen, and stays highlighted.
+    QQuickItem* other = with_text(shown_dialog("QQuickFileDialogImpl"), QStringLiteral("other.txt"));
+    ASSERT_NE(other, nullptr);
+    click_centre(window, other);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return highlighted() == QStringLiteral("other.txt"); }))
+        << highlighted().toStdString();
+    QTest::qWait(50);
+    EXPECT_EQ(highlighted(), QStringLiteral("other.txt"));
+
+    answer("QQuickFileDialogImpl", "Open", answered);
+    ASSERT_TRUE(answered.has_value());
+    EXPECT_EQ(*answered, local(dir.file("other.txt")));
+}
+
 // The path field of an open dialog (Ctrl+L) takes a path as the user means it: "~/" from the
 // home folder, a relative one from the folder shown, an absolute one as it stands. A file that
 // is not there is said on the status line, and the dialog stays for another try.
@@ -674,19 +716,21 @@ TEST_F(DesktopDialogsTest, SelectedRowAndQuestionButtonsStandOutInEachTheme)
         std::optional<std::optional<QString>> chosen;
         desktop.open_file({QStringLiteral("All files (*)")}, QStringLiteral("script.txt"), local(dir.path()),
                           [&](std::optional<QString> path) { chosen = path; });
+        // The folder is listed in the background: until it is, another row may be the highlighted one.
         QQuickItem* row = nullptr;
+        QQuickItem* name = nullptr;
         ASSERT_TRUE(QTest::qWaitFor([&] {
+            row = nullptr;
             for (QQuickItem* item : shown_dialog("QQuickFileDialogImpl"))
                 if (item->inherits("QQuickFileDialogDelegate") && item->property("highlighted").toBool())
                     row = item;
-            return row != nullptr;
+            name = row == nullptr ? nullptr : with_text(visual_descendants(row), QStringLiteral("script.txt"));
+            return name != nullptr;
         }));
         ASSERT_TRUE(QTest::qWaitFor([&] { return opened("QQuickFileDialogImpl"); }));
         ASSERT_TRUE(QQuickTest::qWaitForPolish(window));
         QQuickItem* list = named(shown_dialog("QQuickFileDialogImpl"), QStringLiteral("fileDialogListView"));
         ASSERT_NE(list, nullptr);
-        QQuickItem* name = with_text(visual_descendants(row), QStringLiteral("script.txt"));
-        ASSERT_NE(name, nullptr);
         const QImage frame = window->grabWindow();
         const QColor plate = prevailing(frame, window_rect_of(list).toAlignedRect());
         const QColor selection = prevailing(frame, window_rect_of(row).toAlignedRect());
