@@ -44,7 +44,6 @@ void ScopePlot::set_path(const ScopeSeriesPath& path)
     curve_.points.resize(points.size());
     for (std::size_t i = 0; i < points.size(); ++i)
         curve_.points[i] = QPointF(points[i].x / 10.0, points[i].y / 10.0);
-    curve_.starts.assign(points.empty() ? 0 : 1, 0);
     Q_EMIT pathChanged();
     update();
 }
@@ -143,41 +142,34 @@ void ScopePlot::paint_curve(QPainter* painter, double width, double height)
     const double density_x = std::max(1e-3, std::abs(to_device.m11()));
     const double density_y = std::max(1e-3, std::abs(to_device.m22()));
     const double columns = width * density_x;
-    for (std::size_t s = 0; s < curve_.starts.size(); ++s) {
-        const std::size_t from = curve_.starts[s];
-        const std::size_t to = s + 1 < curve_.starts.size() ? curve_.starts[s + 1] : points.size();
-        // A lone point draws nothing.
-        if (to - from < 2)
-            continue;
-        line_.resize(static_cast<qsizetype>(to - from));
-        bool forwards = true;
-        for (std::size_t i = from; i < to; ++i) {
-            const QPointF at(points[i].x() * sx, points[i].y() * sy);
-            forwards = forwards && (i == from || at.x() >= line_[static_cast<qsizetype>(i - from) - 1].x());
-            line_[static_cast<qsizetype>(i - from)] = at;
-        }
-        // With more points than pixel columns the strokes pile up in the columns, and a noisy
-        // signal strokes each column from bottom to top many times over: what they cover is
-        // painted at once instead. A line that goes back somewhere is stroked, as are lines of
-        // few points, which then look exactly as stroked.
-        if (!forwards || static_cast<double>(to - from) <= columns) {
-            stroke_in_pieces(painter, line_);
-            continue;
-        }
-        for (QPointF& at : line_)
-            at = QPointF(at.x() * density_x, at.y() * density_y);
-        band_.cover(line_, painter->pen().widthF() * density_x);
-        const QSize pixels(qCeil(width * density_x), qCeil(height * density_y));
-        if (band_image_.size() != pixels)
-            band_image_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        band_image_.fill(Qt::transparent);
-        const QRect painted = band_.paint(band_image_, qPremultiply(painter->pen().color().rgba()));
-        if (painted.isEmpty())
-            continue;
-        const QRectF at(painted.x() / density_x, painted.y() / density_y, painted.width() / density_x,
-                        painted.height() / density_y);
-        painter->drawImage(at, band_image_, QRectF(painted));
+    line_.resize(static_cast<qsizetype>(points.size()));
+    bool forwards = true;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const QPointF at(points[i].x() * sx, points[i].y() * sy);
+        forwards = forwards && (i == 0 || at.x() >= line_[static_cast<qsizetype>(i) - 1].x());
+        line_[static_cast<qsizetype>(i)] = at;
     }
+    // With more points than pixel columns the strokes pile up in the columns, and a noisy
+    // signal strokes each column from bottom to top many times over: what they cover is
+    // painted at once instead. A line that goes back somewhere is stroked, as are lines of
+    // few points, which then look exactly as stroked.
+    if (!forwards || static_cast<double>(points.size()) <= columns) {
+        stroke_in_pieces(painter, line_);
+        return;
+    }
+    for (QPointF& at : line_)
+        at = QPointF(at.x() * density_x, at.y() * density_y);
+    band_.cover(line_, painter->pen().widthF() * density_x);
+    const QSize pixels(qCeil(width * density_x), qCeil(height * density_y));
+    if (band_image_.size() != pixels)
+        band_image_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    band_image_.fill(Qt::transparent);
+    const QRect painted = band_.paint(band_image_, qPremultiply(painter->pen().color().rgba()));
+    if (painted.isEmpty())
+        return;
+    const QRectF at(painted.x() / density_x, painted.y() / density_y, painted.width() / density_x,
+                    painted.height() / density_y);
+    painter->drawImage(at, band_image_, QRectF(painted));
 }
 
 void ScopePlot::stroke_in_pieces(QPainter* painter, const QPolygonF& line)

@@ -32,10 +32,9 @@
 
 namespace kelvo {
 
-// The curve drawn: its points in the 1000 x 1000 box and where each line through them starts.
+// The curve drawn: one line through its points in the 1000 x 1000 box.
 struct ScopeCurve {
     std::vector<QPointF> points;
-    std::vector<std::size_t> starts; // indices into points
 };
 
 class ScopePlot : public QQuickPaintedItem {
