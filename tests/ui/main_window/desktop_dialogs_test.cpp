@@ -455,7 +455,7 @@ TEST_F(DesktopDialogsTest, TheHighlightedRowStaysOnTheSelectedFileWhenTheFolderC
     EXPECT_TRUE(QTest::qWaitFor([&] { return highlighted() == QStringLiteral("other.txt"); }))
         << highlighted().toStdString();
     QTest::qWait(50);
-    EXPECT_EQ(highlighted(), QStringLiteral("other.txt"));
+    EXPECT_EQ(highlighted().toStdString(), "other.txt");
 
     answer("QQuickFileDialogImpl", "Open", answered);
     ASSERT_TRUE(answered.has_value());
