@@ -121,6 +121,11 @@ protected:
                 continue;
             SCOPED_TRACE(where + ": " + path_of(item) + " \"" + shown_text.toStdString() + "\"");
             const double content = item->property("contentWidth").toDouble();
+            // A row that a list is still building over several frames (a slow run's) has its
+            // text but no width and no layout yet: it draws nothing, so nothing of it can run
+            // out of its cell. A text squeezed to no width is laid out all the same.
+            if (qFuzzyIsNull(content) && qFuzzyIsNull(item->width()))
+                continue;
             if (text) {
                 EXPECT_FALSE(item->property("truncated").toBool());
             }
