@@ -58,6 +58,17 @@ void LogCanvas::set_offset_y(qreal y)
     log_canvas_rows_changed(this);
 }
 
+void LogCanvas::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    if (change == ItemSceneChange) {
+        disconnect(focus_watch_);
+        if (value.window != nullptr)
+            focus_watch_ = connect(value.window, &QQuickWindow::activeFocusItemChanged, this,
+                                   [this] { log_canvas_focus_changed(this); });
+    }
+    QQuickItem::itemChange(change, value);
+}
+
 bool LogCanvas::in_selection(int row) const
 {
     return sel_start_row_ >= 0 && row >= sel_start_row_ && row <= sel_end_row_;

@@ -127,6 +127,8 @@ signals:
 
 protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+    // Follows where its window sends the keys, for screen readers.
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
     void fill_pieces(int row, std::vector<Piece>& pieces) const;
@@ -149,6 +151,7 @@ private:
     int last_column() const;
 
     QPointer<LogModel> model_;
+    QMetaObject::Connection focus_watch_;
     QFont font_;
     AsciiGlyphs ascii_; // for font_
     qreal char_width_ = 8;

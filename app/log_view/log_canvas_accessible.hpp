@@ -14,6 +14,9 @@ class LogCanvas;
 // after Qt Quick's own factory, so that it is asked first.
 void install_log_canvas_accessibility();
 
+// Tells a listening screen reader that the keys went to the log or left it.
+void log_canvas_focus_changed(LogCanvas* canvas);
+
 // Tells a listening screen reader that the rows in view changed.
 void log_canvas_rows_changed(LogCanvas* canvas);
 

@@ -185,6 +185,7 @@ Item {
                             property bool undo_block: false
                             text: field.edit_text
                             enabled: field.enabled
+                            activeFocusOnTab: field.enabled
                             verticalAlignment: TextInput.AlignVCenter
                             clip: true
                             selectByMouse: true

@@ -86,6 +86,8 @@ FocusScope {
                     width: Math.max(0, content.width - 14)
                     height: content.height
                     focus: true
+                    // A stop of the window's Tab order while the user can edit it.
+                    activeFocusOnTab: field.editable
                     verticalAlignment: TextInput.AlignVCenter
                     clip: true
                     readOnly: field.read_only

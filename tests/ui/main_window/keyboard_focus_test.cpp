@@ -1,0 +1,283 @@
+// The keyboard focus moved by Tab and Shift+Tab, as a user without a mouse moves it: which
+// element each key lands on, in every view of the window, what a character typed there
+// changes, what the field shows and what a screen reader is told. The stops are the fields the
+// user can type into and the log; what is disabled, read-only or not shown is passed over, and
+// a popup keeps the keys inside it.
+#include <QAccessible>
+#include <QColor>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/ui/support/main_window_fixture.hpp"
+#include "tests/ui/support/qml_window.hpp"
+
+namespace kelvo {
+namespace {
+
+class KeyboardFocusTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        show_window();
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+
+    // The element a stop names: object names from the outside in, "scopeY2/patternField"
+    // being the pattern field of the second Y row.
+    QQuickItem* element(const std::string& path) const
+    {
+        const QQuickItem* root = window->contentItem();
+        QQuickItem* found = nullptr;
+        for (const QString& name : QString::fromStdString(path).split('/')) {
+            found = find_item(root, name.toUtf8().constData());
+            if (found == nullptr)
+                return nullptr;
+            root = found;
+        }
+        return found;
+    }
+
+    // The element of `stops` that holds the keyboard focus, or "" when none does.
+    std::string focused_stop(const std::vector<std::string>& stops) const
+    {
+        const QQuickItem* focus = window->activeFocusItem();
+        for (const std::string& stop : stops) {
+            const QQuickItem* e = element(stop);
+            if (e != nullptr && (e == focus || e->isAncestorOf(focus)))
+                return stop;
+        }
+        return focus == nullptr ? "" : "(outside the stops: " + focus->objectName().toStdString() + ")";
+    }
+
+    // The text input inside a stop; nullptr for the log, which takes no text.
+    static QQuickItem* text_input(QQuickItem* stop)
+    {
+        if (stop == nullptr)
+            return nullptr;
+        for (QQuickItem* e : visual_descendants(stop))
+            if (e->inherits("QQuickTextInput"))
+                return e;
+        return nullptr;
+    }
+
+    // The texts of every stop, the log's as empty.
+    std::vector<QString> texts(const std::vector<std::string>& stops) const
+    {
+        std::vector<QString> all;
+        for (const std::string& stop : stops) {
+            QQuickItem* input = text_input(element(stop));
+            all.push_back(input == nullptr ? QString() : input->property("text").toString());
+        }
+        return all;
+    }
+
+    // What a screen reader is told of the element that stands for a stop: the text input of a
+    // field, the list of the log's rows.
+    QAccessible::State published_state(const std::string& stop) const
+    {
+        QQuickItem* e = element(stop);
+        QQuickItem* shown = text_input(e);
+        if (shown == nullptr && e != nullptr)
+            shown = find_item(e, "logCanvas");
+        QAccessibleInterface* a = shown == nullptr ? nullptr : QAccessible::queryAccessibleInterface(shown);
+        return a == nullptr ? QAccessible::State() : a->state();
+    }
+
+    // The border of a text field's face: its "editing" colour while the user types there.
+    static QColor border_of(QQuickItem* input)
+    {
+        QQuickItem* face = input->parentItem()->parentItem();
+        return QQmlProperty::read(face, QStringLiteral("border.color")).value<QColor>();
+    }
+
+    // Goes round `stops` once by `key` from the first stop, and checks at each step where the
+    // focus went, what the field shows and publishes, and that a character typed there lands
+    // in that stop and nowhere else (then takes it out again with Backspace).
+    void go_round(const std::string& view, const std::vector<std::string>& stops, Qt::Key key)
+    {
+        const int n = static_cast<int>(stops.size());
+        const int step = key == Qt::Key_Tab ? 1 : n - 1;
+        const Qt::KeyboardModifiers modifiers = key == Qt::Key_Tab ? Qt::NoModifier : Qt::ShiftModifier;
+        const QColor editing = QQmlProperty::read(window, QStringLiteral("day_theme_binding")).toBool()
+                                   ? QColor("#008000")
+                                   : QColor("#3FBF78");
+        for (int i = 0, at = 0; i < n; ++i) {
+            const int next = (at + step) % n;
+            const std::string where = view + ", " + (key == Qt::Key_Tab ? "Tab" : "Shift+Tab") + " from " +
+                                      stops[static_cast<std::size_t>(at)];
+            const std::string& expected = stops[static_cast<std::size_t>(next)];
+            QTest::keyClick(window, key, modifiers);
+            ASSERT_EQ(focused_stop(stops), expected) << where;
+            EXPECT_TRUE(published_state(expected).focused) << where;
+            if (n > 1) {
+                EXPECT_FALSE(published_state(stops[static_cast<std::size_t>(at)]).focused) << where;
+            }
+
+            const std::vector<QString> before = texts(stops);
+            QTest::keyClick(window, Qt::Key_7);
+            std::vector<QString> after = texts(stops);
+            QQuickItem* input = text_input(element(expected));
+            if (input != nullptr) {
+                QString typed = after[static_cast<std::size_t>(next)];
+                EXPECT_EQ(typed.size(), before[static_cast<std::size_t>(next)].size() + 1) << where;
+                EXPECT_EQ(typed.remove(input->property("cursorPosition").toInt() - 1, 1),
+                          before[static_cast<std::size_t>(next)])
+                    << where;
+                after[static_cast<std::size_t>(next)] = before[static_cast<std::size_t>(next)];
+                if (expected.ends_with("Field") && !expected.ends_with("baudField")) {
+                    EXPECT_EQ(border_of(input), editing) << where;
+                }
+            }
+            EXPECT_EQ(after, before) << where << ": the 7 went elsewhere";
+            if (input != nullptr)
+                QTest::keyClick(window, Qt::Key_Backspace);
+            EXPECT_EQ(texts(stops), before) << where;
+            at = next;
+        }
+    }
+};
+
+// A view of the window: the page open (its tab, or none), what runs, and the stops that Tab
+// goes through from the command field on, in order.
+struct View {
+    const char* name;
+    const char* tab;
+    std::function<void(AppState&)> set_up;
+    std::vector<std::string> stops;
+};
+
+const std::vector<std::string> scope_stops = {
+    "cmdField",             "baudField",            "scopeY1/patternField", "scopeY2/patternField",
+    "scopeY3/patternField", "scopeY4/patternField", "scopeY5/patternField", "scopeY6/patternField",
+    "scopeXField",          "scopeWindowField"};
+
+const View views[] = {
+    {"NoPage", nullptr, {}, {"cmdField", "baudField", "logView"}},
+    // BAUD takes no typing while the port is open.
+    {"NoPagePortOpen", nullptr, [](AppState& s) { s.set_connected(true); }, {"cmdField", "logView"}},
+    {"Auto", "autoTab", {}, {"cmdField", "baudField", "logView", "intervalField"}},
+    {"AutoScriptRunning", "autoTab", [](AppState& s) { s.set_auto_running(true); }, {"cmdField", "baudField", "logView"}},
+    // RF Path is disabled, the false-alarm counts read-only.
+    {"Debug", "debugTab", {},
+     {"cmdField", "baudField", "logView", "regAddressField", "regValueField", "digMarginField", "dbgMarginField",
+      "faIntervalField"}},
+    // The margin and the interval are read-only while DBG runs.
+    {"DebugRunning", "debugTab", [](AppState& s) { s.set_dbg_running(true); },
+     {"cmdField", "baudField", "logView", "regAddressField", "regValueField", "digMarginField"}},
+    // The scope takes the log's place: the hidden log is passed over.
+    {"Scope", "scopeTab", {}, scope_stops},
+    // X and the window take no typing while the scope runs; the patterns do.
+    {"ScopeRunning", "scopeTab", [](AppState& s) { s.set_scope_running(true); },
+     std::vector<std::string>(scope_stops.begin(), scope_stops.end() - 2)},
+};
+
+class KeyboardFocusInViewTest : public KeyboardFocusTest, public ::testing::WithParamInterface<View> {};
+
+TEST_P(KeyboardFocusInViewTest, TabAndShiftTabGoRoundTheStopsInTheElementOrder)
+{
+    const View& view = GetParam();
+    if (view.tab != nullptr)
+        click(item(view.tab));
+    if (view.set_up)
+        view.set_up(state);
+    settle();
+    for (const bool day : {false, true}) {
+        set_day(day);
+        const std::string name = std::string(view.name) + (day ? ", day" : ", night");
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            click(item("cmdField"));
+            ASSERT_EQ(focused_stop(view.stops), "cmdField") << name;
+            go_round(name, view.stops, key);
+            if (HasFatalFailure())
+                return;
+            EXPECT_EQ(focused_stop(view.stops), "cmdField") << name << ": not back after one round";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachView, KeyboardFocusInViewTest, ::testing::ValuesIn(views),
+                         [](const ::testing::TestParamInfo<View>& shown) { return std::string(shown.param.name); });
+
+// The command row's keys and the log's keys leave Tab alone: from the command field Tab goes
+// on, and Shift+Tab comes back to it, whatever was typed.
+TEST_F(KeyboardFocusTest, TabThenShiftTabComesBackToTheCommandField)
+{
+    click(item("cmdField"));
+    type_text(window, QStringLiteral("AT"));
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_NE(focused_stop({"cmdField"}), "cmdField");
+    QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(focused_stop({"cmdField"}), "cmdField");
+    type_text(window, QStringLiteral("I"));
+    EXPECT_EQ(state.command_text(), "ATI");
+
+    // From the log, after a click in it, as well.
+    click(item("logView"));
+    ASSERT_EQ(focused_stop({"logView"}), "logView");
+    QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused_stop({"cmdField"}), "cmdField");
+}
+
+// "Global Settings": Tab goes between its two fields and never out to the window behind, so
+// what the user types after Tab is the log size, which OK then saves.
+TEST_F(KeyboardFocusTest, GlobalSettingsKeepsTabBetweenItsTwoFields)
+{
+    QString row_count, log_size;
+    state.handlers().settings_accepted = [&](const QString& rows, const QString& size, bool, bool) {
+        row_count = rows;
+        log_size = size;
+        return QString();
+    };
+    state.set_settings_open_counter(1);
+    QTRY_VERIFY(item("rowCountField") != nullptr);
+    const std::vector<std::string> stops = {"rowCountField", "logSizeField"};
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        click(item("rowCountField"));
+        ASSERT_EQ(focused_stop(stops), "rowCountField");
+        go_round("Global Settings", stops, key);
+        go_round("Global Settings", stops, key);
+    }
+
+    // Row Count 250, Tab, 7 at the end of the log size, OK.
+    const QString size_before = text_input(item("logSizeField"))->property("text").toString();
+    click(item("rowCountField"));
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    type_text(window, QStringLiteral("250"));
+    QTest::keyClick(window, Qt::Key_Tab);
+    QTest::keyClick(window, Qt::Key_End);
+    type_text(window, QStringLiteral("7"));
+    click(find_item(item("settingsCard"), "okButton"));
+    EXPECT_EQ(row_count, "250");
+    EXPECT_EQ(log_size, size_before + "7");
+}
+
+// A popup with nothing to type into keeps the keys: Tab leaves the focus inside it, and
+// nothing behind it gets what is typed next.
+TEST_F(KeyboardFocusTest, TabStaysInsideTheCloseQuestion)
+{
+    click(item("cmdField"));
+    state.set_close_confirm_counter(1);
+    QTRY_VERIFY(item("warningPanel") != nullptr);
+    QQuickItem* popup = item("warningPanel");
+    while (popup != nullptr && !popup->inherits("QQuickPopupItem"))
+        popup = popup->parentItem();
+    ASSERT_NE(popup, nullptr);
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        QTest::keyClick(window, key, key == Qt::Key_Tab ? Qt::NoModifier : Qt::ShiftModifier);
+        QQuickItem* focus = window->activeFocusItem();
+        EXPECT_TRUE(focus == popup || popup->isAncestorOf(focus))
+            << (focus == nullptr ? "none" : focus->metaObject()->className());
+    }
+    type_text(window, QStringLiteral("7"));
+    EXPECT_EQ(state.command_text(), "");
+}
+
+} // namespace
+} // namespace kelvo
