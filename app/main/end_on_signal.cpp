@@ -8,6 +8,8 @@
 #include <system_error>
 #include <utility>
 
+#include "core/files/replace_file.hpp"
+
 namespace kelvo {
 namespace {
 
@@ -20,11 +22,14 @@ extern "C" void on_end_signal(int number)
 {
     const int saved_errno = errno;
     if (ending.exchange(true)) {
-        // Ending already: the signal's default action, as soon as this handler returns.
+        // Ending already: the signal's default action, as soon as this handler returns. A
+        // file being replaced (the settings the ending saves) keeps its old content or has
+        // its new one, and its temporary file goes.
         struct sigaction fallback {};
         fallback.sa_handler = SIG_DFL;
         sigemptyset(&fallback.sa_mask);
         ::sigaction(number, &fallback, nullptr);
+        abandon_unfinished_replacement();
         ::raise(number);
     } else if (const int fd = wake_fd.load(); fd >= 0) {
         const char byte = 0;

@@ -8,9 +8,12 @@
 // The handlers are installed at the very start, before Qt exists, so that a signal during the
 // start-up is not lost either: its byte waits in the socket pair until the event loop runs.
 //
-// The handler does nothing but write a byte into a socket pair (it may interrupt any code on
-// any thread, so it may call nothing else); a socket notifier on the event loop's thread
-// reads it and runs the ending there.
+// The handler may interrupt any code on any thread, so it calls only what is safe there. For
+// the first signal it does nothing but write a byte into a socket pair; a socket notifier on
+// the event loop's thread reads it and runs the ending there. For a second one it removes the
+// temporary file of a save under way (abandon_unfinished_replacement), so that the file saved
+// keeps its old content or has its whole new one with nothing left beside it, and then ends
+// the process.
 
 #include <QSocketNotifier>
 

@@ -1,9 +1,10 @@
 // The program told to end by a signal from another process: a shut-down (SIGTERM), Ctrl+C in
 // its terminal (SIGINT), a log-out (SIGHUP). It ends as a close granted without its question:
 // the scope stops with every sample it showed in its CSV log, the settings are saved and the
-// exit status is 0. A second signal while it ends ends it at once. One that comes while it
-// still starts is kept until the event loop runs; one it was started with ignored (nohup)
-// stays ignored.
+// exit status is 0. A second signal while it ends ends it at once, and one in the middle of
+// the settings save leaves the old settings file whole and no temporary file beside it. One
+// that comes while it still starts is kept until the event loop runs; one it was started with
+// ignored (nohup) stays ignored.
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -11,9 +12,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/fake_board.hpp"
@@ -61,7 +64,22 @@ public:
         }
     }
 
-    void send(int number) const { ::kill(static_cast<pid_t>(process_.processId()), number); }
+    void send(int number) const { ::kill(pid(), number); }
+
+    // To the one thread `thread` of the program, as the kernel may hand a signal sent to the
+    // whole process to any thread that does not block it.
+    bool send_to_thread(pid_t thread, int number) const { return ::tgkill(pid(), thread, number) == 0; }
+
+    // The program's thread that the system lists under `name`, or 0.
+    pid_t thread_named(std::string_view name) const
+    {
+        for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid()) + "/task"))
+            if (const std::string comm = read_file(task.path() / "comm"); comm == std::string(name) + "\n")
+                return static_cast<pid_t>(std::stoi(task.path().filename().string()));
+        return 0;
+    }
+
+    pid_t pid() const { return static_cast<pid_t>(process_.processId()); }
 
     // Lets a start-up halted at its stop go on.
     void go()
@@ -147,6 +165,48 @@ TEST(ProgramSignal, ASecondSignalWhileEndingEndsAtOnce)
         ASSERT_TRUE(program.wait_until_ended());
         EXPECT_EQ(program.process().exitStatus(), QProcess::CrashExit);
         EXPECT_EQ(program.process().exitCode(), c.second.number);
+    }
+}
+
+TEST(ProgramSignal, ASecondSignalDuringTheSettingsSaveLeavesTheOldFileWholeAndNoTemporaryFile)
+{
+    // The ending's save stalls as on a slow disk, its temporary file made: still in the call
+    // that creates it (which then goes on to stall in its fsync), or in its fsync. The second
+    // signal goes to the thread that saves (the window's, the main thread) or to another one:
+    // either may take a signal sent to the whole process.
+    const struct {
+        const char* stall;
+        bool to_saving_thread;
+        EndSignal second;
+    } cases[] = {
+        {"stall-create", true, {"SIGTERM", SIGTERM}},
+        {"stall-create", false, {"SIGINT", SIGINT}},
+        {"stall-sync", true, {"SIGHUP", SIGHUP}},
+        {"stall-sync", false, {"SIGTERM", SIGTERM}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stall) + (c.to_saving_thread ? ", the saving thread " : ", another thread ") +
+                     c.second.name);
+        TempDir dir;
+        FakeBoard board;
+        Signalled program({QStringLiteral("board"), QString::fromStdString(board.path().string()),
+                           QString::fromStdString(dir.path().string()), QString::fromLatin1(c.stall)});
+        ASSERT_TRUE(program.wait_for_line("ready"));
+        const std::string old = read_file(dir.file("Setting.json"));
+        ASSERT_FALSE(old.empty());
+
+        program.send(SIGTERM);
+        ASSERT_TRUE(program.wait_for_line("saving"));
+        const pid_t thread = c.to_saving_thread ? program.pid() : program.thread_named("serial-worker");
+        ASSERT_NE(thread, 0);
+        ASSERT_TRUE(program.send_to_thread(thread, c.second.number));
+        program.go(); // a save stalled in its create goes on to its fsync
+        ASSERT_TRUE(program.wait_until_ended());
+        EXPECT_EQ(program.process().exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(program.process().exitCode(), c.second.number);
+        EXPECT_EQ(read_file(dir.file("Setting.json")), old);
+        for (const std::string& name : file_names(dir.path()))
+            EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
     }
 }
 
