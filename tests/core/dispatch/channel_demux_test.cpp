@@ -240,6 +240,41 @@ TEST(DemuxLineLimit, ShortLimitCutsAndBacksOffLikeTheProgramsOwn)
     }
 }
 
+// Only a line longer than the cut length is cut: one of exactly that length stays whole while
+// it waits for its line end in a later read, and that line end adds no empty line.
+TEST(DemuxLineLimit, ALineOfExactlyTheLimitWaitsWholeForItsLineEnd)
+{
+    for (const std::size_t limit : {std::size_t{4}, std::size_t{9}, max_line_bytes}) {
+        const std::string line(limit, 'a');
+        for (const std::uint8_t channel : {std::uint8_t{0}, std::uint8_t{2}}) {
+            const std::string stream = channel == 0 ? line : encode_frames(channel, line, 8);
+            for (const std::string_view line_end : {"\n", "\r\n"}) {
+                const std::string end = channel == 0 ? std::string(line_end) : encode_frames(channel, line_end, 8);
+                for (const std::size_t read : {std::size_t{1}, std::size_t{7}, stream.size()}) {
+                    SCOPED_TRACE("limit " + std::to_string(limit) + ", channel " + std::to_string(channel) +
+                                 ", line end of " + std::to_string(line_end.size()) + ", reads of " +
+                                 std::to_string(read));
+                    ChannelDemux demux(limit);
+                    std::vector<LineRecord> lines;
+                    std::vector<CaptureChunk> chunks;
+                    for (std::size_t at = 0; at < stream.size(); at += read) {
+                        const std::string_view piece = std::string_view(stream).substr(at, read);
+                        demux.feed({reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()}, lines, chunks);
+                    }
+                    EXPECT_TRUE(lines.empty());
+                    demux.feed({reinterpret_cast<const std::uint8_t*>(end.data()), end.size()}, lines, chunks);
+                    std::vector<std::size_t> lengths;
+                    for (const LineRecord& l : lines)
+                        lengths.push_back(l.text.size());
+                    EXPECT_EQ(lengths, std::vector<std::size_t>{limit});
+                    EXPECT_TRUE(!lines.empty() && lines[0].text == line);
+                    EXPECT_EQ(demux.forced_cuts(), 0U);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(Demux, AsciiModeShowsHighBytesAsQuestionMarks)
 {
     demux.set_utf8(false);
