@@ -65,6 +65,10 @@ TEST(CleanLineInto, RemovesLineEndsAndEscapeSequences)
     const Case cases[] = {
         {"colour around a word", "\x1B[31mword\x1B[0m", "word"},
         {"NUL CR LF removed", std::string("a\0b\r\n", 5), "ab"},
+        // The final byte may be any of 0x40 to 0x7E, both ends included.
+        {"@ is a final byte", "\x1B[@Hello", "Hello"},
+        {"~ is a final byte", "\x1B[3~Hello", "Hello"},
+        {"? is not", "\x1B[?25lHello", "Hello"},
         {"unfinished sequence runs to the end", "text\x1B[", "text"},
         {"unfinished with parameters", "text\x1B[12;3", "text"},
         {"ESC and a letter stay",
