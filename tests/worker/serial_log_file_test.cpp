@@ -104,6 +104,32 @@ TEST_F(SerialLogFileTest, TheLineThatReachesTheLimitEndsTheFileWhole)
     EXPECT_EQ(read_file(tmp.file("2026_03_03_090507_043__dev_ttyUSB0.txt")), "last\n");
 }
 
+// Time-stamped lines, as logged by default: the time text and its blank count towards the
+// limit like the rest of the line.
+TEST_F(SerialLogFileTest, TheTimeTextCountsTowardsTheLimit)
+{
+    ASSERT_EQ(log.begin(tmp.file("log.txt"), "/dev/ttyUSB0", 1), std::nullopt);
+    const std::string line = "09:05:07.042 hello\n"; // 19 bytes, 6 of them without the time
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(log.write_line("09:05:07.042", "", "hello"), std::nullopt);
+    log.stop();
+    // 54 lines reach 1,026 bytes: three full files and the 38 lines left.
+    ASSERT_EQ(file_names(tmp.path()),
+              (std::vector<std::string>{rotated + ".txt", rotated + "_1.txt", rotated + "_2.txt", "log.txt"}));
+    std::string all;
+    std::vector<std::size_t> sizes;
+    for (const std::string& name : {std::string("log.txt"), rotated + ".txt", rotated + "_1.txt", rotated + "_2.txt"}) {
+        const std::string contents = read_file(tmp.file(name));
+        sizes.push_back(contents.size());
+        all += contents;
+    }
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{1026, 1026, 1026, 722}));
+    std::string expected;
+    for (int i = 0; i < 200; ++i)
+        expected += line;
+    EXPECT_EQ(all, expected);
+}
+
 TEST_F(SerialLogFileTest, SwitchesWithinOneMillisecondNumberTheNames)
 {
     ASSERT_EQ(log.begin(tmp.file("log.txt"), "/dev/ttyUSB0", 1), std::nullopt);
