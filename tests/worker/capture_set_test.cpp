@@ -35,8 +35,9 @@ const Bytes header8{0x10, 0x11, 0xA5, 0x13, 0x14, 0x15, 0x16, 0x17}; // an A5 am
 
 class CaptureSetTest : public ::testing::Test {
 protected:
-    // 3 March 2026, 09:05:07.042 unless a test moves it.
-    LocalTime now{2026, 3, 3, 9, 5, 7, 42};
+    // 24 November 2026, 17:38:49.521 unless a test moves it: no two fields alike, so a field
+    // written in another's place shows.
+    LocalTime now{2026, 11, 24, 17, 38, 49, 521};
     TempDir tmp;
     fs::path dir = tmp.path() / "log"; // created by the first capture
     CaptureSet set{dir, [this] { return now; }};
@@ -52,11 +53,11 @@ protected:
         return read_bytes(dir / name);
     }
 
-    // The 9-byte time header for `now`: 2026 is 07 EA, 42 ms is 0x2A.
-    const Bytes time_header{0x07, 0xEA, 3, 3, 9, 5, 7, 0x2A, 0};
-    const Bytes stamp = concat({text(" 03-03#09:05:07.042"), {0x28}});
-    const std::string record_file = "BT_FW_2026_03_03_090507.log";
-    const std::string framed_file = "BT_2026_03_03_090507.bin";
+    // The 9-byte time header for `now`: 2026 is 07 EA, of 521 ms (0x209) only 0x09 is kept.
+    const Bytes time_header{0x07, 0xEA, 11, 24, 17, 38, 49, 0x09, 0};
+    const Bytes stamp = concat({text(" 11-24#17:38:49.521"), {0x28}});
+    const std::string record_file = "BT_FW_2026_11_24_173849.log";
+    const std::string framed_file = "BT_2026_11_24_173849.bin";
 };
 
 struct Case {
@@ -101,8 +102,8 @@ TEST_F(CaptureSetTest, ARecordAcrossChunksCarriesTheTimeItCompleted)
     now.millisecond = 999; // only the low byte is kept: 0xE7
     record(Bytes(rec.begin() + 12, rec.end()));
     // The file was created with the first write, at the completion.
-    EXPECT_EQ(file_names(dir), std::vector<std::string>{"BT_FW_2026_03_03_090509.log"});
-    EXPECT_EQ(contents("BT_FW_2026_03_03_090509.log"), concat({{0x07, 0xEA, 3, 3, 9, 5, 9, 0xE7, 0}, rec}));
+    EXPECT_EQ(file_names(dir), std::vector<std::string>{"BT_FW_2026_11_24_173809.log"});
+    EXPECT_EQ(contents("BT_FW_2026_11_24_173809.log"), concat({{0x07, 0xEA, 11, 24, 17, 38, 9, 0xE7, 0}, rec}));
 }
 
 TEST_F(CaptureSetTest, RecordChunksOfEveryChannelShareOneFile)
@@ -145,7 +146,7 @@ TEST_F(CaptureSetTest, AFrameAcrossChunksIsStampedWithTheCompletingChunksTime)
     now.millisecond = 7;
     framed({0x32, 0x33, 0x7E});
     EXPECT_EQ(contents(framed_file),
-              concat({{0x7E, 0x05, 0x31, 0x32, 0x33}, text(" 03-03#23:59:58.007"), {0x28}, {0x7E}}));
+              concat({{0x7E, 0x05, 0x31, 0x32, 0x33}, text(" 11-24#23:59:58.007"), {0x28}, {0x7E}}));
 }
 
 TEST_F(CaptureSetTest, EachFramedNameHasItsOwnFileAndFramingState)
@@ -153,9 +154,9 @@ TEST_F(CaptureSetTest, EachFramedNameHasItsOwnFileAndFramingState)
     framed({0x7E, 0x04}, "BT");
     framed({0x7E, 0x03, 0x55}, "SDN");
     framed({0x61, 0x62}, "BT");
-    EXPECT_EQ(file_names(dir), (std::vector<std::string>{framed_file, "SDN_2026_03_03_090507.bin"}));
+    EXPECT_EQ(file_names(dir), (std::vector<std::string>{framed_file, "SDN_2026_11_24_173849.bin"}));
     EXPECT_EQ(contents(framed_file), concat({{0x7E, 0x04, 0x61, 0x62}, stamp}));
-    EXPECT_EQ(contents("SDN_2026_03_03_090507.bin"), concat({{0x7E, 0x03, 0x55}, stamp}));
+    EXPECT_EQ(contents("SDN_2026_11_24_173849.bin"), concat({{0x7E, 0x03, 0x55}, stamp}));
 }
 
 TEST_F(CaptureSetTest, BytesReachTheFileAtTheFlush)
@@ -174,18 +175,18 @@ TEST_F(CaptureSetTest, ClosedCapturesStartNewFilesAndForgetHalfRecords)
     // Same second: the next name is numbered. The half frame and half record are gone.
     framed({0x32, 0x33});
     record({0x42});
-    now.second = 8;
+    now.second = 50;
     set.close_captures();
     framed({0x43});
     set.flush();
-    EXPECT_EQ(file_names(dir), (std::vector<std::string>{"BT_2026_03_03_090507.bin", "BT_2026_03_03_090507_1.bin",
-                                                         "BT_2026_03_03_090508.bin", "BT_FW_2026_03_03_090507.log",
-                                                         "BT_FW_2026_03_03_090507_1.log"}));
-    EXPECT_EQ(read_bytes(dir / "BT_2026_03_03_090507.bin"), (Bytes{0x7E, 0x05, 0x31}));
-    EXPECT_EQ(read_bytes(dir / "BT_2026_03_03_090507_1.bin"), (Bytes{0x32, 0x33}));
-    EXPECT_EQ(read_bytes(dir / "BT_2026_03_03_090508.bin"), (Bytes{0x43}));
-    EXPECT_EQ(read_bytes(dir / "BT_FW_2026_03_03_090507.log"), (Bytes{0x41}));
-    EXPECT_EQ(read_bytes(dir / "BT_FW_2026_03_03_090507_1.log"), (Bytes{0x42}));
+    EXPECT_EQ(file_names(dir), (std::vector<std::string>{"BT_2026_11_24_173849.bin", "BT_2026_11_24_173849_1.bin",
+                                                         "BT_2026_11_24_173850.bin", "BT_FW_2026_11_24_173849.log",
+                                                         "BT_FW_2026_11_24_173849_1.log"}));
+    EXPECT_EQ(read_bytes(dir / "BT_2026_11_24_173849.bin"), (Bytes{0x7E, 0x05, 0x31}));
+    EXPECT_EQ(read_bytes(dir / "BT_2026_11_24_173849_1.bin"), (Bytes{0x32, 0x33}));
+    EXPECT_EQ(read_bytes(dir / "BT_2026_11_24_173850.bin"), (Bytes{0x43}));
+    EXPECT_EQ(read_bytes(dir / "BT_FW_2026_11_24_173849.log"), (Bytes{0x41}));
+    EXPECT_EQ(read_bytes(dir / "BT_FW_2026_11_24_173849_1.log"), (Bytes{0x42}));
     EXPECT_TRUE(set.take_infos().empty());
 }
 
@@ -262,10 +263,10 @@ TEST_F(CaptureSetTest, OneHundredTakenNamesSwitchTheCaptureOff)
     fs::create_directories(dir);
     std::ofstream(dir / framed_file) << "old";
     for (int i = 1; i < 100; ++i)
-        std::ofstream(dir / ("BT_2026_03_03_090507_" + std::to_string(i) + ".bin")) << "old";
+        std::ofstream(dir / ("BT_2026_11_24_173849_" + std::to_string(i) + ".bin")) << "old";
     framed({0x41});
     framed({0x42});
-    EXPECT_EQ(set.take_infos(), std::vector<std::string>{"BT capture off: can't create BT_2026_03_03_090507.bin: 100 "
+    EXPECT_EQ(set.take_infos(), std::vector<std::string>{"BT capture off: can't create BT_2026_11_24_173849.bin: 100 "
                                                          "files with this name already exist"});
     EXPECT_EQ(read_bytes(dir / framed_file), text("old"));
 }
