@@ -117,8 +117,10 @@ TEST_F(CaptureSetTest, RecordChunksOfEveryChannelShareOneFile)
 TEST_F(CaptureSetTest, CompleteFramesAreStampedRightAfterTheirLastByte)
 {
     const Bytes& S = stamp;
+    const Bytes longest = concat({{0x7E, 0xFD}, Bytes(0xFD - 2, 0x7E)}); // a start byte inside is data
     const Case cases[] = {
         {"one frame", {0x7E, 0x05, 0x31, 0x32, 0x33}, concat({{0x7E, 0x05, 0x31, 0x32, 0x33}, S})},
+        {"length 0xFD, the longest", concat({longest, {0x41}}), concat({longest, S, {0x41}})},
         {"length above 0xFD", {0x7E, 0xFE, 0x31, 0x32, 0x33}, {0x7E, 0xFE, 0x31, 0x32, 0x33}},
         {"two frames, one chunk, same stamp",
          {0x7E, 0x03, 0x00, 0x41, 0x7E, 0x04, 0x7E, 0x7E},
