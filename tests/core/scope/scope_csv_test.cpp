@@ -210,15 +210,30 @@ TEST_F(ScopeCsvWriterTest, XRowsCollectOneXValueAndAreWrittenWhenItChangesOrOnCl
     EXPECT_EQ(read_file(path), "t=,a=,b=,\r\n10,3,2,\r\n11,,4,\r\n");
 }
 
+// Time rows and X rows alike. An X row is written when the next X value comes, so the 200th
+// row goes out with the 201st sample.
 TEST_F(ScopeCsvWriterTest, FlushesEvery200Rows)
 {
-    ASSERT_EQ(csv.open(path, "h,\r\n", 1), std::nullopt);
-    const std::string row = "09:15:02:007,5,\r\n";
-    for (int i = 0; i < 199; ++i)
-        EXPECT_EQ(csv.record({0, 5, morning_ms, 0}, false), std::nullopt);
-    EXPECT_EQ(read_file(path).size(), 4U); // still in the buffer
-    EXPECT_EQ(csv.record({0, 5, morning_ms, 0}, false), std::nullopt);
-    EXPECT_EQ(read_file(path).size(), 4U + 200 * row.size());
+    for (const bool x_axis : {false, true}) {
+        SCOPED_TRACE(x_axis ? "X rows" : "time rows");
+        ASSERT_EQ(csv.open(path, "h,\r\n", 1), std::nullopt);
+        std::string expected = "h,\r\n";
+        const int samples = x_axis ? 201 : 200;
+        for (int i = 0; i < samples; ++i) {
+            if (i == samples - 1) {
+                EXPECT_EQ(read_file(path), "h,\r\n"); // 199 rows, still in the buffer
+            }
+            EXPECT_EQ(csv.record({0, 5, morning_ms, i}, x_axis), std::nullopt);
+        }
+        for (int i = 0; i < 200; ++i) {
+            if (x_axis)
+                append_scope_csv_x_row(expected, i, {5});
+            else
+                append_scope_csv_time_row(expected, "09:15:02:007", 1, 0, 5);
+        }
+        EXPECT_EQ(read_file(path), expected);
+        EXPECT_EQ(csv.close(), std::nullopt);
+    }
 }
 
 TEST_F(ScopeCsvWriterTest, OpenFailureGivesTheSystemTextAndLeavesNothingOpen)
