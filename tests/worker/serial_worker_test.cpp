@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "tests/support/fake_board.hpp"
+#include "tests/support/file_contents.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace kelvo {
@@ -443,6 +444,36 @@ TEST_F(SerialWorkerTest, CaptureChannelsGoToFilesInTheLogDirectory)
         names.push_back(entry.path().filename().string());
     ASSERT_EQ(names.size(), 1U);
     EXPECT_THAT(names[0], ::testing::MatchesRegex("BT_[0-9]{4}_[0-9]{2}_[0-9]{2}_[0-9]{6}\\.bin"));
+}
+
+// A lost port ends the captures as a closed one does: after the board is back, the next bytes
+// go to a new file, and the frame cut off by the loss is not completed by them.
+TEST_F(SerialWorkerTest, CapturesEndWithALostPortAndStartAfreshWhenItIsBack)
+{
+    open_board();
+    ASSERT_TRUE(board.send_framed(3, "~\x05"
+                                     "1")); // half a frame; the rest comes after the loss
+    ASSERT_TRUE(board.send_text_line(1, "before"));
+    ASSERT_EQ(wait_lines(1).size(), 1U);
+
+    board.hang_up();
+    ASSERT_TRUE(wait_event<event::Reconnecting>());
+    board.come_back();
+    ASSERT_TRUE(wait_status("Reconnected " + board.path().string() + " @ 1500000"));
+    ASSERT_TRUE(board.send_framed(3, "23"));
+    ASSERT_TRUE(board.send_text_line(1, "after"));
+    ASSERT_EQ(wait_lines(1).size(), 1U);
+    // The lines of a read go out before its capture bytes are flushed: closing writes them.
+    send(command::Close{});
+    ASSERT_TRUE(wait_status("Disconnected"));
+
+    // Named by the time they were created: sorted, they are in that order.
+    std::vector<std::string> contents;
+    for (const std::string& name : file_names(dir.path() / "log"))
+        contents.push_back(read_file(dir.path() / "log" / name));
+    EXPECT_EQ(contents, (std::vector<std::string>{"~\x05"
+                                                  "1",
+                                                  "23"}));
 }
 
 } // namespace
