@@ -107,6 +107,41 @@ Item {
                 onWidthChanged: clamp_offsets()
                 onHeightChanged: clamp_offsets()
 
+                // A field that takes the keys (by Tab, most often) is scrolled into view, as
+                // little as need be, so that the user sees where the typing goes.
+                function show_focused() {
+                    const focused = side.Window.activeFocusItem
+                    let shown = null
+                    for (let up = focused; up !== null; up = up.parent) {
+                        if (up === pages) {
+                            shown = focused
+                            break
+                        }
+                    }
+                    if (shown === null)
+                        return
+                    // The whole field, not only its text inside the frame: the outermost
+                    // element on the way that holds the keys (the field's focus scope).
+                    for (let up = focused.parent; up !== pages; up = up.parent) {
+                        if (up.activeFocus)
+                            shown = up
+                    }
+                    const r = shown.mapToItem(pages, 0, 0, shown.width, shown.height)
+                    if (r.y < contentY)
+                        contentY = r.y
+                    else if (r.y + r.height > contentY + height)
+                        contentY = r.y + r.height - height
+                    if (r.x < contentX)
+                        contentX = r.x
+                    else if (r.x + r.width > contentX + width)
+                        contentX = r.x + r.width - width
+                    clamp_offsets()
+                }
+                Connections {
+                    target: side.Window.window
+                    function onActiveFocusItemChanged() { view.show_focused() }
+                }
+
                 // One page under the other; only the open one has a height.
                 BoxLayout {
                     id: pages

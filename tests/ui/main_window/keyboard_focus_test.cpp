@@ -89,6 +89,17 @@ protected:
         return a == nullptr ? QAccessible::State() : a->state();
     }
 
+    // Whether the whole of `e` is in view: inside every clipping element above it (a page
+    // scrolled in its view, say), so the user sees the field that takes the keys.
+    static bool in_view(const QQuickItem* e)
+    {
+        const QRectF shown = window_rect(e);
+        for (const QQuickItem* above = e->parentItem(); above != nullptr; above = above->parentItem())
+            if (above->clip() && !window_rect(above).contains(shown))
+                return false;
+        return true;
+    }
+
     // The border of a text field's face: its "editing" colour while the user types there.
     static QColor border_of(QQuickItem* input)
     {
@@ -114,6 +125,7 @@ protected:
             const std::string& expected = stops[static_cast<std::size_t>(next)];
             QTest::keyClick(window, key, modifiers);
             ASSERT_EQ(focused_stop(stops), expected) << where;
+            EXPECT_TRUE(in_view(element(expected))) << where << ": out of view";
             EXPECT_TRUE(published_state(expected).focused) << where;
             if (n > 1) {
                 EXPECT_FALSE(published_state(stops[static_cast<std::size_t>(at)]).focused) << where;
@@ -143,13 +155,14 @@ protected:
     }
 };
 
-// A view of the window: the page open (its tab, or none), what runs, and the stops that Tab
-// goes through from the command field on, in order.
+// A view of the window: the page open (its tab, or none), what runs, the stops that Tab goes
+// through from the command field on, in order, and the window's size.
 struct View {
     const char* name;
     const char* tab;
     std::function<void(AppState&)> set_up;
     std::vector<std::string> stops;
+    QSize size = {1200, 760};
 };
 
 const std::vector<std::string> scope_stops = {
@@ -167,11 +180,17 @@ const View views[] = {
     {"Debug", "debugTab", {},
      {"cmdField", "baudField", "logView", "regAddressField", "regValueField", "digMarginField", "dbgMarginField",
       "faIntervalField"}},
+    // The page's lower fields lie below the view, which scrolls to each in turn.
+    {"DebugInTheSmallestWindow", "debugTab", {},
+     {"cmdField", "baudField", "logView", "regAddressField", "regValueField", "digMarginField", "dbgMarginField",
+      "faIntervalField"},
+     {1172, 614}},
     // The margin and the interval are read-only while DBG runs.
     {"DebugRunning", "debugTab", [](AppState& s) { s.set_dbg_running(true); },
      {"cmdField", "baudField", "logView", "regAddressField", "regValueField", "digMarginField"}},
     // The scope takes the log's place: the hidden log is passed over.
     {"Scope", "scopeTab", {}, scope_stops},
+    {"ScopeInTheSmallestWindow", "scopeTab", {}, scope_stops, {1172, 614}},
     // X and the window take no typing while the scope runs; the patterns do.
     {"ScopeRunning", "scopeTab", [](AppState& s) { s.set_scope_running(true); },
      std::vector<std::string>(scope_stops.begin(), scope_stops.end() - 2)},
@@ -182,6 +201,7 @@ class KeyboardFocusInViewTest : public KeyboardFocusTest, public ::testing::With
 TEST_P(KeyboardFocusInViewTest, TabAndShiftTabGoRoundTheStopsInTheElementOrder)
 {
     const View& view = GetParam();
+    resize(view.size.width(), view.size.height());
     if (view.tab != nullptr)
         click(item(view.tab));
     if (view.set_up)
