@@ -51,7 +51,7 @@ TEST_F(ChipFeatureTest, APickedChipReachesTheWorkerAndEveryFeatureOnce)
 
     state.chip_selected(99); // outside the list: Generic
     EXPECT_EQ(chips.chip(), 0);
-    EXPECT_EQ(sent_texts().back(), "SetChip 0");
+    EXPECT_EQ(sent_texts(), (std::vector<std::string>{"SetChip 4", "SetChip 0"}));
     EXPECT_EQ(told, (std::vector<ChipId>{4, 0}));
 }
 

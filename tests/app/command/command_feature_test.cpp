@@ -92,8 +92,7 @@ TEST_F(CommandFeatureTest, EnterSendsAsTypedAndRecordsNonEmptyLines)
     EXPECT_EQ(rows(), QStringList{"  AT+VER  "});
 
     type_and_send(""); // the board gets CR LF alone; nothing is recorded
-    EXPECT_EQ(sent.size(), 2U);
-    EXPECT_EQ(sent.back(), "");
+    EXPECT_EQ(sent, (std::vector<std::string>{"  AT+VER  ", ""}));
     EXPECT_EQ(rows().size(), 1);
     EXPECT_EQ(entry.recall().entries().size(), 1U);
 
@@ -210,7 +209,7 @@ TEST_F(CommandFeatureTest, DoubleClickResendsOrFillsTheField)
         type_and_send(c);
     state.history_select(0, false, false);
     state.history_resend(0);
-    EXPECT_EQ(sent.back(), "a");
+    EXPECT_EQ(sent, (std::vector<std::string>{"a", "b", "c", "a"}));
     EXPECT_EQ(rows(), (QStringList{"b", "c", "a"}));
     EXPECT_EQ(flags(), "...");
     EXPECT_EQ(state.command_text(), "");

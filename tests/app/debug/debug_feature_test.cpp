@@ -111,10 +111,11 @@ TEST_F(DebugFeatureTest, TypeSelectionChangesOnlyTheLabel)
 TEST_F(DebugFeatureTest, SystemReadMatchesBothReplyForms)
 {
     for (const char* reply : {"[Core0] [40000000] 0xABCD", "40000000: 0000abcd"}) {
+        commands.clear();
         state.set_reg_value_text("1234");
         state.set_reg_address_text("40000000");
         state.read_register();
-        EXPECT_EQ(sent_lines().back(), "DW 40000000");
+        ASSERT_EQ(sent_lines(), std::vector<std::string>{"DW 40000000"}) << state.status_text().toStdString();
         EXPECT_TRUE(state.reg_reading());
         EXPECT_EQ(state.reg_value_text(), "");
         tick({"unrelated", reply});
@@ -185,7 +186,7 @@ TEST_F(DebugFeatureTest, WriteSendsAndShowsTheValue)
     state.set_reg_address_text("0x40");
     state.set_reg_value_text("1f");
     state.write_register();
-    EXPECT_EQ(sent_lines().back(), "AT+WLDBG=wbb 0x40 0x1f");
+    ASSERT_EQ(sent_lines(), std::vector<std::string>{"AT+WLDBG=wbb 0x40 0x1f"}) << state.status_text().toStdString();
     EXPECT_EQ(state.reg_value_text(), "0000001F");
     EXPECT_EQ(shown_bits(state), bits_of(0x1F));
 
@@ -193,7 +194,8 @@ TEST_F(DebugFeatureTest, WriteSendsAndShowsTheValue)
     state.set_reg_address_text("40000000");
     state.set_reg_value_text("1");
     state.write_register();
-    EXPECT_EQ(sent_lines().back(), "EW 40000000 1");
+    EXPECT_EQ(sent_lines(), (std::vector<std::string>{"AT+WLDBG=wbb 0x40 0x1f", "EW 40000000 1"}))
+        << state.status_text().toStdString();
 
     const std::size_t sent = commands.size();
     state.set_reg_value_text("  ");

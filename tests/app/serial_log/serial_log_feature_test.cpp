@@ -42,19 +42,21 @@ TEST_F(SerialLogFeatureTest, LoggingStartsWithTheChosenFileAndStops)
     EXPECT_EQ(sent_texts(),
               std::vector<std::string>{"BeginLog " + dir.file("mylog.txt").string() + " /dev/ttyUSB0 64"});
 
+    commands.clear();
     state.toggle_logging();
     EXPECT_FALSE(state.logging());
     EXPECT_EQ(state.status_text(), "Logging stopped");
-    EXPECT_EQ(sent_texts().back(), "EndLog");
+    EXPECT_EQ(sent_texts(), std::vector<std::string>{"EndLog"});
     state.open_log_dir();
     ASSERT_EQ(desktop.opened.size(), 1U);
     EXPECT_EQ(desktop.opened[0], QString::fromStdString(dir.path().string()));
     // The next START opens where the last log went; a negative size means no limit.
     state.set_log_size(-1);
     desktop.next_path = path("next.txt");
+    commands.clear();
     state.toggle_logging();
     EXPECT_EQ(desktop.folder_seen, QString::fromStdString(dir.path().string()));
-    EXPECT_EQ(sent_texts().back(), "BeginLog " + dir.file("next.txt").string() + " /dev/ttyUSB0 0");
+    EXPECT_EQ(sent_texts(), std::vector<std::string>{"BeginLog " + dir.file("next.txt").string() + " /dev/ttyUSB0 0"});
 }
 
 TEST_F(SerialLogFeatureTest, CancelledLogDialogChangesNothing)
