@@ -1,5 +1,6 @@
 #include "app/desktop/file_dialog_typing.hpp"
 
+#include <QAbstractItemModel>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include <QPointer>
 #include <QUrl>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QtGui/qpa/qplatformdialoghelper.h>
 #include <QtQml/qqml.h>
 #include <QtQuick/private/qquicklistview_p.h>
@@ -119,25 +121,52 @@ private:
 };
 
 // Keeps the list's highlighted row on the dialog's selected file, the one its accept button
-// answers. Qt's dialog moves the row on its own when the folder's listing changes under it: a
-// file that comes before the selected one, or the late listing of the folder the dialog started
-// in, leaves another file highlighted. A row the user moves to is the selected file already.
+// answers. The row drifts from that file in three ways:
+// - the folder's model takes a listing that rebuilds its rows (another folder, the late
+//   listing as the dialog first opens, a file come or gone): the list moves its row to the top,
+//   or keeps it at the same place while another file comes to stand there;
+// - a listing as long as the one before (a file renamed) rewrites the rows in place, under a
+//   row that does not move;
+// - Qt's dialog places the row itself as it opens and again the next time the list lays out
+//   its rows, by its own reckoning of the folder, which is off when the name filter hides
+//   files or when folders are not listed first.
+// So the row is put back after each listing the model takes and each time the dialog opens,
+// with the list's rows laid out first. Qt's dialog places the row only while the list lays
+// out its rows, from within the list's signals of a new count or current row; with that done
+// before the row is put back, those signals need no watching. A row the user moves to is the
+// selected file already.
 class SelectedRow : public QObject {
 public:
     SelectedRow(QQuickFileDialogImpl* dialog, QQuickListView* list) : QObject(dialog), dialog_(dialog), list_(list)
     {
         setObjectName(kept_row_name);
-        // Queued: the view settles its rows, and Qt's dialog takes a row the user moved to as
-        // the selected file, before the row is looked at.
-        connect(list, &QQuickItemView::currentIndexChanged, this, &SelectedRow::follow, Qt::QueuedConnection);
-        connect(list, &QQuickItemView::countChanged, this, &SelectedRow::follow, Qt::QueuedConnection);
+        // Once the events at hand are through, however many changes asked for it: the model
+        // and the list are done with a change by then.
+        soon_.setSingleShot(true);
+        soon_.setInterval(0);
+        connect(&soon_, &QTimer::timeout, this, &SelectedRow::follow);
+        // The folder model takes a listing as a reset (most often for another folder), as all
+        // its rows removed and the new ones inserted (another number of files, or the rows
+        // sorted again, which it does now and then for another folder too), or as its rows
+        // rewritten in place (as many files as before).
+        if (auto* rows = qobject_cast<QAbstractItemModel*>(list->model().value<QObject*>())) {
+            connect(rows, &QAbstractItemModel::modelReset, &soon_, qOverload<>(&QTimer::start));
+            connect(rows, &QAbstractItemModel::rowsInserted, &soon_, qOverload<>(&QTimer::start));
+            connect(rows, &QAbstractItemModel::dataChanged, &soon_, qOverload<>(&QTimer::start));
+        }
     }
+
+    // The dialog has just opened (again): Qt's dialog has placed the row by now.
+    void opened() { soon_.start(); }
 
 private:
     void follow()
     {
-        if (list_.isNull() || dialog_->selectedFile().isEmpty())
+        if (list_.isNull() || !dialog_->isVisible() || dialog_->selectedFile().isEmpty())
             return;
+        // A change the list has not laid out yet (a minimised window lays out nothing), and Qt's
+        // placing of the row that comes with it, would move the row after it was put back.
+        list_->forceLayout();
         auto* rows = list_->model().value<QObject*>();
         int row = -1;
         // The list's rows are those of a folder model, which finds a file's row (-1 for a
@@ -156,6 +185,7 @@ private:
 
     QQuickFileDialogImpl* dialog_;
     QPointer<QQuickListView> list_;
+    QTimer soon_;
 };
 
 } // namespace
@@ -174,9 +204,12 @@ void fit_file_dialog(QObject* dialog, std::function<void(const QString&)> report
             continue;
         if (impl->findChild<QObject*>(fitted_name, Qt::FindDirectChildrenOnly) == nullptr)
             new FileDialogTyping(impl, parts, report);
-        if (QQuickListView* list = parts->fileDialogListView();
-            list != nullptr && impl->findChild<QObject*>(kept_row_name, Qt::FindDirectChildrenOnly) == nullptr)
-            new SelectedRow(impl, list);
+        if (QQuickListView* list = parts->fileDialogListView(); list != nullptr) {
+            auto* row = static_cast<SelectedRow*>(impl->findChild<QObject*>(kept_row_name, Qt::FindDirectChildrenOnly));
+            if (row == nullptr)
+                row = new SelectedRow(impl, list);
+            row->opened();
+        }
         QQuickTextField* name = parts->fileNameTextField();
         if (name == nullptr)
             continue;

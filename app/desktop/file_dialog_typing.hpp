@@ -17,15 +17,15 @@ namespace kelvo {
 // from the home folder, any other from `folder`. The result is clean: no "." or "..".
 QString typed_path(const QString& typed, const QString& folder);
 
-// Fits the dialog that Qt shows for the QML FileDialog `dialog` (once it was opened), once:
+// Fits the dialog that Qt shows for the QML FileDialog `dialog`; called each time it has opened:
 // - the File name field's text names the file character for character (see `typed_path`),
 //   and the field goes on showing it as typed;
 // - Enter in that field (the keypad's too) does what a click on the accept button does;
 // - a path typed into the path field is taken as `typed_path` takes it; in a dialog that opens
 //   a file, one that names nothing is said through `report` ("File does not exist: …"), and
 //   the dialog stays for another try;
-// - the highlighted row stays on the selected file, the one the accept button answers, when
-//   the folder's listing changes under the dialog.
+// - the highlighted row is the selected file, the one the accept button answers, as the
+//   dialog opens and whenever the folder's listing changes under it.
 // Nothing happens to a dialog that Qt has not built.
 void fit_file_dialog(QObject* dialog, std::function<void(const QString&)> report);
 

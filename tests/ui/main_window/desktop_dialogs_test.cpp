@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QTimer>
 #include <QtQuickTest/quicktest.h>
 #include <gtest/gtest.h>
 
@@ -135,6 +136,33 @@ protected:
         return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     }
     QObject* dialog(const char* name) const { return window->findChild<QObject*>(QString::fromLatin1(name)); }
+    // The names of the files (and folders) the shown file dialog lists.
+    QStringList listed_files() const
+    {
+        QStringList names;
+        for (QQuickItem* item : shown_dialog("QQuickFileDialogImpl"))
+            if (item->inherits("QQuickFileDialogDelegate") && item->isVisible())
+                names << item->property("fileUrl").toUrl().fileName();
+        return names;
+    }
+    // The name of the one highlighted ("" when none is).
+    QString highlighted_file() const
+    {
+        for (QQuickItem* item : shown_dialog("QQuickFileDialogImpl"))
+            if (item->inherits("QQuickFileDialogDelegate") && item->property("highlighted").toBool())
+                return item->property("fileUrl").toUrl().fileName();
+        return {};
+    }
+    // Lets the window lay out and every call already queued run.
+    static void settle(QQuickWindow* window)
+    {
+        ASSERT_TRUE(QQuickTest::qWaitForPolish(window));
+        bool ran = false;
+        QMetaObject::invokeMethod(
+            window, [&ran] { ran = true; }, Qt::QueuedConnection);
+        ASSERT_TRUE(QTest::qWaitFor([&ran] { return ran; }));
+        ASSERT_TRUE(QQuickTest::qWaitForPolish(window));
+    }
     QQuickItem* name_field() const
     {
         return named(shown_dialog("QQuickFileDialogImpl"), QStringLiteral("fileNameTextField"));
@@ -420,46 +448,139 @@ TEST_F(DesktopDialogsTest, OpenDialogOpensOnTheProposedFile)
     EXPECT_EQ(*answered, local(dir.file("example_script.txt")));
 }
 
-// The highlighted row is the file that Open answers. Qt's dialog moves the row on its own when
-// the folder's listing changes under it (a file comes, or, on its first opening, the listing
-// of the folder it started in arrives late); the row then goes back to the file selected.
+// The highlighted row is the file that Open answers, whatever the folder's listing does while
+// the dialog is open. A file that comes before the selected one leaves the row where it was,
+// on that new file; one that comes after it while the window is minimised (it lays out nothing
+// until it is shown again) moves the row to the top once it is; a file renamed to come after
+// it rewrites the rows in place, same number of them. The row goes back to the selected file
+// each time. A row the user clicks is the one chosen, and stays highlighted.
 TEST_F(DesktopDialogsTest, TheHighlightedRowStaysOnTheSelectedFileWhenTheFolderChanges)
 {
-    std::ofstream(dir.file("other.txt")) << "ATI\n";
     std::ofstream(dir.file("script.txt")) << "ATI\n";
     ASSERT_NO_FATAL_FAILURE(load());
     std::optional<std::optional<QString>> answered;
     desktop.open_file({QStringLiteral("All files (*)")}, QStringLiteral("script.txt"), local(dir.path()),
                       [&](std::optional<QString> path) { answered = path; });
-    const auto highlighted = [&] {
-        for (QQuickItem* item : shown_dialog("QQuickFileDialogImpl"))
-            if (item->inherits("QQuickFileDialogDelegate") && item->property("highlighted").toBool())
-                return item->property("fileUrl").toUrl().fileName();
-        return QString();
-    };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return highlighted() == QStringLiteral("script.txt"); }))
-        << highlighted().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return highlighted_file() == QStringLiteral("script.txt"); }))
+        << highlighted_file().toStdString();
     QQuickItem* list = named(shown_dialog("QQuickFileDialogImpl"), QStringLiteral("fileDialogListView"));
     ASSERT_NE(list, nullptr);
 
-    // A file comes before the selected one, as a log being written there would.
-    std::ofstream(dir.file("a.txt")) << "ATI\n";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 3; }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return highlighted() == QStringLiteral("script.txt"); }))
-        << highlighted().toStdString();
+    const auto write = [&](const char* name) { std::ofstream(dir.file(name)) << "ATI\n"; };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        QStringList listed;
+    } changes[] = {
+        {"a file comes before the selected one, as a log being written there would",
+         [&] { write("a.txt"); },
+         {QStringLiteral("a.txt"), QStringLiteral("script.txt")}},
+        {"one comes after it while the window is minimised",
+         [&] {
+             // Hidden, as a minimised window is: it lays out and draws nothing.
+             window->hide();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isExposed(); }));
+             write("z.txt");
+             ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 3; }));
+             // Whatever the dialog does about the new listing before the window is back.
+             bool ran = false;
+             QTimer::singleShot(0, window, [&ran] { ran = true; });
+             ASSERT_TRUE(QTest::qWaitFor([&ran] { return ran; }));
+             window->show();
+             ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+         },
+         {QStringLiteral("a.txt"), QStringLiteral("script.txt"), QStringLiteral("z.txt")}},
+        {"the first is renamed to come after the selected one",
+         [&] { std::filesystem::rename(dir.file("a.txt"), dir.file("y.txt")); },
+         {QStringLiteral("script.txt"), QStringLiteral("y.txt"), QStringLiteral("z.txt")}},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(c.change());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return listed_files() == c.listed; }))
+            << listed_files().join(u' ').toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return highlighted_file() == QStringLiteral("script.txt"); }))
+            << highlighted_file().toStdString();
+    }
 
-    // A row the user clicks is the one chosen, and stays highlighted.
-    QQuickItem* other = with_text(shown_dialog("QQuickFileDialogImpl"), QStringLiteral("other.txt"));
+    QQuickItem* other = with_text(shown_dialog("QQuickFileDialogImpl"), QStringLiteral("z.txt"));
     ASSERT_NE(other, nullptr);
     click_centre(window, other);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return highlighted() == QStringLiteral("other.txt"); }))
-        << highlighted().toStdString();
-    QTest::qWait(50);
-    EXPECT_EQ(highlighted().toStdString(), "other.txt");
+    ASSERT_NO_FATAL_FAILURE(settle(window));
+    EXPECT_EQ(highlighted_file().toStdString(), "z.txt");
 
     answer("QQuickFileDialogImpl", "Open", answered);
     ASSERT_TRUE(answered.has_value());
-    EXPECT_EQ(*answered, local(dir.file("other.txt")));
+    EXPECT_EQ(*answered, local(dir.file("z.txt")));
+}
+
+// Each time the dialog opens, the highlighted row is the file proposed, which Open answers:
+// also when the user clicked another row the last time and cancelled, and a file that the
+// filter hides comes before the proposed one (Qt's dialog counts it when it places the row).
+TEST_F(DesktopDialogsTest, TheHighlightedRowIsTheProposedFileEachTimeTheDialogOpens)
+{
+    for (const char* name : {"a.log", "b.txt", "script.txt"})
+        std::ofstream(dir.file(name)) << "ATI\n";
+    ASSERT_NO_FATAL_FAILURE(load());
+    const QStringList filters{QStringLiteral("text files (*.txt)"), QStringLiteral("All files (*)")};
+    std::optional<std::optional<QString>> answered;
+    const auto choose = [&](std::optional<QString> path) { answered = path; };
+    desktop.open_file(filters, QStringLiteral("script.txt"), local(dir.path()), choose);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return highlighted_file() == QStringLiteral("script.txt"); }))
+        << highlighted_file().toStdString();
+    QQuickItem* other = with_text(shown_dialog("QQuickFileDialogImpl"), QStringLiteral("b.txt"));
+    ASSERT_NE(other, nullptr);
+    click_centre(window, other);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return highlighted_file() == QStringLiteral("b.txt"); }));
+    answer("QQuickFileDialogImpl", "Cancel", answered);
+
+    answered.reset();
+    desktop.open_file(filters, QStringLiteral("script.txt"), local(dir.path()), choose);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return highlighted_file() == QStringLiteral("script.txt"); }))
+        << highlighted_file().toStdString();
+    answer("QQuickFileDialogImpl", "Open", answered);
+    ASSERT_TRUE(answered.has_value());
+    EXPECT_EQ(*answered, local(dir.file("script.txt")));
+}
+
+// Up from a folder, the dialog selects the folder the user came from, and that is the row
+// highlighted: the one Open takes, back into it. Twice: Qt's folder model takes the first
+// listing after the dialog was built either as a reset or as rows inserted, as it comes, and
+// the listings after that as a reset.
+TEST_F(DesktopDialogsTest, GoingUpAFolderHighlightsTheRowItSelects)
+{
+    std::filesystem::create_directories(dir.file("sub"));
+    for (const char* name : {"a.txt", "b.txt", "z.txt", "sub/script.txt", "sub/w.txt", "sub/x.txt", "sub/y.txt"})
+        std::ofstream(dir.file(name)) << "ATI\n";
+    ASSERT_NO_FATAL_FAILURE(load());
+    std::optional<std::optional<QString>> answered;
+    desktop.open_file({QStringLiteral("All files (*)")}, QStringLiteral("script.txt"), local(dir.file("sub")),
+                      [&](std::optional<QString> path) { answered = path; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return highlighted_file() == QStringLiteral("script.txt"); }))
+        << highlighted_file().toStdString();
+    QQuickItem* up = nullptr;
+    for (QQuickItem* item : shown_dialog("QQuickFileDialogImpl"))
+        if (item->inherits("QQuickFolderBreadcrumbBar"))
+            up = item->property("upButton").value<QQuickItem*>();
+    ASSERT_NE(up, nullptr);
+    const auto selected = [&] { return dialog("openDialog")->property("selectedFile").toUrl().fileName(); };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        if (round > 0) {
+            ASSERT_NO_FATAL_FAILURE(click("QQuickFileDialogImpl", "Open"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return listed_files().contains(QStringLiteral("w.txt")); }))
+                << listed_files().join(u' ').toStdString();
+        }
+        ASSERT_TRUE(QQuickTest::qWaitForPolish(window));
+        click_centre(window, up);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return listed_files().contains(QStringLiteral("a.txt")); }))
+            << listed_files().join(u' ').toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !selected().isEmpty() && highlighted_file() == selected(); }))
+            << highlighted_file().toStdString() << " highlighted, " << selected().toStdString() << " selected";
+        EXPECT_EQ(selected().toStdString(), "sub");
+    }
+
+    answer("QQuickFileDialogImpl", "Cancel", answered);
 }
 
 // The path field of an open dialog (Ctrl+L) takes a path as the user means it: "~/" from the
