@@ -63,8 +63,13 @@ void LogCanvas::itemChange(ItemChange change, const ItemChangeData& value)
     if (change == ItemSceneChange) {
         disconnect(focus_watch_);
         if (value.window != nullptr)
-            focus_watch_ = connect(value.window, &QQuickWindow::activeFocusItemChanged, this,
-                                   [this] { log_canvas_focus_changed(this); });
+            focus_watch_ = connect(value.window, &QQuickWindow::activeFocusItemChanged, this, [this] {
+                // Told only when the log takes or leaves the keys, not at every move elsewhere.
+                if (const bool held = log_canvas_holds_keys(this); held != held_keys_) {
+                    held_keys_ = held;
+                    log_canvas_focus_changed(this);
+                }
+            });
     }
     QQuickItem::itemChange(change, value);
 }

@@ -152,6 +152,7 @@ private:
 
     QPointer<LogModel> model_;
     QMetaObject::Connection focus_watch_;
+    bool held_keys_ = false; // what screen readers were last told
     QFont font_;
     AsciiGlyphs ascii_; // for font_
     qreal char_width_ = 8;

@@ -40,19 +40,6 @@ const QString& text_of(const LogLine& line, int part)
 // a reader finds what the row shows. Its line it always shows, if only as an empty row.
 bool shows(const LogLine& line, int part) { return part == line_part || !text_of(line, part).isEmpty(); }
 
-// Whether the keys go to the log: the focus scope around the canvas, the nearest above it, is
-// where the window sends them. The canvas itself never takes the focus.
-bool holds_keys(const QQuickItem* canvas)
-{
-    const QQuickWindow* window = canvas->window();
-    if (window == nullptr)
-        return false;
-    const QQuickItem* scope = canvas->parentItem();
-    while (scope != nullptr && !scope->isFocusScope())
-        scope = scope->parentItem();
-    return scope != nullptr && scope == window->activeFocusItem();
-}
-
 // The texts have no object of their own: each stands for a place in the view (one text of
 // the k-th row in view) and reads what is there when asked.
 class TextAccessible : public QAccessibleInterface {
@@ -148,7 +135,7 @@ public:
         s.readOnly = true;
         s.invisible = canvas() == nullptr || !canvas()->isVisible();
         s.focusable = true;
-        s.focused = canvas() != nullptr && holds_keys(canvas());
+        s.focused = canvas() != nullptr && log_canvas_holds_keys(canvas());
         return s;
     }
 
@@ -205,6 +192,17 @@ void install_log_canvas_accessibility()
     (void)installed;
 }
 
+bool log_canvas_holds_keys(const LogCanvas* canvas)
+{
+    const QQuickWindow* window = canvas->window();
+    if (window == nullptr)
+        return false;
+    const QQuickItem* scope = canvas->parentItem();
+    while (scope != nullptr && !scope->isFocusScope())
+        scope = scope->parentItem();
+    return scope != nullptr && scope == window->activeFocusItem();
+}
+
 void log_canvas_focus_changed(LogCanvas* canvas)
 {
     if (!QAccessible::isActive())
@@ -213,7 +211,7 @@ void log_canvas_focus_changed(LogCanvas* canvas)
     changed.focused = true;
     QAccessibleStateChangeEvent state(canvas, changed);
     QAccessible::updateAccessibility(&state);
-    if (holds_keys(canvas)) {
+    if (log_canvas_holds_keys(canvas)) {
         QAccessibleEvent focus(canvas, QAccessible::Focus);
         QAccessible::updateAccessibility(&focus);
     }

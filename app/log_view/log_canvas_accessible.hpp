@@ -14,6 +14,10 @@ class LogCanvas;
 // after Qt Quick's own factory, so that it is asked first.
 void install_log_canvas_accessibility();
 
+// Whether the keys go to the log: the focus scope around the canvas, the nearest above it, is
+// where the window sends them. The canvas itself never takes the focus.
+bool log_canvas_holds_keys(const LogCanvas* canvas);
+
 // Tells a listening screen reader that the keys went to the log or left it.
 void log_canvas_focus_changed(LogCanvas* canvas);
 
