@@ -23,6 +23,12 @@ constexpr auto idle_wait = std::chrono::milliseconds(150);
 constexpr auto reconnect_interval = std::chrono::milliseconds(500);
 constexpr std::size_t not_sent_chars = 40;
 
+// False for every type, but only once a type is given: the last branch of `carry_out` names a
+// command that has no branch of its own, so a command added without one does not build
+// instead of being dropped at run time.
+template <class>
+constexpr bool no_branch_for = false;
+
 std::string connected_text(const char* what, const PortSettings& s)
 {
     return std::string(what) + " " + s.port_name + " @ " + std::to_string(s.baud);
@@ -293,6 +299,8 @@ bool SerialWorker::carry_out(SerialCommand& command)
                 log_.stop();
             } else if constexpr (std::is_same_v<T, command::Shutdown>) {
                 return false;
+            } else {
+                static_assert(no_branch_for<T>, "every SerialCommand needs its branch here");
             }
             return true;
         },
