@@ -230,6 +230,116 @@ private:
     bool flat_;
 };
 
+// Where the samples of a run stand, by their running numbers.
+struct RunSamples {
+    const std::deque<ScopeSamplePoint>& samples;
+    std::uint64_t first_number;
+    // Samples outside the window may lie between the run's numbers (samples that go back
+    // somewhere); otherwise every sample between two of them is in the window.
+    bool gaps;
+
+    const ScopeSamplePoint& at(std::uint64_t number) const
+    {
+        return samples[static_cast<std::size_t>(number - first_number)];
+    }
+
+    // Whether nothing of the window lies between two kept samples (read from the samples only
+    // where it must: a window of millions of them is read from the slices alone).
+    bool adjacent(const CurveWriter& curve, std::uint64_t from, std::uint64_t to) const
+    {
+        if (to == from + 1 || !gaps)
+            return to == from + 1;
+        for (std::uint64_t between = from + 1; between < to; ++between)
+            if (curve.inside(at(between)))
+                return false;
+        return true;
+    }
+};
+
+// The samples a run keeps on the curve where it runs level at an extreme, or its path would:
+// the base path (the first, the extremes in their order, the last, each once), then what each
+// such extreme adds, then all of them written in the order they came. Holds pointers into
+// itself, so it stays where it was made.
+class KeptSamples {
+public:
+    KeptSamples() = default;
+    KeptSamples(const KeptSamples&) = delete;
+    KeptSamples& operator=(const KeptSamples&) = delete;
+
+    // Adds a sample of the base path, unless it is the one added last.
+    void keep(std::uint64_t number, const ScopeSamplePoint& s)
+    {
+        if (n_ > 0 && kept_[n_ - 1].number == number)
+            return;
+        kept_[n_++] = {number, &s, false};
+        base_ = n_;
+    }
+
+    // At an extreme of the base path: the curve's first level piece there, or the sample where
+    // it leaves the extreme's value if it never runs level there but the path would.
+    void add_at_extreme(std::uint64_t number, const ScopeSamplePoint& extreme, const SampleWindow::Slice::Level& level,
+                        const CurveWriter& curve, const RunSamples& run)
+    {
+        std::size_t k = 0;
+        while (kept_[k].number != number)
+            ++k;
+        // The kept sample after the extreme holds its value at another position: the path
+        // runs level from the extreme to it.
+        const bool level_on = k + 1 < base_ && kept_[k + 1].sample->value == extreme.value &&
+                              kept_[k + 1].sample->position != extreme.position;
+        if (level.to == 0) {
+            if (!level_on)
+                return;
+            std::uint64_t d = number + 1;
+            while (d < kept_[k + 1].number &&
+                   (run.at(d).value == extreme.value || (run.gaps && !curve.inside(run.at(d)))))
+                ++d;
+            if (d < kept_[k + 1].number)
+                kept_[n_++] = {d, &run.at(d), false};
+            return;
+        }
+        // Where the path runs level from the extreme on to a sample the curve runs level
+        // before, that stretch is the level piece; where it comes to the extreme so from the
+        // run before, it has one.
+        if (level_on) {
+            kept_[k + 1].level = true;
+            return;
+        }
+        if (k == 0 && curve.runs_level_into(extreme))
+            return;
+        level_points_[made_] = {level.from_position, extreme.value};
+        kept_[n_++] = {level.from, &level_points_[made_++], false};
+        level_points_[made_] = {level.to_position, extreme.value};
+        kept_[n_++] = {level.to, &level_points_[made_++], true};
+    }
+
+    // Writes them all in the order they came, each once (a level piece may start at the
+    // extreme).
+    void write(CurveWriter& curve, const RunSamples& run)
+    {
+        for (std::size_t i = base_; i < n_; ++i)
+            for (std::size_t j = i; j > 0 && kept_[j].number < kept_[j - 1].number; --j)
+                std::swap(kept_[j], kept_[j - 1]);
+        curve.path_to(*kept_[0].sample, true);
+        for (std::size_t i = 1; i < n_; ++i)
+            if (kept_[i].number != kept_[i - 1].number)
+                curve.path_to(*kept_[i].sample,
+                              kept_[i].level || run.adjacent(curve, kept_[i - 1].number, kept_[i].number));
+    }
+
+private:
+    struct Kept {
+        std::uint64_t number;
+        const ScopeSamplePoint* sample;
+        bool level; // the path runs level to it from the kept sample before
+    };
+    std::array<Kept, 8> kept_; // the first n_ of them
+    std::size_t n_ = 0;
+    std::size_t base_ = 0;                         // the base path's count
+    std::array<ScopeSamplePoint, 4> level_points_; // the level pieces' samples, made from the summary
+    std::size_t made_ = 0;
+};
+
 // The samples of one slice that follow each other on the curve, by their running numbers, as
 // the curve takes them: their summary (first, last, smallest, largest and where the curve runs
 // level at either), how many, and for a run of up to four each of them. A slice that lies
@@ -257,21 +367,14 @@ struct SliceRun {
     // of that value anyway, which then stands for it), and where it never does but the path
     // would, the first sample after the extreme that leaves that value. A path through these
     // reaches the pixels the run's own path reaches, but for antialiasing.
-    // `gaps` tells that samples outside the window may lie between the run's numbers (samples
-    // that go back somewhere); otherwise every sample between two of them is in the window.
-    void write(CurveWriter& curve, const std::deque<ScopeSamplePoint>& samples, std::uint64_t first_number,
-               bool gaps) const
+    void write(CurveWriter& curve, const RunSamples& run) const
     {
-        const auto at = [&](std::uint64_t number) -> const ScopeSamplePoint& {
-            return samples[static_cast<std::size_t>(number - first_number)];
-        };
         // Each run's first sample comes right after the last one of the run before.
         if (count <= few.size()) {
             for (std::size_t i = 0; i < count; ++i)
-                curve.path_to(at(few[i]), true);
+                curve.path_to(run.at(few[i]), true);
             return;
         }
-        const bool low_first = span.low_number <= span.high_number;
         const std::uint64_t last_number = span.end_number - 1;
         // Only where the curve runs level at an extreme, or the path would (on to a later kept
         // sample of the extreme's value), is there more to it than the first, the extremes in
@@ -283,98 +386,39 @@ struct SliceRun {
         const bool more_high = span.high_level.to != 0 ||
                                (span.high_number != last_number && (span.high.value == span.last.value || flat));
         if (!more_low && !more_high) {
-            curve.path_to(span.first, true);
-            const std::array<std::pair<std::uint64_t, const ScopeSamplePoint*>, 3> rest{{
-                {low_first ? span.low_number : span.high_number, low_first ? &span.low : &span.high},
-                {low_first ? span.high_number : span.low_number, low_first ? &span.high : &span.low},
-                {last_number, &span.last},
-            }};
-            std::uint64_t previous = span.first_number;
-            for (const auto& [number, sample] : rest) {
-                if (number != previous)
-                    curve.path_on(*sample);
-                previous = number;
-            }
+            write_summary(curve);
             return;
         }
-        // The base path: first, the extremes in their order, last, each once.
-        struct Kept {
-            std::uint64_t number;
-            const ScopeSamplePoint* sample;
-            bool level; // the path runs level to it from the kept sample before
-        };
-        std::array<Kept, 8> kept; // the first n of them
-        std::size_t n = 0;
-        const auto keep = [&](std::uint64_t number, const ScopeSamplePoint& s) {
-            if (n > 0 && kept[n - 1].number == number)
-                return;
-            kept[n] = {number, &s, false};
-            ++n;
-        };
-        keep(span.first_number, span.first);
-        keep(low_first ? span.low_number : span.high_number, low_first ? span.low : span.high);
-        keep(low_first ? span.high_number : span.low_number, low_first ? span.high : span.low);
-        keep(last_number, span.last);
-        const std::size_t base = n;
-        std::array<ScopeSamplePoint, 4> level_points; // the level pieces' samples, made from the summary
-        std::size_t made = 0;
-        // At an extreme: the curve's first level piece there, or the sample where it leaves the
-        // extreme's value if it never runs level there but the path would.
-        const auto at_extreme = [&](std::uint64_t number, const ScopeSamplePoint& extreme,
-                                    const SampleWindow::Slice::Level& level) {
-            std::size_t k = 0;
-            while (kept[k].number != number)
-                ++k;
-            // The kept sample after the extreme holds its value at another position: the path
-            // runs level from the extreme to it.
-            const bool level_on = k + 1 < base && kept[k + 1].sample->value == extreme.value &&
-                                  kept[k + 1].sample->position != extreme.position;
-            if (level.to == 0) {
-                if (!level_on)
-                    return;
-                std::uint64_t d = number + 1;
-                while (d < kept[k + 1].number && (at(d).value == extreme.value || (gaps && !curve.inside(at(d)))))
-                    ++d;
-                if (d < kept[k + 1].number)
-                    kept[n++] = {d, &at(d), false};
-                return;
-            }
-            // Where the path runs level from the extreme on to a sample the curve runs level
-            // before, that stretch is the level piece; where it comes to the extreme so from the
-            // run before, it has one.
-            if (level_on) {
-                kept[k + 1].level = true;
-                return;
-            }
-            if (k == 0 && curve.runs_level_into(extreme))
-                return;
-            level_points[made] = {level.from_position, extreme.value};
-            kept[n++] = {level.from, &level_points[made++], false};
-            level_points[made] = {level.to_position, extreme.value};
-            kept[n++] = {level.to, &level_points[made++], true};
-        };
+        KeptSamples kept;
+        const bool low_first = span.low_number <= span.high_number;
+        kept.keep(span.first_number, span.first);
+        kept.keep(low_first ? span.low_number : span.high_number, low_first ? span.low : span.high);
+        kept.keep(low_first ? span.high_number : span.low_number, low_first ? span.high : span.low);
+        kept.keep(last_number, span.last);
         if (more_low)
-            at_extreme(span.low_number, span.low, span.low_level);
+            kept.add_at_extreme(span.low_number, span.low, span.low_level, curve, run);
         if (more_high)
-            at_extreme(span.high_number, span.high, span.high_level);
-        // In the order they came, each once (a level piece may start at the extreme).
-        for (std::size_t i = base; i < n; ++i)
-            for (std::size_t j = i; j > 0 && kept[j].number < kept[j - 1].number; --j)
-                std::swap(kept[j], kept[j - 1]);
-        // Whether nothing of the window lies between two kept samples (read from the samples
-        // only where it must: a window of millions of them is read from the slices alone).
-        const auto adjacent = [&](std::uint64_t from, std::uint64_t to) {
-            if (to == from + 1 || !gaps)
-                return to == from + 1;
-            for (std::uint64_t between = from + 1; between < to; ++between)
-                if (curve.inside(at(between)))
-                    return false;
-            return true;
-        };
-        curve.path_to(*kept[0].sample, true);
-        for (std::size_t i = 1; i < n; ++i)
-            if (kept[i].number != kept[i - 1].number)
-                curve.path_to(*kept[i].sample, kept[i].level || adjacent(kept[i - 1].number, kept[i].number));
+            kept.add_at_extreme(span.high_number, span.high, span.high_level, curve, run);
+        kept.write(curve, run);
+    }
+
+    // The first, the extremes in their order and the last, each once: no two of them hold one
+    // value, and the curve runs level at neither extreme.
+    void write_summary(CurveWriter& curve) const
+    {
+        const bool low_first = span.low_number <= span.high_number;
+        curve.path_to(span.first, true);
+        const std::array<std::pair<std::uint64_t, const ScopeSamplePoint*>, 3> rest{{
+            {low_first ? span.low_number : span.high_number, low_first ? &span.low : &span.high},
+            {low_first ? span.high_number : span.low_number, low_first ? &span.high : &span.low},
+            {span.end_number - 1, &span.last},
+        }};
+        std::uint64_t previous = span.first_number;
+        for (const auto& [number, sample] : rest) {
+            if (number != previous)
+                curve.path_on(*sample);
+            previous = number;
+        }
     }
 };
 
@@ -464,7 +508,7 @@ void draw_ordered(ScopeSeriesView& row, SampleWindow& window_samples, const Scop
     row.window_max_text = std::to_string(high);
     CurveWriter curve(row, window, static_cast<double>(low), static_cast<double>(high));
     curve.expect(4 * runs);
-    for_each_run([&](const SliceRun& run) { run.write(curve, samples, base, false); });
+    for_each_run([&](const SliceRun& run) { run.write(curve, {samples, base, false}); });
     curve.finish();
     const std::size_t step = scope_point_step(end - begin);
     row.points.reserve((end - begin + step - 1) / step);
@@ -511,13 +555,13 @@ void draw_unordered(ScopeSeriesView& row, const SampleWindow& window_samples, co
             curve.point_at(s);
         const double here = SampleWindow::slice_of(s.position, width);
         if (run.count > 0 && here != run_slice) {
-            run.run().write(curve, samples, 0, true);
+            run.run().write(curve, {samples, 0, true});
             run = RunTaker();
         }
         run_slice = here;
         run.add(at, s);
     }
-    run.run().write(curve, samples, 0, true);
+    run.run().write(curve, {samples, 0, true});
     curve.finish();
 }
 
