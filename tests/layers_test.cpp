@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/source_tree.hpp"
+
 namespace kelvo {
 namespace {
 
@@ -55,21 +57,6 @@ std::vector<Include> read_includes()
     return found;
 }
 
-// The folders of app/ that hold a feature: those with a class deriving from ControllerFeature,
-// named *_feature.hpp (app/feature/ holds the interface itself).
-std::set<std::string> feature_folders()
-{
-    std::set<std::string> features;
-    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(KELVO_SOURCE_DIR) / "app")) {
-        if (!entry.is_directory() || entry.path().filename() == "feature")
-            continue;
-        for (const fs::directory_entry& file : fs::directory_iterator(entry.path()))
-            if (file.path().filename().string().ends_with("_feature.hpp"))
-                features.insert("app/" + entry.path().filename().string());
-    }
-    return features;
-}
-
 bool is_qt(const Include& i)
 {
     static const std::regex qt(R"(^(Q[A-Za-z0-9_]*|Qt[A-Za-z0-9_]*/.*|qpa/.*|q[a-z0-9_]+\.h)$)");
@@ -85,8 +72,9 @@ bool under(const std::string& folder, const std::string& top) { return folder ==
 // A project header is named by its path from the checkout's top, in quotes ("app/…",
 // "core/…"), with no "." or ".." on the way: the rules below know a folder by that path alone,
 // and a bare name or a path from the including file's folder would slip past them, as would a
-// project path in angle brackets. (A bare name does not build either: only the generated QML
-// type registration has the folders of app/ on its include path.)
+// project path in angle brackets. (A bare name of a header in another folder does not build
+// either: only the generated QML type registration has the folders of app/ on its include
+// path. One of the file's own folder does, since a quoted include is looked for there first.)
 bool names_its_layer_path(const Include& i)
 {
     const bool project = i.target.starts_with("app/") || i.target.starts_with("core/");
