@@ -165,28 +165,43 @@ struct View {
     QSize size = {1200, 760};
 };
 
-const std::vector<std::string> scope_stops = {
-    "cmdField",             "baudField",            "scopeY1/patternField", "scopeY2/patternField",
-    "scopeY3/patternField", "scopeY4/patternField", "scopeY5/patternField", "scopeY6/patternField",
-    "scopeXField",          "scopeWindowField"};
+const std::vector<std::string> scope_stops = {"cmdField",
+                                              "baudField",
+                                              "scopeY1/patternField",
+                                              "scopeY2/patternField",
+                                              "scopeY3/patternField",
+                                              "scopeY4/patternField",
+                                              "scopeY5/patternField",
+                                              "scopeY6/patternField",
+                                              "scopeXField",
+                                              "scopeWindowField"};
 
 const View views[] = {
     {"NoPage", nullptr, {}, {"cmdField", "baudField", "logView"}},
     // BAUD takes no typing while the port is open.
     {"NoPagePortOpen", nullptr, [](AppState& s) { s.set_connected(true); }, {"cmdField", "logView"}},
     {"Auto", "autoTab", {}, {"cmdField", "baudField", "logView", "intervalField"}},
-    {"AutoScriptRunning", "autoTab", [](AppState& s) { s.set_auto_running(true); }, {"cmdField", "baudField", "logView"}},
+    {"AutoScriptRunning",
+     "autoTab",
+     [](AppState& s) { s.set_auto_running(true); },
+     {"cmdField", "baudField", "logView"}},
     // RF Path is disabled, the false-alarm counts read-only.
-    {"Debug", "debugTab", {},
+    {"Debug",
+     "debugTab",
+     {},
      {"cmdField", "baudField", "logView", "regAddressField", "regValueField", "digMarginField", "dbgMarginField",
       "faIntervalField"}},
     // The page's lower fields lie below the view, which scrolls to each in turn.
-    {"DebugInTheSmallestWindow", "debugTab", {},
+    {"DebugInTheSmallestWindow",
+     "debugTab",
+     {},
      {"cmdField", "baudField", "logView", "regAddressField", "regValueField", "digMarginField", "dbgMarginField",
       "faIntervalField"},
      {1172, 614}},
     // The margin and the interval are read-only while DBG runs.
-    {"DebugRunning", "debugTab", [](AppState& s) { s.set_dbg_running(true); },
+    {"DebugRunning",
+     "debugTab",
+     [](AppState& s) { s.set_dbg_running(true); },
      {"cmdField", "baudField", "logView", "regAddressField", "regValueField", "digMarginField"}},
     // The scope takes the log's place: the hidden log is passed over.
     {"Scope", "scopeTab", {}, scope_stops},
