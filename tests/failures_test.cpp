@@ -1,7 +1,10 @@
-// Every function that answers a Failure (`std::optional<Failure>`, `OrFailure<V>` or a bare
-// `Failure`) is [[nodiscard]], read from the sources: the two standard types cannot carry the
-// attribute themselves, so only the function's own mark makes the compiler refuse a failure
-// that is dropped. Each failure names the file and the function that lacks it.
+// Every function that answers a failure is [[nodiscard]], read from the sources, so that the
+// compiler refuses a failure that is dropped. A failure is a `Failure` (bare, in a
+// `std::optional` or as `OrFailure<V>`), the file layer's `std::error_code`, or one of the
+// project's own result types (result_types), wherever it stands in the answer's type. The
+// standard types cannot carry the attribute themselves, so the function's own mark holds
+// them; a result type of the project's that carries the mark itself holds its bare answers.
+// Each failure names the file and the function that lacks it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -71,34 +74,102 @@ std::string code_only(const std::string& text)
     return out;
 }
 
-// The functions of `text` that answer a Failure, declared or defined, in their order.
-std::vector<Declaration> failure_answers(const std::string& file, const std::string& text)
+// The project's own types that carry a failure, beside a value or in its place. They count as
+// failures wherever they stand in an answer, as Failure does: bare, in a std::optional or in a
+// std::variant. Add a new result type here; one named like a result (see result_like) in
+// app/ or core/ that is missing fails the test. An alias of a std::variant or std::optional
+// that holds a failure (CliResult) is found in the sources and needs no line here.
+const std::set<std::string> result_types = {
+    "CommandLineStart",  // the command line's warnings, or the exit status of --help
+    "NumberedFile",      // a created file, every name taken, or the system's error
+    "ReadResult",        // a port read: bytes, a time-out, or the failure's text
+    "ReplaceFailure",    // the step of a file replacement that failed, with its error
+    "ScriptError",       // a script refused, with its line
+    "ScriptFileRefusal", // a script file too large or unreadable
+};
+
+// The type names whose mention makes an answer a failure.
+const std::set<std::string> standard_failures = {"std::error_code", "Failure", "OrFailure"};
+
+// A declaration of a type named like a result, which result_types must then name.
+const std::regex result_like(R"(\b(?:struct|class|enum|using)\s+(?:class\s+)?(?:\[\[nodiscard\]\]\s+)?)"
+                             R"((\w*(?:Error|Failure|Refusal|Result))\b)");
+
+struct Source {
+    std::string file; // from the checkout's top
+    std::string code; // code_only of its text
+};
+
+// What the sources declare about failures: every type name that makes an answer one, and the
+// types that carry [[nodiscard]] themselves, whose bare answers the compiler holds already.
+struct FailureTypes {
+    std::set<std::string> names;
+    std::set<std::string> nodiscard;
+};
+
+// `name` without the project's namespace.
+std::string unqualified(std::string name) { return name.starts_with("kelvo::") ? name.substr(7) : name; }
+
+bool names_a_failure(const std::string& type, const FailureTypes& types)
 {
-    // One declaration at the start of a statement or after an access label: its attribute,
-    // specifiers, the answer's type, the name and the opening parenthesis. A variable, a
-    // parameter, a lambda's answer or a std::function's type is none.
-    static const std::regex declaration(
-        R"((?:^|[^:]:)\s*(\[\[nodiscard\]\]\s*)?((?:(?:static|virtual|inline|constexpr|friend)\s+)*))"
-        R"((?:std::optional<\s*(?:kelvo::)?Failure\s*>|(?:kelvo::)?OrFailure<[^;{}()=]*?>|(?:kelvo::)?Failure))"
-        R"(\s+([A-Za-z_]\w*(?:::[A-Za-z_]\w*)*)\s*\()");
-    const std::string code = code_only(text);
+    static const std::regex name(R"([A-Za-z_]\w*(?:::[A-Za-z_]\w*)*)");
+    for (std::sregex_iterator it(type.begin(), type.end(), name), end; it != end; ++it)
+        if (types.names.count(unqualified(it->str())) > 0)
+            return true;
+    return false;
+}
+
+FailureTypes failure_types(const std::vector<Source>& sources)
+{
+    FailureTypes types;
+    types.names = standard_failures;
+    types.names.insert(result_types.begin(), result_types.end());
+    static const std::regex marked_type(R"(\b(?:struct|class|enum)\s+(?:class\s+)?\[\[nodiscard\]\]\s+(\w+))");
+    static const std::regex alias(R"(\busing\s+(\w+)\s*=\s*(std::(?:variant|optional)\s*<[^;]*>)\s*;)");
+    for (const Source& source : sources)
+        for (std::sregex_iterator it(source.code.begin(), source.code.end(), marked_type), end; it != end; ++it)
+            types.nodiscard.insert((*it)[1].str());
+    // An alias of an alias is found on a later round.
+    for (std::size_t before = 0; before != types.names.size();) {
+        before = types.names.size();
+        for (const Source& source : sources)
+            for (std::sregex_iterator it(source.code.begin(), source.code.end(), alias), end; it != end; ++it)
+                if (names_a_failure((*it)[2].str(), types))
+                    types.names.insert((*it)[1].str());
+    }
+    return types;
+}
+
+// The functions of `code` that answer a failure, declared or defined, in their order.
+std::vector<Declaration> failure_answers(const Source& source, const FailureTypes& types)
+{
+    // One declaration at the start of a statement or after an access label: a template's head,
+    // the attribute, specifiers, the answer's type, the name and the opening parenthesis. A
+    // variable, a parameter, a lambda's answer or a std::function's type is none.
+    static const std::regex declaration(R"((?:^|[^:]:)\s*(?:template\s*<[^;{}()]*?>\s*)?)"
+                                        R"((\[\[nodiscard\]\]\s*)?((?:(?:static|virtual|inline|constexpr|friend)\s+)*))"
+                                        R"(([A-Za-z_]\w*(?:::[A-Za-z_]\w*)*(?:\s*<[^;{}()=]*>)?))"
+                                        R"(\s+([A-Za-z_]\w*(?:::[A-Za-z_]\w*)*)\s*\()");
+    const std::string& code = source.code;
     std::vector<Declaration> found;
     std::size_t start = 0;
     while (start < code.size()) {
         const std::size_t end = std::min(code.find_first_of(";{}", start), code.size());
         const std::string statement = code.substr(start, end - start);
         std::smatch m;
-        if (std::regex_search(statement, m, declaration))
-            found.push_back({file, m[3].str(), m[1].matched, m[2].str().find("friend") != std::string::npos});
+        if (std::regex_search(statement, m, declaration) && names_a_failure(m[3].str(), types)) {
+            const bool marked = m[1].matched || types.nodiscard.count(unqualified(m[3].str())) > 0;
+            found.push_back({source.file, m[4].str(), marked, m[2].str().find("friend") != std::string::npos});
+        }
         start = end + 1;
     }
     return found;
 }
 
-std::vector<Declaration> read_failure_answers()
+std::vector<Source> read_sources()
 {
     const fs::path top = KELVO_SOURCE_DIR;
-    std::vector<Declaration> found;
+    std::vector<Source> sources;
     for (const char* folder : {"app", "core", "tests", "bench", "fuzz"}) {
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(top / folder)) {
             const std::string ext = entry.path().extension().string();
@@ -106,11 +177,34 @@ std::vector<Declaration> read_failure_answers()
                 continue;
             std::ifstream in(entry.path());
             const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            for (Declaration& d : failure_answers(fs::relative(entry.path(), top).generic_string(), text))
-                found.push_back(std::move(d));
+            sources.push_back({fs::relative(entry.path(), top).generic_string(), code_only(text)});
         }
     }
+    return sources;
+}
+
+std::vector<Declaration> read_failure_answers(const std::vector<Source>& sources, const FailureTypes& types)
+{
+    std::vector<Declaration> found;
+    for (const Source& source : sources)
+        for (Declaration& d : failure_answers(source, types))
+            found.push_back(std::move(d));
     return found;
+}
+
+// The types of app/ and core/ named like a result that are no failure the reader knows, one a
+// line: each is to be added to result_types (or named otherwise when it carries no failure).
+std::string unlisted_results(const std::vector<Source>& sources, const FailureTypes& types)
+{
+    std::string text;
+    for (const Source& source : sources) {
+        if (!source.file.starts_with("app/") && !source.file.starts_with("core/"))
+            continue;
+        for (std::sregex_iterator it(source.code.begin(), source.code.end(), result_like), end; it != end; ++it)
+            if (types.names.count((*it)[1].str()) == 0)
+                text += "  " + source.file + ": " + (*it)[1].str() + "\n";
+    }
+    return text;
 }
 
 // The declarations of the functions whose answer may be dropped without a word from the
@@ -137,8 +231,9 @@ std::string unmarked(const std::vector<Declaration>& all)
 // What the reader takes for a declaration, as "[[nodiscard]] name", "name" or "friend name".
 std::string read_back(const std::string& file, const std::string& text)
 {
+    const std::vector<Source> sources = {{file, code_only(text)}};
     std::string out;
-    for (const Declaration& d : failure_answers(file, text))
+    for (const Declaration& d : failure_answers(sources[0], failure_types(sources)))
         out += std::string(d.nodiscard ? "[[nodiscard]] " : "") + (d.friend_only ? "friend " : "") + d.name + ";";
     return out;
 }
@@ -159,6 +254,10 @@ TEST(Failures, TheReaderTellsDeclarationsFromOtherUsesOfTheTypes)
          "class A {\n    Q_OBJECT\npublic:\n    virtual std::optional<Failure> "
          "set(const QString& t) = 0;\nprivate:\n    Failure fail(int e);\n};",
          "set;fail;"},
+        {"a template",
+         "template <typename N>\n[[nodiscard]] std::variant<N, ScriptError> number(int t);\n"
+         "template <typename V>\nOrFailure<V> parse(int t);",
+         "[[nodiscard]] number;parse;"},
         {"a definition apart", "std::optional<Failure> Writer::close()\n{\n    return std::nullopt;\n}",
          "Writer::close;"},
         {"a friend", "    friend OrFailure<Thread> spawn(int);", "friend spawn;"},
@@ -167,8 +266,22 @@ TEST(Failures, TheReaderTellsDeclarationsFromOtherUsesOfTheTypes)
          "void show(const Failure& f);\nbool send(const OrFailure<At>& c);\n"
          "auto spawn = [](int) -> OrFailure<Thread> { return Failure{\"x\"}; };\n"
          "using Spawn = std::function<OrFailure<Thread>(int)>;\n"
-         "EXPECT_EQ(parse(t), OrFailure<int>(5));\nreturn std::get<Failure>(r).text;",
+         "EXPECT_EQ(parse(t), OrFailure<int>(5));\nreturn std::get<Failure>(r).text;\n"
+         "const std::error_code ec = flush();\nstd::error_code ignored;\n"
+         "std::vector<NumberedLine> numbered_lines(std::string_view t);",
          ""},
+        {"the system's error and the project's results",
+         "std::error_code flush();\n[[nodiscard]] std::optional<ReplaceFailure> replace_file(int b);\n"
+         "std::variant<ParsedScript, kelvo::ScriptError> parse_script(std::string_view t);",
+         "flush;[[nodiscard]] replace_file;parse_script;"},
+        {"an alias that holds a failure, also through another",
+         "using Parsed = std::variant<Args, Failure>;\nusing Maybe = std::optional<Parsed>;\n"
+         "using Event = std::variant<Status, Info>;\nParsed parse(int a);\nMaybe again();\nEvent next();",
+         "parse;again;"},
+        {"a result type that carries the mark itself holds only its bare answers",
+         "struct [[nodiscard]] ReadResult {\n    int count;\n};\nReadResult read(int t);\n"
+         "std::optional<ReadResult> peek();",
+         "[[nodiscard]] read;peek;"},
         {"in a comment or a text",
          "// std::optional<Failure> old();\n/* Failure f(); */\n"
          "const char* s = \"Failure f();\";\nconst char* r = R\"x(OrFailure<int> g();)x\";\n"
@@ -185,18 +298,34 @@ TEST(Failures, TheReaderTellsDeclarationsFromOtherUsesOfTheTypes)
                         {"b.hpp", "spawn", false, true},
                         {"b.hpp", "spawn", true, false}}),
               "  a.cpp: helper\n");
+
+    const std::vector<Source> sources = {{"core/a.hpp",
+                                          "struct WriteResult {};\nenum class [[nodiscard]] LoadError {};\n"
+                                          "using CliResult = std::variant<int, Failure>;\nstruct ReadResult;"},
+                                         {"tests/a.cpp", "struct RunResult {};"}};
+    EXPECT_EQ(unlisted_results(sources, failure_types(sources)),
+              "  core/a.hpp: WriteResult\n  core/a.hpp: LoadError\n");
 }
 
-class FailuresInTheSources : public ::testing::Test {
-protected:
-    const std::vector<Declaration> declarations = read_failure_answers();
+struct SourcesRead {
+    std::vector<Source> sources = read_sources();
+    FailureTypes types = failure_types(sources);
+    std::vector<Declaration> declarations = read_failure_answers(sources, types);
 };
 
-TEST_F(FailuresInTheSources, AreRead)
+// Read once for the tests below: the expressions take a while over the whole tree.
+const SourcesRead& sources_read()
+{
+    static const SourcesRead read;
+    return read;
+}
+
+TEST(FailuresInTheSources, AreRead)
 {
     // Guards the guard: a reader that found nothing would pass.
+    const std::vector<Declaration>& declarations = sources_read().declarations;
     EXPECT_GT(declarations.size(), 50U);
-    const auto has = [this](const std::string& file, const std::string& name) {
+    const auto has = [&](const std::string& file, const std::string& name) {
         for (const Declaration& d : declarations)
             if (d.file == file && d.name == name)
                 return true;
@@ -205,9 +334,21 @@ TEST_F(FailuresInTheSources, AreRead)
     EXPECT_TRUE(has("core/scope/scope_csv_writer.hpp", "close"));
     EXPECT_TRUE(has("app/controller/controller.hpp", "start"));
     EXPECT_TRUE(has("core/text/failure.hpp", "failure"));
+    EXPECT_TRUE(has("core/history/history_file.hpp", "write_history_file"));
+    EXPECT_TRUE(has("core/serial/serial_port.hpp", "read"));
+    EXPECT_TRUE(has("core/files/replace_file.hpp", "replace_file"));
+    EXPECT_TRUE(has("app/command_line/command_line.hpp", "parse_command_line"));
 }
 
-TEST_F(FailuresInTheSources, EveryFunctionThatAnswersOneIsNodiscard) { EXPECT_EQ(unmarked(declarations), ""); }
+TEST(FailuresInTheSources, EveryFunctionThatAnswersOneIsNodiscard)
+{
+    EXPECT_EQ(unmarked(sources_read().declarations), "");
+}
+
+TEST(FailuresInTheSources, EveryTypeNamedLikeAResultIsKnown)
+{
+    EXPECT_EQ(unlisted_results(sources_read().sources, sources_read().types), "");
+}
 
 } // namespace
 } // namespace kelvo

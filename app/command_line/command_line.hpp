@@ -48,14 +48,14 @@ std::unique_ptr<QCommandLineParser> build_cli();
 // Parses the process's arguments; `args[0]` is the program's own path and names the
 // executable in the help's usage line. Help wins over the version, and both win over any
 // error on the same command line.
-CliResult parse_command_line(const QStringList& args);
+[[nodiscard]] CliResult parse_command_line(const QStringList& args);
 
 // The start-up warning for a parser message: its first line without a trailing CR, with
 // every leading "error: " removed; "bad command line" when nothing is left.
 std::string command_line_warning(std::string_view message);
 
 // What start-up does with the command line.
-struct CommandLineStart {
+struct [[nodiscard]] CommandLineStart {
     // Set when help or the version has been printed: the process ends now with this status.
     std::optional<int> exit_status;
     // The overrides; all absent and `connect` false after a parse error.

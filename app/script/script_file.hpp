@@ -21,7 +21,7 @@ enum class ScriptFileRefusal {
 };
 
 // The whole file as UTF-8 text, or why it is not run.
-std::variant<std::string, ScriptFileRefusal> read_script_file(const std::filesystem::path& path);
+[[nodiscard]] std::variant<std::string, ScriptFileRefusal> read_script_file(const std::filesystem::path& path);
 
 // Creates the file empty; fails when anything is already there. Gives the system's error
 // text on failure.

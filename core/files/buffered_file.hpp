@@ -41,8 +41,8 @@ public:
 
     // Appends through the buffer, writing it out when it fills up. On an error the bytes
     // that could not be written (buffered or new) are dropped, so the file stays usable.
-    std::error_code write(std::span<const std::uint8_t> bytes);
-    std::error_code write(std::string_view text);
+    [[nodiscard]] std::error_code write(std::span<const std::uint8_t> bytes);
+    [[nodiscard]] std::error_code write(std::string_view text);
 
     // For a writer that puts its text together in place, saving a copy and a call per piece:
     // the free end of the buffer when `size` bytes fit there, else null (not open, or the
@@ -55,16 +55,16 @@ public:
     void commit(std::size_t size) { used_ += size; }
 
     // Writes out what is buffered. On an error the buffered bytes are dropped.
-    std::error_code flush();
+    [[nodiscard]] std::error_code flush();
 
     // Flushes and closes; the first error of the two is returned. Not open afterwards.
-    std::error_code close();
+    [[nodiscard]] std::error_code close();
 
     // Closes without writing out the buffer (after a write error).
     void abort();
 
 private:
-    std::error_code write_out(const std::uint8_t* data, std::size_t size);
+    [[nodiscard]] std::error_code write_out(const std::uint8_t* data, std::size_t size);
     void note_written(const std::uint8_t* data, std::size_t size);
     void cut_torn_record();
 

@@ -17,7 +17,7 @@ inline constexpr int numbered_file_tries = 100;
 // Every name taken is no error of the system's, so it is a status of its own beside the error
 // code: the callers tell it with all_names_taken_text, a failed creation with its path and the
 // system's error.
-struct NumberedFile {
+struct [[nodiscard]] NumberedFile {
     enum class Status {
         Created,       // file is open on path
         AllNamesTaken, // every one of the numbered_file_tries names exists already

@@ -23,10 +23,10 @@ public:
     }
 };
 
-std::error_code last_error() { return {errno, std::generic_category()}; }
+[[nodiscard]] std::error_code last_error() { return {errno, std::generic_category()}; }
 
 // Why a file of this kind is not opened: a directory says so in the system's words.
-std::error_code refusal(const struct stat& status)
+[[nodiscard]] std::error_code refusal(const struct stat& status)
 {
     if (S_ISREG(status.st_mode))
         return {};
@@ -56,7 +56,7 @@ private:
 // Opens without waiting: O_NONBLOCK keeps a FIFO from holding the thread until a peer
 // comes, O_NOCTTY keeps a terminal from becoming ours. Then only a regular file passes.
 // On success `fd` is the open descriptor, the caller's to close.
-std::error_code open_regular(const std::filesystem::path& path, int flags, int& fd_out)
+[[nodiscard]] std::error_code open_regular(const std::filesystem::path& path, int flags, int& fd_out)
 {
     int fd = -1;
     do {

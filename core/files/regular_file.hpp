@@ -21,21 +21,22 @@ enum class FileErrc {
 };
 
 const std::error_category& file_category();
-std::error_code make_error_code(FileErrc e);
+[[nodiscard]] std::error_code make_error_code(FileErrc e);
 
 // Reads the whole regular file at `path` into `bytes`, refusing one larger than `limit`
 // bytes (also when it grows past it while being read). On any error `bytes` is empty.
-std::error_code read_regular_file(const std::filesystem::path& path, std::size_t limit, std::string& bytes);
+[[nodiscard]] std::error_code read_regular_file(const std::filesystem::path& path, std::size_t limit,
+                                                std::string& bytes);
 
 // Opens `path` for writing: a regular file there is emptied, a missing one is created (mode
 // 0666 before the umask). Anything else there is refused untouched. `file` is only replaced
 // on success.
-std::error_code open_regular_for_writing(const std::filesystem::path& path, BufferedFile& file);
+[[nodiscard]] std::error_code open_regular_for_writing(const std::filesystem::path& path, BufferedFile& file);
 
 // Why what stands at `path` (links followed) is not to be opened: EISDIR for a directory,
 // FileErrc::not_regular_file for a FIFO, a device or a socket. Nothing for a regular file, a
 // missing one or one whose status cannot be read.
-std::error_code refusal_of_existing(const std::filesystem::path& path);
+[[nodiscard]] std::error_code refusal_of_existing(const std::filesystem::path& path);
 
 } // namespace kelvo
 

@@ -19,12 +19,12 @@
 namespace kelvo {
 namespace {
 
-std::error_code errno_code(int err) { return {err, std::generic_category()}; }
+[[nodiscard]] std::error_code errno_code(int err) { return {err, std::generic_category()}; }
 
 // The file that `path` names once every symbolic link in its last component is followed,
 // so that a save replaces the file a link leads to instead of the link. A link that leads
 // nowhere names the file it would create. ELOOP after as many links as the kernel follows.
-std::variant<std::filesystem::path, std::error_code> follow_links(std::filesystem::path path)
+[[nodiscard]] std::variant<std::filesystem::path, std::error_code> follow_links(std::filesystem::path path)
 {
     constexpr int max_links = 40;
     for (int followed = 0;; ++followed) {

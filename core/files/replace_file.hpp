@@ -12,7 +12,7 @@
 
 namespace kelvo {
 
-struct ReplaceFailure {
+struct [[nodiscard]] ReplaceFailure {
     enum class Step {
         CreateTemporary, // no temporary file could be made beside the file
         Write,           // the content could not be written, or could not take the file's place
@@ -25,7 +25,7 @@ struct ReplaceFailure {
 // a file that is replaced keeps its permissions. A symbolic link is followed: the file it
 // leads to is replaced, not the link. Something other than a regular file at `path` is
 // refused untouched (FileErrc::not_regular_file).
-std::optional<ReplaceFailure> replace_file(const std::filesystem::path& path, std::string_view bytes);
+[[nodiscard]] std::optional<ReplaceFailure> replace_file(const std::filesystem::path& path, std::string_view bytes);
 
 // For a process about to end at once: removes the temporary file of the replacement under
 // way, unless its rename has put it in place already, so that the file keeps its old content

@@ -30,10 +30,10 @@ std::vector<std::string> parse_history_file(std::string_view bytes);
 // Creates the file or replaces its whole content through a temporary file beside it, so that
 // a failure leaves the old content whole. The error of the first failing step; what is not a
 // regular file is refused.
-std::error_code write_history_file(const std::filesystem::path& path, std::string_view content);
+[[nodiscard]] std::error_code write_history_file(const std::filesystem::path& path, std::string_view content);
 
 // Reads the whole file into `bytes`; on an error `bytes` is left empty. What is not a
 // regular file, or one larger than max_history_file_bytes, is refused.
-std::error_code read_history_file(const std::filesystem::path& path, std::string& bytes);
+[[nodiscard]] std::error_code read_history_file(const std::filesystem::path& path, std::string& bytes);
 
 } // namespace kelvo

@@ -56,10 +56,10 @@ private:
     // Puts the time row of `sample` at `out`, which has time_row_room(); returns the end.
     char* put_time_row(char* out, const ScopeSample& sample);
 
-    std::error_code write_row(const ScopeSample& sample, bool x_axis);
+    [[nodiscard]] std::error_code write_row(const ScopeSample& sample, bool x_axis);
     // Writes the X row still being filled, if any.
-    std::error_code write_pending_row();
-    std::error_code write_line(std::string_view line);
+    [[nodiscard]] std::error_code write_pending_row();
+    [[nodiscard]] std::error_code write_line(std::string_view line);
     // Closes after a write error, dropping what is buffered; gives the error's text.
     [[nodiscard]] Failure fail(const std::error_code& error);
     // Puts "HH:MM:SS:mmm" of a receive time at `out`, which has room for 12 bytes, or nothing

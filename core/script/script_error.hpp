@@ -6,7 +6,7 @@
 
 namespace kelvo {
 
-struct ScriptError {
+struct [[nodiscard]] ScriptError {
     std::string message;
     std::uint64_t line = 0; // counted from 1
 

@@ -21,7 +21,8 @@ std::string warning(std::uint64_t line, std::string_view text)
 }
 
 template <typename Number>
-std::variant<Number, ScriptError> parse_number(std::uint64_t line, std::string_view text, std::string_view what)
+[[nodiscard]] std::variant<Number, ScriptError> parse_number(std::uint64_t line, std::string_view text,
+                                                             std::string_view what)
 {
     if (auto value = parse_whole_number_text<Number>(text))
         return *value;
@@ -44,16 +45,16 @@ struct BlockParser {
 
     // loop_depth counts enclosing loops (for the "break" warning); nesting counts enclosing
     // blocks of either kind (for the depth cap).
-    BlockResult parse_block(std::optional<Closer> closer, std::uint32_t loop_depth, std::size_t nesting);
+    [[nodiscard]] BlockResult parse_block(std::optional<Closer> closer, std::uint32_t loop_depth, std::size_t nesting);
 
 private:
-    std::variant<ScriptCommand, ScriptError> parse_loop(const NumberedLine& line, std::string_view count_text,
-                                                        std::uint32_t loop_depth, std::size_t nesting);
-    std::variant<ScriptCommand, ScriptError> parse_if(const NumberedLine& line, std::string_view condition_text,
-                                                      std::uint32_t loop_depth, std::size_t nesting);
+    [[nodiscard]] std::variant<ScriptCommand, ScriptError>
+    parse_loop(const NumberedLine& line, std::string_view count_text, std::uint32_t loop_depth, std::size_t nesting);
+    [[nodiscard]] std::variant<ScriptCommand, ScriptError>
+    parse_if(const NumberedLine& line, std::string_view condition_text, std::uint32_t loop_depth, std::size_t nesting);
 };
 
-std::optional<ScriptError> nesting_error(std::uint64_t line, std::size_t nesting)
+[[nodiscard]] std::optional<ScriptError> nesting_error(std::uint64_t line, std::size_t nesting)
 {
     if (nesting < max_script_nesting)
         return std::nullopt;

@@ -32,19 +32,19 @@ struct NumberedLine {
 inline constexpr std::size_t max_script_nesting = 256;
 
 // text is the whole file as UTF-8; leading byte-order marks are ignored.
-std::variant<ParsedScript, ScriptError> parse_script(std::string_view text);
+[[nodiscard]] std::variant<ParsedScript, ScriptError> parse_script(std::string_view text);
 
 // Splits at every LF and drops the CRs at the end of each piece. The views point into text.
 std::vector<NumberedLine> numbered_lines(std::string_view text);
 
 // A whole number as scripts write it: white space around it, one optional "+", then ASCII
 // digits only. what names the value in the error ("sleep time", "timeout", "loop count").
-std::variant<std::uint64_t, ScriptError> parse_whole_number(std::uint64_t line, std::string_view text,
-                                                            std::string_view what);
-std::variant<std::uint32_t, ScriptError> parse_whole_number_u32(std::uint64_t line, std::string_view text,
-                                                                std::string_view what);
+[[nodiscard]] std::variant<std::uint64_t, ScriptError> parse_whole_number(std::uint64_t line, std::string_view text,
+                                                                          std::string_view what);
+[[nodiscard]] std::variant<std::uint32_t, ScriptError> parse_whole_number_u32(std::uint64_t line, std::string_view text,
+                                                                              std::string_view what);
 
 // A pass or fail pattern, or the error naming it and the engine's reason.
-std::variant<Pattern, ScriptError> compile_pattern(std::uint64_t line, std::string_view text);
+[[nodiscard]] std::variant<Pattern, ScriptError> compile_pattern(std::uint64_t line, std::string_view text);
 
 } // namespace kelvo

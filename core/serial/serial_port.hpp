@@ -21,7 +21,7 @@ enum class ReadStatus : std::uint8_t {
     Error,    // the port failed or was hung up (unplugged): it is of no further use
 };
 
-struct ReadResult {
+struct [[nodiscard]] ReadResult {
     ReadStatus status = ReadStatus::TimedOut;
     std::size_t count = 0; // bytes placed at the start of the buffer, for Data
     std::string error;     // what went wrong, for Error

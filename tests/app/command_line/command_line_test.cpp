@@ -20,7 +20,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-CliResult parse(std::vector<const char*> args)
+[[nodiscard]] CliResult parse(std::vector<const char*> args)
 {
     QStringList list{QStringLiteral("/opt/kelvo/kelvo-tool")};
     for (const char* arg : args)
