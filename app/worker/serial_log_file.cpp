@@ -33,7 +33,7 @@ std::optional<Failure> SerialLogFile::begin(const std::filesystem::path& path, s
     // file, a later flush through the old descriptor would land past the end of the emptied
     // file. The old log stays open should the new one fail.
     if (file_.is_open())
-        (void)file_.flush();
+        (void)file_.flush(); // the old log ends without a word, as stop() ends it
 
     // Not a FIFO (the worker would wait in open() for a reader) nor a device.
     BufferedFile opened;

@@ -30,7 +30,7 @@ BufferedFile::BufferedFile(BufferedFile&& other) noexcept
 BufferedFile& BufferedFile::operator=(BufferedFile&& other) noexcept
 {
     if (this != &other) {
-        (void)close();
+        (void)close(); // its error dropped, as in the destructor: close() first to see it
         fd_ = std::exchange(other.fd_, -1);
         buffer_ = std::move(other.buffer_);
         used_ = std::exchange(other.used_, 0);
