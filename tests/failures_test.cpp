@@ -7,6 +7,7 @@
 // Each failure names the file and the function that lacks it.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -76,7 +77,7 @@ std::string code_only(const std::string& text)
 
 // The project's own types that carry a failure, beside a value or in its place. They count as
 // failures wherever they stand in an answer, as Failure does: bare, in a std::optional or in a
-// std::variant. Add a new result type here; one named like a result (see result_like) in
+// std::variant. Add a new result type here; one named like a result (result_like) in
 // app/ or core/ that is missing fails the test. An alias of a std::variant or std::optional
 // that holds a failure (CliResult) is found in the sources and needs no line here.
 const std::set<std::string> result_types = {
@@ -91,9 +92,8 @@ const std::set<std::string> result_types = {
 // The type names whose mention makes an answer a failure.
 const std::set<std::string> standard_failures = {"std::error_code", "Failure", "OrFailure"};
 
-// A declaration of a type named like a result, which result_types must then name.
-const std::regex result_like(R"(\b(?:struct|class|enum|using)\s+(?:class\s+)?(?:\[\[nodiscard\]\]\s+)?)"
-                             R"((\w*(?:Error|Failure|Refusal|Result))\b)");
+// The name of a type that is named like a result, which result_types must then name.
+const std::regex result_like(R"(\w*(?:Error|Failure|Refusal|Result))");
 
 struct Source {
     std::string file; // from the checkout's top
@@ -119,23 +119,59 @@ bool names_a_failure(const std::string& type, const FailureTypes& types)
     return false;
 }
 
+// A type declared: `struct [[nodiscard]] ReadResult {`, `using CliResult = std::variant<…>;`.
+struct TypeDeclaration {
+    std::string file;
+    std::string name;
+    bool nodiscard = false;
+    std::string alias_of; // the type a `using` names, else empty
+};
+
+// The types `source` declares. Only the places where a keyword stands are searched: std::regex
+// over the whole text would take many times as long.
+std::vector<TypeDeclaration> type_declarations(const Source& source)
+{
+    static const std::regex declaration(
+        R"((?:struct|class|enum|using)\s+(?:class\s+)?(\[\[nodiscard\]\]\s*)?([A-Za-z_]\w*)(?:\s*=\s*([^;]*))?)");
+    const std::string& code = source.code;
+    const auto is_word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+    std::vector<TypeDeclaration> found;
+    std::set<std::size_t> names_at; // "enum class" is found from both its words
+    for (const std::string keyword : {"struct", "class", "enum", "using"}) {
+        for (std::size_t at = code.find(keyword); at != std::string::npos; at = code.find(keyword, at + 1)) {
+            const std::size_t after = at + keyword.size();
+            if ((at > 0 && is_word(code[at - 1])) || (after < code.size() && is_word(code[after])))
+                continue;
+            std::smatch m;
+            if (std::regex_search(code.cbegin() + static_cast<long>(at), code.cend(), m, declaration,
+                                  std::regex_constants::match_continuous) &&
+                names_at.insert(at + static_cast<std::size_t>(m.position(2))).second)
+                found.push_back({source.file, m[2].str(), m[1].matched, keyword == "using" ? m[3].str() : ""});
+        }
+    }
+    return found;
+}
+
 FailureTypes failure_types(const std::vector<Source>& sources)
 {
     FailureTypes types;
     types.names = standard_failures;
     types.names.insert(result_types.begin(), result_types.end());
-    static const std::regex marked_type(R"(\b(?:struct|class|enum)\s+(?:class\s+)?\[\[nodiscard\]\]\s+(\w+))");
-    static const std::regex alias(R"(\busing\s+(\w+)\s*=\s*(std::(?:variant|optional)\s*<[^;]*>)\s*;)");
-    for (const Source& source : sources)
-        for (std::sregex_iterator it(source.code.begin(), source.code.end(), marked_type), end; it != end; ++it)
-            types.nodiscard.insert((*it)[1].str());
+    std::vector<TypeDeclaration> aliases;
+    for (const Source& source : sources) {
+        for (TypeDeclaration& d : type_declarations(source)) {
+            if (d.nodiscard)
+                types.nodiscard.insert(d.name);
+            if (d.alias_of.starts_with("std::variant") || d.alias_of.starts_with("std::optional"))
+                aliases.push_back(std::move(d));
+        }
+    }
     // An alias of an alias is found on a later round.
     for (std::size_t before = 0; before != types.names.size();) {
         before = types.names.size();
-        for (const Source& source : sources)
-            for (std::sregex_iterator it(source.code.begin(), source.code.end(), alias), end; it != end; ++it)
-                if (names_a_failure((*it)[2].str(), types))
-                    types.names.insert((*it)[1].str());
+        for (const TypeDeclaration& alias : aliases)
+            if (names_a_failure(alias.alias_of, types))
+                types.names.insert(alias.name);
     }
     return types;
 }
@@ -197,13 +233,11 @@ std::vector<Declaration> read_failure_answers(const std::vector<Source>& sources
 std::string unlisted_results(const std::vector<Source>& sources, const FailureTypes& types)
 {
     std::string text;
-    for (const Source& source : sources) {
-        if (!source.file.starts_with("app/") && !source.file.starts_with("core/"))
-            continue;
-        for (std::sregex_iterator it(source.code.begin(), source.code.end(), result_like), end; it != end; ++it)
-            if (types.names.count((*it)[1].str()) == 0)
-                text += "  " + source.file + ": " + (*it)[1].str() + "\n";
-    }
+    for (const Source& source : sources)
+        if (source.file.starts_with("app/") || source.file.starts_with("core/"))
+            for (const TypeDeclaration& d : type_declarations(source))
+                if (std::regex_match(d.name, result_like) && types.names.count(d.name) == 0)
+                    text += "  " + d.file + ": " + d.name + "\n";
     return text;
 }
 
