@@ -123,25 +123,11 @@ Item {
                 BoxLayout.fixed_width: 9
                 BoxLayout.horizontal_stretch: 1
 
-                Canvas {
+                DropCaret {
                     objectName: "chipCaret"
                     x: 0.5
                     y: 10.5
-                    width: 8
-                    height: 5
-                    readonly property color fill: Theme.theme_muted_colour
-                    onFillChanged: requestPaint()
-                    onPaint: {
-                        const ctx = getContext("2d")
-                        ctx.reset()
-                        ctx.fillStyle = fill
-                        ctx.beginPath()
-                        ctx.moveTo(0, 0)
-                        ctx.lineTo(8, 0)
-                        ctx.lineTo(4, 5)
-                        ctx.closePath()
-                        ctx.fill()
-                    }
+                    fill: Theme.theme_muted_colour
                 }
             }
         }

@@ -226,26 +226,10 @@ Item {
                             }
                         }
                         // qmllint enable unqualified
-                        Canvas {
-                            id: caret
+                        DropCaret {
                             x: 0.5
                             y: 7.5
-                            width: 8
-                            height: 5
-                            readonly property color fill: field.enabled ? Theme.theme_green_text_colour
-                                                                        : Theme.theme_caret_disabled
-                            onFillChanged: requestPaint()
-                            onPaint: {
-                                const ctx = getContext("2d")
-                                ctx.reset()
-                                ctx.fillStyle = fill
-                                ctx.beginPath()
-                                ctx.moveTo(0, 0)
-                                ctx.lineTo(8, 0)
-                                ctx.lineTo(4, 5)
-                                ctx.closePath()
-                                ctx.fill()
-                            }
+                            fill: field.enabled ? Theme.theme_green_text_colour : Theme.theme_caret_disabled
                         }
                     }
                 }
