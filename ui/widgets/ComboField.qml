@@ -115,123 +115,101 @@ Item {
         ComboPopup {}
     }
 
-    Rectangle {
+    FieldFrame {
         id: frame
         width: field.width
         height: 22
-        radius: 3
-        gradient: Gradient {
-            GradientStop { position: 0; color: Theme.theme_field_frame_gradient_top }
-            GradientStop { position: 1; color: Theme.theme_field_frame_gradient_bottom }
-        }
+        inactive: !field.enabled
+        highlighted: field.hovered
 
-        Rectangle {
-            id: face
-            x: 1
-            y: 1
-            width: Math.max(0, field.width - 2)
+        BoxLayout {
+            id: row
+            width: frame.inside.width
             height: field.face_height
-            radius: 2
-            border.width: 1
-            color: field.enabled ? Theme.theme_field_background : Theme.theme_field_background_inactive
-            border.color: field.hovered ? Theme.theme_green_text_colour : Theme.theme_field_border
+            left_margin: 7
+            right_margin: 6
+            spacing: 4
 
+            // The loaded elements read the field they stand in.
+            // qmllint disable unqualified
+            Loader {
+                objectName: "ComboValueText"
+                active: !field.editable
+                BoxLayout.horizontal_stretch: 1
+                BoxLayout.minimum_width: item ? Math.min((item as Item).implicitWidth, ellipsis.width) : 0
+                BoxLayout.fixed_height: field.face_height
+                sourceComponent: Text {
+                    text: field.current_value === "" ? "----" : field.current_value
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    verticalAlignment: Text.AlignVCenter
+                    font.family: Theme.font_family
+                    font.pixelSize: Theme.text_size
+                    font.weight: Theme.font_weight
+                    color: !field.enabled ? Theme.theme_field_text_readonly
+                                          : field.current_value === "" ? Theme.theme_empty_value_colour
+                                                                       : Theme.theme_text_colour
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+            }
+            Loader {
+                objectName: "ComboValueInput"
+                active: field.editable
+                BoxLayout.horizontal_stretch: 1
+                BoxLayout.fixed_height: field.face_height
+                sourceComponent: TextInput {
+                    id: value_input
+                    // The user's last edit and the undo guard's latch, as in TextField.
+                    property string edit_copy: ""
+                    property bool undo_block: false
+                    text: field.edit_text
+                    enabled: field.enabled
+                    activeFocusOnTab: field.enabled
+                    verticalAlignment: TextInput.AlignVCenter
+                    clip: true
+                    selectByMouse: true
+                    font.family: Theme.font_family
+                    font.pixelSize: Theme.text_size
+                    font.weight: Theme.font_weight
+                    color: field.enabled ? Theme.theme_text_colour : Theme.theme_field_text_readonly
+                    selectedTextColor: Theme.theme_selection_text
+                    selectionColor: Theme.theme_selection_background
+                    Accessible.role: Accessible.EditableText
+                    Accessible.readOnly: false
+                    Keys.onPressed: (event) => {
+                        if (text !== edit_copy)
+                            undo_block = true
+                        if (undo_block && (event.modifiers & Qt.ControlModifier) !== 0
+                                && (event.key === Qt.Key_Z || event.key === Qt.Key_Y))
+                            event.accepted = true
+                    }
+                    onTextEdited: {
+                        edit_copy = text
+                        field.edit_text = text
+                    }
+                }
+            }
             Item {
-                id: content
-                width: face.width
-                height: field.face_height
-                clip: true
+                id: caret_area
+                BoxLayout.fixed_width: 9
+                BoxLayout.fixed_height: field.face_height
 
-                BoxLayout {
-                    id: row
-                    width: content.width
+                Loader {
+                    objectName: "ComboOpenArea"
+                    active: field.editable
+                    width: 9
                     height: field.face_height
-                    left_margin: 7
-                    right_margin: 6
-                    spacing: 4
-
-                    // The loaded elements read the field they stand in.
-                    // qmllint disable unqualified
-                    Loader {
-                        objectName: "ComboValueText"
-                        active: !field.editable
-                        BoxLayout.horizontal_stretch: 1
-                        BoxLayout.minimum_width: item ? Math.min((item as Item).implicitWidth, ellipsis.width) : 0
-                        BoxLayout.fixed_height: field.face_height
-                        sourceComponent: Text {
-                            text: field.current_value === "" ? "----" : field.current_value
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            verticalAlignment: Text.AlignVCenter
-                            font.family: Theme.font_family
-                            font.pixelSize: Theme.text_size
-                            font.weight: Theme.font_weight
-                            color: !field.enabled ? Theme.theme_field_text_readonly
-                                                  : field.current_value === "" ? Theme.theme_empty_value_colour
-                                                                               : Theme.theme_text_colour
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: text
-                        }
+                    sourceComponent: MouseArea {
+                        enabled: field.enabled
+                        onClicked: field.open_list()
                     }
-                    Loader {
-                        objectName: "ComboValueInput"
-                        active: field.editable
-                        BoxLayout.horizontal_stretch: 1
-                        BoxLayout.fixed_height: field.face_height
-                        sourceComponent: TextInput {
-                            id: value_input
-                            // The user's last edit and the undo guard's latch, as in TextField.
-                            property string edit_copy: ""
-                            property bool undo_block: false
-                            text: field.edit_text
-                            enabled: field.enabled
-                            activeFocusOnTab: field.enabled
-                            verticalAlignment: TextInput.AlignVCenter
-                            clip: true
-                            selectByMouse: true
-                            font.family: Theme.font_family
-                            font.pixelSize: Theme.text_size
-                            font.weight: Theme.font_weight
-                            color: field.enabled ? Theme.theme_text_colour : Theme.theme_field_text_readonly
-                            selectedTextColor: Theme.theme_selection_text
-                            selectionColor: Theme.theme_selection_background
-                            Accessible.role: Accessible.EditableText
-                            Accessible.readOnly: false
-                            Keys.onPressed: (event) => {
-                                if (text !== edit_copy)
-                                    undo_block = true
-                                if (undo_block && (event.modifiers & Qt.ControlModifier) !== 0
-                                        && (event.key === Qt.Key_Z || event.key === Qt.Key_Y))
-                                    event.accepted = true
-                            }
-                            onTextEdited: {
-                                edit_copy = text
-                                field.edit_text = text
-                            }
-                        }
-                    }
-                    Item {
-                        id: caret_area
-                        BoxLayout.fixed_width: 9
-                        BoxLayout.fixed_height: field.face_height
-
-                        Loader {
-                            objectName: "ComboOpenArea"
-                            active: field.editable
-                            width: 9
-                            height: field.face_height
-                            sourceComponent: MouseArea {
-                                enabled: field.enabled
-                                onClicked: field.open_list()
-                            }
-                        }
-                        // qmllint enable unqualified
-                        DropCaret {
-                            x: 0.5
-                            y: 7.5
-                            fill: field.enabled ? Theme.theme_green_text_colour : Theme.theme_caret_disabled
-                        }
-                    }
+                }
+                // qmllint enable unqualified
+                DropCaret {
+                    x: 0.5
+                    y: 7.5
+                    fill: field.enabled ? Theme.theme_green_text_colour : Theme.theme_caret_disabled
                 }
             }
         }

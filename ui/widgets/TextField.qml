@@ -51,114 +51,91 @@ FocusScope {
     implicitWidth: Math.ceil(input.contentWidth) + 14
     implicitHeight: 24
 
-    // The frame: a gradient seen as a one-pixel bevel around the inner face.
-    Rectangle {
+    // The bevelled frame; the text never paints over it.
+    FieldFrame {
         id: frame
         anchors.fill: parent
-        radius: 3
-        gradient: Gradient {
-            GradientStop { position: 0; color: Theme.theme_field_frame_gradient_top }
-            GradientStop { position: 1; color: Theme.theme_field_frame_gradient_bottom }
+        inactive: !field.editable
+        highlighted: field.editing
+
+        TextInput {
+            id: input
+            objectName: "textInput"
+            x: 7
+            width: Math.max(0, frame.inside.width - 14)
+            height: frame.inside.height
+            focus: true
+            // A stop of the window's Tab order while the user can edit it.
+            activeFocusOnTab: field.editable
+            verticalAlignment: TextInput.AlignVCenter
+            clip: true
+            readOnly: field.read_only
+            selectByMouse: true
+            // One over, so that an edit past the length shows as such and is put back.
+            maximumLength: field.maximum_length + 1
+            font.family: Theme.font_family
+            font.pixelSize: Theme.text_size
+            font.weight: Theme.font_weight
+            color: !field.enabled ? Theme.theme_field_text_disabled
+                                  : field.read_only ? Theme.theme_field_text_readonly
+                                                    : Theme.theme_text_colour
+            selectedTextColor: Theme.theme_selection_text
+            selectionColor: Theme.theme_selection_background
+
+            Accessible.role: Accessible.EditableText
+            Accessible.readOnly: !field.editable
+            Accessible.editable: field.editable
+
+            Keys.onPressed: (event) => {
+                if (input.text !== field.edit_copy)
+                    field.undo_block = true
+                if (field.undo_block && field.is_undo_key(event)) {
+                    event.accepted = true
+                    return
+                }
+                field.key_pressed(event)
+            }
+            onTextChanged: {
+                if (!field.restoring && text.length <= field.maximum_length)
+                    field.kept_text = text
+            }
+            onTextEdited: {
+                if (field.restoring)
+                    return
+                if (text.length > field.maximum_length) {
+                    field.restoring = true
+                    input.remove(0, input.length)
+                    input.insert(0, field.kept_text)
+                    field.restoring = false
+                    // The undo history now holds the refused text.
+                    field.undo_block = true
+                    field.too_long()
+                    return
+                }
+                field.edit_copy = text
+                field.edited(text)
+            }
+            onAccepted: field.accepted()
         }
 
-        Rectangle {
-            id: face
-            x: 1
-            y: 1
-            width: Math.max(0, field.width - 2)
-            height: Math.max(0, field.height - 2)
-            radius: 2
-            border.width: 1
-            color: field.editable ? Theme.theme_field_background : Theme.theme_field_background_inactive
-            border.color: field.editing ? Theme.theme_green_text_colour : Theme.theme_field_border
+        Text {
+            id: placeholder
+            objectName: "placeholder"
+            x: 8
+            width: Math.max(0, field.width - 14)
+            height: frame.inside.height
+            visible: field.empty
+            text: field.placeholder_text
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            verticalAlignment: Text.AlignVCenter
+            font.family: Theme.font_family
+            font.pixelSize: Theme.text_size
+            font.weight: Theme.font_weight
+            color: Theme.theme_placeholder_colour
 
-            // The text never paints over the frame.
-            Item {
-                id: content
-                width: face.width
-                height: face.height
-                clip: true
-
-                TextInput {
-                    id: input
-                    objectName: "textInput"
-                    x: 7
-                    width: Math.max(0, content.width - 14)
-                    height: content.height
-                    focus: true
-                    // A stop of the window's Tab order while the user can edit it.
-                    activeFocusOnTab: field.editable
-                    verticalAlignment: TextInput.AlignVCenter
-                    clip: true
-                    readOnly: field.read_only
-                    selectByMouse: true
-                    // One over, so that an edit past the length shows as such and is put back.
-                    maximumLength: field.maximum_length + 1
-                    font.family: Theme.font_family
-                    font.pixelSize: Theme.text_size
-                    font.weight: Theme.font_weight
-                    color: !field.enabled ? Theme.theme_field_text_disabled
-                                          : field.read_only ? Theme.theme_field_text_readonly
-                                                            : Theme.theme_text_colour
-                    selectedTextColor: Theme.theme_selection_text
-                    selectionColor: Theme.theme_selection_background
-
-                    Accessible.role: Accessible.EditableText
-                    Accessible.readOnly: !field.editable
-                    Accessible.editable: field.editable
-
-                    Keys.onPressed: (event) => {
-                        if (input.text !== field.edit_copy)
-                            field.undo_block = true
-                        if (field.undo_block && field.is_undo_key(event)) {
-                            event.accepted = true
-                            return
-                        }
-                        field.key_pressed(event)
-                    }
-                    onTextChanged: {
-                        if (!field.restoring && text.length <= field.maximum_length)
-                            field.kept_text = text
-                    }
-                    onTextEdited: {
-                        if (field.restoring)
-                            return
-                        if (text.length > field.maximum_length) {
-                            field.restoring = true
-                            input.remove(0, input.length)
-                            input.insert(0, field.kept_text)
-                            field.restoring = false
-                            // The undo history now holds the refused text.
-                            field.undo_block = true
-                            field.too_long()
-                            return
-                        }
-                        field.edit_copy = text
-                        field.edited(text)
-                    }
-                    onAccepted: field.accepted()
-                }
-
-                Text {
-                    id: placeholder
-                    objectName: "placeholder"
-                    x: 8
-                    width: Math.max(0, field.width - 14)
-                    height: content.height
-                    visible: field.empty
-                    text: field.placeholder_text
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    verticalAlignment: Text.AlignVCenter
-                    font.family: Theme.font_family
-                    font.pixelSize: Theme.text_size
-                    font.weight: Theme.font_weight
-                    color: Theme.theme_placeholder_colour
-
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                }
-            }
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
     }
 }
