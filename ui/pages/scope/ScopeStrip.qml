@@ -3,49 +3,14 @@ import QtQuick
 import Kelvo
 import Kelvo.Ui
 
-// The scope's controls strip, 112 high: the six Y rows in two columns, a groove, then the X
-// pattern and window fields over the RUN/STOP, RESET AVG and START/STOP LOGGING buttons. It
-// shows AppState and raises its callbacks; the checks are the controller's.
-Item {
+// The scope's controls strip, a card without a caption, 112 high: the six Y rows in two
+// columns, a groove, then the X pattern and window fields over the RUN/STOP, RESET AVG and
+// START/STOP LOGGING buttons. It shows AppState and raises its callbacks; the checks are the
+// controller's.
+Card {
     id: strip
     implicitHeight: 112
     implicitWidth: row.minimum_width
-
-    SoftShadow {
-        width: strip.width
-        height: strip.height
-        radius: 5
-        offset_y: 1
-        blur: 4
-        colour: Theme.theme_shadow_light_colour
-    }
-    Rectangle {
-        id: face
-        width: strip.width
-        height: strip.height
-        radius: 5
-        border.width: 1
-        border.color: Theme.theme_frame_colour
-        gradient: Gradient {
-            GradientStop { position: 0; color: Theme.card_gradient_top }
-            GradientStop { position: 1; color: Theme.card_gradient_bottom }
-        }
-        Rectangle {
-            x: 1
-            y: 1
-            width: Math.max(0, face.width - 2)
-            height: 110
-            radius: 4
-            gradient: SheenGradient {}
-        }
-        Rectangle {
-            x: 4
-            y: 1
-            width: Math.max(0, face.width - 8)
-            height: 1
-            color: Theme.card_highlight
-        }
-    }
 
     // One Y row, bound both ways to its enable flag and pattern in AppState.
     component PatternRow: ScopePatternInput {
