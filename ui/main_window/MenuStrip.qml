@@ -6,7 +6,7 @@ import Kelvo.Ui
 // dividers between them, exactly as wide as its titles. A title builds its menu afresh and
 // shows it 1 px right of the title and 2 px under the strip, after closing the menu it showed
 // before. Every entry closes its menu, then raises its AppState callback.
-Rectangle {
+ChromeStrip {
     id: strip
 
     // The menu each title showed last; null once it closed.
@@ -27,23 +27,7 @@ Rectangle {
 
     implicitWidth: row.implicitWidth
     implicitHeight: 28
-    radius: 4
-    border.width: 1
-    border.color: Theme.strip_border
-    gradient: Gradient {
-        GradientStop { position: 0; color: Theme.strip_gradient_top }
-        GradientStop { position: 1; color: Theme.strip_gradient_bottom }
-    }
-
-    // The light line along the bottom, under the titles.
-    Rectangle {
-        objectName: "menuStripLine"
-        x: 3
-        y: 27
-        width: Math.max(0, strip.width - 6)
-        height: 1
-        color: Theme.strip_base_line
-    }
+    base_line_name: "menuStripLine"
 
     BoxLayout {
         id: row

@@ -7,7 +7,7 @@ import Kelvo.Ui
 // switch. The three standing states ("Disconnected", "Connected", "Idle") say nothing the
 // connection text does not, so the message is not drawn for them; it still answers a screen
 // reader with whatever the status is.
-Rectangle {
+ChromeStrip {
     id: status
     objectName: "statusLine"
 
@@ -18,22 +18,7 @@ Rectangle {
                                               && AppState.status_text !== "Idle"
     readonly property color connection_colour: AppState.connected ? Theme.lamp_green : Theme.lamp_red
 
-    radius: 4
-    border.width: 1
-    border.color: Theme.strip_border
-    gradient: Gradient {
-        GradientStop { position: 0; color: Theme.strip_gradient_top }
-        GradientStop { position: 1; color: Theme.strip_gradient_bottom }
-    }
-
-    Rectangle {
-        objectName: "statusBaseLine"
-        x: 3
-        y: 29
-        width: Math.max(0, status.width - 6)
-        height: 1
-        color: Theme.strip_base_line
-    }
+    base_line_name: "statusBaseLine"
 
     BoxLayout {
         objectName: "statusRow"
