@@ -28,8 +28,6 @@ FocusScope {
     // Each scroll bar's strip along the right and the bottom edge: a 12 px track 1 px in from
     // either side of it.
     readonly property int bar_strip: 14
-    // What a wheel notch scrolls when the device gives no pixel distance: three rows.
-    readonly property int wheel_step: 3 * row_height
     readonly property LogModel rows_model: AppState.log_rows as LogModel
     readonly property real char_width: Math.max(charPair.advanceWidth / 2, 1)
 
@@ -373,10 +371,10 @@ FocusScope {
         // A grab taken away ends the press, so the drag-scroll cannot run on.
         onCanceled: log.press_row = -1
         onWheel: (wheel) => {
-            // Pixels when the device gives them, else a wheel step a notch.
-            const px = wheel.pixelDelta
-            const dx = px.x !== 0 || px.y !== 0 ? px.x : wheel.angleDelta.x / 120 * log.wheel_step
-            const dy = px.x !== 0 || px.y !== 0 ? px.y : wheel.angleDelta.y / 120 * log.wheel_step
+            // A notch scrolls three rows.
+            const turn = WheelTurn.pixels(wheel.pixelDelta, wheel.angleDelta, log.row_height)
+            const dx = turn.x
+            const dy = turn.y
             const shift = (wheel.modifiers & Qt.ShiftModifier) !== 0
             // A sideways turn scrolls sideways as it is; Shift turns a vertical one sideways.
             let horizontal = 0
@@ -424,7 +422,7 @@ FocusScope {
         glow_centre: log.glow_centre
         glow_edge: log.glow_edge
         backdrop_colour: log.backdrop_colour
-        wheel_step: log.wheel_step
+        wheel_line: log.row_height
         onScroll_requested: (o) => log.scroll_to(o)
     }
     ThinScrollBar {
@@ -442,7 +440,7 @@ FocusScope {
         glow_centre: log.glow_centre
         glow_edge: log.glow_edge
         backdrop_colour: log.backdrop_colour
-        wheel_step: log.wheel_step
+        wheel_line: log.row_height
         onScroll_requested: (o) => log.set_h_offset(o)
     }
 }

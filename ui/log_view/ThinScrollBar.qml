@@ -17,8 +17,8 @@ Item {
     property real offset: 0
     // Keeps the handle at the end whatever the offset (the view follows new rows).
     property bool pinned_to_end: false
-    // Pixels a wheel notch scrolls when the device gives no pixel distance.
-    property real wheel_step: 57
+    // The line of the view the bar scrolls, three of them a wheel notch.
+    property real wheel_line: 19
     // The panel's screen the bar lies on, in the bar's own units, and its colours: the track
     // draws it beneath itself. None: the track is laid see-through over what lies beneath.
     property rect screen_rect: Qt.rect(0, 0, 0, 0)
@@ -116,11 +116,9 @@ Item {
                 bar.scroll_requested(drag_start + bar.range * (along_of(mouse) - press_at) / (bar.track - bar.handle_length))
         }
         onWheel: (wheel) => {
-            const pixels = wheel.pixelDelta.x !== 0 || wheel.pixelDelta.y !== 0
-            const dx = pixels ? wheel.pixelDelta.x : wheel.angleDelta.x / 120 * bar.wheel_step
-            const dy = pixels ? wheel.pixelDelta.y : wheel.angleDelta.y / 120 * bar.wheel_step
+            const turn = WheelTurn.pixels(wheel.pixelDelta, wheel.angleDelta, bar.wheel_line)
             // A vertical bar takes only the vertical wheel; a horizontal one either.
-            const delta = bar.vertical ? dy : (Math.abs(dx) < 1e-6 ? dy : dx)
+            const delta = bar.vertical ? turn.y : (Math.abs(turn.x) < 1e-6 ? turn.y : turn.x)
             if (Math.abs(delta) < 1e-6) {
                 wheel.accepted = false
                 return

@@ -1,4 +1,5 @@
 import QtQuick
+import Kelvo.Ui
 
 // Lets the wheel and the touchpad scroll `view`, a flickable the pointer does not drag:
 // the device's pixels when it gives them, else three steps a notch; Shift scrolls sideways.
@@ -7,6 +8,7 @@ WheelHandler {
     id: scroller
 
     property Flickable view: null
+    // A line of the view, three of them a wheel notch.
     property real step: 20
 
     function clamp(value, range) { return Math.max(0, Math.min(value, Math.max(0, range))) }
@@ -18,10 +20,9 @@ WheelHandler {
     onWheel: (event) => {
         if (view === null)
             return
-        const px = event.pixelDelta
-        const pixels = px.x !== 0 || px.y !== 0
-        let dx = pixels ? px.x : event.angleDelta.x / 120 * 3 * step
-        let dy = pixels ? px.y : event.angleDelta.y / 120 * 3 * step
+        const turn = WheelTurn.pixels(event.pixelDelta, event.angleDelta, step)
+        let dx = turn.x
+        let dy = turn.y
         if ((event.modifiers & Qt.ShiftModifier) !== 0 && Math.abs(dx) < 1e-6) {
             dx = dy
             dy = 0

@@ -2,6 +2,8 @@
 // a click, a key or a counter change does.
 #include <QAccessible>
 #include <QImage>
+#include <QJSValue>
+#include <QPointF>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -404,6 +406,44 @@ TextField { objectName: "off"; x: 20; y: 60; width: 200; text: "abc"; enabled: f
     QTest::keyClick(window.get(), Qt::Key_Q);
     EXPECT_EQ(item("ro")->property("text").toString(), "abc");
     EXPECT_FALSE(item("ro")->property("editing").toBool());
+}
+
+// ---- Wheel ----
+
+// What a wheel turn or a touchpad swipe scrolls, the same rule for every scroller: the
+// device's own pixels when it gives any, on both axes, else three of the scroller's lines a
+// notch (120 eighths of a degree). The log and its bars count rows of 19, the lists and
+// pages of the standard scroll views steps of 20.
+TEST_F(WidgetsTest, AWheelTurnIsTheDevicesPixelsElseThreeLinesANotch)
+{
+    show("property QtObject turn: WheelTurn");
+    QObject* turn = window->property("turn").value<QObject*>();
+    ASSERT_NE(turn, nullptr);
+    const QJSValue pixels = engine.toScriptValue(turn).property("pixels");
+    struct Case {
+        const char* what;
+        QPoint pixels;
+        QPoint angle;
+        double line;
+        QPointF scrolled;
+    };
+    const Case cases[] = {
+        {"a notch down over the log", {0, 0}, {0, -120}, 19, {0, -57}},
+        {"a notch down over a list", {0, 0}, {0, -120}, 20, {0, -60}},
+        {"two notches sideways and one up", {0, 0}, {-240, 120}, 20, {-120, 60}},
+        {"an eighth of a notch", {0, 0}, {0, 15}, 19, {0, 7.125}},
+        {"no turn at all", {0, 0}, {0, 0}, 19, {0, 0}},
+        {"a touchpad's pixels", {0, -7}, {0, -120}, 19, {0, -7}},
+        {"pixels on one axis are the whole turn", {5, 0}, {0, -120}, 20, {5, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QJSValueList turned{engine.toScriptValue(QPointF(c.pixels)), engine.toScriptValue(QPointF(c.angle)),
+                                  QJSValue(c.line)};
+        const QPointF scrolled = pixels.call(turned).toVariant().toPointF();
+        EXPECT_EQ(scrolled.x(), c.scrolled.x());
+        EXPECT_EQ(scrolled.y(), c.scrolled.y());
+    }
 }
 
 // ---- Settings dialog ----
