@@ -14,8 +14,8 @@ FramedPanel {
     property alias delegate: list.delegate
     property real padding: 0
     property real spacing: 0
-    // Pixels one wheel notch scrolls.
-    property real wheel_step: 60
+    // A line of the list for the wheel, three of them a notch.
+    property real wheel_line: 20
     readonly property alias view: list
     // The width a row gets: the content's less the padding on both sides.
     readonly property real row_width: Math.max(0, list.contentWidth - 2 * padding)
@@ -61,9 +61,8 @@ FramedPanel {
         anchors.fill: list
         acceptedButtons: Qt.NoButton
         onWheel: (wheel) => {
-            const notches_y = wheel.angleDelta.y / 120
-            const notches_x = wheel.angleDelta.x / 120
-            frame.scroll_by(-notches_x * frame.wheel_step, -notches_y * frame.wheel_step)
+            const turn = WheelTurn.view_pixels(wheel.pixelDelta, wheel.angleDelta, wheel.modifiers, frame.wheel_line)
+            frame.scroll_by(-turn.x, -turn.y)
         }
     }
 }

@@ -20,14 +20,8 @@ WheelHandler {
     onWheel: (event) => {
         if (view === null)
             return
-        const turn = WheelTurn.pixels(event.pixelDelta, event.angleDelta, step)
-        let dx = turn.x
-        let dy = turn.y
-        if ((event.modifiers & Qt.ShiftModifier) !== 0 && Math.abs(dx) < 1e-6) {
-            dx = dy
-            dy = 0
-        }
-        view.contentX = clamp(view.contentX - dx, view.contentWidth - view.width)
-        view.contentY = clamp(view.contentY - dy, view.contentHeight - view.height)
+        const turn = WheelTurn.view_pixels(event.pixelDelta, event.angleDelta, event.modifiers, step)
+        view.contentX = clamp(view.contentX - turn.x, view.contentWidth - view.width)
+        view.contentY = clamp(view.contentY - turn.y, view.contentHeight - view.height)
     }
 }

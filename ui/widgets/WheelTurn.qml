@@ -13,4 +13,13 @@ QtObject {
         const notch = 3 * line
         return Qt.point(angle_delta.x / 120 * notch, angle_delta.y / 120 * notch)
     }
+
+    // The standard scroll views' whole rule: the turn as above, and with Shift a turn with no
+    // sideways part goes sideways.
+    function view_pixels(pixel_delta: point, angle_delta: point, modifiers: int, line: real) {
+        const turn = pixels(pixel_delta, angle_delta, line)
+        if ((modifiers & Qt.ShiftModifier) !== 0 && Math.abs(turn.x) < 1e-6)
+            return Qt.point(turn.y, 0)
+        return turn
+    }
 }

@@ -15,11 +15,14 @@ namespace {
 class LowerPanelTest : public LowerHalfFixture {
 protected:
     // One wheel notch (positive: away from the user, towards the top) over `target`.
-    void wheel(QQuickItem* target, int notches)
+    void wheel(QQuickItem* target, int notches) { turn(target, QPoint(), QPoint(0, 120 * notches)); }
+
+    // A wheel turn or a touchpad swipe over `target`, as the device gives it.
+    void turn(QQuickItem* target, QPoint pixels, QPoint angle)
     {
         const QPointF at = scene_centre(target);
-        QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent event(at, window->mapToGlobal(at), pixels, angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
         QCoreApplication::sendEvent(window, &event);
         settle();
     }
@@ -163,6 +166,9 @@ TEST_F(LowerPanelTest, HistoryRowsStackAt20AndScrollByWheelOnly)
     EXPECT_EQ(scrolled(list), 13);
     wheel(list, 1);
     EXPECT_EQ(scrolled(list), 0);
+    // A touchpad's swipe moves the list by its own pixels, as in the other scroll views.
+    turn(list, QPoint(0, -5), QPoint(0, -15));
+    EXPECT_EQ(scrolled(list), 5);
 }
 
 TEST_F(LowerPanelTest, TagRowsStackAt22AndAClickFlipsAtOnce)

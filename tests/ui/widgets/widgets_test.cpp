@@ -444,6 +444,30 @@ TEST_F(WidgetsTest, AWheelTurnIsTheDevicesPixelsElseThreeLinesANotch)
         EXPECT_EQ(scrolled.x(), c.scrolled.x());
         EXPECT_EQ(scrolled.y(), c.scrolled.y());
     }
+
+    // The standard scroll views: with Shift, a turn with no sideways part goes sideways.
+    const QJSValue view_pixels = engine.toScriptValue(turn).property("view_pixels");
+    struct ShiftCase {
+        const char* what;
+        QPoint pixels;
+        QPoint angle;
+        Qt::KeyboardModifiers modifiers;
+        QPointF scrolled;
+    };
+    const ShiftCase shift_cases[] = {
+        {"a notch down", {0, 0}, {0, -120}, Qt::NoModifier, {0, -60}},
+        {"a notch down with Shift", {0, 0}, {0, -120}, Qt::ShiftModifier, {-60, 0}},
+        {"a swipe down with Shift", {0, -7}, {0, -120}, Qt::ShiftModifier, {-7, 0}},
+        {"a sideways notch with Shift", {0, 0}, {120, -120}, Qt::ShiftModifier, {60, -60}},
+    };
+    for (const ShiftCase& c : shift_cases) {
+        SCOPED_TRACE(c.what);
+        const QJSValueList turned{engine.toScriptValue(QPointF(c.pixels)), engine.toScriptValue(QPointF(c.angle)),
+                                  QJSValue(static_cast<int>(c.modifiers.toInt())), QJSValue(20)};
+        const QPointF scrolled = view_pixels.call(turned).toVariant().toPointF();
+        EXPECT_EQ(scrolled.x(), c.scrolled.x());
+        EXPECT_EQ(scrolled.y(), c.scrolled.y());
+    }
 }
 
 // ---- Settings dialog ----

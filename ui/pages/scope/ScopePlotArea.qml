@@ -91,10 +91,9 @@ Rectangle {
             height: area.height
             acceptedButtons: Qt.NoButton
             onWheel: (wheel) => {
-                const dx = wheel.pixelDelta.x !== 0 ? wheel.pixelDelta.x : wheel.angleDelta.x / 2
-                const dy = wheel.pixelDelta.y !== 0 ? wheel.pixelDelta.y : wheel.angleDelta.y / 2
-                list.contentX = Math.max(0, Math.min(list.contentWidth - list.width, list.contentX - dx))
-                list.contentY = Math.max(0, Math.min(list.contentHeight - list.height, list.contentY - dy))
+                const turn = WheelTurn.view_pixels(wheel.pixelDelta, wheel.angleDelta, wheel.modifiers, 20)
+                list.contentX = Math.max(0, Math.min(list.contentWidth - list.width, list.contentX - turn.x))
+                list.contentY = Math.max(0, Math.min(list.contentHeight - list.height, list.contentY - turn.y))
             }
         }
     }
