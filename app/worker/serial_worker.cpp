@@ -23,12 +23,6 @@ constexpr auto idle_wait = std::chrono::milliseconds(150);
 constexpr auto reconnect_interval = std::chrono::milliseconds(500);
 constexpr std::size_t not_sent_chars = 40;
 
-// False for every type, but only once a type is given: the last branch of `carry_out` names a
-// command that has no branch of its own, so a command added without one does not build
-// instead of being dropped at run time.
-template <class>
-constexpr bool no_branch_for = false;
-
 std::string connected_text(const char* what, const PortSettings& s)
 {
     return std::string(what) + " " + s.port_name + " @ " + std::to_string(s.baud);
@@ -242,6 +236,13 @@ void SerialWorker::report_not_sent(std::string_view text)
 {
     event(event::Info{"Not sent (port not open): " + std::string(first_chars(text, not_sent_chars))});
 }
+
+// False for every type, but only once a type is given: the last branch of `carry_out` names a
+// command that has no branch of its own, so a command added without one does not build
+// instead of being dropped at run time. (Outside the unnamed namespace: a compiler that sees
+// it used only in discarded branches would call it unused there.)
+template <class>
+inline constexpr bool no_branch_for = false;
 
 bool SerialWorker::carry_out(SerialCommand& command)
 {
