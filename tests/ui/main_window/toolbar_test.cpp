@@ -487,6 +487,14 @@ TEST_F(ToolbarTest, ChipSelectorColoursFollowTheTheme)
         EXPECT_EQ(value->property("color").value<QColor>(), QColor(c.value));
         EXPECT_EQ(value->property("font").value<QFont>().weight(), c.weight);
         EXPECT_EQ(item("chipLabel")->property("color").value<QColor>(), QColor(c.label));
+        // The caret, in the label's muted colour: filled across its top and down its middle.
+        const QPointF caret = window_rect(item("chipCaret")).topLeft();
+        EXPECT_EQ(caret - window_rect(item("chipCaretCell")).topLeft(), QPointF(0.5, 10.5));
+        for (const QPoint inside : {QPoint(2, 1), QPoint(6, 1), QPoint(4, 3)})
+            EXPECT_EQ(
+                shot.pixelColor(static_cast<int>(caret.x()) + inside.x(), static_cast<int>(caret.y()) + inside.y()),
+                QColor(c.label))
+                << inside.x() << ", " << inside.y();
     }
     // Under the pointer only the border changes.
     QTest::mouseMove(window, window_rect(item("chipSelector")).center().toPoint());

@@ -408,6 +408,76 @@ TextField { objectName: "off"; x: 20; y: 60; width: 200; text: "abc"; enabled: f
     EXPECT_FALSE(item("ro")->property("editing").toBool());
 }
 
+// The bevelled frame of a text field and a drop-down field, its face and border by state,
+// and the drop-down's caret, in both themes: a face dims where the field takes no input, the
+// border turns green while a text field takes the keys or the pointer is over a drop-down,
+// and the caret, a triangle 8 wide and 5 high, is green while the drop-down is enabled.
+TEST_F(WidgetsTest, FieldFramesFacesAndCaretsByStateInBothThemes)
+{
+    show(R"(
+TextField { objectName: "editable"; x: 20; y: 20; width: 200; text: "abc" }
+TextField { objectName: "editing"; x: 20; y: 60; width: 200; text: "abc" }
+TextField { objectName: "read only"; x: 20; y: 100; width: 200; text: "abc"; read_only: true }
+TextField { objectName: "off"; x: 20; y: 140; width: 200; text: "abc"; enabled: false }
+ComboField { objectName: "drop-down"; x: 300; y: 20; width: 120; model: ["x"] }
+ComboField { objectName: "hovered"; x: 300; y: 60; width: 120; model: ["x"] }
+ComboField { objectName: "drop-down off"; x: 300; y: 100; width: 120; model: ["x"]; enabled: false })");
+    item("editing")->findChild<QQuickItem*>("textInput")->forceActiveFocus();
+    struct Look {
+        const char* field;
+        bool day;
+        const char* face;
+        const char* border;
+        const char* caret; // none for a text field
+    };
+    const Look looks[] = {
+        {"editable", true, "#F4F9F5", "#8FA596", nullptr},
+        {"editing", true, "#F4F9F5", "#008000", nullptr},
+        {"read only", true, "#E4E9E6", "#8FA596", nullptr},
+        {"off", true, "#E4E9E6", "#8FA596", nullptr},
+        {"drop-down", true, "#F4F9F5", "#8FA596", "#008000"},
+        {"hovered", true, "#F4F9F5", "#008000", "#008000"},
+        {"drop-down off", true, "#E4E9E6", "#8FA596", "#9CBFA9"},
+        {"editable", false, "#0E1A12", "#050806", nullptr},
+        {"editing", false, "#0E1A12", "#3FBF78", nullptr},
+        {"read only", false, "#0A120D", "#050806", nullptr},
+        {"off", false, "#0A120D", "#050806", nullptr},
+        {"drop-down", false, "#0E1A12", "#050806", "#3FBF78"},
+        {"hovered", false, "#0E1A12", "#3FBF78", "#3FBF78"},
+        {"drop-down off", false, "#0A120D", "#050806", "#2C5A40"},
+    };
+    for (const Look& look : looks) {
+        SCOPED_TRACE(std::string(look.field) + (look.day ? " day" : " night"));
+        state.set_day_theme(look.day);
+        QQuickItem* field = item(look.field);
+        const bool hover = qstrcmp(look.field, "hovered") == 0;
+        QTest::mouseMove(window.get(), hover ? field->mapToScene({30, 11}).toPoint() : QPoint(700, 500));
+        if (look.caret != nullptr) {
+            ASSERT_TRUE(wait_until([&] { return field->property("hovered").toBool() == hover; }));
+        }
+        const QImage shot = window->grabWindow();
+        const QPoint at = field->mapToScene({0, 0}).toPoint();
+        const int middle = static_cast<int>(field->height()) / 2;
+        // The face starts 1 px in, behind its 1 px border; the text starts 7 px further.
+        EXPECT_EQ(shot.pixelColor(at + QPoint(1, middle)), QColor(look.border));
+        EXPECT_EQ(shot.pixelColor(at + QPoint(4, middle)), QColor(look.face));
+        EXPECT_EQ(shot.pixelColor(at + QPoint(static_cast<int>(field->width()) - 2, middle)), QColor(look.border));
+        if (look.caret == nullptr)
+            continue;
+        // The caret area is the last 9 px before the 6 px inset, the caret at 0.5, 7.5 in it:
+        // filled across its top, down to its tip in the middle, nothing beside the tip.
+        const QPoint caret = at + QPoint(static_cast<int>(field->width()) - 1 - 6 - 9, 1 + 7);
+        EXPECT_TRUE(near(shot.pixelColor(caret + QPoint(4, 2)), QColor(look.caret), 8))
+            << shot.pixelColor(caret + QPoint(4, 2)).name().toStdString();
+        for (const QPoint across : {QPoint(2, 1), QPoint(6, 1)})
+            EXPECT_TRUE(near(shot.pixelColor(caret + across), QColor(look.caret), 8))
+                << across.x() << ": " << shot.pixelColor(caret + across).name().toStdString();
+        EXPECT_FALSE(near(shot.pixelColor(caret + QPoint(4, 5)), QColor(look.face), 8))
+            << "the tip reaches down 5 px: " << shot.pixelColor(caret + QPoint(4, 5)).name().toStdString();
+        EXPECT_EQ(shot.pixelColor(caret + QPoint(1, 5)), QColor(look.face)) << "nothing beside the tip";
+    }
+}
+
 // ---- Wheel ----
 
 // What a wheel turn or a touchpad swipe scrolls, the same rule for every scroller: the

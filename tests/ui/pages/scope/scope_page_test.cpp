@@ -540,6 +540,40 @@ TEST_F(ScopePageTest, CardsShowTheirSeriesAndTheirStatistics)
     }
 }
 
+// The controls strip is a card: a border all round, a face graded from top to bottom and a
+// light line along its top edge, 4 px in from either end.
+TEST_F(ScopePageTest, StripPixelsInBothThemes)
+{
+    ASSERT_NO_FATAL_FAILURE(show_scope());
+    QQuickItem* strip = item("scopeStrip");
+    const QPoint at = strip->mapToScene({0, 0}).toPoint();
+    const int w = static_cast<int>(strip->width());
+    struct Look {
+        bool day;
+        QColor top, bottom, border, highlight;
+    };
+    const Look looks[] = {
+        {true, QColor("#F3F4F6"), QColor("#DCDFE3"), QColor("#9AA0A7"), QColor("#FFFFFF")},
+        {false, QColor("#4A4D52"), QColor("#36393D"), QColor("#1C1D20"), QColor("#6C7077")},
+    };
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.day ? "day" : "night");
+        set_day(look.day);
+        const QImage image = frame();
+        EXPECT_EQ(image.pixelColor(at + QPoint(0, 56)), look.border);
+        EXPECT_EQ(image.pixelColor(at + QPoint(w - 1, 56)), look.border);
+        EXPECT_EQ(image.pixelColor(at + QPoint(w / 2, 111)), look.border);
+        EXPECT_EQ(image.pixelColor(at + QPoint(w / 2, 1)), look.highlight);
+        EXPECT_NE(image.pixelColor(at + QPoint(3, 1)), look.highlight) << "the line starts 4 px in";
+        // Beside the first row, where the sheen is clear: halfway down the face's grade.
+        const QColor half((look.top.red() + look.bottom.red() + 1) / 2,
+                          (look.top.green() + look.bottom.green() + 1) / 2,
+                          (look.top.blue() + look.bottom.blue() + 1) / 2);
+        EXPECT_TRUE(near(image.pixelColor(at + QPoint(2, 56)), half))
+            << image.pixelColor(at + QPoint(2, 56)).name().toStdString();
+    }
+}
+
 TEST_F(ScopePageTest, PlotPixelsInBothThemes)
 {
     ASSERT_NO_FATAL_FAILURE(show_scope());
