@@ -110,22 +110,16 @@ Item {
                 // A field that takes the keys (by Tab, most often) is scrolled into view, as
                 // little as need be, so that the user sees where the typing goes.
                 function show_focused() {
-                    const focused = side.Window.activeFocusItem
-                    let shown = null
-                    for (let up = focused; up !== null; up = up.parent) {
-                        if (up === pages) {
-                            shown = focused
-                            break
-                        }
-                    }
-                    if (shown === null)
-                        return
                     // The whole field, not only its text inside the frame: the outermost
-                    // element on the way that holds the keys (the field's focus scope).
-                    for (let up = focused.parent; up !== pages; up = up.parent) {
+                    // element below the pages that holds the keys (the field's focus scope).
+                    let shown = side.Window.activeFocusItem
+                    let up = shown === null ? null : shown.parent
+                    for (; up !== null && up !== pages; up = up.parent) {
                         if (up.activeFocus)
                             shown = up
                     }
+                    if (up === null)
+                        return
                     const r = shown.mapToItem(pages, 0, 0, shown.width, shown.height)
                     if (r.y < contentY)
                         contentY = r.y

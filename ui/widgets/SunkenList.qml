@@ -14,8 +14,6 @@ FramedPanel {
     property alias delegate: list.delegate
     property real padding: 0
     property real spacing: 0
-    // A line of the list for the wheel, three of them a notch.
-    property real wheel_line: 20
     readonly property alias view: list
     // The width a row gets: the content's less the padding on both sides.
     readonly property real row_width: Math.max(0, list.contentWidth - 2 * padding)
@@ -61,7 +59,7 @@ FramedPanel {
         anchors.fill: list
         acceptedButtons: Qt.NoButton
         onWheel: (wheel) => {
-            const turn = WheelTurn.view_pixels(wheel.pixelDelta, wheel.angleDelta, wheel.modifiers, frame.wheel_line)
+            const turn = WheelTurn.view_pixels(wheel.pixelDelta, wheel.angleDelta, wheel.modifiers)
             frame.scroll_by(-turn.x, -turn.y)
         }
     }

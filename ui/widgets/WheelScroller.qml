@@ -2,14 +2,12 @@ import QtQuick
 import Kelvo.Ui
 
 // Lets the wheel and the touchpad scroll `view`, a flickable the pointer does not drag:
-// the device's pixels when it gives them, else three steps a notch; Shift scrolls sideways.
+// the standard scroll views' rule of WheelTurn.view_pixels; Shift scrolls sideways.
 // The view never moves past either end.
 WheelHandler {
     id: scroller
 
     property Flickable view: null
-    // A line of the view, three of them a wheel notch.
-    property real step: 20
 
     function clamp(value, range) { return Math.max(0, Math.min(value, Math.max(0, range))) }
 
@@ -20,7 +18,7 @@ WheelHandler {
     onWheel: (event) => {
         if (view === null)
             return
-        const turn = WheelTurn.view_pixels(event.pixelDelta, event.angleDelta, event.modifiers, step)
+        const turn = WheelTurn.view_pixels(event.pixelDelta, event.angleDelta, event.modifiers)
         view.contentX = clamp(view.contentX - turn.x, view.contentWidth - view.width)
         view.contentY = clamp(view.contentY - turn.y, view.contentHeight - view.height)
     }

@@ -14,10 +14,13 @@ QtObject {
         return Qt.point(angle_delta.x / 120 * notch, angle_delta.y / 120 * notch)
     }
 
-    // The standard scroll views' whole rule: the turn as above, and with Shift a turn with no
-    // sideways part goes sideways.
-    function view_pixels(pixel_delta: point, angle_delta: point, modifiers: int, line: real) {
-        const turn = pixels(pixel_delta, angle_delta, line)
+    // A line of the standard scroll views (the side pages, the lists, the scope's cards).
+    readonly property real view_line: 20
+
+    // The standard scroll views' whole rule: the turn as above with their line, and with Shift
+    // a turn with no sideways part goes sideways.
+    function view_pixels(pixel_delta: point, angle_delta: point, modifiers: int) {
+        const turn = pixels(pixel_delta, angle_delta, view_line)
         if ((modifiers & Qt.ShiftModifier) !== 0 && Math.abs(turn.x) < 1e-6)
             return Qt.point(turn.y, 0)
         return turn

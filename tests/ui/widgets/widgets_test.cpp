@@ -533,7 +533,7 @@ TEST_F(WidgetsTest, AWheelTurnIsTheDevicesPixelsElseThreeLinesANotch)
     for (const ShiftCase& c : shift_cases) {
         SCOPED_TRACE(c.what);
         const QJSValueList turned{engine.toScriptValue(QPointF(c.pixels)), engine.toScriptValue(QPointF(c.angle)),
-                                  QJSValue(static_cast<int>(c.modifiers.toInt())), QJSValue(20)};
+                                  QJSValue(static_cast<int>(c.modifiers.toInt()))};
         const QPointF scrolled = view_pixels.call(turned).toVariant().toPointF();
         EXPECT_EQ(scrolled.x(), c.scrolled.x());
         EXPECT_EQ(scrolled.y(), c.scrolled.y());

@@ -91,7 +91,7 @@ Rectangle {
             height: area.height
             acceptedButtons: Qt.NoButton
             onWheel: (wheel) => {
-                const turn = WheelTurn.view_pixels(wheel.pixelDelta, wheel.angleDelta, wheel.modifiers, 20)
+                const turn = WheelTurn.view_pixels(wheel.pixelDelta, wheel.angleDelta, wheel.modifiers)
                 list.contentX = Math.max(0, Math.min(list.contentWidth - list.width, list.contentX - turn.x))
                 list.contentY = Math.max(0, Math.min(list.contentHeight - list.height, list.contentY - turn.y))
             }
