@@ -10,6 +10,9 @@ Item {
     id: row
     objectName: "commandRow"
 
+    // The command field: where the keys go when the element that held them goes away.
+    readonly property Item field: cmd
+
     // The keys the row takes before the field sees them. Key codes, not the event's text,
     // which is a control character while Control is held. Ctrl+Shift+C is not the board's
     // interrupt: it goes on to the field.
@@ -37,6 +40,7 @@ Item {
         text: "CMD"
     }
     TextField {
+        id: cmd
         objectName: "cmdField"
         x: 38
         width: Math.max(row.width - 38, 0)

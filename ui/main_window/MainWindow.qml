@@ -55,6 +55,12 @@ Window {
         AppState.layout_mode_b = active_page
     }
 
+    // The keys never stay with an element that is hidden, switched off or gone: they go to
+    // CMD, or back to the element that held them before a dialog or popup opened.
+    FocusKeeper {
+        home: commandRow.field
+    }
+
     // The port list follows the machine's ports once a second.
     Timer {
         interval: 1000
@@ -94,6 +100,7 @@ Window {
                 onPage_closed: window.select_page(window.active_page)
             }
             CommandRow {
+                id: commandRow
                 BoxLayout.fixed_height: 24
             }
             LowerPanel {

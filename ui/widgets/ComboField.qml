@@ -30,6 +30,9 @@ Item {
     readonly property int labels_count: { labels_revision; return count_of(labels) }
     // The pointer is over the field while opening from anywhere is possible.
     readonly property bool hovered: touch.enabled && touch.containsMouse && enabled
+    // The editable field's value input holds the keys: it shows so as the field does under the
+    // pointer.
+    readonly property bool typing: valueInput.item !== null && (valueInput.item as Item).activeFocus
     // The list this field showed last; null once it closed.
     property ComboPopup popup: null
 
@@ -120,7 +123,7 @@ Item {
         width: field.width
         height: 22
         inactive: !field.enabled
-        highlighted: field.hovered
+        highlighted: field.hovered || field.typing
 
         BoxLayout {
             id: row
@@ -154,6 +157,7 @@ Item {
                 }
             }
             Loader {
+                id: valueInput
                 objectName: "ComboValueInput"
                 active: field.editable
                 BoxLayout.horizontal_stretch: 1

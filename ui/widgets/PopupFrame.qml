@@ -4,7 +4,7 @@ import Kelvo.Ui
 
 // The plate every popup of the window stands on: a rounded panel with a soft shadow, built
 // fresh for each opening and destroyed when it closes. It takes the keyboard while open (so
-// Escape reaches it) and gives it back to the item that had it when it closes; it closes on
+// Escape reaches it; the window's FocusKeeper gives it back when it closes); it closes on
 // Escape or a press outside and stays inside the window. What the popup shows goes into the
 // panel.
 Popup {
@@ -27,17 +27,7 @@ Popup {
     // it. The popup's own item, which holds the plate, is not reachable otherwise.
     Component.onCompleted: frame.background.parent.Accessible.ignored = true
 
-    // The item that had the keys when the popup opened. Closing, the toolkit leaves them with
-    // the window itself, where no key does anything: they go back to that item instead, unless
-    // something else has taken them meanwhile.
-    property Item focus_before: null
-    onAboutToShow: focus_before = frame.parent === null ? null : frame.parent.Window.activeFocusItem
-    onClosed: {
-        const window = focus_before === null ? null : focus_before.Window.window
-        if (window !== null && (window.activeFocusItem === null || window.activeFocusItem === window.contentItem))
-            focus_before.forceActiveFocus()
-        destroy()
-    }
+    onClosed: destroy()
 
     background: SoftShadow {
         radius: 4

@@ -65,8 +65,11 @@ FocusScope {
             width: Math.max(0, frame.inside.width - 14)
             height: frame.inside.height
             focus: true
-            // A stop of the window's Tab order while the user can edit it.
-            activeFocusOnTab: field.editable
+            // A stop of the window's Tab order while the user can edit it. One that turns
+            // read-only while it holds the keys stays one until they leave it, and not after:
+            // Qt refuses to change this while the item holds the keys, and the refused value
+            // would keep it a stop for good.
+            activeFocusOnTab: field.editable || input.activeFocus
             verticalAlignment: TextInput.AlignVCenter
             clip: true
             readOnly: field.read_only

@@ -57,14 +57,19 @@ protected:
 
         AppState::set_qml_instance(&state);
         // 200 px high: 194 px inside the frame, ten whole rows (190 px) 4 px below its top;
-        // the window goes on below it, where a drag may leave the log.
+        // the window goes on below it, where a drag may leave the log. As in the main window,
+        // a keeper gives the keys back when a popup (the log's menu) closes.
         window = load_window_data(engine, R"(
             import QtQuick
+            import Kelvo
             import Kelvo.Ui
             Window {
                 width: 400; height: 300; visible: true
                 LogPanel { width: 400; height: 200 }
+                FocusKeeper { objectName: "focusKeeper" }
             })");
+        if (window != nullptr)
+            window->findChild<QObject*>("focusKeeper")->setProperty("home", QVariant::fromValue(log()));
     }
 
     void add(std::string name, std::vector<int> args) { reports.push_back({std::move(name), std::move(args)}); }

@@ -10,11 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/state/window_page.hpp"
 #include "tests/ui/support/main_window_fixture.hpp"
 #include "tests/ui/support/qml_window.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace kelvo {
 namespace {
@@ -66,6 +69,24 @@ protected:
         return nullptr;
     }
 
+    // Presses Tab until `stop` holds the keys.
+    void tab_to(const std::string& stop)
+    {
+        for (int i = 0; i < 20 && focused_stop({stop}) != stop; ++i)
+            QTest::keyClick(window, Qt::Key_Tab);
+        ASSERT_EQ(focused_stop({stop}), stop);
+    }
+
+    // Closes the open page, if any, by its tab.
+    void close_page()
+    {
+        const char* tabs[] = {nullptr, "autoTab", "debugTab", "scopeTab"};
+        const int open = state.layout_mode_b();
+        if (open > 0 && open < 4)
+            click(item(tabs[open]));
+        ASSERT_EQ(state.layout_mode_b(), WindowPage::NoPage);
+    }
+
     // The texts of every stop, the log's as empty.
     std::vector<QString> texts(const std::vector<std::string>& stops) const
     {
@@ -100,12 +121,22 @@ protected:
         return true;
     }
 
-    // The border of a text field's face: its "editing" colour while the user types there.
+    // The border of a field's face, around the text input of a text field or of the editable
+    // drop-down: green while the field shows that it takes the keys.
     static QColor border_of(QQuickItem* input)
     {
-        QQuickItem* face = input->parentItem()->parentItem();
+        QQuickItem* frame = input;
+        while (frame != nullptr && !frame->property("highlighted").isValid())
+            frame = frame->parentItem();
+        if (frame == nullptr || frame->childItems().isEmpty())
+            return {};
+        QQuickItem* face = frame->childItems().constFirst();
         return QQmlProperty::read(face, QStringLiteral("border.color")).value<QColor>();
     }
+
+    // The face's border while the field shows that it takes the keys, and while it does not.
+    QColor editing_border() const { return state.day_theme() ? QColor("#008000") : QColor("#3FBF78"); }
+    QColor resting_border() const { return state.day_theme() ? QColor("#8FA596") : QColor("#050806"); }
 
     // Goes round `stops` once by `key` from the first stop, and checks at each step where the
     // focus went, what the field shows and publishes, and that a character typed there lands
@@ -115,9 +146,7 @@ protected:
         const int n = static_cast<int>(stops.size());
         const int step = key == Qt::Key_Tab ? 1 : n - 1;
         const Qt::KeyboardModifiers modifiers = key == Qt::Key_Tab ? Qt::NoModifier : Qt::ShiftModifier;
-        const QColor editing = QQmlProperty::read(window, QStringLiteral("day_theme_binding")).toBool()
-                                   ? QColor("#008000")
-                                   : QColor("#3FBF78");
+        const QColor editing = editing_border();
         for (int i = 0, at = 0; i < n; ++i) {
             const int next = (at + step) % n;
             const std::string where = view + ", " + (key == Qt::Key_Tab ? "Tab" : "Shift+Tab") + " from " +
@@ -142,7 +171,7 @@ protected:
                           before[static_cast<std::size_t>(next)])
                     << where;
                 after[static_cast<std::size_t>(next)] = before[static_cast<std::size_t>(next)];
-                if (expected.ends_with("Field") && !expected.ends_with("baudField")) {
+                if (expected.ends_with("Field")) {
                     EXPECT_EQ(border_of(input), editing) << where;
                 }
             }
@@ -312,6 +341,175 @@ TEST_F(KeyboardFocusTest, TabStaysInsideTheCloseQuestion)
     }
     type_text(window, QStringLiteral("7"));
     EXPECT_EQ(state.command_text(), "");
+}
+
+// The keys never stay with an element the user cannot see or type into. When the element that
+// holds them is hidden (its page closes, another page takes its place) or switched off, they
+// go to CMD at once and CMD is published as focused: what the user types next is a command,
+// and the field that went away keeps its text, also once it shows again.
+TEST_F(KeyboardFocusTest, KeysThatLoseTheirFieldGoToTheCommandField)
+{
+    struct Case {
+        const char* name;
+        const char* page; // the tab that shows the field, or none
+        std::string field;
+        std::function<void()> away;
+    };
+    const Case cases[] = {
+        {"DebugClosedByItsTab", "debugTab", "regAddressField", [&] { click(item("debugTab")); }},
+        {"DebugClosedByItsCross", "debugTab", "digMarginField", [&] { click(item("sidePageCloseButton")); }},
+        {"ScopeClosedByItsTab", "scopeTab", "scopeY2/patternField", [&] { click(item("scopeTab")); }},
+        {"AutoTakenOverByDebug", "autoTab", "intervalField", [&] { click(item("debugTab")); }},
+        {"LogTakenOverByTheScope", nullptr, "logView", [&] { click(item("scopeTab")); }},
+        {"ScopeXSwitchedOffByRun", "scopeTab", "scopeXField", [&] { state.set_scope_running(true); }},
+        {"IntervalSwitchedOffByExecute", "autoTab", "intervalField", [&] { state.set_auto_running(true); }},
+        {"BaudSwitchedOffByOpen", nullptr, "baudField", [&] { state.set_connected(true); }},
+    };
+    for (const bool day : {true, false}) {
+        set_day(day);
+        for (const Case& c : cases) {
+            const std::string name = std::string(c.name) + (day ? ", day" : ", night");
+            if (c.page != nullptr)
+                click(item(c.page));
+            ASSERT_NE(element(c.field), nullptr) << name;
+            click(element(c.field));
+            ASSERT_EQ(focused_stop({c.field}), c.field) << name;
+            QQuickItem* input = text_input(element(c.field));
+            const QString before = input == nullptr ? QString() : input->property("text").toString();
+
+            c.away();
+            settle();
+            EXPECT_EQ(focused_stop({"cmdField", c.field}), "cmdField") << name;
+            EXPECT_TRUE(published_state("cmdField").focused) << name;
+            EXPECT_EQ(border_of(text_input(item("cmdField"))), editing_border()) << name;
+            type_text(window, QStringLiteral("zq"));
+            EXPECT_EQ(state.command_text(), "zq") << name;
+
+            // Back as it was: the field shows again with the text it had.
+            state.set_command_text({});
+            state.set_scope_running(false);
+            state.set_auto_running(false);
+            state.set_connected(false);
+            close_page();
+            if (c.page != nullptr)
+                click(item(c.page));
+            if (input != nullptr) {
+                EXPECT_EQ(text_input(element(c.field))->property("text").toString(), before) << name;
+            }
+            close_page();
+        }
+    }
+}
+
+// A field that turns read-only while it holds the keys may keep them, but shows no editing
+// border, and once the keys leave it Tab passes it over in both directions, as it does a
+// field that was read-only all along.
+TEST_F(KeyboardFocusTest, AFieldTurnedReadOnlyWhileHoldingTheKeysIsNoLongerAStop)
+{
+    QStringList warnings;
+    static QStringList* collected = nullptr;
+    collected = &warnings;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
+            if (type != QtDebugMsg && collected != nullptr)
+                *collected << m;
+        });
+    click(item("debugTab"));
+    for (const bool day : {true, false}) {
+        set_day(day);
+        click(item("cmdField"));
+        tab_to("dbgMarginField");
+        type_text(window, QStringLiteral("20"));
+        state.set_dbg_running(true);
+        settle();
+        QQuickItem* margin = text_input(item("dbgMarginField"));
+        ASSERT_EQ(margin->property("text").toString(), "20");
+        if (margin->hasActiveFocus()) {
+            EXPECT_EQ(border_of(margin), resting_border()) << "a read-only field that holds the keys";
+        }
+
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            click(item("cmdField"));
+            go_round(day ? "DebugRunning, day" : "DebugRunning, night",
+                     {"cmdField", "baudField", "logView", "regAddressField", "regValueField", "digMarginField"}, key);
+        }
+        state.set_dbg_running(false);
+        state.set_dbg_margin_text({});
+        settle();
+    }
+    qInstallMessageHandler(previous);
+    collected = nullptr;
+    EXPECT_TRUE(warnings.filter(QStringLiteral("activeFocusOnTab")).isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// A file dialog or the question gives the keys back when it closes, by any button or Escape:
+// to the stop that held them before it opened, or to CMD where that stop went away meanwhile.
+TEST_F(KeyboardFocusTest, DialogsGiveTheKeysBackWhenTheyClose)
+{
+    TempDir dir;
+    const QString folder = QString::fromStdString(dir.path().string());
+    int answers = 0;
+    const auto save = [&] {
+        desktop.save_file({QStringLiteral("log (*.txt)")}, QStringLiteral("log.txt"), folder,
+                          [&](std::optional<QString>) { ++answers; });
+    };
+    const auto open = [&] {
+        desktop.open_file({QStringLiteral("All files (*)")}, {}, folder, [&](std::optional<QString>) { ++answers; });
+    };
+    const auto ask = [&] {
+        desktop.ask_yes_no(QStringLiteral("Error"), QStringLiteral("Create?"), [&](bool) { ++answers; });
+    };
+    struct Case {
+        const char* name;
+        std::string stop;
+        std::function<void()> show;
+        std::function<void()> meanwhile = {};
+        std::string back = {};
+    };
+    const Case cases[] = {
+        {"SaveFromCmd", "cmdField", save},
+        {"OpenFromTheLog", "logView", open},
+        {"QuestionFromBaud", "baudField", ask},
+        {"SaveFromTheScopeX", "scopeXField", save},
+        // The port opened while the dialog was up: BAUD takes no typing now.
+        {"OpenFromBaudSwitchedOff", "baudField", open, [&] { state.set_connected(true); }, "cmdField"},
+    };
+    for (const Case& c : cases) {
+        if (c.stop.starts_with("scope"))
+            click(item("scopeTab"));
+        click(element(c.stop));
+        ASSERT_EQ(focused_stop({c.stop}), c.stop) << c.name;
+        const int answered = answers;
+        c.show();
+        settle();
+        QTRY_VERIFY_WITH_TIMEOUT(!focused_stop({c.stop}).empty() && focused_stop({c.stop}) != c.stop, 2000);
+        if (c.meanwhile)
+            c.meanwhile();
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(answers, answered + 1, 2000);
+        settle();
+        const std::string back = c.back.empty() ? c.stop : c.back;
+        EXPECT_EQ(focused_stop({"cmdField", c.stop}), back) << c.name;
+        EXPECT_TRUE(published_state(back).focused) << c.name;
+        state.set_connected(false);
+        close_page();
+    }
+}
+
+// The editable drop-down that holds the keys shows it as it does under the pointer.
+TEST_F(KeyboardFocusTest, BaudHoldingTheKeysShowsTheGreenBorder)
+{
+    for (const bool day : {true, false}) {
+        set_day(day);
+        click(item("cmdField"));
+        QQuickItem* baud = text_input(item("baudField"));
+        EXPECT_EQ(border_of(baud), resting_border());
+        QTest::keyClick(window, Qt::Key_Tab);
+        ASSERT_EQ(focused_stop({"baudField"}), "baudField");
+        EXPECT_EQ(border_of(baud), editing_border());
+        QTest::keyClick(window, Qt::Key_Tab);
+        EXPECT_EQ(border_of(baud), resting_border());
+    }
 }
 
 } // namespace
