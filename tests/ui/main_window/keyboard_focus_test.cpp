@@ -4,13 +4,19 @@
 // user can type into and the log; what is disabled, read-only or not shown is passed over, and
 // a popup keeps the keys inside it.
 #include <QAccessible>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 #include <QColor>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <map>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -121,6 +127,38 @@ protected:
         return true;
     }
 
+    // The offsets of every scrolling view of the window.
+    std::map<QQuickItem*, QPointF> view_offsets() const
+    {
+        std::map<QQuickItem*, QPointF> offsets;
+        for (QQuickItem* e : visual_descendants(window->contentItem()))
+            if (e->inherits("QQuickFlickable"))
+                offsets[e] = {e->property("contentX").toReal(), e->property("contentY").toReal()};
+        return offsets;
+    }
+
+    // After the keys went to `e`, a view that scrolled to show it moved as little as need be:
+    // along each axis it moved, an edge of `e` lies on the view's edge.
+    void expect_scrolled_as_little_as_need_be(const QQuickItem* e, const std::map<QQuickItem*, QPointF>& before,
+                                              const std::string& where) const
+    {
+        const QRectF shown = window_rect(e);
+        for (const auto& [view, offset] : view_offsets()) {
+            const QPointF was = before.count(view) != 0 ? before.at(view) : offset;
+            const QRectF port = window_rect(view);
+            if (offset.y() != was.y()) {
+                EXPECT_TRUE(std::abs(shown.top() - port.top()) < 0.5 || std::abs(shown.bottom() - port.bottom()) < 0.5)
+                    << where << ": scrolled from " << was.y() << " to " << offset.y() << ", the field spans "
+                    << shown.top() << " to " << shown.bottom() << " in a view from " << port.top() << " to "
+                    << port.bottom();
+            }
+            if (offset.x() != was.x()) {
+                EXPECT_TRUE(std::abs(shown.left() - port.left()) < 0.5 || std::abs(shown.right() - port.right()) < 0.5)
+                    << where << ": scrolled from x " << was.x() << " to " << offset.x();
+            }
+        }
+    }
+
     // The border of a field's face, around the text input of a text field or of the editable
     // drop-down: green while the field shows that it takes the keys.
     static QColor border_of(QQuickItem* input)
@@ -152,9 +190,11 @@ protected:
             const std::string where = view + ", " + (key == Qt::Key_Tab ? "Tab" : "Shift+Tab") + " from " +
                                       stops[static_cast<std::size_t>(at)];
             const std::string& expected = stops[static_cast<std::size_t>(next)];
+            const std::map<QQuickItem*, QPointF> offsets = view_offsets();
             QTest::keyClick(window, key, modifiers);
             ASSERT_EQ(focused_stop(stops), expected) << where;
             EXPECT_TRUE(in_view(element(expected))) << where << ": out of view";
+            expect_scrolled_as_little_as_need_be(element(expected), offsets, where);
             EXPECT_TRUE(published_state(expected).focused) << where;
             if (n > 1) {
                 EXPECT_FALSE(published_state(stops[static_cast<std::size_t>(at)]).focused) << where;
@@ -510,6 +550,73 @@ TEST_F(KeyboardFocusTest, BaudHoldingTheKeysShowsTheGreenBorder)
         QTest::keyClick(window, Qt::Key_Tab);
         EXPECT_EQ(border_of(baud), resting_border());
     }
+}
+
+// What the window tells of the log's canvas: each event's type, and for a change of state
+// whether the focused state is among the states that changed.
+struct Heard {
+    QAccessible::Event type;
+    bool focused_changed;
+};
+// A screen reader that listens while it lives: only then does the window tell anything.
+struct Listening {
+    explicit Listening(QObject* canvas)
+    {
+        object = canvas;
+        bridge->setActive(true);
+        previous = QAccessible::installUpdateHandler([](QAccessibleEvent* e) {
+            if (e->object() != object)
+                return;
+            heard.push_back({e->type(), e->type() == QAccessible::StateChanged &&
+                                            static_cast<QAccessibleStateChangeEvent*>(e)->changedStates().focused});
+        });
+    }
+    ~Listening()
+    {
+        QAccessible::installUpdateHandler(previous);
+        bridge->setActive(false);
+        heard.clear();
+    }
+    // What was told since the last call, oldest first.
+    static std::string told()
+    {
+        std::string said;
+        for (const Heard& h : std::exchange(heard, {}))
+            said += h.type == QAccessible::Focus ? "focus;" : h.focused_changed ? "focused changed;" : "";
+        return said;
+    }
+    QPlatformAccessibility* bridge = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    QAccessible::UpdateHandler previous = nullptr;
+    static inline QObject* object = nullptr;
+    static inline std::vector<Heard> heard;
+};
+
+// A screen reader finds the log as a stop that can take the keys, and hears when it takes them
+// and when they leave it: a change of its focused state each time, and the focus event when it
+// takes them. Moves of the keys elsewhere say nothing of the log.
+TEST_F(KeyboardFocusTest, ScreenReadersHearWhenTheLogTakesAndLeavesTheKeys)
+{
+    ASSERT_NE(QGuiApplicationPrivate::platformIntegration()->accessibility(), nullptr);
+    const Listening reader(item("logCanvas"));
+    const auto told = &Listening::told;
+
+    click(item("cmdField"));
+    told();
+    EXPECT_TRUE(published_state("logView").focusable);
+    EXPECT_FALSE(published_state("logView").focused);
+    QTest::keyClick(window, Qt::Key_Tab); // to BAUD
+    EXPECT_EQ(told(), "") << "a move elsewhere";
+    QTest::keyClick(window, Qt::Key_Tab); // to the log
+    ASSERT_EQ(focused_stop({"logView"}), "logView");
+    EXPECT_EQ(told(), "focused changed;focus;") << "the log took the keys";
+    EXPECT_TRUE(published_state("logView").focusable);
+    EXPECT_TRUE(published_state("logView").focused);
+    QTest::keyClick(window, Qt::Key_Tab); // round to CMD
+    EXPECT_EQ(told(), "focused changed;") << "the keys left the log";
+    EXPECT_FALSE(published_state("logView").focused);
+    EXPECT_TRUE(published_state("logView").focusable);
+    click(item("logView"));
+    EXPECT_EQ(told(), "focused changed;focus;") << "a click in the log";
 }
 
 } // namespace
