@@ -1,11 +1,15 @@
 #include "core/files/replace_file.hpp"
 
+#include <atomic>
 #include <cerrno>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +18,74 @@
 
 namespace kelvo {
 namespace {
+
+// The rename of the temporary file of a save of Setting.json fails with this errno, moving
+// nothing, while a test here sets it: the stand-in of renameat below (in the whole core test
+// program) passes every other call straight through.
+std::atomic<int> rename_error{0};
+
+bool names_temporary(std::string_view path) { return path.starts_with(".Setting.json.tmp-"); }
+
+} // namespace
+} // namespace kelvo
+
+extern "C" int renameat(int old_dir, const char* old_path, int new_dir, const char* new_path) noexcept
+{
+    static const auto real =
+        reinterpret_cast<int (*)(int, const char*, int, const char*)>(::dlsym(RTLD_NEXT, "renameat"));
+    if (const int error = kelvo::rename_error.load(); error != 0 && kelvo::names_temporary(old_path)) {
+        errno = error;
+        return -1;
+    }
+    return real(old_dir, old_path, new_dir, new_path);
+}
+
+namespace kelvo {
+namespace {
+
+std::string outcome(const std::optional<ReplaceFailure>& failed)
+{
+    if (!failed)
+        return "done";
+    const char* step = failed->step == ReplaceFailure::Step::CreateTemporary ? "create" : "write";
+    return std::string("failed to ") + step + ": " + failed->error.message();
+}
+
+std::string joined(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : " ") + name;
+    return text;
+}
+
+// A save that fails on the way tells at which step and why, and leaves what was there whole
+// with nothing beside it: a folder that cannot be opened is a temporary file that cannot be
+// made; a rename that fails leaves the old content in place.
+TEST(ReplaceFile, AFailedStepIsToldAndLeavesTheOldFileAlone)
+{
+    const struct {
+        const char* what;
+        const char* name; // saved, beside the old Setting.json
+        int rename_error;
+        std::string outcome;
+    } cases[] = {
+        {"the folder is missing", "missing/Setting.json", 0, "failed to create: No such file or directory"},
+        {"the folder is a file", "Setting.json/Setting.json", 0, "failed to create: Not a directory"},
+        {"the rename fails", "Setting.json", ENOSPC, "failed to write: No space left on device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir tmp;
+        std::ofstream(tmp.file("Setting.json"), std::ios::binary) << "old";
+        rename_error = c.rename_error;
+        const std::optional<ReplaceFailure> failed = replace_file(tmp.file(c.name), "new");
+        rename_error = 0;
+        EXPECT_EQ(outcome(failed), c.outcome);
+        EXPECT_EQ(read_file(tmp.file("Setting.json")), "old");
+        EXPECT_EQ(joined(file_names(tmp.path())), "Setting.json");
+    }
+}
 
 // When every temporary name beside the file is taken (leftovers of crashed runs), the
 // replacement fails with that reason before it writes anything: the file keeps its content

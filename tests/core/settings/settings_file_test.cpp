@@ -394,7 +394,8 @@ TEST_F(SettingsFileTest, SaveIntoAMissingDirectoryFails)
     write("not a directory");
     const auto error = save_settings(path_ / "Setting.json", default_settings());
     ASSERT_TRUE(error);
-    EXPECT_NE(error->text.find("Not a directory"), std::string::npos) << error->text;
+    EXPECT_EQ(error->text,
+              "can't create a temporary file for " + (path_ / "Setting.json").string() + ": Not a directory");
     EXPECT_EQ(read(), "not a directory");
     EXPECT_EQ(entries(), std::vector<std::string>{"Setting.json"});
 }
