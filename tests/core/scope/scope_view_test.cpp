@@ -212,15 +212,17 @@ TEST_F(ScopeViewTest, PathKeepsTheFirstSmallestLargestAndLastOfEachSlice)
 // anyway), drawn a tenth long where both ends fall in one tenth; and where its last sample
 // comes back to the crest's value after a dip, the sample the dip starts with, so that the
 // path does not run level over it. The same from samples that go back somewhere, where a
-// sample outside the window does not join the run.
+// sample outside the window does not join the run, and one on the window's edge does.
 TEST_F(ScopeViewTest, ACrestOrTroughThatRunsLevelKeepsItsLevelPiece)
 {
     struct Case {
         const char* what;
         std::initializer_list<std::pair<double, std::int64_t>> samples;
         const char* path;
+        // One pixel column, four slices.
+        ScopeWindowEdges window{0, 1000, {}, {}, 1};
     };
-    // One pixel column over 0..1000, four slices; y: 1 -> 960, 3 -> 730, 5 -> 500, 9 -> 40.
+    // Over 0..1000 unless a case says otherwise; y: 1 -> 960, 3 -> 730, 5 -> 500, 9 -> 40.
     const Case cases[] = {
         {"crest level at two positions",
          {{0, 1}, {10, 5}, {20, 9}, {30, 9}, {40, 5}, {249, 1}},
@@ -261,10 +263,15 @@ TEST_F(ScopeViewTest, ACrestOrTroughThatRunsLevelKeepsItsLevelPiece)
         {"crest level around a sample outside the window",
          {{0, 1}, {10, 5}, {20, 9}, {5000, 3}, {30, 9}, {40, 5}, {249, 1}},
          "M 0.0 960.0 L 20.0 40.0 L 30.0 40.0 L 249.0 960.0 "},
+        // Over -100..900, the last slice cut by the right edge; all three on the edge's tenth.
+        {"crest turning back through a sample on the window's right edge",
+         {{800, 1}, {850, 5}, {899.98, 9}, {900, 5}, {899.99, 9}},
+         "M 900.0 960.0 L 1000.0 40.0 L 1000.0 500.0 L 1000.0 40.0 ",
+         {-100, 1000, {}, {}, 1}},
     };
-    const ScopeWindowEdges window{0, 1000, {}, {}, 1};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const ScopeWindowEdges& window = c.window;
         SampleWindow samples = samples_of(c.samples);
         EXPECT_EQ(scope_series_row("v=", SeriesStats(), samples, window).path_commands(), c.path);
         if (!samples.in_order())
