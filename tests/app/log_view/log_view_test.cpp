@@ -149,6 +149,38 @@ TEST_F(LogViewTest, TagFilterHidesAndRestoresRowsInOrder)
     EXPECT_TRUE(view.tag_model()->entries()[0].enabled);
 }
 
+// The last tag of a chip's list hides its channel's rows as the first does, whether the list
+// holds two tags or three and whichever channel the last one stands for.
+TEST_F(LogViewTest, TheLastTagOfAChipHidesItsChannel)
+{
+    const struct {
+        ChipId chip;
+        int tag;
+        const char* name;
+        const char* shown; // of rows c1, c2 and c4 on channels 1, 2 and 4
+    } cases[] = {
+        {0, 2, "Core2", "c1 c2"},
+        {4, 1, "VN0", "c1 c4"}, // channel 4 is the Generic Core2's here, never hidden
+        {12, 2, "VN0", "c1 c2"},
+    };
+    const auto shown_text = [&] { return shown(*view.model()).join(' ').toStdString(); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("chip " + std::to_string(c.chip));
+        view.clear();
+        view.set_chip(c.chip);
+        view.tag_filter_for_chip(c.chip);
+        ASSERT_EQ(view.tag_model()->rowCount(), c.tag + 1);
+        view.take_rows({row("c1", 1), row("c2", 2), row("c4", 4)}, 0, 1100);
+        view.toggle_tag(c.tag);
+        const TagFilterEntry& entry = view.tag_model()->entries()[static_cast<std::size_t>(c.tag)];
+        EXPECT_EQ(entry.name, c.name);
+        EXPECT_FALSE(entry.enabled);
+        EXPECT_EQ(shown_text(), c.shown);
+        view.toggle_tag(c.tag);
+        EXPECT_EQ(shown_text(), "c1 c2 c4");
+    }
+}
+
 TEST_F(LogViewTest, TagFilterListFollowsTheChipsOwnTextChannels)
 {
     view.tag_filter_for_chip(12);
