@@ -441,6 +441,33 @@ TEST_F(KeyboardFocusTest, KeysThatLoseTheirFieldGoToTheCommandField)
     }
 }
 
+// A field switched off while another window is active: when the window has the keyboard again,
+// the keys are in CMD; a field that is still there keeps them.
+TEST_F(KeyboardFocusTest, WhatWentAwayWhileAnotherWindowWasActiveIsAnsweredOnReturn)
+{
+    QWindow other;
+    other.resize(100, 100);
+    other.show();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    for (const bool switched_off : {true, false}) {
+        click(item("baudField"));
+        ASSERT_EQ(focused_stop({"baudField"}), "baudField");
+        other.requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        state.set_connected(switched_off);
+        settle();
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        settle();
+        const std::string expected = switched_off ? "cmdField" : "baudField";
+        EXPECT_EQ(focused_stop({"cmdField", "baudField"}), expected);
+        EXPECT_TRUE(published_state(expected).focused);
+        state.set_connected(false);
+        settle();
+    }
+}
+
 // A field that turns read-only while it holds the keys may keep them, but shows no editing
 // border, and once the keys leave it Tab passes it over in both directions, as it does a
 // field that was read-only all along.
