@@ -32,7 +32,11 @@ bool FocusKeeper::can_hold_keys(const QQuickItem* item)
 {
     if (item == nullptr || item->window() == nullptr || item == item->window()->contentItem())
         return false;
-    return item->isVisible() && item->isEnabled();
+    if (!item->isVisible() || !item->isEnabled())
+        return false;
+    // A focus scope keeps the keys that an item inside it lost (a Loader whose item went, say),
+    // where no key does anything; one that takes them itself (the log, a popup) does hold them.
+    return !item->isFocusScope() || item->activeFocusOnTab() || inside_popup(item);
 }
 
 void FocusKeeper::watch_window(QQuickWindow* window)
@@ -84,9 +88,10 @@ void FocusKeeper::look()
     look_pending_ = false;
     if (window_ == nullptr || can_hold_keys(window_->activeFocusItem()))
         return;
-    QQuickItem* target = can_hold_keys(last_outside_popups_) ? last_outside_popups_.data() : home_.data();
-    if (can_hold_keys(target))
-        target->forceActiveFocus(Qt::OtherFocusReason);
+    if (can_hold_keys(last_outside_popups_))
+        last_outside_popups_->forceActiveFocus(Qt::OtherFocusReason);
+    else if (home_ != nullptr && home_->isVisible() && home_->isEnabled())
+        home_->forceActiveFocus(Qt::OtherFocusReason);
 }
 
 } // namespace kelvo

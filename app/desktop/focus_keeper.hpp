@@ -31,8 +31,9 @@ public:
     QQuickItem* home() const { return home_; }
     void set_home(QQuickItem* home);
 
-    // Whether `item` can hold the keys in the user's sight: in a window, shown and switched on.
-    // A read-only field can: the user sees it and may select and copy from it.
+    // Whether `item` can hold the keys in the user's sight: in a window, shown, switched on and
+    // taking them itself. A read-only field can: the user sees it and may select and copy from
+    // it.
     static bool can_hold_keys(const QQuickItem* item);
 
 Q_SIGNALS:
