@@ -62,17 +62,24 @@ using SerialCommand =
                  command::SendLine, command::SendTracked, command::SendRaw, command::SetCloseOnDownload,
                  command::SetLineSink, command::SetTimedSink, command::BeginLog, command::EndLog, command::Shutdown>;
 
+// What the worker tells the window. The status line keeps every failure among them that
+// arrives in one tick, so each says whether its text tells of one.
 namespace event {
+// The port's state and its text; `failure` when the port could not be opened or was closed on
+// an error.
 struct Status {
     std::string text;
     bool connected = false;
+    bool failure = false;
 };
 struct Reconnecting {
     bool on = false;
 };
+// Always a failure: a capture that stopped, a line not sent, the reason a port was lost.
 struct Info {
     std::string text;
 };
+// The serial log ended or could not start; always a failure.
 struct LogStopped {
     std::string text;
 };

@@ -127,7 +127,7 @@ bool SerialWorker::read_once()
                                           event::Info{"Port lost (" + r.error + "); reconnecting..."}};
             events_.send_all(lost);
         } else {
-            event(event::Status{"Port error: " + r.error, false});
+            event(event::Status{.text = "Port error: " + r.error, .connected = false, .failure = true});
         }
         return false;
     }
@@ -258,7 +258,7 @@ bool SerialWorker::carry_out(SerialCommand& command)
                 port_.reset();
                 OrFailure<SerialPort> opened = SerialPort::open(c.settings);
                 if (const auto* failed = std::get_if<Failure>(&opened)) {
-                    event(event::Status{"Open failed: " + failed->text, false});
+                    event(event::Status{.text = "Open failed: " + failed->text, .connected = false, .failure = true});
                 } else {
                     port_ = std::get<SerialPort>(std::move(opened));
                     target_ = c.settings;

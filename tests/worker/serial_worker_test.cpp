@@ -310,16 +310,26 @@ TEST_F(SerialWorkerTest, SendsWithoutPortAreReportedAndTrackedSendsStillEcho)
     auto s = wait_status("Disconnected");
     ASSERT_TRUE(s);
     EXPECT_FALSE(s->connected);
+    EXPECT_FALSE(s->failure);
 }
 
+// Each as a failure, which the status line keeps beside others of the same moment.
 TEST_F(SerialWorkerTest, OpenFailuresAreReported)
 {
-    send(command::Open{PortSettings{(dir.path() / "no-such-port").string(), 115200, 0, 3, 0}});
-    EXPECT_TRUE(wait_status("Open failed: No such file or directory"));
-    send(command::Open{PortSettings{board.path().string(), 115200, 0, 3, 3}});
-    EXPECT_TRUE(wait_status("Open failed: Mark/Space parity is only supported on Windows"));
-    send(command::Open{PortSettings{board.path().string(), 115200, 1, 3, 0}});
-    EXPECT_TRUE(wait_status("Open failed: 1.5 stop bits is only supported on Windows"));
+    const std::pair<PortSettings, const char*> cases[] = {
+        {PortSettings{(dir.path() / "no-such-port").string(), 115200, 0, 3, 0},
+         "Open failed: No such file or directory"},
+        {PortSettings{board.path().string(), 115200, 0, 3, 3},
+         "Open failed: Mark/Space parity is only supported on Windows"},
+        {PortSettings{board.path().string(), 115200, 1, 3, 0},
+         "Open failed: 1.5 stop bits is only supported on Windows"},
+    };
+    for (const auto& [settings, text] : cases) {
+        send(command::Open{settings});
+        const auto status = wait_status(text);
+        ASSERT_TRUE(status) << text;
+        EXPECT_TRUE(status->failure) << text;
+    }
 }
 
 TEST_F(SerialWorkerTest, SecondOpenerOfTheSamePortIsRefused)
