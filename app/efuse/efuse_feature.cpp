@@ -49,7 +49,16 @@ void EfuseFeature::send_line(const std::string& line) { context_.send(command::S
 
 void EfuseFeature::show_status(const std::string& text) { context_.state.set_status_text(qs(text)); }
 
+void EfuseFeature::show_failure(const std::string& text) { context_.state.set_status_text(qs(text)); }
+
 void EfuseFeature::show_efuse_status(const std::string& text)
+{
+    const QString shown = qs(text);
+    context_.state.set_status_text(shown);
+    context_.state.set_efuse_status_text(shown);
+}
+
+void EfuseFeature::show_efuse_failure(const std::string& text)
 {
     const QString shown = qs(text);
     context_.state.set_status_text(shown);

@@ -32,7 +32,9 @@ private:
     void send_tracked(const std::string& line, std::uint64_t id) override;
     void send_line(const std::string& line) override;
     void show_status(const std::string& text) override;
+    void show_failure(const std::string& text) override;
     void show_efuse_status(const std::string& text) override;
+    void show_efuse_failure(const std::string& text) override;
     void show_layout(std::size_t map_size, const std::vector<std::string>& row_labels) override;
     void show_map(const std::vector<std::string>& cells) override;
     void set_busy(bool busy) override;

@@ -44,10 +44,10 @@ void EfuseJob::program_result(std::string_view reason)
         if (const auto* awaiting = std::get_if<efuse_state::Awaiting>(&program_->state))
             text += "; 0x" + hex_lower(program_->chunks[awaiting->index].offset, 3) + " was sent but not acknowledged";
         program_.reset();
-        out_.show_efuse_status(text);
+        out_.show_efuse_failure(text);
     } else if (read_back_ && read_back_->program) {
-        out_.show_efuse_status("eFuse Program: " + std::to_string(read_back_->program->command_count()) +
-                               " command(s) written; read-back stopped (" + std::string(reason) + ")");
+        out_.show_efuse_failure("eFuse Program: " + std::to_string(read_back_->program->command_count()) +
+                                " command(s) written; read-back stopped (" + std::string(reason) + ")");
     }
     read_back_.reset();
     out_.set_busy(false);
@@ -73,10 +73,10 @@ void EfuseJob::step(const std::vector<std::string>& batch, std::uint64_t now_ms)
         out_.set_busy(false);
         out_.set_programming(false);
         if (plain)
-            out_.show_status("eFuse read timed out (incomplete map; grid unchanged)");
+            out_.show_failure("eFuse read timed out (incomplete map; grid unchanged)");
         else
-            out_.show_efuse_status("eFuse Program: " + std::to_string(commands) +
-                                   " command(s) written, but the read-back timed out; Read to check");
+            out_.show_efuse_failure("eFuse Program: " + std::to_string(commands) +
+                                    " command(s) written, but the read-back timed out; Read to check");
     }
 }
 
@@ -160,7 +160,7 @@ void EfuseJob::program_step(Action action, std::uint64_t now_ms)
         program_.reset();
         out_.set_busy(false);
         out_.set_programming(false);
-        out_.show_efuse_status("eFuse Program stopped at " + stop->text + "; " + summary);
+        out_.show_efuse_failure("eFuse Program stopped at " + stop->text + "; " + summary);
     }
     if (program_) {
         const std::size_t n = program_->chunks.size();
@@ -221,8 +221,8 @@ void EfuseJob::finish_read_back()
     if (differing == 0)
         out_.show_efuse_status("eFuse Program done: " + commands + " command(s) written and read back OK");
     else
-        out_.show_efuse_status("eFuse Program: " + commands + " command(s) sent, but the read-back differs in " +
-                               std::to_string(differing) + " chunk(s), first at 0x" + hex_lower(*first_offset, 3));
+        out_.show_efuse_failure("eFuse Program: " + commands + " command(s) sent, but the read-back differs in " +
+                                std::to_string(differing) + " chunk(s), first at 0x" + hex_lower(*first_offset, 3));
 }
 
 bool EfuseJob::start_program(EfuseProgram program, std::uint64_t now_ms)

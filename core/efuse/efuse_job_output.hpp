@@ -16,10 +16,13 @@ public:
     // A program line, echoed by the worker with `id` once it is written.
     virtual void send_tracked(const std::string& line, std::uint64_t id) = 0;
     virtual void send_line(const std::string& line) = 0;
-    // The status line alone.
+    // The status line alone. A failure is kept there beside what else goes wrong in the same
+    // moment, where a later text would replace an ordinary one.
     virtual void show_status(const std::string& text) = 0;
+    virtual void show_failure(const std::string& text) = 0;
     // The status line and the eFuse page's own status text.
     virtual void show_efuse_status(const std::string& text) = 0;
+    virtual void show_efuse_failure(const std::string& text) = 0;
     // A new chip layout: the map size (0: the chip has no map) and one label per grid row.
     virtual void show_layout(std::size_t map_size, const std::vector<std::string>& row_labels) = 0;
     // One text per map byte; the grid is redrawn.

@@ -101,6 +101,7 @@ TEST(EfuseProgram, SummaryAndRangeCheck)
 struct RecordingOutput : EfuseJobOutput {
     std::vector<std::pair<std::string, std::uint64_t>> tracked;
     std::vector<std::string> lines;
+    // A failure's text is marked "failure: ".
     std::vector<std::string> statuses;       // status line alone
     std::vector<std::string> efuse_statuses; // status line and page
     std::size_t map_size = 99;
@@ -114,7 +115,9 @@ struct RecordingOutput : EfuseJobOutput {
     void send_tracked(const std::string& line, std::uint64_t id) override { tracked.emplace_back(line, id); }
     void send_line(const std::string& line) override { lines.push_back(line); }
     void show_status(const std::string& text) override { statuses.push_back(text); }
+    void show_failure(const std::string& text) override { statuses.push_back("failure: " + text); }
     void show_efuse_status(const std::string& text) override { efuse_statuses.push_back(text); }
+    void show_efuse_failure(const std::string& text) override { efuse_statuses.push_back("failure: " + text); }
     void show_layout(std::size_t size, const std::vector<std::string>& row_labels) override
     {
         map_size = size;
@@ -260,7 +263,7 @@ TEST_F(EfuseJobTest, ReadBackThatDiffersNamesTheFirstChunk)
     job.step({}, 400);
     job.step(map_rows(512, 0), 500);
     EXPECT_EQ(out.efuse_statuses.back(),
-              "eFuse Program: 2 command(s) sent, but the read-back differs in 2 chunk(s), first at 0x010");
+              "failure: eFuse Program: 2 command(s) sent, but the read-back differs in 2 chunk(s), first at 0x010");
 }
 
 TEST_F(EfuseJobTest, ErrorReplyStopsTheProgram)
@@ -269,7 +272,7 @@ TEST_F(EfuseJobTest, ErrorReplyStopsTheProgram)
     job.step({}, 0);
     job.step({echo(EfuseJob::first_echo_id), "something else", "[Core0] ERROR: locked"}, 10);
     EXPECT_EQ(out.efuse_statuses.back(),
-              "eFuse Program stopped at 0x010: the board replied \"ERROR: locked\"; nothing written");
+              "failure: eFuse Program stopped at 0x010: the board replied \"ERROR: locked\"; nothing written");
     EXPECT_FALSE(out.busy);
     EXPECT_FALSE(out.programming);
     EXPECT_FALSE(job.programming());
@@ -285,7 +288,7 @@ TEST_F(EfuseJobTest, NoReplyWithinThreeSeconds)
     EXPECT_FALSE(out.efuse_statuses.size());
     job.step({}, 3200);
     EXPECT_EQ(out.efuse_statuses.back(),
-              "eFuse Program stopped at 0x040: no reply within 3 s; 1 chunk(s) written, last at 0x010");
+              "failure: eFuse Program stopped at 0x040: no reply within 3 s; 1 chunk(s) written, last at 0x010");
 }
 
 TEST_F(EfuseJobTest, PortEventsStopAProgramOrItsReadBack)
@@ -294,7 +297,7 @@ TEST_F(EfuseJobTest, PortEventsStopAProgramOrItsReadBack)
     job.step({}, 0);
     job.program_result("port lost");
     EXPECT_EQ(out.efuse_statuses.back(),
-              "eFuse Program stopped (port lost): nothing written; 0x010 was sent but not acknowledged");
+              "failure: eFuse Program stopped (port lost): nothing written; 0x010 was sent but not acknowledged");
     EXPECT_FALSE(out.busy);
 
     ASSERT_TRUE(job.start_program(two_chunk_program(), 0));
@@ -305,7 +308,8 @@ TEST_F(EfuseJobTest, PortEventsStopAProgramOrItsReadBack)
     job.step({}, 400);
     ASSERT_TRUE(job.reading_back());
     job.program_result("port closed");
-    EXPECT_EQ(out.efuse_statuses.back(), "eFuse Program: 2 command(s) written; read-back stopped (port closed)");
+    EXPECT_EQ(out.efuse_statuses.back(),
+              "failure: eFuse Program: 2 command(s) written; read-back stopped (port closed)");
     EXPECT_FALSE(job.reading_back());
 }
 
@@ -327,7 +331,7 @@ TEST_F(EfuseJobTest, PlainMapReadCompletesOrTimesOut)
     job.step({}, 43999);
     EXPECT_TRUE(job.reading_back());
     job.step({}, 44000);
-    EXPECT_EQ(out.statuses.back(), "eFuse read timed out (incomplete map; grid unchanged)");
+    EXPECT_EQ(out.statuses.back(), "failure: eFuse read timed out (incomplete map; grid unchanged)");
     EXPECT_FALSE(job.last_map_read());
     EXPECT_EQ(out.cells[511], "5A"); // grid unchanged
     // A plain read stopped by a port event ends without a text.
