@@ -23,7 +23,7 @@ void CommandFeature::install_handlers()
     AppState::Handlers& h = context_.state.handlers();
     h.send_command = [this] { on_command_enter(); };
     h.command_too_long = [this](int limit) {
-        context_.state.set_status_text(QStringLiteral("Not taken: CMD holds at most %1 characters").arg(limit));
+        context_.status.show_failure(QStringLiteral("Not taken: CMD holds at most %1 characters").arg(limit));
     };
     h.send_ctrl_c = [this] { send_control_byte(interrupt_byte); };
     h.send_escape = [this] { send_control_byte(escape_byte); };
@@ -133,10 +133,10 @@ void CommandFeature::on_history_save()
             return;
         const std::string content = history_file_text(history_.entries());
         if (const std::error_code error = write_history_file(to_path(*path), content)) {
-            context_.state.set_status_text(QStringLiteral("History save failed: %1").arg(qs(error.message())));
+            context_.status.show_failure(QStringLiteral("History save failed: %1").arg(qs(error.message())));
             return;
         }
-        context_.state.set_status_text(QStringLiteral("History saved to %1").arg(*path));
+        context_.status.show(QStringLiteral("History saved to %1").arg(*path));
     });
 }
 
@@ -155,19 +155,19 @@ void CommandFeature::on_history_load()
             const QString reason = error == FileErrc::too_large
                                        ? QStringLiteral("file larger than %1 MiB").arg(max_history_file_bytes >> 20)
                                        : qs(error.message());
-            context_.state.set_status_text(QStringLiteral("History load failed: %1").arg(reason));
+            context_.status.show_failure(QStringLiteral("History load failed: %1").arg(reason));
             return;
         }
         const std::vector<std::string> commands = parse_history_file(bytes);
         if (history_.entries().size() + commands.size() > max_history_entries) {
-            context_.state.set_status_text(
+            context_.status.show_failure(
                 QStringLiteral("History load failed: the list would hold more than %1 commands")
                     .arg(max_history_entries));
             return;
         }
         history_.append(commands);
         sync_history_models();
-        context_.state.set_status_text(QStringLiteral("Loaded %1 command(s) from %2").arg(commands.size()).arg(*path));
+        context_.status.show(QStringLiteral("Loaded %1 command(s) from %2").arg(commands.size()).arg(*path));
     });
 }
 

@@ -120,6 +120,9 @@ Controller::start(AppState& state, Desktop& desktop, const CommandLineStart& com
 
 void Controller::poll_worker()
 {
+    // Several features may fail in one tick (a full disk under the log, a capture and the
+    // scope's CSV file): the status line keeps every failure of it.
+    context_.status.begin_tick();
     const std::uint64_t now = context_.now_ms();
 
     // Lines: replies and samples are matched here, before the events of the same tick.
@@ -162,6 +165,7 @@ void Controller::poll_worker()
     ++tick_;
     for (auto& feature : features_)
         feature->after_tick(tick_);
+    context_.status.end_tick();
 }
 
 bool Controller::shut_down()

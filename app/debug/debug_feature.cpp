@@ -38,7 +38,7 @@ void DebugFeature::on_chip_changed(ChipId chip) { register_types_for_chip(chip);
 bool DebugFeature::require_port_open()
 {
     if (!context_.state.connected()) {
-        show_status(std::string(port_not_open_text));
+        show_failure(std::string(port_not_open_text));
         return false;
     }
     return context_.send_gate();
@@ -55,7 +55,7 @@ void DebugFeature::on_line(const std::string& text, std::uint64_t now_ms)
                 set_register_bits(*reply->value);
             } else {
                 // The value field and the bit view keep the blank the read started with.
-                show_status(malformed_reply_text(text));
+                show_failure(malformed_reply_text(text));
             }
             s.set_reg_reading(false);
             pending_read_.reset();
@@ -74,13 +74,13 @@ void DebugFeature::after_lines(std::uint64_t now_ms)
     if (fa_monitor_ && fa_interval_tick(*fa_monitor_, now_ms))
         show_fa_counters();
     if (pending_read_ && pending_read_->expired(now_ms)) {
-        show_status(pending_read_->timeout_text());
+        show_failure(pending_read_->timeout_text());
         context_.state.set_reg_reading(false);
         pending_read_.reset();
     }
 }
 
-void DebugFeature::show_status(const std::string& text) { context_.state.set_status_text(qs(text)); }
+void DebugFeature::show_failure(const std::string& text) { context_.status.show_failure(qs(text)); }
 
 void DebugFeature::send_line(const std::string& text) { context_.send(command::SendLine{text}); }
 

@@ -58,7 +58,9 @@ public:
 
 private:
     RegisterType chosen_type() const;
-    void show_status(const std::string& text);
+    // Every status text of the debug page tells of a refusal or a failure: a read without a
+    // reply or with a reply it cannot read, a field that is no hex number, a closed port.
+    void show_failure(const std::string& text);
     void send_line(const std::string& text);
     void show_fa_counters();
 

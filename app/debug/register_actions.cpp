@@ -43,7 +43,7 @@ void DebugFeature::read_register()
     AppState& s = context_.state;
     const auto address = is_hex_text(s.reg_address_text().toStdString());
     if (!address) {
-        show_status("Failed to read register: address is not a hex number (up to 8 digits)");
+        show_failure("Failed to read register: address is not a hex number (up to 8 digits)");
         return;
     }
     const RegisterType type = chosen_type();
@@ -64,13 +64,13 @@ void DebugFeature::write_register()
     const std::string address_text = s.reg_address_text().toStdString();
     const std::string value_text = s.reg_value_text().toStdString();
     if (trim_white_space(address_text).empty() || trim_white_space(value_text).empty()) {
-        show_status("Please input both offset and value!");
+        show_failure("Please input both offset and value!");
         return;
     }
     const auto address = is_hex_text(address_text);
     const auto value = is_hex_text(value_text);
     if (!address || !value) {
-        show_status("Failed to write register: offset and value must be hex (up to 8 digits)");
+        show_failure("Failed to write register: offset and value must be hex (up to 8 digits)");
         return;
     }
     send_line(register_write_command(chosen_type(), *address, *value));
@@ -84,7 +84,7 @@ void DebugFeature::dump_registers()
         return;
     const auto command = register_dump_command(chosen_type());
     if (!command) {
-        show_status("Only WiFi mac/bb/rf registers are supported to be dumped!");
+        show_failure("Only WiFi mac/bb/rf registers are supported to be dumped!");
         return;
     }
     send_line(*command);

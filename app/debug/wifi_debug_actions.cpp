@@ -15,7 +15,7 @@ bool DebugFeature::send_at_command(const OrFailure<AtCommand>& command)
         send_line(at->text);
         return true;
     }
-    show_status(std::get<Failure>(command).text);
+    show_failure(std::get<Failure>(command).text);
     return false;
 }
 
@@ -40,7 +40,7 @@ void DebugFeature::set_dbg_margin()
     // The fields are checked before the port, unlike the other controls.
     const auto request = dbg_start_request(s.dbg_margin_text().toStdString(), s.fa_interval_text().toStdString());
     if (const auto* error = std::get_if<Failure>(&request)) {
-        show_status(error->text);
+        show_failure(error->text);
         return;
     }
     const DbgStart& start = std::get<DbgStart>(request);

@@ -47,21 +47,21 @@ void EfuseFeature::send_tracked(const std::string& line, std::uint64_t id)
 
 void EfuseFeature::send_line(const std::string& line) { context_.send(command::SendLine{line}); }
 
-void EfuseFeature::show_status(const std::string& text) { context_.state.set_status_text(qs(text)); }
+void EfuseFeature::show_status(const std::string& text) { context_.status.show(qs(text)); }
 
-void EfuseFeature::show_failure(const std::string& text) { context_.state.set_status_text(qs(text)); }
+void EfuseFeature::show_failure(const std::string& text) { context_.status.show_failure(qs(text)); }
 
 void EfuseFeature::show_efuse_status(const std::string& text)
 {
     const QString shown = qs(text);
-    context_.state.set_status_text(shown);
+    context_.status.show(shown);
     context_.state.set_efuse_status_text(shown);
 }
 
 void EfuseFeature::show_efuse_failure(const std::string& text)
 {
     const QString shown = qs(text);
-    context_.state.set_status_text(shown);
+    context_.status.show_failure(shown);
     context_.state.set_efuse_status_text(shown);
 }
 

@@ -14,8 +14,10 @@
 // Each setting of the worker has one sender. Most values the window shows have one feature
 // that writes them, with two exceptions: the settings feature writes the stored choices at
 // start-up, which the user and the features that own them change later; and the status text
-// has many writers, as every feature that reports to the user writes it. The last write is
-// what the user sees, so within a tick the features' fixed order decides it.
+// has many writers, as every feature that reports to the user writes it, each through the
+// context's StatusLine. Outside a tick the last write is what the user sees; within a tick no
+// failure is overwritten, and the features' fixed order decides the order of the texts and
+// which ordinary text stays.
 
 #include <QString>
 
@@ -26,6 +28,7 @@
 
 #include "app/desktop/desktop.hpp"
 #include "app/feature/controller_environment.hpp"
+#include "app/feature/status_line.hpp"
 #include "app/worker/serial_types.hpp"
 #include "app/state/app_state.hpp"
 #include "core/dispatch/chip_tables.hpp"
@@ -60,6 +63,8 @@ struct ControllerContext {
     std::function<void(const QString& text)> show_baud = {};
     // Hides the main window, which ends the program (the scope's abort); empty without one.
     std::function<void()> hide_window = {};
+    // Where every feature writes the status text; the controller marks its ticks there.
+    StatusLine status{state};
 };
 
 class ControllerFeature {

@@ -17,8 +17,8 @@ int clamp_to_int(qsizetype n) { return static_cast<int>(std::min<qsizetype>(n, s
 
 } // namespace
 
-LogSelection::LogSelection(AppState& state, LogView& view, Desktop& desktop)
-    : state_(state), view_(view), desktop_(desktop)
+LogSelection::LogSelection(AppState& state, StatusLine& status, LogView& view, Desktop& desktop)
+    : state_(state), status_(status), view_(view), desktop_(desktop)
 {
 }
 
@@ -120,7 +120,7 @@ void LogSelection::on_copy_selection()
     const LogPosition start{state_.sel_start_row(), state_.sel_start_col()};
     const LogPosition end{state_.sel_end_row(), state_.sel_end_col()};
     if (start.row < 0 || before(end, start)) {
-        state_.set_status_text(QStringLiteral("Nothing selected to copy"));
+        status_.show_failure(QStringLiteral("Nothing selected to copy"));
         return;
     }
     const LogModel& model = *view_.model();
@@ -144,10 +144,10 @@ void LogSelection::on_copy_selection()
             break; // keeps the loop finite when the end row is the largest int
     }
     if (const std::optional<Failure> error = desktop_.set_clipboard_text(copied)) {
-        state_.set_status_text(QStringLiteral("Copy failed: %1").arg(qs(error->text)));
+        status_.show_failure(QStringLiteral("Copy failed: %1").arg(qs(error->text)));
         return;
     }
-    state_.set_status_text(QStringLiteral("Copied %1 character(s) to clipboard").arg(characters));
+    status_.show(QStringLiteral("Copied %1 character(s) to clipboard").arg(characters));
 }
 
 void LogSelection::on_log_viewport_changed(bool at_end, bool valid)

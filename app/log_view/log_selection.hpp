@@ -8,13 +8,14 @@
 
 #include "app/log_view/log_view.hpp"
 #include "app/desktop/desktop.hpp"
+#include "app/feature/status_line.hpp"
 #include "app/state/app_state.hpp"
 
 namespace kelvo {
 
 class LogSelection {
 public:
-    LogSelection(AppState& state, LogView& view, Desktop& desktop);
+    LogSelection(AppState& state, StatusLine& status, LogView& view, Desktop& desktop);
 
     // Installs the handlers of the log view's callbacks.
     void install_handlers();
@@ -45,6 +46,7 @@ public:
 
 private:
     AppState& state_;
+    StatusLine& status_;
     LogView& view_;
     Desktop& desktop_;
 };

@@ -40,7 +40,7 @@ private:
     ControllerContext& context_;
     std::shared_ptr<RowBuffer> rows_;
     LogView view_;
-    LogSelection selection_{context_.state, view_, context_.desktop};
+    LogSelection selection_{context_.state, context_.status, view_, context_.desktop};
 };
 
 } // namespace kelvo

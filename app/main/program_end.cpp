@@ -58,7 +58,7 @@ int run_to_end(Controller& controller, std::unique_ptr<QQmlApplicationEngine>& e
                OrFailure<std::unique_ptr<EndOnSignal>> on_signal)
 {
     if (const auto* failed = std::get_if<Failure>(&on_signal))
-        controller.context().state.set_status_text(
+        controller.context().status.show_failure(
             QStringLiteral("SIGTERM, SIGINT and SIGHUP end the program at once, without saving: %1")
                 .arg(qs(failed->text)));
     else

@@ -69,16 +69,21 @@ void PortFeature::on_event(const SerialEvent& event)
     if (const auto* status = std::get_if<event::Status>(&event)) {
         s.set_port_lost(false);
         s.set_connected(status->connected);
-        s.set_status_text(qs(status->text));
+        if (status->failure)
+            context_.status.show_failure(qs(status->text));
+        else
+            context_.status.show(qs(status->text));
         const QString port = selected_port_name();
         s.set_connection_text(status->connected ? QStringLiteral("Serial: %1,%2").arg(port, s.baud_text().trimmed())
                                                 : QStringLiteral("Serial Unconnected"));
     } else if (const auto* reconnecting = std::get_if<event::Reconnecting>(&event)) {
         s.set_port_lost(reconnecting->on);
+        // The general text; the worker's reason, a failure, follows in the same tick and
+        // takes its place.
         if (reconnecting->on)
-            s.set_status_text(QStringLiteral("Port lost - reconnecting..."));
+            context_.status.show(QStringLiteral("Port lost - reconnecting..."));
     } else if (const auto* info = std::get_if<event::Info>(&event)) {
-        s.set_status_text(qs(info->text));
+        context_.status.show_failure(qs(info->text));
     }
 }
 
@@ -88,7 +93,7 @@ bool PortFeature::send_gate()
     if (!s.connected())
         return false;
     if (s.port_lost()) {
-        s.set_status_text(QStringLiteral("Port lost - reconnecting; not sent"));
+        context_.status.show_failure(QStringLiteral("Port lost - reconnecting; not sent"));
         return false;
     }
     return true;
@@ -124,7 +129,7 @@ void PortFeature::on_open_port()
     AppState& s = context_.state;
     auto baud = parse_baud(s.baud_text().toStdString());
     if (auto* failure = std::get_if<Failure>(&baud)) {
-        s.set_status_text(qs(failure->text));
+        context_.status.show_failure(qs(failure->text));
         return;
     }
     PortSettings settings;
@@ -137,10 +142,10 @@ void PortFeature::on_open_port()
     const int parity = s.parity_index();
     settings.parity_index = static_cast<std::uint8_t>(parity >= 0 && parity <= 4 ? parity : 0);
     if (settings.port_name.empty()) {
-        s.set_status_text(QStringLiteral("No port selected"));
+        context_.status.show_failure(QStringLiteral("No port selected"));
         return;
     }
-    s.set_status_text(QStringLiteral("Connecting\u2026"));
+    context_.status.show(QStringLiteral("Connecting\u2026"));
     context_.save_settings();
     context_.send(command::Open{std::move(settings)});
 }

@@ -54,7 +54,7 @@ void ScopeFeature::on_scope_start()
     const QByteArray window = s.scope_window_text().toUtf8();
     auto made = make_scope_setup(rows, view_of(x), view_of(window));
     if (auto* refusal = std::get_if<Failure>(&made)) {
-        s.set_status_text(qs(refusal->text));
+        context_.status.show_failure(qs(refusal->text));
         return;
     }
     const ScopeSetup& setup = std::get<ScopeSetup>(made);
@@ -69,7 +69,7 @@ void ScopeFeature::on_scope_start()
     forget_batches();
     series_model_.clear();
     s.set_scope_running(true);
-    s.set_status_text(qs(scope_start_status(setup)));
+    context_.status.show(qs(scope_start_status(setup)));
     context_.save_settings();
 }
 
@@ -91,7 +91,7 @@ void ScopeFeature::on_stop_scope()
     // Rows the CSV file could not take are not lost in silence.
     if (const std::optional<Failure> csv_error = stop())
         return show_csv_error(*csv_error);
-    context_.state.set_status_text(QStringLiteral("Scope stopped"));
+    context_.status.show(QStringLiteral("Scope stopped"));
 }
 
 void ScopeFeature::on_abort_monitor()
@@ -104,7 +104,7 @@ void ScopeFeature::on_abort_monitor()
 void ScopeFeature::show_csv_error(const Failure& error)
 {
     context_.state.set_scope_csv_logging(false);
-    context_.state.set_status_text(QStringLiteral("Scope log error: %1").arg(qs(error.text)));
+    context_.status.show_failure(QStringLiteral("Scope log error: %1").arg(qs(error.text)));
 }
 
 void ScopeFeature::on_reset_scope_average()
@@ -125,11 +125,11 @@ void ScopeFeature::on_scope_csv_toggle()
         if (const std::optional<Failure> error = csv_.close())
             return show_csv_error(*error);
         s.set_scope_csv_logging(false);
-        s.set_status_text(QStringLiteral("Scope logging stopped"));
+        context_.status.show(QStringLiteral("Scope logging stopped"));
         return;
     }
     if (!run_) {
-        s.set_status_text(QStringLiteral("Start the scope before logging"));
+        context_.status.show_failure(QStringLiteral("Start the scope before logging"));
         return;
     }
     // The header names what this run samples, even if the fields were edited since RUN.
@@ -154,7 +154,7 @@ void ScopeFeature::on_scope_csv_toggle()
             if (auto error = csv_.open(QFile::encodeName(*path).toStdString(), header, columns))
                 return show_csv_error(*error);
             st.set_scope_csv_logging(true);
-            st.set_status_text(QStringLiteral("Scope logging to %1").arg(*path));
+            context_.status.show(QStringLiteral("Scope logging to %1").arg(*path));
         });
 }
 

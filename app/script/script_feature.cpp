@@ -60,20 +60,20 @@ void ScriptFeature::on_script_execute()
     if (runner_)
         return stop(QStringLiteral("stopped by user"));
     if (!s.connected())
-        return s.set_status_text(qs(port_not_open_text));
+        return context_.status.show_failure(qs(port_not_open_text));
     if (!context_.send_gate())
         return; // the port is being reopened, which the gate has told the user
     const auto interval = parse_whole_number_text<std::uint64_t>(s.auto_interval_text().toStdString());
     if (!interval)
-        return s.set_status_text(QStringLiteral("Time Interval parameter is invalid!"));
+        return context_.status.show_failure(QStringLiteral("Time Interval parameter is invalid!"));
     // A file that exists but cannot be read gets the same refusal: running it as an empty
     // script would report "done" for a script that never ran.
     const std::variant<std::string, ScriptFileRefusal> text = read_script_file(script_path_);
     if (const auto* refusal = std::get_if<ScriptFileRefusal>(&text)) {
         if (*refusal == ScriptFileRefusal::TooLarge)
-            return s.set_status_text(
+            return context_.status.show_failure(
                 QStringLiteral("Script file is larger than %1 MiB!").arg(max_script_file_bytes >> 20));
-        return s.set_status_text(
+        return context_.status.show_failure(
             QStringLiteral("Script file doesn't exist! Please push Browse button to select existing file."));
     }
 
@@ -81,7 +81,7 @@ void ScriptFeature::on_script_execute()
     if (const auto* error = std::get_if<ScriptError>(&parsed)) {
         const QString shown = qs(error->display());
         auto_log_.append(QStringLiteral("script error: ") + shown);
-        return s.set_status_text(QStringLiteral("Script error: ") + shown);
+        return context_.status.show_failure(QStringLiteral("Script error: ") + shown);
     }
     ParsedScript& script = std::get<ParsedScript>(parsed);
     for (const std::string& warning : script.warnings)
@@ -129,7 +129,7 @@ void ScriptFeature::on_edit_script()
                                     if (!yes)
                                         return;
                                     if (const auto error = create_script_file(path))
-                                        return context_.state.set_status_text(
+                                        return context_.status.show_failure(
                                             QStringLiteral("Create %1: %2").arg(displayed(path), qs(error->text)));
                                     context_.desktop.open_with_desktop(displayed(path));
                                 });
@@ -151,10 +151,7 @@ void ScriptFeature::on_browse_script()
                                });
 }
 
-void ScriptFeature::on_script_field()
-{
-    context_.state.set_status_text(QStringLiteral("Script: ") + displayed(script_path_));
-}
+void ScriptFeature::on_script_field() { context_.status.show(QStringLiteral("Script: ") + displayed(script_path_)); }
 
 void ScriptFeature::on_clear_auto_log() { auto_log_.clear(); }
 
@@ -162,7 +159,7 @@ void ScriptFeature::on_open_script_format()
 {
     const std::filesystem::path path = context_.env.exe_dir / script_format_name.toStdString();
     if (!file_status_readable(path))
-        return context_.state.set_status_text(QStringLiteral("%1 not found next to the exe").arg(script_format_name));
+        return context_.status.show_failure(QStringLiteral("%1 not found next to the exe").arg(script_format_name));
     context_.desktop.open_with_desktop(displayed(path));
 }
 

@@ -20,7 +20,7 @@ void SerialLogFeature::on_event(const SerialEvent& event)
     if (const auto* stopped = std::get_if<event::LogStopped>(&event)) {
         logging_ = false;
         context_.state.set_logging(false);
-        context_.state.set_status_text(qs(stopped->text));
+        context_.status.show_failure(qs(stopped->text));
     }
 }
 
@@ -31,7 +31,7 @@ void SerialLogFeature::on_logging_toggle()
         context_.send(command::EndLog{});
         logging_ = false;
         s.set_logging(false);
-        s.set_status_text(QStringLiteral("Logging stopped"));
+        context_.status.show(QStringLiteral("Logging stopped"));
         return;
     }
     const QString port = context_.selected_port_name();
@@ -49,7 +49,7 @@ void SerialLogFeature::on_logging_toggle()
                                                                    size > 0 ? static_cast<std::uint64_t>(size) : 0U});
                                    logging_ = true;
                                    state.set_logging(true);
-                                   state.set_status_text(QStringLiteral("Logging to %1").arg(*path));
+                                   context_.status.show(QStringLiteral("Logging to %1").arg(*path));
                                });
 }
 

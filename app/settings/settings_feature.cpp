@@ -83,7 +83,10 @@ bool SettingsFeature::apply_command_line(const CommandLineStart& command_line)
     QStringList joined;
     for (const std::string& w : warnings)
         joined << qs(w);
-    context_.state.set_status_text(joined.isEmpty() ? QStringLiteral("Idle") : joined.join(QStringLiteral("; ")));
+    if (joined.isEmpty())
+        context_.status.show(QStringLiteral("Idle"));
+    else
+        context_.status.show_failure(joined.join(QStringLiteral("; ")));
     return warnings.empty();
 }
 

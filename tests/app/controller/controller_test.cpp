@@ -23,6 +23,7 @@
 #include "core/files/buffered_file.hpp"
 #include "tests/app/support/controller_harness.hpp"
 #include "tests/app/support/model_texts.hpp"
+#include "tests/support/file_size_limit.hpp"
 
 namespace kelvo {
 namespace {
@@ -389,8 +390,8 @@ struct RecordingWorker {
             return SerialWorkerThread{}; // no thread: nothing to wait for at shut-down
         };
     }
-    // The commands received since the last look, as command_text gives them; the line sink is
-    // kept as it passes.
+    // The commands received since the last look, as command_text gives them; the line sink and
+    // the scope's time-stamped sink are kept as they pass.
     std::vector<std::string> received()
     {
         std::vector<SerialCommand> got;
@@ -399,6 +400,8 @@ struct RecordingWorker {
         for (const SerialCommand& c : got) {
             if (const auto* sink = std::get_if<command::SetLineSink>(&c))
                 lines = sink->sink;
+            if (const auto* sink = std::get_if<command::SetTimedSink>(&c))
+                timed_lines = sink->sink;
             texts.push_back(command_text(c));
         }
         return texts;
@@ -408,6 +411,7 @@ struct RecordingWorker {
     Receiver<SerialCommand> commands;
     Sender<SerialEvent> events;
     Sender<SharedLines> lines;
+    Sender<SharedLines> timed_lines;
 };
 
 class RecordingWorkerTest : public ControllerHarness {
@@ -480,6 +484,53 @@ TEST_F(RecordingWorkerTest, ATickTakesItsLinesBeforeItsEvents)
     EXPECT_EQ(log.join(", ").toStdString(), "run example_script.txt, pass, done")
         << "the port loss was applied before the line";
     EXPECT_TRUE(state.port_lost());
+}
+
+// A full disk stops the serial log, a capture and the scope's CSV file in the same tick: the
+// status line tells each, in the order they came. A port lost in the tick after a capture
+// failed tells both, its reason in place of the general text; the next ordinary status
+// replaces them. A port that could not be opened is told beside the log that could not start.
+TEST_F(RecordingWorkerTest, EveryFailureOfATickIsToldUntilTheNextStatus)
+{
+    start_recorded();
+    state.start_scope();
+    desktop.next_path = QString::fromStdString((dir.path() / "scope.csv").string());
+    state.toggle_scope_csv();
+    ASSERT_TRUE(state.scope_csv_logging());
+    (void)worker.received();
+
+    const std::string log_stopped = "Logging stopped: can't write the log file: No space left on device";
+    const std::string capture_off = "BT capture off: can't write /tmp/bt.cfa: No space left on device";
+    ASSERT_TRUE(worker.events.send(event::LogStopped{log_stopped}));
+    ASSERT_TRUE(worker.events.send(event::Info{capture_off}));
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_TRUE(worker.timed_lines.send(single_line(0, "sine=" + std::to_string(100000 + i), 1e12 + i)));
+    {
+        const FileSizeLimit full(100); // the header, and no room for the rows
+        ASSERT_TRUE(full.ok());
+        controller->poll_worker();
+    }
+    EXPECT_FALSE(state.scope_csv_logging());
+    EXPECT_EQ(state.status_text().toStdString(),
+              log_stopped + " \u00B7 " + capture_off + " \u00B7 Scope log error: File too large");
+
+    const std::string port_lost = "Port lost (Input/output error); reconnecting...";
+    ASSERT_TRUE(worker.events.send(event::Info{capture_off}));
+    ASSERT_TRUE(worker.events.send(event::Reconnecting{true}));
+    ASSERT_TRUE(worker.events.send(event::Info{port_lost}));
+    controller->poll_worker();
+    EXPECT_EQ(state.status_text().toStdString(), capture_off + " \u00B7 " + port_lost);
+
+    ASSERT_TRUE(worker.events.send(event::Reconnecting{false}));
+    ASSERT_TRUE(worker.events.send(event::Status{"Reconnected", true}));
+    controller->poll_worker();
+    EXPECT_EQ(state.status_text(), "Reconnected");
+
+    ASSERT_TRUE(worker.events.send(event::Status{.text = "Open failed: Device or resource busy", .failure = true}));
+    ASSERT_TRUE(worker.events.send(event::LogStopped{"Log start failed: Read-only file system"}));
+    controller->poll_worker();
+    EXPECT_EQ(state.status_text(),
+              "Open failed: Device or resource busy \u00B7 Log start failed: Read-only file system");
 }
 
 // A worker thread that cannot be started leaves nothing to shut down: no command goes to it,

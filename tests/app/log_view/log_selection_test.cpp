@@ -45,9 +45,10 @@ protected:
     }
 
     AppState state;
+    StatusLine status{state};
     LogView view;
     FakeDesktop desktop;
-    LogSelection selection{state, view, desktop};
+    LogSelection selection{state, status, view, desktop};
 };
 
 TEST(LogLineText, TimeAndTwoBlanksBeforeThePrefix)
