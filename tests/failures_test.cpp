@@ -86,7 +86,7 @@ const std::set<std::string> result_types = {
     "ReadResult",        // a port read: bytes, a time-out, or the failure's text
     "ReplaceFailure",    // the step of a file replacement that failed, with its error
     "ScriptError",       // a script refused, with its line
-    "ScriptFileRefusal", // a script file too large or unreadable
+    "ScriptFileRefusal", // a script file missing, unreadable (and why) or too large
 };
 
 // The type names whose mention makes an answer a failure.

@@ -66,15 +66,17 @@ void ScriptFeature::on_script_execute()
     const auto interval = parse_whole_number_text<std::uint64_t>(s.auto_interval_text().toStdString());
     if (!interval)
         return context_.status.show_failure(QStringLiteral("Time Interval parameter is invalid!"));
-    // A file that exists but cannot be read gets the same refusal: running it as an empty
-    // script would report "done" for a script that never ran.
+    // A file that cannot be read is refused rather than run as an empty script, which would
+    // report "done" for a script that never ran; one that is there is not called missing.
     const std::variant<std::string, ScriptFileRefusal> text = read_script_file(script_path_);
     if (const auto* refusal = std::get_if<ScriptFileRefusal>(&text)) {
-        if (*refusal == ScriptFileRefusal::TooLarge)
+        if (refusal->kind == ScriptFileRefusal::Kind::Missing)
+            return context_.status.show_failure(
+                QStringLiteral("Script file doesn't exist! Please push Browse button to select existing file."));
+        if (refusal->kind == ScriptFileRefusal::Kind::TooLarge)
             return context_.status.show_failure(
                 QStringLiteral("Script file is larger than %1 MiB!").arg(max_script_file_bytes >> 20));
-        return context_.status.show_failure(
-            QStringLiteral("Script file doesn't exist! Please push Browse button to select existing file."));
+        return context_.status.show_failure(QStringLiteral("Script file can't be read: %1").arg(qs(refusal->reason)));
     }
 
     auto parsed = parse_script(std::get<std::string>(text));

@@ -14,11 +14,17 @@ namespace kelvo {
 
 std::variant<std::string, ScriptFileRefusal> read_script_file(const std::filesystem::path& path)
 {
+    using Kind = ScriptFileRefusal::Kind;
     std::string text;
-    if (const std::error_code error = read_regular_file(path, max_script_file_bytes, text))
-        return error == FileErrc::too_large ? ScriptFileRefusal::TooLarge : ScriptFileRefusal::Unreadable;
+    if (const std::error_code error = read_regular_file(path, max_script_file_bytes, text)) {
+        if (error == FileErrc::too_large)
+            return ScriptFileRefusal{Kind::TooLarge, {}};
+        if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory)
+            return ScriptFileRefusal{Kind::Missing, {}};
+        return ScriptFileRefusal{Kind::Unreadable, error.message()};
+    }
     if (!is_valid_utf8(text))
-        return ScriptFileRefusal::Unreadable;
+        return ScriptFileRefusal{Kind::Unreadable, "not UTF-8 text"};
     return text;
 }
 

@@ -14,10 +14,18 @@ namespace kelvo {
 // Scripts are written by people: a file beyond this is not one, and is not run.
 inline constexpr std::size_t max_script_file_bytes = 1024 * 1024;
 
-// A kind rather than a Failure's text: the script feature words the two differently.
-enum class ScriptFileRefusal {
-    Unreadable, // missing, not a regular file (a directory, a FIFO, a device), unreadable or not UTF-8
-    TooLarge,   // larger than max_script_file_bytes
+// Why a script file is not run. A kind rather than a Failure's text: the script feature words
+// each differently, and only a path with nothing at its end is called missing.
+struct [[nodiscard]] ScriptFileRefusal {
+    enum class Kind {
+        Missing,    // nothing there, or the way to it runs through something that is no folder
+        Unreadable, // there, but no script to run: `reason` says why
+        TooLarge,   // larger than max_script_file_bytes
+    };
+    Kind kind;
+    // For Unreadable: the system's words ("Is a directory", "not a regular file" for a FIFO
+    // or a device, "Permission denied") or "not UTF-8 text".
+    std::string reason;
 };
 
 // The whole file as UTF-8 text, or why it is not run.

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/script/script_file.hpp"
 #include "tests/app/support/controller_harness.hpp"
@@ -90,35 +91,45 @@ TEST_F(ScriptFeatureTest, RefusalsGoToTheStatusLineOnly)
     write_file(dir.path() / "cut4.txt", "ATI\nAT\xF0\x9F\x98");
     write_file(dir.path() / "huge.txt", std::string(max_script_file_bytes, '\n') + "ATI\n");
     ASSERT_EQ(::mkfifo((dir.path() / "fifo.txt").c_str(), 0600), 0);
+    std::filesystem::create_symlink("loop.txt", dir.path() / "loop.txt");
     struct Case {
         const char* interval;
         std::filesystem::path path;
         QString status;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"-1", script, "Time Interval parameter is invalid!"},
         {"1.5", script, "Time Interval parameter is invalid!"},
         {"", script, "Time Interval parameter is invalid!"},
         {"+", script, "Time Interval parameter is invalid!"},
         {"18446744073709551616", script, "Time Interval parameter is invalid!"},
         {"1000", dir.path() / "missing.txt", missing_file_text},
-        // Files that exist but cannot be read as a script never run as an empty one.
-        {"1000", dir.path() / "a_directory", missing_file_text},
         {"1000", dir.path() / "a_file" / "below_a_file.txt", missing_file_text},
-        {"1000", dir.path() / "latin1.txt", missing_file_text},
-        {"1000", dir.path() / "cut2.txt", missing_file_text},
-        {"1000", dir.path() / "cut3.txt", missing_file_text},
-        {"1000", dir.path() / "cut4.txt", missing_file_text},
-        {"1000", dir.path() / "fifo.txt", missing_file_text},
+        // Files that exist but cannot be read as a script never run as an empty one, and the
+        // refusal says what is wrong with them.
+        {"1000", dir.path() / "a_directory", "Script file can't be read: Is a directory"},
+        {"1000", dir.path() / "fifo.txt", "Script file can't be read: not a regular file"},
+        {"1000", "/dev/null", "Script file can't be read: not a regular file"},
+        {"1000", dir.path() / "loop.txt", "Script file can't be read: Too many levels of symbolic links"},
+        {"1000", dir.path() / "latin1.txt", "Script file can't be read: not UTF-8 text"},
+        {"1000", dir.path() / "cut2.txt", "Script file can't be read: not UTF-8 text"},
+        {"1000", dir.path() / "cut3.txt", "Script file can't be read: not UTF-8 text"},
+        {"1000", dir.path() / "cut4.txt", "Script file can't be read: not UTF-8 text"},
         {"1000", dir.path() / "huge.txt", "Script file is larger than 1 MiB!"},
     };
+    // Root reads a file whatever its mode.
+    if (::geteuid() != 0) {
+        write_file(dir.path() / "locked.txt", "ATI\n");
+        ASSERT_EQ(::chmod((dir.path() / "locked.txt").c_str(), 0), 0);
+        cases.push_back({"1000", dir.path() / "locked.txt", "Script file can't be read: Permission denied"});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.string() + " @ " + c.interval);
         state.set_auto_interval_text(c.interval);
         browse_to(c.path);
         state.set_status_text("");
         state.execute_script();
-        EXPECT_EQ(state.status_text(), c.status);
+        EXPECT_EQ(state.status_text().toStdString(), c.status.toStdString());
         EXPECT_FALSE(state.auto_running());
         EXPECT_EQ(state.auto_log()->rowCount(), 0);
     }
