@@ -164,9 +164,6 @@ Item {
                 BoxLayout.fixed_height: field.face_height
                 sourceComponent: TextInput {
                     id: value_input
-                    // The user's last edit and the undo guard's latch, as in TextField.
-                    property string edit_copy: ""
-                    property bool undo_block: false
                     text: field.edit_text
                     enabled: field.enabled
                     activeFocusOnTab: field.enabled
@@ -181,15 +178,16 @@ Item {
                     selectionColor: Theme.theme_selection_background
                     Accessible.role: Accessible.EditableText
                     Accessible.readOnly: false
+                    UndoGuard {
+                        id: guard
+                        text: value_input.text
+                    }
                     Keys.onPressed: (event) => {
-                        if (text !== edit_copy)
-                            undo_block = true
-                        if (undo_block && (event.modifiers & Qt.ControlModifier) !== 0
-                                && (event.key === Qt.Key_Z || event.key === Qt.Key_Y))
+                        if (guard.swallows(event))
                             event.accepted = true
                     }
                     onTextEdited: {
-                        edit_copy = text
+                        guard.last_edit = text
                         field.edit_text = text
                     }
                 }

@@ -2,12 +2,8 @@ import QtQuick
 import Kelvo.Ui
 
 // One-line text entry with a bevelled frame and a placeholder. The host binds `text` to its
-// state and writes the state back from `edited`, which only the user's own edits raise.
-//
-// Undo guard: the input's own undo history does not know about texts the program put in the
-// field, so undoing after such a text would bring back stale text the user never typed.
-// Once the field has shown a text other than the user's last edit, Ctrl+Z and Ctrl+Y do
-// nothing for the rest of the field's life.
+// state and writes the state back from `edited`, which only the user's own edits raise. Its
+// undo guard keeps undo from bringing back a text the program put there.
 FocusScope {
     id: field
 
@@ -33,20 +29,10 @@ FocusScope {
     readonly property bool editing: input.activeFocus && editable
     readonly property bool empty: input.text === ""
 
-    // The text as of the user's last edit, and the latch of the undo guard.
-    property string edit_copy: ""
-    property bool undo_block: false
     // The last text the field showed within its length, and whether the field is putting it
     // back. Put back by editing, not by assigning `text`, which would drop the host's binding.
     property string kept_text: ""
     property bool restoring: false
-
-    // Whether a key press is the undo or redo shortcut that the guard swallows. Key codes, not
-    // the event text, which is a control character while Control is held.
-    function is_undo_key(event) {
-        return (event.modifiers & Qt.ControlModifier) !== 0
-                && (event.key === Qt.Key_Z || event.key === Qt.Key_Y)
-    }
 
     implicitWidth: Math.ceil(input.contentWidth) + 14
     implicitHeight: 24
@@ -89,10 +75,12 @@ FocusScope {
             Accessible.readOnly: !field.editable
             Accessible.editable: field.editable
 
+            UndoGuard {
+                id: guard
+                text: input.text
+            }
             Keys.onPressed: (event) => {
-                if (input.text !== field.edit_copy)
-                    field.undo_block = true
-                if (field.undo_block && field.is_undo_key(event)) {
+                if (guard.swallows(event)) {
                     event.accepted = true
                     return
                 }
@@ -111,11 +99,11 @@ FocusScope {
                     input.insert(0, field.kept_text)
                     field.restoring = false
                     // The undo history now holds the refused text.
-                    field.undo_block = true
+                    guard.blocked = true
                     field.too_long()
                     return
                 }
-                field.edit_copy = text
+                guard.last_edit = text
                 field.edited(text)
             }
             onAccepted: field.accepted()

@@ -368,18 +368,24 @@ TEST_F(WidgetsTest, UndoIsSwallowedOnceTheProgramSetTheText)
     show(R"(
 property string preset: "preset"
 TextField { objectName: "set"; x: 20; y: 20; width: 200; text: preset }
-TextField { objectName: "typed"; x: 20; y: 60; width: 200; placeholder_text: "type here" })");
-    QQuickItem* set = item("set");
-    set->forceActiveFocus();
-    QTest::keyClick(window.get(), Qt::Key_End);
-    QTest::keyClick(window.get(), Qt::Key_X);
-    EXPECT_EQ(set->property("text").toString(), "presetx");
-    for (Qt::KeyboardModifiers mods :
-         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
-        QTest::keyClick(window.get(), Qt::Key_Z, mods);
-        QTest::keyClick(window.get(), Qt::Key_Y, mods);
+TextField { objectName: "typed"; x: 20; y: 60; width: 200; placeholder_text: "type here" }
+ComboField { objectName: "combo"; x: 20; y: 100; width: 200; editable: true; edit_text: preset })");
+    // The text field, and the editable drop-down's value, each holding the program's text.
+    for (QQuickItem* set : {item("set"), find_item(item("combo"), "ComboValueInput")->childItems().value(0)}) {
+        ASSERT_NE(set, nullptr);
+        set->forceActiveFocus();
+        QTest::keyClick(window.get(), Qt::Key_End);
+        QTest::keyClick(window.get(), Qt::Key_X);
+        EXPECT_EQ(set->property("text").toString(), "presetx");
+        // Each on its own: an undo that a redo then takes back would look the same.
+        for (Qt::KeyboardModifiers mods :
+             {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+            for (const Qt::Key key : {Qt::Key_Z, Qt::Key_Y}) {
+                QTest::keyClick(window.get(), key, mods);
+                EXPECT_EQ(set->property("text").toString(), "presetx") << set->objectName().toStdString();
+            }
+        }
     }
-    EXPECT_EQ(set->property("text").toString(), "presetx");
 
     // Only ever typed: the input's own undo works, and the placeholder comes and goes.
     QQuickItem* typed = item("typed");

@@ -20,10 +20,10 @@ Rectangle {
     readonly property int efuse_cell_index: row_index * 16 + index
     readonly property string efuse_cell_text: bytes ? bytes.text_at(efuse_cell_index) : ""
     // The text as it stood after the user's last edit.
-    property string efuse_cell_last_edit: ""
+    property alias efuse_cell_last_edit: guard.last_edit
     // Set for good once the cell has shown a text that the input's own undo history does not
     // know (a put-back map text), so that undo cannot bring back stale text.
-    property bool efuse_cell_undo_blocked: false
+    readonly property alias efuse_cell_undo_blocked: guard.blocked
     readonly property alias text: input.text
 
     BoxLayout.fixed_width: 30
@@ -66,16 +66,16 @@ Rectangle {
         Accessible.role: Accessible.EditableText
         Accessible.readOnly: false
 
+        UndoGuard {
+            id: guard
+            text: input.text
+        }
         Keys.onPressed: (event) => {
-            if (text !== cell.efuse_cell_last_edit)
-                cell.efuse_cell_undo_blocked = true
-            // Key codes, not the event's text, which is a control character under Control.
-            if (cell.efuse_cell_undo_blocked && (event.modifiers & Qt.ControlModifier) !== 0
-                    && (event.key === Qt.Key_Z || event.key === Qt.Key_Y))
+            if (guard.swallows(event))
                 event.accepted = true
         }
         onTextEdited: {
-            cell.efuse_cell_last_edit = text
+            guard.last_edit = text
             // A byte is two characters: a third puts the map's text back. Either way the
             // assignment ends the input's following of the map text.
             text = TextClusters.count(text) >= 3 ? cell.efuse_cell_text : text
