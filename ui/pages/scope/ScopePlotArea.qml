@@ -60,6 +60,10 @@ Rectangle {
             // Each bar shows for as long as the cards need more room than shows that way.
             Controls.ScrollBar.vertical: ViewScrollBar { objectName: "scopeVerticalBar" }
             Controls.ScrollBar.horizontal: ViewScrollBar { objectName: "scopeHorizontalBar" }
+            // The wheel scrolls the list (the content itself does not follow the pointer).
+            WheelScroller {
+                view: list
+            }
 
             BoxLayout {
                 id: rows
@@ -80,20 +84,6 @@ Rectangle {
                         BoxLayout.fixed_height: 190
                     }
                 }
-            }
-        }
-
-        // The wheel scrolls the list (the content itself does not follow the pointer).
-        MouseArea {
-            x: -1
-            y: -1
-            width: area.width
-            height: area.height
-            acceptedButtons: Qt.NoButton
-            onWheel: (wheel) => {
-                const turn = WheelTurn.view_pixels(wheel.pixelDelta, wheel.angleDelta, wheel.modifiers)
-                list.contentX = Math.max(0, Math.min(list.contentWidth - list.width, list.contentX - turn.x))
-                list.contentY = Math.max(0, Math.min(list.contentHeight - list.height, list.contentY - turn.y))
             }
         }
     }
