@@ -89,7 +89,12 @@ std::optional<Failure> SerialLogFile::flush()
     return std::nullopt;
 }
 
-void SerialLogFile::stop() { (void)file_.close(); }
+void SerialLogFile::stop()
+{
+    // Each read batch was written out by flush(), whose failure was told and ended the log:
+    // nothing is left to write here, and the user asked to stop.
+    (void)file_.close();
+}
 
 std::optional<Failure> SerialLogFile::abort_with(const std::error_code& ec)
 {
