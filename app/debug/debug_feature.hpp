@@ -21,8 +21,8 @@ namespace kelvo {
 
 class DebugFeature : public ControllerFeature {
 public:
-    // Shows the EDCCA choices, the empty bit view and the register types of the start chip, and
-    // installs the feature's models into AppState.
+    // Shows the EDCCA choices and the empty bit view, and installs the feature's models into
+    // AppState. The register types stay empty until on_chip_changed shows the start chip's.
     explicit DebugFeature(ControllerContext& context);
 
     void install_handlers() override;
