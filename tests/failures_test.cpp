@@ -176,16 +176,37 @@ FailureTypes failure_types(const std::vector<Source>& sources)
     return types;
 }
 
+// A type as an answer names it: "std::optional<Failure>", "kelvo::ReadResult".
+const std::string type_name = R"([A-Za-z_]\w*(?:::[A-Za-z_]\w*)*(?:\s*<[^;{}()=]*>)?)";
+
+// The answer's type written after the parameters, as in `auto f(int a) const -> Failure`, of a
+// declaration whose parameters begin at `from`; empty when there is none.
+std::string trailing_type(const std::string& code, std::size_t from)
+{
+    static const std::regex arrow(R"(\s*(?:(?:const\b|volatile\b|noexcept\b(?:\s*\([^()]*\))?|&&?)\s*)*->\s*()" +
+                                  type_name + ")");
+    int depth = 1;
+    std::size_t at = from;
+    for (; at < code.size() && depth > 0; ++at)
+        depth += code[at] == '(' ? 1 : code[at] == ')' ? -1 : 0;
+    std::smatch m;
+    if (depth > 0 || !std::regex_search(code.cbegin() + static_cast<long>(at), code.cend(), m, arrow,
+                                        std::regex_constants::match_continuous))
+        return "";
+    return m[1].str();
+}
+
 // The functions of `code` that answer a failure, declared or defined, in their order.
 std::vector<Declaration> failure_answers(const Source& source, const FailureTypes& types)
 {
     // One declaration at the start of a statement or after an access label: a template's head,
-    // the attribute, specifiers, the answer's type, the name and the opening parenthesis. A
-    // variable, a parameter, a lambda's answer or a std::function's type is none.
+    // the attribute, specifiers, the answer's type (or `auto`, the answer's type then following
+    // the parameters), the name and the opening parenthesis. A variable, a parameter, a
+    // lambda's answer or a std::function's type is none.
     static const std::regex declaration(R"((?:^|[^:]:)\s*(?:template\s*<[^;{}()]*?>\s*)?)"
                                         R"((\[\[nodiscard\]\]\s*)?((?:(?:static|virtual|inline|constexpr|friend)\s+)*))"
-                                        R"(([A-Za-z_]\w*(?:::[A-Za-z_]\w*)*(?:\s*<[^;{}()=]*>)?))"
-                                        R"(\s+([A-Za-z_]\w*(?:::[A-Za-z_]\w*)*)\s*\()");
+                                        "(" +
+                                        type_name + R"()\s+([A-Za-z_]\w*(?:::[A-Za-z_]\w*)*)\s*\()");
     const std::string& code = source.code;
     std::vector<Declaration> found;
     std::size_t start = 0;
@@ -193,9 +214,15 @@ std::vector<Declaration> failure_answers(const Source& source, const FailureType
         const std::size_t end = std::min(code.find_first_of(";{}", start), code.size());
         const std::string statement = code.substr(start, end - start);
         std::smatch m;
-        if (std::regex_search(statement, m, declaration) && names_a_failure(m[3].str(), types)) {
-            const bool marked = m[1].matched || types.nodiscard.count(unqualified(m[3].str())) > 0;
-            found.push_back({source.file, m[4].str(), marked, m[2].str().find("friend") != std::string::npos});
+        if (std::regex_search(statement, m, declaration)) {
+            // After `auto` the answer follows the parameters, which are read in the whole code
+            // rather than the statement: a parameter's default may hold braces.
+            const std::size_t parameters = start + static_cast<std::size_t>(m.position(0) + m.length(0));
+            const std::string answer = m[3].str() == "auto" ? trailing_type(code, parameters) : m[3].str();
+            if (names_a_failure(answer, types)) {
+                const bool marked = m[1].matched || types.nodiscard.count(unqualified(answer)) > 0;
+                found.push_back({source.file, m[4].str(), marked, m[2].str().find("friend") != std::string::npos});
+            }
         }
         start = end + 1;
     }
@@ -312,10 +339,16 @@ TEST(Failures, TheReaderTellsDeclarationsFromOtherUsesOfTheTypes)
          "using Parsed = std::variant<Args, Failure>;\nusing Maybe = std::optional<Parsed>;\n"
          "using Event = std::variant<Status, Info>;\nParsed parse(int a);\nMaybe again();\nEvent next();",
          "parse;again;"},
+        {"an answer after the parameters",
+         "auto write() -> std::optional<Failure>;\n[[nodiscard]] static auto open(int a) -> OrFailure<Port>;\n"
+         "virtual auto set(std::function<void(int)> f) const noexcept(true) -> Failure = 0;\n"
+         "auto Writer::close(Options o = {}) & -> std::error_code\n{\n    return {};\n}\n"
+         "auto count() -> int;\nauto name() const;\nauto f = [](int) -> Failure { return {}; };",
+         "write;[[nodiscard]] open;set;Writer::close;"},
         {"a result type that carries the mark itself holds only its bare answers",
          "struct [[nodiscard]] ReadResult {\n    int count;\n};\nReadResult read(int t);\n"
-         "std::optional<ReadResult> peek();",
-         "[[nodiscard]] read;peek;"},
+         "std::optional<ReadResult> peek();\nauto wait(int t) -> ReadResult;",
+         "[[nodiscard]] read;peek;[[nodiscard]] wait;"},
         {"in a comment or a text",
          "// std::optional<Failure> old();\n/* Failure f(); */\n"
          "const char* s = \"Failure f();\";\nconst char* r = R\"x(OrFailure<int> g();)x\";\n"
