@@ -93,6 +93,10 @@ std::string offenders(const std::vector<Include>& includes, const std::function<
     return text;
 }
 
+// The bottom of the core: the small shared rules (failures, UTF-8 bytes, white space,
+// deadlines) that every other folder may build on, and which build on nothing of the project's.
+const std::set<std::string> core_bottom = {"core/text", "core/timing"};
+
 class Layers : public ::testing::Test {
 protected:
     const std::vector<Include> includes = read_includes();
@@ -109,6 +113,10 @@ TEST_F(Layers, AreReadFromTheSources)
     EXPECT_TRUE(features.count("app/scope"));
     EXPECT_TRUE(features.count("app/window"));
     EXPECT_FALSE(features.count("app/state"));
+    // A bottom folder renamed or gone would hold nothing.
+    for (const std::string& bottom : core_bottom)
+        EXPECT_TRUE(std::any_of(includes.begin(), includes.end(), [&](const Include& i) { return i.folder == bottom; }))
+            << "no include read from " << bottom;
 }
 
 TEST(LayerPath, IsTheOnlyWayToNameAProjectHeader)
@@ -197,13 +205,14 @@ TEST_F(Layers, HelpersBelowTheFeaturesIncludeNoFeature)
               "");
 }
 
-// The folders of app/ form no circle: each folder's includes lead down, never back to it.
-TEST_F(Layers, TheFoldersOfTheAppFormNoCircle)
+// A circle among the folders under `top` ("app", "core"), as "a -> b -> a", or empty when
+// each folder's includes lead down, never back to it.
+std::string circle_among(const std::vector<Include>& includes, const std::string& top)
 {
     std::map<std::string, std::set<std::string>> edges;
     for (const Include& i : includes) {
         const std::string to = included_folder(i);
-        if (under(i.folder, "app") && under(to, "app") && to != i.folder)
+        if (under(i.folder, top) && under(to, top) && to != i.folder)
             edges[i.folder].insert(to);
     }
     // Depth-first: a folder met again while still on the path closes a circle.
@@ -230,7 +239,23 @@ TEST_F(Layers, TheFoldersOfTheAppFormNoCircle)
     for (const auto& [folder, to] : edges)
         if (state[folder] == 0 && circle.empty())
             visit(folder);
-    EXPECT_EQ(circle, "");
+    return circle;
+}
+
+TEST_F(Layers, TheFoldersOfTheAppFormNoCircle) { EXPECT_EQ(circle_among(includes, "app"), ""); }
+
+TEST_F(Layers, TheFoldersOfTheCoreFormNoCircle) { EXPECT_EQ(circle_among(includes, "core"), ""); }
+
+TEST_F(Layers, TheBottomOfTheCoreIncludesNoOtherFolder)
+{
+    EXPECT_EQ(offenders(includes,
+                        [](const Include& i) {
+                            for (const std::string& bottom : core_bottom)
+                                if (under(i.folder, bottom))
+                                    return !i.system && !under(included_folder(i), bottom);
+                            return false;
+                        }),
+              "");
 }
 
 } // namespace
