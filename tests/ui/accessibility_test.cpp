@@ -392,7 +392,7 @@ TEST_F(AccessibilityTest, LogMenuEntriesReadAndPressLikeTheEditMenus)
         open_menu();
         ASSERT_TRUE(press(entry)) << "not published";
         EXPECT_EQ(*count, 1);
-        EXPECT_EQ(item("logMenuCopy"), nullptr) << "the menu stays open";
+        EXPECT_EQ(maybe_item("logMenuCopy"), nullptr) << "the menu stays open";
     }
     click(item("editMenuButton"));
     ASSERT_TRUE(press("Clear Log"));

@@ -186,7 +186,7 @@ TEST_P(TextFitTest, EveryTextFitsItsCell)
                 QMetaObject::invokeMethod(item(field), "open_list");
                 // The list's rows take the pointer once it stands in its place.
                 ASSERT_TRUE(QTest::qWaitFor([&] {
-                    const QQuickItem* list = item("popupList");
+                    const QQuickItem* list = maybe_item("popupList");
                     return list != nullptr && list->isEnabled();
                 }));
                 expect_every_text_fits(look + ", " + field + " open");

@@ -340,7 +340,7 @@ TEST_F(KeyboardFocusTest, GlobalSettingsKeepsTabBetweenItsTwoFields)
         return QString();
     };
     state.set_settings_open_counter(1);
-    QTRY_VERIFY(item("rowCountField") != nullptr);
+    QTRY_VERIFY(maybe_item("rowCountField") != nullptr);
     const std::vector<std::string> stops = {"rowCountField", "logSizeField"};
     for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
         click(item("rowCountField"));
@@ -368,7 +368,7 @@ TEST_F(KeyboardFocusTest, TabStaysInsideTheCloseQuestion)
 {
     click(item("cmdField"));
     state.set_close_confirm_counter(1);
-    QTRY_VERIFY(item("warningPanel") != nullptr);
+    QTRY_VERIFY(maybe_item("warningPanel") != nullptr);
     QQuickItem* popup = item("warningPanel");
     while (popup != nullptr && !popup->inherits("QQuickPopupItem"))
         popup = popup->parentItem();

@@ -270,11 +270,11 @@ TEST_F(LogPanelWithBoardTest, ClearLogInTheContextMenuEmptiesTheView)
     const QPoint at = window_rect(item("logList")).center().toPoint();
     QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, at);
     settle();
-    ASSERT_NE(item("logMenuClear"), nullptr);
+    ASSERT_NE(maybe_item("logMenuClear"), nullptr);
     click(item("logMenuClear"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return row_count() == 0; }, 5000));
     settle();
-    EXPECT_EQ(item("logMenuClear"), nullptr);
+    EXPECT_EQ(maybe_item("logMenuClear"), nullptr);
     EXPECT_EQ(item("logView")->property("row_count").toInt(), 0);
     EXPECT_FALSE(item("logVerticalBar")->isVisible());
 }

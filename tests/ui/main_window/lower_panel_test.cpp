@@ -226,7 +226,7 @@ TEST_F(LowerPanelTest, PortListOpensUpwards320WideWithItsLabels)
     state.set_port_labels(&labels);
     show_window();
     click(must("portField"));
-    QQuickItem* popup = item("popupFrame");
+    QQuickItem* popup = maybe_item("popupFrame");
     ASSERT_NE(popup, nullptr);
     const QRectF field = window_rect(must("portField"));
     const QRectF list = window_rect(popup);

@@ -646,11 +646,11 @@ TEST_F(ToolbarTest, EfuseTabExistsOnlyWhileTheFeatureIsOn)
         return false;
     };
     EXPECT_FALSE(mentions_efuse());
-    EXPECT_EQ(item("efuseTab"), nullptr);
+    EXPECT_EQ(maybe_item("efuseTab"), nullptr);
 
     state.set_efuse_enabled(true);
     settle();
-    QQuickItem* tab = item("efuseTab");
+    QQuickItem* tab = maybe_item("efuseTab");
     ASSERT_NE(tab, nullptr);
     const QRectF scope = window_rect(item("scopeTab"));
     const QRectF efuse = window_rect(tab);

@@ -62,8 +62,11 @@ protected:
     }
 
     // The first item named `name` drawn in the window (popups included once they are open:
-    // they draw in the window's overlay).
-    QQuickItem* item(const char* name) const { return find_item(window->contentItem(), name); }
+    // they draw in the window's overlay); the test fails, naming it, when there is none.
+    QQuickItem* item(QAnyStringView name) const { return item_in(window->contentItem(), name); }
+    // The same for an element that may rightly be absent (a closed popup, a page not built):
+    // nullptr then.
+    QQuickItem* maybe_item(QAnyStringView name) const { return find_item(window->contentItem(), name); }
 
     // `target`'s rectangle in window coordinates.
     static QRectF window_rect(const QQuickItem* target)

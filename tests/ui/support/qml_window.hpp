@@ -2,6 +2,7 @@
 // Windows built from the program's QML for a headless test, and clicks on their items. The
 // module "Kelvo.Ui" is found under qrc:/, where the build puts the window's QML.
 
+#include <QAnyStringView>
 #include <QByteArray>
 #include <QPoint>
 #include <QPointF>
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace kelvo {
 
@@ -66,13 +69,69 @@ inline QList<QQuickItem*> visual_descendants(const QQuickItem* root)
     return found;
 }
 
-// The first item named `name` drawn inside `root`; nullptr when there is none.
-inline QQuickItem* find_item(const QQuickItem* root, const char* name)
+// The first item named `name` drawn inside `root`; nullptr when there is none (or no root).
+// For an element that may rightly be absent; one the test needs is looked up by item_in().
+inline QQuickItem* find_item(const QQuickItem* root, QAnyStringView name)
 {
+    if (root == nullptr)
+        return nullptr;
     for (QQuickItem* item : visual_descendants(root))
-        if (item->objectName() == QLatin1String(name))
+        if (QAnyStringView::equal(item->objectName(), name))
             return item;
     return nullptr;
+}
+
+// What a checked lookup throws when the element a test needs is not there. GoogleTest fails
+// the test with its text and goes on with the next one, where a null item handed on would
+// crash the whole run and name nothing.
+class MissingElement : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// How a failure names `root`, where a lookup looked: "the window" for the window or its
+// content item, else the root's name, else its type.
+inline std::string place_of(const QObject* root)
+{
+    if (root == nullptr)
+        return "a missing element";
+    const auto* item = qobject_cast<const QQuickItem*>(root);
+    if (root->isWindowType() || (item != nullptr && item->window() != nullptr && item->window()->contentItem() == item))
+        return "the window";
+    if (!root->objectName().isEmpty())
+        return '"' + root->objectName().toStdString() + '"';
+    return std::string("an unnamed ") + root->metaObject()->className();
+}
+
+// `found`, the `what` a test needs from `where`; when it is null, the test stops there and
+// fails with "no <what> in <where>".
+template <typename T>
+T* required(T* found, const std::string& what, const std::string& where)
+{
+    if (found == nullptr)
+        throw MissingElement("no " + what + " in " + where);
+    return found;
+}
+
+inline std::string element_named(QAnyStringView name)
+{
+    return "element named \"" + name.toString().toStdString() + '"';
+}
+
+// The first item named `name` drawn inside `root`; the test fails, naming it, when there is
+// none.
+inline QQuickItem* item_in(const QQuickItem* root, QAnyStringView name)
+{
+    return required(find_item(root, name), element_named(name), place_of(root));
+}
+
+// The first object of type T named `name` among `root`'s QObject children at any depth, drawn
+// or not; the test fails, naming it, when there is none.
+template <typename T = QQuickItem>
+T* child_in(const QObject* root, QAnyStringView name)
+{
+    T* found = root == nullptr ? nullptr : root->findChild<T*>(name.toString());
+    return required(found, element_named(name), place_of(root));
 }
 
 // The middle of `item` in its window's coordinates.

@@ -196,7 +196,7 @@ TEST_F(EfusePageTest, OneKibibyteMapShowsSixtyFourLabelledRowsOfSixteenCells)
 {
     show_map(1024);
     ASSERT_NE(grid(), nullptr);
-    EXPECT_EQ(item("efuseHintText"), nullptr);
+    EXPECT_EQ(maybe_item("efuseHintText"), nullptr);
 
     QStringList column_labels;
     for (QQuickItem* label : named(grid(), "efuseColumnLabel"))
@@ -601,7 +601,7 @@ TEST_F(EfusePageTest, HintOrGridByAvailability)
     show_map(0);
     QQuickItem* hint = item("efuseHintText");
     ASSERT_NE(hint, nullptr);
-    EXPECT_EQ(grid(), nullptr);
+    EXPECT_EQ(maybe_item("efuseGrid"), nullptr);
     EXPECT_EQ(text_of(hint), "This chip has no eFuse map.");
     EXPECT_EQ(name_of(hint), "This chip has no eFuse map.");
     EXPECT_EQ(window_rect(hint), window_rect(item("efuseMapView")));
@@ -616,16 +616,16 @@ TEST_F(EfusePageTest, HintOrGridByAvailability)
 
     load_map(1024);
     settle();
-    EXPECT_EQ(item("efuseHintText"), nullptr);
-    ASSERT_NE(grid(), nullptr);
+    EXPECT_EQ(maybe_item("efuseHintText"), nullptr);
+    ASSERT_NE(maybe_item("efuseGrid"), nullptr);
     focus(cell(3));
     key(Qt::Key_End);
     key(Qt::Key_Backspace);
     EXPECT_EQ(text_of(input_of(cell(3))), "0");
     state.set_efuse_available(false);
     settle();
-    EXPECT_EQ(grid(), nullptr);
-    EXPECT_NE(item("efuseHintText"), nullptr);
+    EXPECT_EQ(maybe_item("efuseGrid"), nullptr);
+    EXPECT_NE(maybe_item("efuseHintText"), nullptr);
     state.set_efuse_available(true);
     settle();
     EXPECT_EQ(text_of(input_of(cell(3))), "03");
@@ -638,25 +638,25 @@ TEST_F(EfusePageInWindowTest, MapTakesTheLeftAreaAndTheTabClosesThePage)
 {
     open_in_window(0);
     const auto left_area = [this] { return window_rect(item("leftArea")); };
-    ASSERT_NE(item("efuseHintText"), nullptr);
+    ASSERT_NE(maybe_item("efuseHintText"), nullptr);
     EXPECT_EQ(window_rect(item("efuseHintText")), left_area());
     load_map(1024);
     settle();
     for (const QSize size : {QSize(1200, 760), QSize(1172, 614)}) {
         SCOPED_TRACE(size.width());
         resize(size.width(), size.height());
-        ASSERT_NE(grid(), nullptr);
+        ASSERT_NE(maybe_item("efuseGrid"), nullptr);
         EXPECT_EQ(window_rect(item("efuseMapView")), left_area());
         EXPECT_EQ(window_rect(grid()), left_area());
         // The left area leaves 356 to the side page.
         EXPECT_EQ(left_area().width(), size.width() - 20 - 356);
     }
-    ASSERT_NE(page(), nullptr);
+    ASSERT_NE(maybe_item("efusePage"), nullptr);
 
     click(item("efuseTab"));
     EXPECT_EQ(state.layout_mode(), LayoutMode::LogPanel);
-    EXPECT_EQ(item("efuseMapView"), nullptr);
-    EXPECT_EQ(item("efusePage"), nullptr);
+    EXPECT_EQ(maybe_item("efuseMapView"), nullptr);
+    EXPECT_EQ(maybe_item("efusePage"), nullptr);
 }
 
 // Everything a screen reader can read in `a` and below.

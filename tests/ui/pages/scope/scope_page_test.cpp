@@ -36,7 +36,7 @@ protected:
     void show_scope(int width = 1180, int height = 472)
     {
         show_page("ScopePage { anchors.fill: parent }", width, height);
-        ASSERT_NE(item("scopePage"), nullptr);
+        ASSERT_NE(maybe_item("scopePage"), nullptr);
     }
 
     // The window at `width` × `height` with the scope page opened through its tab.
@@ -45,7 +45,7 @@ protected:
         show_window(width, height);
         click(item("scopeTab"));
         settle();
-        ASSERT_NE(item("scopePage"), nullptr);
+        ASSERT_NE(maybe_item("scopePage"), nullptr);
     }
 
     // Every item named `name` drawn in the window, in drawing order.

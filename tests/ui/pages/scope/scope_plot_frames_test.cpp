@@ -701,7 +701,7 @@ protected:
         show_window(1200, 760);
         click(item("scopeTab"));
         settle();
-        ASSERT_NE(item("scopePage"), nullptr);
+        ASSERT_NE(maybe_item("scopePage"), nullptr);
         state.set_scope_series(&series);
         state.set_scope_time_labels(&labels);
     }
