@@ -107,43 +107,41 @@ TEST_F(LowerPanelTest, EveryElementStandsWhereTheLayoutPutsItAtBothSizes)
     for (const QSize size : {QSize(1200, 760), QSize(1172, 614)}) {
         resize(size.width(), size.height());
         for (const PlacedBox& box : placed_boxes) {
-            QQuickItem* target = must(box.name);
-            if (target == nullptr)
-                continue;
+            QQuickItem* target = item(box.name);
             const QRectF expected = box.at(size.width(), size.height());
             EXPECT_EQ(window_rect(target), expected)
                 << box.name << " at " << size.width() << "x" << size.height() << ": " << describe(window_rect(target))
                 << " instead of " << describe(expected);
         }
         // The header: DELETE keeps its width (at least 64) at the right end, the caption the rest.
-        const QRectF caption = window_rect(must("historyCaption"));
-        const QRectF del = window_rect(must("historyDeleteButton"));
+        const QRectF caption = window_rect(item("historyCaption"));
+        const QRectF del = window_rect(item("historyDeleteButton"));
         EXPECT_GE(del.width(), 64);
         EXPECT_EQ(del.height(), 18);
         EXPECT_EQ(caption.x(), 28);
         EXPECT_EQ(caption.right(), del.x());
         EXPECT_EQ(del.right(), 28 + size.width() - 862);
         // The LOGGING dot stands 6 after its caption; its disc is 8 across at y 5.
-        const QRectF dot = window_rect(must("loggingDot"));
-        EXPECT_EQ(dot.x(), window_rect(must("loggingCaption")).right() + 6);
+        const QRectF dot = window_rect(item("loggingDot"));
+        EXPECT_EQ(dot.x(), window_rect(item("loggingCaption")).right() + 6);
         EXPECT_EQ(dot.size(), QSizeF(8, 18));
-        EXPECT_EQ(window_rect(find_item(must("loggingDot"), "disc")), QRectF(dot.x(), dot.y() + 5, 8, 8));
+        EXPECT_EQ(window_rect(find_item(item("loggingDot"), "disc")), QRectF(dot.x(), dot.y() + 5, 8, 8));
         // The CLOSE ON DOWNLOAD label follows the box at x 21 of the row.
-        EXPECT_EQ(window_rect(must("closeOnDownloadLabel")).x(), size.width() - 330 + 21);
+        EXPECT_EQ(window_rect(item("closeOnDownloadLabel")).x(), size.width() - 330 + 21);
     }
     // HISTORY alone takes a wider window's extra width; DELETE keeps its own.
-    const double delete_width = must("historyDeleteButton")->width();
+    const double delete_width = item("historyDeleteButton")->width();
     resize(1290, 760);
-    EXPECT_EQ(must("historyPanel")->width(), 428);
-    EXPECT_EQ(must("historyDeleteButton")->width(), delete_width);
-    EXPECT_EQ(window_rect(must("tagFilterPanel")).x(), 1290 - 158);
+    EXPECT_EQ(item("historyPanel")->width(), 428);
+    EXPECT_EQ(item("historyDeleteButton")->width(), delete_width);
+    EXPECT_EQ(window_rect(item("tagFilterPanel")).x(), 1290 - 158);
 }
 
 TEST_F(LowerPanelTest, HistoryRowsStackAt20AndScrollByWheelOnly)
 {
     state.set_history_rows(&history);
     show_window();
-    QQuickItem* list = must("historyList");
+    QQuickItem* list = item("historyList");
     EXPECT_EQ(scroll_range(list), 0); // no rows: just the padding, nothing to scroll
     EXPECT_FALSE(find_item(list, "verticalBar")->isVisible());
 
@@ -177,7 +175,7 @@ TEST_F(LowerPanelTest, TagRowsStackAt22AndAClickFlipsAtOnce)
     state.handlers().tag_filter_toggled = [&](int row) { toggled.push_back(row); };
     use_tags({{"VN4", true}, {"VT4", false}, {"DSP", true}});
     show_window();
-    QQuickItem* list = must("tagFilterList");
+    QQuickItem* list = item("tagFilterList");
     EXPECT_EQ(list->property("contentHeight").toDouble() + 10, 74);
     EXPECT_EQ(scroll_range(list), 2);
     const QList<QQuickItem*> rows = rows_of(list);
@@ -209,11 +207,11 @@ TEST_F(LowerPanelTest, CloseOnDownloadFlipsOncePerClickAnywhereOnTheRow)
     std::vector<bool> reported;
     state.handlers().close_on_download_changed = [&](bool on) { reported.push_back(on); };
     show_window();
-    click(must("closeOnDownloadBox"));
+    click(item("closeOnDownloadBox"));
     EXPECT_TRUE(state.close_on_download());
-    click(must("closeOnDownloadLabel"));
+    click(item("closeOnDownloadLabel"));
     EXPECT_FALSE(state.close_on_download());
-    click(must("closeOnDownloadRow"));
+    click(item("closeOnDownloadRow"));
     EXPECT_TRUE(state.close_on_download());
     EXPECT_EQ(reported, (std::vector<bool>{true, false, true}));
 }
@@ -225,10 +223,10 @@ TEST_F(LowerPanelTest, PortListOpensUpwards320WideWithItsLabels)
     state.set_port_list(&ports);
     state.set_port_labels(&labels);
     show_window();
-    click(must("portField"));
+    click(item("portField"));
     QQuickItem* popup = maybe_item("popupFrame");
     ASSERT_NE(popup, nullptr);
-    const QRectF field = window_rect(must("portField"));
+    const QRectF field = window_rect(item("portField"));
     const QRectF list = window_rect(popup);
     EXPECT_EQ(list.width(), 320);
     EXPECT_EQ(list.height(), 2 * 22 + 6);
@@ -243,10 +241,10 @@ TEST_F(LowerPanelTest, PortListOpensUpwards320WideWithItsLabels)
 TEST_F(LowerPanelTest, ColoursOfThePlateTheDotAndTheTickBoxInBothThemes)
 {
     show_window();
-    QQuickItem* plate = must("lowerPanel");
-    QQuickItem* dot = find_item(must("loggingDot"), "disc");
-    QQuickItem* box = find_item(must("closeOnDownloadBox"), "checkFace");
-    QQuickItem* screen = find_item(must("historyFrame"), "frameScreen");
+    QQuickItem* plate = item("lowerPanel");
+    QQuickItem* dot = find_item(item("loggingDot"), "disc");
+    QQuickItem* box = find_item(item("closeOnDownloadBox"), "checkFace");
+    QQuickItem* screen = find_item(item("historyFrame"), "frameScreen");
     const double sheen_gap = 1 + 0.34 * (plate->width() - 2); // where the brushed streaks fade out
     for (const bool on : {false, true}) {
         state.set_logging(on);
@@ -257,8 +255,8 @@ TEST_F(LowerPanelTest, ColoursOfThePlateTheDotAndTheTickBoxInBothThemes)
             {"plate top line", plate, {sheen_gap, 1}, "#FFFFFF", "#6C7077"},
             {"list screen centre", screen, {screen->width() / 2, screen->height() / 2}, "#FFFFFF", "#0B1F15"},
             {"list screen corner", screen, {1, 1}, "#EEF3EF", "#040A07"},
-            {"list frame bevel top", must("historyFrame"), {40, 0}, "#9A9FA6", "#17181A"},
-            {"list frame ring", must("historyFrame"), {40, 1}, "#7D8A82", "#020403"},
+            {"list frame bevel top", item("historyFrame"), {40, 0}, "#9A9FA6", "#17181A"},
+            {"list frame ring", item("historyFrame"), {40, 1}, "#7D8A82", "#020403"},
             {"logging dot", dot, {5, 5}, on ? "#14C45A" : "#E5322D", on ? "#39FF7A" : "#FF4B4B"},
             {"tick box face", box, {11, 11}, "#F4F9F5", "#0E1A12"},
             {"tick box border", box, {0, 7}, on ? "#008000" : "#9AA0A7", on ? "#3FBF78" : "#1C1D20"},
@@ -280,7 +278,7 @@ TEST_F(LowerPanelTest, ScreenReadersGetEveryCaptionAndRow)
     state.set_history_rows(&history);
     use_tags({{"VN4", true}, {"VT4", false}});
     show_window();
-    const QStringList texts = published_texts(must("lowerPanel"));
+    const QStringList texts = published_texts(item("lowerPanel"));
     for (const char* expected :
          {"HISTORY", "DELETE", "AT+VER", "<b>reset</b>", "LOGGING", "START", "OPEN DIR", "SERIAL", "PORT", "BAUD",
           "DATA BITS", "PARITY", "STOP BITS", "ENCODING", "OPEN", "CLOSE ON DOWNLOAD", "TAG FILTER", "VN4", "VT4"})
@@ -289,7 +287,7 @@ TEST_F(LowerPanelTest, ScreenReadersGetEveryCaptionAndRow)
     state.set_connected(true);
     state.set_logging(true);
     settle();
-    const QStringList now = published_texts(must("lowerPanel"));
+    const QStringList now = published_texts(item("lowerPanel"));
     for (const char* expected : {"SERIAL  \u2014  LOCKED WHILE OPEN", "CLOSE", "STOP"})
         EXPECT_TRUE(now.contains(QString::fromUtf8(expected))) << expected;
 }

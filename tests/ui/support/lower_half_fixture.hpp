@@ -96,15 +96,6 @@ inline QStringList published_texts(const QQuickItem* root)
     return names;
 }
 
-class LowerHalfFixture : public MainWindowFixture {
-protected:
-    // The item named `name`; a missing one fails the test.
-    QQuickItem* must(const char* name) const
-    {
-        QQuickItem* found = item(name);
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-};
+class LowerHalfFixture : public MainWindowFixture {};
 
 } // namespace kelvo
