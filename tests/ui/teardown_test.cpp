@@ -74,7 +74,7 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
-    QQuickItem* item(const char* name) const { return find_item(window->contentItem(), name); }
+    QQuickItem* item(const char* name) const { return item_in(window->contentItem(), name); }
     void click(const QQuickItem* target) const { click_centre(window, target); }
     QList<QPointer<QObject>> open_popups() const
     {

@@ -82,7 +82,9 @@ protected:
         view.take_rows(std::move(rows), 0, 1100);
     }
 
-    QQuickItem* item(const char* name) { return find_item(window->contentItem(), name); }
+    QQuickItem* item(const char* name) { return item_in(window->contentItem(), name); }
+    // For the menu, which is there only while it is open.
+    QQuickItem* maybe_item(const char* name) { return find_item(window->contentItem(), name); }
     QQuickItem* log() { return item("logView"); }
     QQuickItem* panel() { return item("logPanel"); }
     double char_width() { return log()->property("char_width").toDouble(); }
@@ -898,7 +900,10 @@ TEST_F(LogListTest, ContextMenuOpensInsideTheRowsAndRaisesEachCallbackOnce)
     int copies = 0, clears = 0;
     state.handlers().copy_selection = [&] { ++copies; };
     state.handlers().clear_log = [&] { ++clears; };
-    auto menu = [&] { return item("logMenuCopy") == nullptr ? nullptr : item("logMenuCopy")->parentItem(); };
+    auto menu = [&] {
+        QQuickItem* copy = maybe_item("logMenuCopy");
+        return copy == nullptr ? nullptr : copy->parentItem();
+    };
     struct Case {
         QPoint press;   // in the rows area
         QPointF corner; // in the panel
@@ -926,7 +931,7 @@ TEST_F(LogListTest, ContextMenuOpensInsideTheRowsAndRaisesEachCallbackOnce)
     EXPECT_EQ(clears, 1);
     QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, QPoint(60, 40));
     settle();
-    ASSERT_NE(item("logMenuCopy"), nullptr);
+    ASSERT_NE(maybe_item("logMenuCopy"), nullptr);
     EXPECT_EQ(item("logMenuCopy")->y(), 3);
     EXPECT_EQ(item("logMenuClear")->y(), 27);
     click_centre(window, item("logMenuCopy"));
@@ -981,7 +986,7 @@ TEST_F(LogListTest, RowsRepaintedInPartLeaveWhatLiesOverThemWhole)
         QTest::mousePress(window, Qt::RightButton, Qt::NoModifier, at);
         QTest::mouseRelease(window, Qt::RightButton, Qt::NoModifier, at);
     });
-    ASSERT_NE(item("logMenuClear"), nullptr);
+    ASSERT_NE(maybe_item("logMenuClear"), nullptr);
     const auto centre = [&](const char* name) {
         QQuickItem* entry = item(name);
         return entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)).toPoint();
@@ -1000,7 +1005,7 @@ TEST_F(LogListTest, RowsRepaintedInPartLeaveWhatLiesOverThemWhole)
         EXPECT_EQ(shown, afresh());
         back_to_own_frames();
     }
-    EXPECT_EQ(item("logMenuCopy"), nullptr);
+    EXPECT_EQ(maybe_item("logMenuCopy"), nullptr);
 }
 
 // A screen reader finds the log as a list, in the window's tree, of the texts of the rows in

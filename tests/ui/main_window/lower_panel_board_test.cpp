@@ -38,12 +38,7 @@ protected:
             controller->shut_down();
     }
 
-    QQuickItem* item(const char* name) const
-    {
-        QQuickItem* found = find_item(window->contentItem(), name);
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
+    QQuickItem* item(const char* name) const { return item_in(window->contentItem(), name); }
     void click(const char* name) { click_centre(window, item(name)); }
     QString text_of(const char* name) const { return item(name)->property("text").toString(); }
     // Whether a drop-down field showed its list for the last click; closes it again.

@@ -22,7 +22,7 @@ protected:
         window = load_window(engine, QUrl(QStringLiteral("qrc:/Kelvo/Ui/main_window/MainWindow.qml")));
     }
 
-    QQuickItem* item(const char* name) { return window->findChild<QQuickItem*>(QString::fromLatin1(name)); }
+    QQuickItem* item(const char* name) { return child_in(window, name); }
 
     void click(QQuickItem* target) { click_centre(window, target); }
 

@@ -46,7 +46,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
-    QQuickItem* item(const char* name) const { return window->findChild<QQuickItem*>(QString::fromLatin1(name)); }
+    QQuickItem* item(const char* name) const { return child_in(window.get(), name); }
     // Popups and their items are destroyed later; let that happen before counting.
     static void settle()
     {

@@ -37,7 +37,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     }
 
-    QQuickItem* item(const char* name) { return window->findChild<QQuickItem*>(QString::fromLatin1(name)); }
+    QQuickItem* item(const char* name) { return child_in(window, name); }
 
     void click(const char* name)
     {

@@ -39,16 +39,7 @@ protected:
     }
 
     // Walks the item tree, which also holds the rows a Repeater made.
-    static QQuickItem* find_item(QQuickItem* root, const QString& name)
-    {
-        if (root->objectName() == name)
-            return root;
-        for (QQuickItem* child : root->childItems())
-            if (QQuickItem* found = find_item(child, name))
-                return found;
-        return nullptr;
-    }
-    QQuickItem* item(const QString& name) { return find_item(window->contentItem(), name); }
+    QQuickItem* item(QAnyStringView name) { return item_in(window->contentItem(), name); }
 
     void click(QQuickItem* target, QPointF at)
     {
