@@ -473,8 +473,7 @@ TEST_F(AccessibilityTest, FieldsPublishWhetherTheyTakeTyping)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
         show_page(c.page);
-        QQuickItem* input = find_item(item(c.field), "textInput");
-        ASSERT_NE(input, nullptr);
+        QQuickItem* input = item_in(item(c.field), "textInput");
         for (const bool locked : {true, false}) {
             if (c.lock)
                 c.lock(locked);
@@ -497,7 +496,7 @@ TEST_F(AccessibilityTest, FieldsAnswerForTheirTextAndCursor)
 {
     state.set_command_text("ATI");
     settle();
-    QQuickItem* input = find_item(item("cmdField"), "textInput");
+    QQuickItem* input = item_in(item("cmdField"), "textInput");
     QAccessibleInterface* field = QAccessible::queryAccessibleInterface(input);
     ASSERT_NE(field, nullptr);
     QAccessibleTextInterface* text = field->textInterface();
@@ -638,7 +637,6 @@ TEST_F(AccessibilityTest, ElementsScrolledOutOfTheirViewAreNotShowing)
         check(std::string(tab) + " at the top");
         // To the page's end: what was below comes into sight, what was above goes.
         QQuickItem* view = std::string(tab) == "scopeTab" ? item("scopeSeriesView") : item("sidePageView");
-        ASSERT_NE(view, nullptr) << tab;
         for (int i = 0; i < 40; ++i)
             wheel_at(window, window_rect(view).center(), -1);
         settle();

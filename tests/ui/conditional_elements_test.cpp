@@ -109,7 +109,6 @@ TEST_F(ConditionalElementsTest, LampsScrewsAndFalseAlarmPiecesAreExactlyTheListe
     EXPECT_EQ(row[5]->property("text").toString(), "s");
     EXPECT_EQ(row[3]->property("text").toString(), "every");
     QQuickItem* summary = item("faSummaryPanel");
-    ASSERT_NE(summary, nullptr);
     EXPECT_EQ(summary->parentItem(), item("dbgRow")->parentItem());
     EXPECT_GT(summary->y(), item("dbgRow")->y());
     EXPECT_LT(summary->y(), item("powerSaveRow")->y());
@@ -144,7 +143,7 @@ TEST_F(ConditionalElementsTest, StateDrivenElementsFollowTheirConditionAndComeBa
                  series.set_series({one});
              }
          }},
-        {"DBG button lamp", WindowPage::Debug, [this] { return find_item(item("dbgButton"), "lamp"); },
+        {"DBG button lamp", WindowPage::Debug, [this] { return item_in(item("dbgButton"), "lamp"); },
          [this](bool on) { state.set_dbg_running(on); }},
         {"window outline", WindowPage::NoPage, [this] { return item("windowOutlineSlot"); },
          [this](bool on) { state.set_window_cover_off(!on); }},
@@ -226,7 +225,7 @@ TEST_F(ConditionalElementsTest, LampsShowTheirFlags)
         for (const bool on : {true, false}) {
             c.set(state, on);
             settle();
-            QQuickItem* lamp = loaded(find_item(item(c.button), "lamp"));
+            QQuickItem* lamp = loaded(item_in(item(c.button), "lamp"));
             ASSERT_NE(lamp, nullptr) << c.button;
             EXPECT_EQ(lamp->property("lit").toBool(), on ? c.lit_on : c.lit_off) << c.button << " " << on;
             EXPECT_EQ(lamp->property("colour").value<QColor>(), on ? c.colour_on : c.colour_off)
@@ -236,7 +235,7 @@ TEST_F(ConditionalElementsTest, LampsShowTheirFlags)
     // The monitor's lamp is lit green whenever it exists.
     state.set_dbg_running(true);
     settle();
-    QQuickItem* lamp = loaded(find_item(item("dbgButton"), "lamp"));
+    QQuickItem* lamp = loaded(item_in(item("dbgButton"), "lamp"));
     ASSERT_NE(lamp, nullptr);
     EXPECT_TRUE(lamp->property("lit").toBool());
     EXPECT_EQ(lamp->property("colour").value<QColor>(), green);
@@ -254,14 +253,14 @@ TEST_F(ConditionalElementsTest, EveryElementReachesTheOneWindow)
     settle();
     click(item("editMenuButton"));
     settle();
-    QQuickItem* menu = item("menuPanel");
+    QQuickItem* menu = maybe_item("menuPanel");
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(menu->isVisible());
 
     const std::vector<std::pair<const char*, QQuickItem*>> elements = {
         {"outline", loaded(item("windowOutlineSlot"))},
-        {"tab lamp", loaded(find_item(item("autoTab"), "lamp"))},
-        {"monitor lamp", loaded(find_item(item("dbgButton"), "lamp"))},
+        {"tab lamp", loaded(item_in(item("autoTab"), "lamp"))},
+        {"monitor lamp", loaded(item_in(item("dbgButton"), "lamp"))},
         {"screw", item("screwTopLeft")},
         {"history row", find_item(item("historyList"), "historyText")},
         {"menu", menu},
@@ -279,7 +278,7 @@ TEST_F(ConditionalElementsTest, EveryElementReachesTheOneWindow)
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->role(), QAccessible::Window);
     // A caption deep in the window answers to the window at the top of its chain.
-    QAccessibleInterface* at = QAccessible::queryAccessibleInterface(find_item(item("readButton"), "caption"));
+    QAccessibleInterface* at = QAccessible::queryAccessibleInterface(item_in(item("readButton"), "caption"));
     ASSERT_NE(at, nullptr);
     while (at->parent() != nullptr && at->role() != QAccessible::Window)
         at = at->parent();

@@ -60,7 +60,7 @@ protected:
 
     static QQuickItem* lamp_of(const QQuickItem* button)
     {
-        return find_item(button, "lamp")->property("item").value<QQuickItem*>();
+        return item_in(button, "lamp")->property("item").value<QQuickItem*>();
     }
 
     // `target`'s rectangle in `base`'s coordinates.
@@ -95,7 +95,6 @@ TEST_P(ElementSizesTest, LampsAreSevenWideAndAsTallAsTheirButton)
     for (const Case& c : cases) {
         open_page(c.page);
         QQuickItem* button = item(c.button);
-        ASSERT_NE(button, nullptr) << c.button;
         QQuickItem* lamp = lamp_of(button);
         ASSERT_NE(lamp, nullptr) << c.button;
         EXPECT_EQ(button->height(), c.height) << c.button;
@@ -103,10 +102,9 @@ TEST_P(ElementSizesTest, LampsAreSevenWideAndAsTallAsTheirButton)
         EXPECT_EQ(at.size(), QSizeF(7, c.height)) << c.button;
         EXPECT_EQ(at.y(), 0) << c.button;
         // The caption follows 6 px after the lamp.
-        EXPECT_EQ(rect_in(find_item(button, "caption"), button).x(), at.right() + 6) << c.button;
+        EXPECT_EQ(rect_in(item_in(button, "caption"), button).x(), at.right() + 6) << c.button;
 
-        QQuickItem* body = find_item(lamp, "body");
-        ASSERT_NE(body, nullptr);
+        QQuickItem* body = item_in(lamp, "body");
         EXPECT_EQ(rect_in(body, lamp), QRectF(0, (c.height - 7) / 2, 7, 7)) << c.button;
         const QQuickItem* spot = body->childItems().value(0);
         ASSERT_NE(spot, nullptr);
@@ -161,7 +159,6 @@ TEST_P(ElementSizesTest, RowsTabsAndFixedCellsTakeTheirSizes)
     // The screws' heads, and the slot across each.
     for (const char* name : {"screwTopLeft", "screwTopRight", "screwBottomLeft", "screwBottomRight"}) {
         QQuickItem* screw = item(name);
-        ASSERT_NE(screw, nullptr) << name;
         EXPECT_EQ(screw->size(), QSizeF(7, 7)) << name;
         QQuickItem* rim = screw->childItems().value(1);
         ASSERT_NE(rim, nullptr);

@@ -47,15 +47,11 @@ TEST_F(LampHaloTest, LitLampsFadeIntoThePlateAroundThem)
     click(item("debugTab"));
     settle();
     const auto named = [this](const char* name, const char* inner) {
-        return [this, name, inner] {
-            QQuickItem* outer = item(name);
-            return outer == nullptr || inner == nullptr ? outer : find_item(outer, inner);
-        };
+        return [this, name, inner] { return inner == nullptr ? item(name) : item_in(item(name), inner); };
     };
     const auto tab_lamp = [this] {
-        QQuickItem* slot = find_item(item("debugTab"), "lamp");
-        QQuickItem* lamp = slot == nullptr ? nullptr : slot->property("item").value<QQuickItem*>();
-        return lamp == nullptr ? nullptr : find_item(lamp, "body");
+        QQuickItem* lamp = item_in(item("debugTab"), "lamp")->property("item").value<QQuickItem*>();
+        return lamp == nullptr ? nullptr : item_in(lamp, "body");
     };
     const std::vector<Lamp> lamps{
         {"header connection lamp", named("connectionLamp", nullptr), +1, QColor("#E5322D"), QColor("#FF4B4B")},

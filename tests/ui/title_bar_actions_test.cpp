@@ -156,7 +156,7 @@ TEST_F(TitleBarTest, DoubleClickOnTheTitleBarMaximisesAndRestores)
 {
     const auto double_click_title = [&] {
         QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier,
-                           scene_centre(find_item(window->contentItem(), "productTitle")));
+                           scene_centre(item_in(window->contentItem(), "productTitle")));
     };
     double_click_title();
     EXPECT_TRUE(window->windowStates().testFlag(Qt::WindowMaximized));
@@ -171,12 +171,12 @@ TEST_F(TitleBarTest, TitleBarButtonsRaiseTheCallbacks)
     int minimised = 0, maximised = 0;
     state.handlers().minimize_clicked = [&] { ++minimised; };
     state.handlers().maximize_clicked = [&] { ++maximised; };
-    click(window->findChild<QQuickItem*>(QStringLiteral("minimizeButton")));
-    click(window->findChild<QQuickItem*>(QStringLiteral("maximizeButton")));
+    click(child_in(window, "minimizeButton"));
+    click(child_in(window, "maximizeButton"));
     EXPECT_EQ(minimised, 1);
     EXPECT_EQ(maximised, 1);
     state.set_scope_running(true);
-    click(window->findChild<QQuickItem*>(QStringLiteral("closeButton")));
+    click(child_in(window, "closeButton"));
     EXPECT_EQ(state.close_confirm_counter(), 1);
     EXPECT_TRUE(window->isVisible());
 }

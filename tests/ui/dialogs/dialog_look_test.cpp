@@ -57,10 +57,7 @@ protected:
 
     QColor pixel(const QImage& image, const Probe& p)
     {
-        auto* item = window->findChild<QQuickItem*>(QString::fromLatin1(p.item));
-        EXPECT_NE(item, nullptr) << p.item;
-        if (item == nullptr)
-            return {};
+        const QQuickItem* item = child_in(window.get(), p.item);
         const QPoint at = (item->mapToScene(p.at) * image.devicePixelRatio()).toPoint();
         return image.pixelColor(at);
     }

@@ -69,7 +69,7 @@ protected:
                 FocusKeeper { objectName: "focusKeeper" }
             })");
         if (window != nullptr)
-            window->findChild<QObject*>("focusKeeper")->setProperty("home", QVariant::fromValue(log()));
+            child_in<QObject>(window, "focusKeeper")->setProperty("home", QVariant::fromValue(log()));
     }
 
     void add(std::string name, std::vector<int> args) { reports.push_back({std::move(name), std::move(args)}); }
@@ -456,7 +456,7 @@ TEST_F(LogListTest, RowsAreaAndVerticalBarFollowThePanelAndTheRows)
         if (!c.bar)
             continue;
         EXPECT_EQ(in_panel(bar), QRectF(384, 5, 12, c.height - 10));
-        QQuickItem* thumb = find_item(bar, "thumb");
+        QQuickItem* thumb = item_in(bar, "thumb");
         EXPECT_NEAR(thumb->height(), c.thumb_length - 2, 0.05);
         EXPECT_NEAR(thumb->y(), c.thumb_position + 1, 0.05);
         EXPECT_EQ(thumb->x(), 3); // 6 px thin, centred in the 12 px track
@@ -498,7 +498,7 @@ TEST_F(LogListTest, ThumbShowsTheOffsetWhilePaused)
     ASSERT_NE(window, nullptr);
     add_rows(0, 100);
     ASSERT_TRUE(offset_becomes(1710));
-    QQuickItem* thumb = find_item(item("logVerticalBar"), "thumb");
+    QQuickItem* thumb = item_in(item("logVerticalBar"), "thumb");
     EXPECT_DOUBLE_EQ(thumb->y(), 190 - 24 + 1);
     state.set_autoscroll(false);
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at_visible_row(0));
@@ -544,7 +544,7 @@ TEST_F(LogListTest, VerticalBarPagesDragsAndTakesTheWheel)
     EXPECT_EQ(take(), (std::vector<Report>{{"scroll_a", {0, 0, 1}}}));
 
     // Under the pointer the thumb widens from 6 to 8 px, still centred; it thins again after.
-    QQuickItem* thumb = find_item(item("logVerticalBar"), "thumb");
+    QQuickItem* thumb = item_in(item("logVerticalBar"), "thumb");
     QTest::mouseMove(window, on_track("logVerticalBar", 100));
     QTRY_COMPARE_WITH_TIMEOUT(thumb->width(), 8.0, 2000);
     EXPECT_EQ(thumb->x(), 2);
@@ -582,7 +582,7 @@ TEST_F(LogListTest, HorizontalBarStaysForTheWideRowItPushedOut)
     EXPECT_EQ(in_panel(bar), QRectF(5, 3 + 181, 376, 12));
     EXPECT_DOUBLE_EQ(offset(), 19); // the wide row is just above the view
     const double range = 8 + 100 * char_width() - 380;
-    EXPECT_NEAR(find_item(bar, "thumb")->width(), 376 * 380 / (range + 380) - 2, 0.01);
+    EXPECT_NEAR(item_in(bar, "thumb")->width(), 376 * 380 / (range + 380) - 2, 0.01);
 
     // A vertical wheel over the horizontal bar scrolls sideways; the left end is the limit.
     wheel(on_track("logHorizontalBar", 100), QPoint(0, -120));
@@ -731,8 +731,7 @@ TEST_F(LogListTest, WideRowShowsItsTipAfterTheDelay)
     const std::string long_text(120, 'L');
     view.take_rows({LogRow{"[Core0] ", "12:00:00.000", long_text, 1}, LogRow{"", "", "fits", 0}}, 0, 1100);
     settle();
-    QObject* delay = log()->findChild<QObject*>(QStringLiteral("logTipDelay"));
-    ASSERT_NE(delay, nullptr);
+    QObject* delay = child_in<QObject>(log(), "logTipDelay");
     EXPECT_EQ(delay->property("interval").toInt(), 600);
     QQuickItem* tip = item("logRowTip");
     auto fire = [&] { QMetaObject::invokeMethod(delay, "triggered"); };
@@ -749,13 +748,13 @@ TEST_F(LogListTest, WideRowShowsItsTipAfterTheDelay)
     EXPECT_FALSE(tip->isVisible());
     fire();
     ASSERT_TRUE(tip->isVisible());
-    QQuickItem* frame = find_item(tip, "logRowTipFrame");
+    QQuickItem* frame = item_in(tip, "logRowTipFrame");
     // 12 + 1 + 8 + 120 columns do not fit in 380 - 8: the tip is 372 wide, wrapped, below the
     // anchor and moved left to end at the right edge.
     EXPECT_DOUBLE_EQ(frame->width(), 372);
     EXPECT_DOUBLE_EQ(frame->x(), 380 - 372);
     EXPECT_DOUBLE_EQ(frame->y(), 4 + 20);
-    QQuickItem* text = find_item(tip, "logRowTipText");
+    QQuickItem* text = item_in(tip, "logRowTipText");
     EXPECT_EQ(text->property("text").toString(), QString::fromLatin1("12:00:00.000 [Core0] " + long_text));
     EXPECT_GT(frame->height(), 19 * 2);
     fire(); // once shown, the delay stops
@@ -811,8 +810,7 @@ TEST_F(LogListTest, TipHidesWhenItsRowTakesAnotherLineInPlace)
     const std::string long_text(120, 'L');
     view.take_rows({LogRow{"", "", long_text, 0}, LogRow{"", "", long_text, 0}}, 0, 2);
     settle();
-    QObject* delay = log()->findChild<QObject*>(QStringLiteral("logTipDelay"));
-    ASSERT_NE(delay, nullptr);
+    QObject* delay = child_in<QObject>(log(), "logTipDelay");
     QQuickItem* tip = item("logRowTip");
     const double offset_y = log()->property("offset_y").toDouble();
     QTest::mouseMove(window, QPoint(40, at_visible_row(0).y()));

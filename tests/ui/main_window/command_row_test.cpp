@@ -26,7 +26,6 @@ protected:
         window->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         field = item("cmdField");
-        ASSERT_NE(field, nullptr);
         field->forceActiveFocus();
     }
 

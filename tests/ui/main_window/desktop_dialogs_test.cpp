@@ -135,7 +135,7 @@ protected:
     {
         return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     }
-    QObject* dialog(const char* name) const { return window->findChild<QObject*>(QString::fromLatin1(name)); }
+    QObject* dialog(const char* name) const { return child_in<QObject>(window, name); }
     // The names of the files (and folders) the shown file dialog lists.
     QStringList listed_files() const
     {
@@ -163,9 +163,11 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&ran] { return ran; }));
         ASSERT_TRUE(QQuickTest::qWaitForPolish(window));
     }
+    // The File name field of the file dialog shown; the test fails when there is none.
     QQuickItem* name_field() const
     {
-        return named(shown_dialog("QQuickFileDialogImpl"), QStringLiteral("fileNameTextField"));
+        return required(named(shown_dialog("QQuickFileDialogImpl"), QStringLiteral("fileNameTextField")),
+                        element_named("fileNameTextField"), "the file dialog shown");
     }
 
     // Types `typed` over what the File name field of the save dialog shown holds.
@@ -173,7 +175,6 @@ protected:
     {
         ASSERT_TRUE(QQuickTest::qWaitForPolish(window));
         QQuickItem* field = name_field();
-        ASSERT_NE(field, nullptr);
         click_centre(window, field);
         QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
         type_text(window, typed);
@@ -362,11 +363,7 @@ TEST_F(DesktopDialogsTest, APathTypedIntoTheNameFieldIsTakenAsTheUserMeansIt)
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialog("saveDialog")->property("visible").toBool(); }));
         EXPECT_EQ(dialog("saveDialog")->property("currentFolder").toUrl(),
                   QUrl::fromLocalFile(local(dir.file("elsewhere"))));
-        EXPECT_EQ(named(shown_dialog("QQuickFileDialogImpl"), QStringLiteral("fileNameTextField"))
-                      ->property("text")
-                      .toString()
-                      .toStdString(),
-                  "taken.txt");
+        EXPECT_EQ(name_field()->property("text").toString().toStdString(), "taken.txt");
         if (round == 0) {
             ASSERT_NO_FATAL_FAILURE(type_and_enter(local(dir.file("elsewhere/taken.txt"))));
             ASSERT_TRUE(QTest::qWaitFor([&] { return dialog("questionDialog")->property("visible").toBool(); }));

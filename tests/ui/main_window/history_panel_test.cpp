@@ -7,6 +7,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "app/state/app_state.hpp"
 #include "app/state/bool_list_model.hpp"
 #include "tests/ui/support/qml_window.hpp"
@@ -44,17 +47,16 @@ protected:
             })");
     }
 
-    // The delegate of `row` (rows are the history list's content children with a "display").
+    // The delegate of `row` (rows are the history list's content children with a "display");
+    // the test fails, naming the row, when the list has none.
     QQuickItem* row_item(int row)
     {
-        auto* list = window->findChild<QQuickItem*>(QStringLiteral("historyList"));
-        if (!list)
-            return nullptr;
-        auto* content = list->property("contentItem").value<QQuickItem*>();
-        for (QQuickItem* child : content->childItems())
-            if (child->property("index").toInt() == row && child->property("display").isValid())
-                return child;
-        return nullptr;
+        QQuickItem* list = child_in(window, "historyList");
+        const QList<QQuickItem*> delegates = list->property("contentItem").value<QQuickItem*>()->childItems();
+        const auto at = std::find_if(delegates.begin(), delegates.end(), [row](const QQuickItem* child) {
+            return child->property("index").toInt() == row && child->property("display").isValid();
+        });
+        return required(at == delegates.end() ? nullptr : *at, "row " + std::to_string(row), place_of(list));
     }
 
     AppState state;
@@ -72,7 +74,6 @@ TEST_F(HistoryPanelTest, PressesRaiseSelectWithTheModifiers)
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     QQuickItem* second = row_item(1);
-    ASSERT_NE(second, nullptr);
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, scene_centre(second));
     QTest::mouseClick(window, Qt::LeftButton, Qt::ControlModifier, scene_centre(row_item(2)));
     QTest::mouseClick(window, Qt::LeftButton, Qt::ShiftModifier, scene_centre(row_item(0)));
@@ -87,8 +88,7 @@ TEST_F(HistoryPanelTest, DoubleClickResendsAndDeleteRaisesItsCallback)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, scene_centre(row_item(2)));
     EXPECT_EQ(resends, std::vector<int>{2});
-    auto* del = window->findChild<QQuickItem*>(QStringLiteral("historyDeleteButton"));
-    ASSERT_NE(del, nullptr);
+    QQuickItem* del = child_in(window, "historyDeleteButton");
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, scene_centre(del));
     EXPECT_EQ(deletes, 1);
 }

@@ -38,13 +38,23 @@ protected:
     }
 
     // The element a stop names: object names from the outside in, "scopeY2/patternField"
-    // being the pattern field of the second Y row.
+    // being the pattern field of the second Y row. The test fails, naming the part that is
+    // not there, when there is no such element.
     QQuickItem* element(const std::string& path) const
     {
         const QQuickItem* root = window->contentItem();
         QQuickItem* found = nullptr;
+        for (const QString& name : QString::fromStdString(path).split('/'))
+            root = found = item_in(root, name);
+        return found;
+    }
+    // The same for a stop that may rightly be gone (its page closed): nullptr then.
+    QQuickItem* maybe_element(const std::string& path) const
+    {
+        const QQuickItem* root = window->contentItem();
+        QQuickItem* found = nullptr;
         for (const QString& name : QString::fromStdString(path).split('/')) {
-            found = find_item(root, name.toUtf8().constData());
+            found = find_item(root, name);
             if (found == nullptr)
                 return nullptr;
             root = found;
@@ -57,7 +67,7 @@ protected:
     {
         const QQuickItem* focus = window->activeFocusItem();
         for (const std::string& stop : stops) {
-            const QQuickItem* e = element(stop);
+            const QQuickItem* e = maybe_element(stop);
             if (e != nullptr && (e == focus || e->isAncestorOf(focus)))
                 return stop;
         }
@@ -73,6 +83,11 @@ protected:
             if (e->inherits("QQuickTextInput"))
                 return e;
         return nullptr;
+    }
+    // The text input of a field: the test fails, naming the field, when it has none.
+    static QQuickItem* field_input(QQuickItem* field)
+    {
+        return required(text_input(field), "text input", place_of(field));
     }
 
     // Presses Tab until `stop` holds the keys.
@@ -98,7 +113,7 @@ protected:
     {
         std::vector<QString> all;
         for (const std::string& stop : stops) {
-            QQuickItem* input = text_input(element(stop));
+            QQuickItem* input = text_input(maybe_element(stop));
             all.push_back(input == nullptr ? QString() : input->property("text").toString());
         }
         return all;
@@ -108,10 +123,10 @@ protected:
     // field, the list of the log's rows.
     QAccessible::State published_state(const std::string& stop) const
     {
-        QQuickItem* e = element(stop);
+        QQuickItem* e = maybe_element(stop);
         QQuickItem* shown = text_input(e);
         if (shown == nullptr && e != nullptr)
-            shown = find_item(e, "logCanvas");
+            shown = item_in(e, "logCanvas");
         QAccessibleInterface* a = shown == nullptr ? nullptr : QAccessible::queryAccessibleInterface(shown);
         return a == nullptr ? QAccessible::State() : a->state();
     }
@@ -350,14 +365,14 @@ TEST_F(KeyboardFocusTest, GlobalSettingsKeepsTabBetweenItsTwoFields)
     }
 
     // Row Count 250, Tab, 7 at the end of the log size, OK.
-    const QString size_before = text_input(item("logSizeField"))->property("text").toString();
+    const QString size_before = field_input(item("logSizeField"))->property("text").toString();
     click(item("rowCountField"));
     QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
     type_text(window, QStringLiteral("250"));
     QTest::keyClick(window, Qt::Key_Tab);
     QTest::keyClick(window, Qt::Key_End);
     type_text(window, QStringLiteral("7"));
-    click(find_item(item("settingsCard"), "okButton"));
+    click(item_in(item("settingsCard"), "okButton"));
     EXPECT_EQ(row_count, "250");
     EXPECT_EQ(log_size, size_before + "7");
 }
@@ -411,7 +426,6 @@ TEST_F(KeyboardFocusTest, KeysThatLoseTheirFieldGoToTheCommandField)
             const std::string name = std::string(c.name) + (day ? ", day" : ", night");
             if (c.page != nullptr)
                 click(item(c.page));
-            ASSERT_NE(element(c.field), nullptr) << name;
             click(element(c.field));
             ASSERT_EQ(focused_stop({c.field}), c.field) << name;
             QQuickItem* input = text_input(element(c.field));
@@ -421,7 +435,7 @@ TEST_F(KeyboardFocusTest, KeysThatLoseTheirFieldGoToTheCommandField)
             settle();
             EXPECT_EQ(focused_stop({"cmdField", c.field}), "cmdField") << name;
             EXPECT_TRUE(published_state("cmdField").focused) << name;
-            EXPECT_EQ(border_of(text_input(item("cmdField"))), editing_border()) << name;
+            EXPECT_EQ(border_of(field_input(item("cmdField"))), editing_border()) << name;
             type_text(window, QStringLiteral("zq"));
             EXPECT_EQ(state.command_text(), "zq") << name;
 
@@ -434,7 +448,7 @@ TEST_F(KeyboardFocusTest, KeysThatLoseTheirFieldGoToTheCommandField)
             if (c.page != nullptr)
                 click(item(c.page));
             if (input != nullptr) {
-                EXPECT_EQ(text_input(element(c.field))->property("text").toString(), before) << name;
+                EXPECT_EQ(field_input(element(c.field))->property("text").toString(), before) << name;
             }
             close_page();
         }
@@ -489,7 +503,7 @@ TEST_F(KeyboardFocusTest, AFieldTurnedReadOnlyWhileHoldingTheKeysIsNoLongerAStop
         type_text(window, QStringLiteral("20"));
         state.set_dbg_running(true);
         settle();
-        QQuickItem* margin = text_input(item("dbgMarginField"));
+        QQuickItem* margin = field_input(item("dbgMarginField"));
         ASSERT_EQ(margin->property("text").toString(), "20");
         if (margin->hasActiveFocus()) {
             EXPECT_EQ(border_of(margin), resting_border()) << "a read-only field that holds the keys";
@@ -569,7 +583,7 @@ TEST_F(KeyboardFocusTest, BaudHoldingTheKeysShowsTheGreenBorder)
     for (const bool day : {true, false}) {
         set_day(day);
         click(item("cmdField"));
-        QQuickItem* baud = text_input(item("baudField"));
+        QQuickItem* baud = field_input(item("baudField"));
         EXPECT_EQ(border_of(baud), resting_border());
         QTest::keyClick(window, Qt::Key_Tab);
         ASSERT_EQ(focused_stop({"baudField"}), "baudField");

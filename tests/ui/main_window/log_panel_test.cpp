@@ -41,7 +41,7 @@ QRgb mix(QRgb a, QRgb b, double t)
 class LogPanelTest : public MainWindowFixture {
 protected:
     QRectF rect(const char* name) { return window_rect(item(name)); }
-    QQuickItem* thumb() { return find_item(item("logVerticalBar"), "thumb"); }
+    QQuickItem* thumb() { return item_in(item("logVerticalBar"), "thumb"); }
     double offset() { return item("logView")->property("offset_y").toDouble(); }
     int row_count() { return state.log_rows() == nullptr ? 0 : state.log_rows()->rowCount(); }
     // Shows the window over a log of a hundred rows, row i being row_of(i).
@@ -291,7 +291,7 @@ TEST_F(LogPanelWithBoardTest, LongLineShowsItsTip)
     QQuickItem* tip = item("logRowTip");
     EXPECT_FALSE(tip->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return tip->isVisible(); }, 5000));
-    const QString shown = find_item(tip, "logRowTipText")->property("text").toString();
+    const QString shown = item_in(tip, "logRowTipText")->property("text").toString();
     EXPECT_TRUE(shown.endsWith(QString::fromStdString(long_line))) << shown.toStdString();
 }
 

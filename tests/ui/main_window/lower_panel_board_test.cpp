@@ -74,7 +74,7 @@ TEST_F(LowerPanelBoardTest, OpeningThePortLocksTheLineSettingsButNotTheEncoding)
     }
     // BAUD cannot be typed into either.
     const QString baud = state.baud_text();
-    click_centre(window, find_item(item("baudField"), "ComboValueInput"));
+    click_centre(window, item_in(item("baudField"), "ComboValueInput"));
     QTest::keyClick(window, Qt::Key_5);
     EXPECT_EQ(state.baud_text(), baud);
 
@@ -167,8 +167,7 @@ TEST_F(LowerPanelBoardTest, LineCounterAndAutoScrollFollowTheLog)
     ASSERT_TRUE(tick_until([&] { return state.line_count() == 2; }));
     EXPECT_EQ(text_of("lineCount"), "LINES 2/3");
 
-    QQuickItem* caption = find_item(item("autoscrollButton"), "caption");
-    ASSERT_NE(caption, nullptr);
+    QQuickItem* caption = item_in(item("autoscrollButton"), "caption");
     const auto shown = [&] { return caption->property("text").toString().toStdString(); };
     EXPECT_EQ(shown(), "Auto-scroll: ON");
     click("autoscrollButton");

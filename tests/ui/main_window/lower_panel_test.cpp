@@ -125,7 +125,7 @@ TEST_F(LowerPanelTest, EveryElementStandsWhereTheLayoutPutsItAtBothSizes)
         const QRectF dot = window_rect(item("loggingDot"));
         EXPECT_EQ(dot.x(), window_rect(item("loggingCaption")).right() + 6);
         EXPECT_EQ(dot.size(), QSizeF(8, 18));
-        EXPECT_EQ(window_rect(find_item(item("loggingDot"), "disc")), QRectF(dot.x(), dot.y() + 5, 8, 8));
+        EXPECT_EQ(window_rect(item_in(item("loggingDot"), "disc")), QRectF(dot.x(), dot.y() + 5, 8, 8));
         // The CLOSE ON DOWNLOAD label follows the box at x 21 of the row.
         EXPECT_EQ(window_rect(item("closeOnDownloadLabel")).x(), size.width() - 330 + 21);
     }
@@ -143,7 +143,7 @@ TEST_F(LowerPanelTest, HistoryRowsStackAt20AndScrollByWheelOnly)
     show_window();
     QQuickItem* list = item("historyList");
     EXPECT_EQ(scroll_range(list), 0); // no rows: just the padding, nothing to scroll
-    EXPECT_FALSE(find_item(list, "verticalBar")->isVisible());
+    EXPECT_FALSE(item_in(list, "verticalBar")->isVisible());
 
     history.setStringList({"AT+VER", "AT+RST", "help", "status"});
     settle();
@@ -153,7 +153,7 @@ TEST_F(LowerPanelTest, HistoryRowsStackAt20AndScrollByWheelOnly)
     ASSERT_EQ(rows.size(), 4);
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(window_rect(rows[k]), QRectF(34, window_rect(list).y() + 3 + 20 * k, 1200 - 874, 19)) << k;
-    EXPECT_TRUE(find_item(list, "verticalBar")->isVisible());
+    EXPECT_TRUE(item_in(list, "verticalBar")->isVisible());
 
     // A drag moves nothing; the wheel scrolls to the end and no further.
     QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, scene_centre(rows[3]));
@@ -186,7 +186,7 @@ TEST_F(LowerPanelTest, TagRowsStackAt22AndAClickFlipsAtOnce)
     // A disabled channel: empty box, grey name; a click ticks it at once and reports the row.
     QQuickItem* second = rows[1];
     EXPECT_FALSE(second->property("checked").toBool());
-    click(find_item(second, "tagName"));
+    click(item_in(second, "tagName"));
     EXPECT_TRUE(second->property("checked").toBool());
     EXPECT_EQ(toggled, std::vector<int>{1});
     // Two quick clicks report twice and leave the tick as it was.
@@ -242,9 +242,9 @@ TEST_F(LowerPanelTest, ColoursOfThePlateTheDotAndTheTickBoxInBothThemes)
 {
     show_window();
     QQuickItem* plate = item("lowerPanel");
-    QQuickItem* dot = find_item(item("loggingDot"), "disc");
-    QQuickItem* box = find_item(item("closeOnDownloadBox"), "checkFace");
-    QQuickItem* screen = find_item(item("historyFrame"), "frameScreen");
+    QQuickItem* dot = item_in(item("loggingDot"), "disc");
+    QQuickItem* box = item_in(item("closeOnDownloadBox"), "checkFace");
+    QQuickItem* screen = item_in(item("historyFrame"), "frameScreen");
     const double sheen_gap = 1 + 0.34 * (plate->width() - 2); // where the brushed streaks fade out
     for (const bool on : {false, true}) {
         state.set_logging(on);

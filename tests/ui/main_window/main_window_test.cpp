@@ -128,7 +128,6 @@ TEST_F(MainWindowTest, PageTabsOpenAndCloseTheirPages)
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     QQuickItem* side = item("modePanel");
-    ASSERT_NE(side, nullptr);
     EXPECT_EQ(side->width(), 0);
 
     click(item("debugTab"));

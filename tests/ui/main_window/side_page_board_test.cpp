@@ -61,8 +61,7 @@ protected:
     // Replaces a field's text by typing, as a user does.
     void type_into(const char* field, const char* text)
     {
-        QQuickItem* input = find_item(item(field), "textInput");
-        ASSERT_NE(input, nullptr) << field;
+        QQuickItem* input = item_in(item(field), "textInput");
         press(input);
         QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(window, Qt::Key_Delete);
@@ -71,7 +70,7 @@ protected:
     }
     QString digit(int bit) const
     {
-        return find_item(item(QByteArray("bitCell" + QByteArray::number(31 - bit)).constData()), "bitDigit")
+        return item_in(item(QByteArray("bitCell" + QByteArray::number(31 - bit))), "bitDigit")
             ->property("text")
             .toString();
     }
@@ -95,17 +94,17 @@ TEST_F(SidePageBoardTest, MacReadShowsTheValueAndExactlyItsBits)
     type_into("regAddressField", "40");
     press(item("readButton"));
     ASSERT_TRUE(board_got("AT+WLDBG=rmac 0x40"));
-    EXPECT_EQ(find_item(item("regValueField"), "placeholder")->property("text").toString(), "reading...");
+    EXPECT_EQ(item_in(item("regValueField"), "placeholder")->property("text").toString(), "reading...");
     ASSERT_TRUE(board.send_text_line(0, "MAC_REG(0x40)= 12"));
     ASSERT_TRUE(wait_until([&] { return !state.reg_reading(); }));
     EXPECT_EQ(item("regValueField")->property("text").toString(), "00000012");
     EXPECT_EQ(shown_bits(), QString(27, '0') + "10010"); // bits 4 and 1
 
     // One click on a bit flips it in the value.
-    press(find_item(item("bitCell31"), "bitBox"));
+    press(item_in(item("bitCell31"), "bitBox"));
     EXPECT_EQ(item("regValueField")->property("text").toString(), "00000013");
     EXPECT_EQ(digit(0), "1");
-    press(find_item(item("bitCell0"), "bitBox"));
+    press(item_in(item("bitCell0"), "bitBox"));
     EXPECT_EQ(item("regValueField")->property("text").toString(), "80000013");
 }
 
@@ -135,10 +134,10 @@ TEST_F(SidePageBoardTest, WifiDebugButtonsSendTheirCommands)
     EXPECT_TRUE(board_got("AT+WLDBG=dbg fw_dbg 0xff"));
     QQuickItem* dbg = item("dbgButton");
     EXPECT_EQ(dbg->property("text").toString(), "DBG (on)");
-    EXPECT_NE(find_item(dbg, "lamp")->property("item").value<QQuickItem*>(), nullptr);
+    EXPECT_NE(item_in(dbg, "lamp")->property("item").value<QQuickItem*>(), nullptr);
     press(dbg);
     EXPECT_EQ(dbg->property("text").toString(), "DBG");
-    EXPECT_EQ(find_item(dbg, "lamp")->property("item").value<QQuickItem*>(), nullptr);
+    EXPECT_EQ(item_in(dbg, "lamp")->property("item").value<QQuickItem*>(), nullptr);
 
     press(item("powerSaveEnableButton"));
     EXPECT_TRUE(board_got("AT+WLDBG=ps 1"));

@@ -73,7 +73,7 @@ protected:
         return found;
     }
     // The box and the digit of the cell that shows bit `bit`.
-    QQuickItem* bit_box(int bit) const { return find_item(item(cell_name(bit).constData()), "bitBox"); }
+    QQuickItem* bit_box(int bit) const { return item_in(item(cell_name(bit)), "bitBox"); }
     static QByteArray cell_name(int bit) { return "bitCell" + QByteArray::number(31 - bit); }
 
     // Wheel turns over the view's left margin, where no page takes the wheel itself.
@@ -311,8 +311,8 @@ TEST_F(SidePageTest, BitCellsAndCardsInBothThemes)
         EXPECT_EQ(pixel(frame, set.topLeft() + QPointF(3, 3)), look.set_box);
         EXPECT_EQ(pixel(frame, clear.topLeft() + QPointF(3, 3)), look.clear_box);
         EXPECT_EQ(pixel(frame, clear.topLeft() + QPointF(12, 0)), look.frame);
-        EXPECT_EQ(find_item(item(cell_name(31).constData()), "bitDigit")->property("text").toString(), "1");
-        EXPECT_EQ(find_item(item(cell_name(30).constData()), "bitDigit")->property("text").toString(), "0");
+        EXPECT_EQ(item_in(item(cell_name(31)), "bitDigit")->property("text").toString(), "1");
+        EXPECT_EQ(item_in(item(cell_name(30)), "bitDigit")->property("text").toString(), "0");
 
         const QRectF card = window_rect(item("registerCard"));
         EXPECT_EQ(pixel(frame, card.topLeft() + QPointF(card.width() / 2, 0)), look.frame);
@@ -340,7 +340,7 @@ TEST_F(SidePageTest, BitCellsShowExactlyThirtyTwoRowsElseAllClear)
     auto shown = [&] {
         QString digits;
         for (int bit = 31; bit >= 0; --bit)
-            digits += find_item(item(cell_name(bit).constData()), "bitDigit")->property("text").toString();
+            digits += item_in(item(cell_name(bit)), "bitDigit")->property("text").toString();
         return digits;
     };
     QList<bool> flags(32, false);
@@ -367,7 +367,7 @@ TEST_F(SidePageTest, ScreenReadersGetEveryFieldCellAndButton)
         EXPECT_EQ(name_of(it), name);
         EXPECT_TRUE(on_tree(it)) << name.toStdString();
     };
-    auto caption_of = [&](const char* button) { return find_item(item(button), "caption"); };
+    auto caption_of = [&](const char* button) { return item_in(item(button), "caption"); };
     const std::vector<std::pair<const char*, const char*>> buttons{
         {"readButton", "Read"},
         {"writeButton", "Write"},
@@ -386,16 +386,15 @@ TEST_F(SidePageTest, ScreenReadersGetEveryFieldCellAndButton)
     }
     for (const char* field : {"rfPathField", "regAddressField", "regValueField", "digMarginField", "dbgMarginField",
                               "faIntervalField", "cckFaText", "ofdmFaText"}) {
-        QQuickItem* input = find_item(item(field), "textInput");
-        ASSERT_NE(input, nullptr) << field;
+        QQuickItem* input = item_in(item(field), "textInput");
         EXPECT_EQ(role_of(input), QAccessible::EditableText) << field;
         EXPECT_TRUE(on_tree(input)) << field;
     }
     for (int bit = 31; bit >= 0; --bit) {
-        QQuickItem* cell = item(cell_name(bit).constData());
-        expect_text(find_item(cell, "bitNumber"), QString::number(bit));
-        expect_text(find_item(cell, "bitDigit"), bit == 31 ? "1" : "0");
-        EXPECT_EQ(role_of(find_item(cell, "bitBox")), QAccessible::NoRole);
+        QQuickItem* cell = item(cell_name(bit));
+        expect_text(item_in(cell, "bitNumber"), QString::number(bit));
+        expect_text(item_in(cell, "bitDigit"), bit == 31 ? "1" : "0");
+        EXPECT_EQ(role_of(item_in(cell, "bitBox")), QAccessible::NoRole);
     }
     QStringList texts;
     for (QQuickItem* it : visual_descendants(side()))
@@ -414,7 +413,7 @@ TEST_F(SidePageTest, ScreenReadersGetEveryFieldCellAndButton)
                                                           {"clearAutoLogButton", "Clear Auto Log"}})
         expect_text(caption_of(button), QString::fromUtf8(caption));
     expect_text(item("scriptPathText"), "/tmp/scripts/run.txt");
-    EXPECT_EQ(role_of(find_item(item("intervalField"), "textInput")), QAccessible::EditableText);
+    EXPECT_EQ(role_of(item_in(item("intervalField"), "textInput")), QAccessible::EditableText);
     EXPECT_EQ(role_of(item("autoLogList")), QAccessible::List);
     EXPECT_EQ(name_of(item("autoLogList")), "");
     QList<QQuickItem*> rows;

@@ -26,7 +26,7 @@ TEST_F(StatusLineTest, FrameAndItemsStandWhereTheLayoutPutsThem)
         EXPECT_EQ(window_rect(item("statusLine")), QRectF(10, top, w - 20, 30));
         EXPECT_EQ(window_rect(item("statusBaseLine")), QRectF(13, top + 29, w - 26, 1));
         EXPECT_EQ(window_rect(item("connectionDot")), QRectF(20, top, 9, 30));
-        EXPECT_EQ(window_rect(find_item(item("connectionDot"), "disc")), QRectF(20, top + 10.5, 9, 9));
+        EXPECT_EQ(window_rect(item_in(item("connectionDot"), "disc")), QRectF(20, top + 10.5, 9, 9));
         EXPECT_EQ(window_rect(item("connectionText")).x(), 36);
         // The auto-scroll button: at least 260 wide, 4 from the right end, at y 3.
         const QRectF button = window_rect(item("autoscrollButton"));
@@ -142,7 +142,7 @@ TEST_F(StatusLineTest, ColoursOfTheFrameAndTheDotInBothThemes)
 {
     show_window();
     QQuickItem* line = item("statusLine");
-    QQuickItem* dot = find_item(item("connectionDot"), "disc");
+    QQuickItem* dot = item_in(item("connectionDot"), "disc");
     QQuickItem* filler = item("statusFiller");
     for (const bool connected : {false, true}) {
         state.set_connected(connected);

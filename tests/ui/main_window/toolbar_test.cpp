@@ -53,6 +53,11 @@ protected:
                 return candidate;
         return nullptr;
     }
+    // The same for a text the test needs: the test fails, naming the text, when none shows it.
+    QQuickItem* required_text(const QString& text) const
+    {
+        return required(with_text(text), "visible text \"" + text.toStdString() + '"', place_of(window));
+    }
     // Every visible item named `name` drawn in the window.
     QList<QQuickItem*> all_named(const char* name, bool settled = true) const
     {
@@ -77,6 +82,11 @@ protected:
                 return candidate;
         return nullptr;
     }
+    // The same for a row the test needs: the test fails, naming the row, when it is not there.
+    QQuickItem* required_chip_row(const QString& name) const
+    {
+        return required(chip_row(name), "row \"" + name.toStdString() + '"', "the chip list");
+    }
 
     void open_menu(const char* title)
     {
@@ -89,11 +99,7 @@ protected:
     }
 
     // The lamp body of a tab: its rectangle in the window.
-    QRectF lamp_body(const char* tab) const
-    {
-        QQuickItem* body = find_item(item(tab), "body");
-        return body == nullptr ? QRectF() : window_rect(body);
-    }
+    QRectF lamp_body(const char* tab) const { return window_rect(item_in(item(tab), "body")); }
     // The colour of the lamp body's fill, clear of its rim and its highlight spot. The renderer
     // puts the 7 px disc on whole pixels.
     QColor lamp_fill(const QImage& frame, const char* tab) const
@@ -140,7 +146,7 @@ TEST_F(ToolbarTest, GeometryFollowsTheRowLayout)
         for (const char* name : {"editMenuButton", "optionMenuButton", "helpMenuButton"}) {
             SCOPED_TRACE(name);
             QQuickItem* title = item(name);
-            const double width = std::ceil(find_item(title, "menuButtonCaption")->implicitWidth()) + 22;
+            const double width = std::ceil(item_in(title, "menuButtonCaption")->implicitWidth()) + 22;
             EXPECT_EQ(window_rect(title), QRectF(x, row_y + 1, width, 26));
             x += width + 2;
         }
@@ -156,14 +162,14 @@ TEST_F(ToolbarTest, GeometryFollowsTheRowLayout)
         for (const char* name : {"scopeTab", "debugTab", "autoTab"}) {
             SCOPED_TRACE(name);
             QQuickItem* tab = item(name);
-            const double caption = std::ceil(find_item(tab, "caption")->implicitWidth());
+            const double caption = std::ceil(item_in(tab, "caption")->implicitWidth());
             const double width = std::max(86.0, caption + 31);
             EXPECT_EQ(window_rect(tab), QRectF(right - width, row_y, width, 26));
             // Lamp and caption centred together, 6 apart; the lamp's body in the middle of
             // the tab's height.
             const double group_x = right - width + (width - 7 - 6 - caption) / 2;
             EXPECT_EQ(lamp_body(name), QRectF(group_x, row_y + 9.5, 7, 7));
-            EXPECT_EQ(window_rect(find_item(tab, "caption")).x(), group_x + 13);
+            EXPECT_EQ(window_rect(item_in(tab, "caption")).x(), group_x + 13);
             right -= width + 8;
         }
     }
@@ -217,7 +223,7 @@ TEST_F(ToolbarTest, PopupsOpenUnderTheirOwners)
     }
     // The first entry of EDIT is 204 wide at (3, 3).
     open_menu("editMenuButton");
-    QQuickItem* entry = with_text("Clear Log")->parentItem();
+    QQuickItem* entry = required_text("Clear Log")->parentItem();
     EXPECT_EQ(entry->mapRectToItem(menu_panel(), {0, 0, entry->width(), entry->height()}), QRectF(3, 3, 204, 24));
 }
 
@@ -254,7 +260,7 @@ TEST_F(ToolbarTest, EveryMenuEntryClosesItsMenuThenRaisesItsCallbackOnce)
         raised.clear();
         open_menu(c.title);
         ASSERT_NE(menu_panel(), nullptr);
-        click(with_text(c.entry));
+        click(required_text(c.entry));
         EXPECT_EQ(raised, (std::map<std::string, int>{{c.entry, 1}}));
         EXPECT_FALSE(menu_shown_when_raised);
         EXPECT_EQ(menu_panel(), nullptr);
@@ -263,7 +269,7 @@ TEST_F(ToolbarTest, EveryMenuEntryClosesItsMenuThenRaisesItsCallbackOnce)
     // "Global Settings" opens the settings dialog through its counter, which never wraps.
     raised.clear();
     open_menu("optionMenuButton");
-    click(with_text("Global Settings"));
+    click(required_text("Global Settings"));
     EXPECT_EQ(state.settings_open_counter(), 1);
     EXPECT_EQ(menu_panel(), nullptr);
     EXPECT_EQ(all_named("settingsCard").size(), 1);
@@ -271,7 +277,7 @@ TEST_F(ToolbarTest, EveryMenuEntryClosesItsMenuThenRaisesItsCallbackOnce)
     EXPECT_TRUE(all_named("settingsCard").isEmpty());
     state.set_settings_open_counter(INT_MAX);
     open_menu("optionMenuButton");
-    click(with_text("Global Settings"));
+    click(required_text("Global Settings"));
     EXPECT_EQ(state.settings_open_counter(), INT_MAX);
     EXPECT_TRUE(all_named("settingsCard").isEmpty());
     EXPECT_TRUE(raised.empty());
@@ -285,9 +291,9 @@ TEST_F(ToolbarTest, MenusCloseWithoutActingAndNeverStack)
 
     // A click on the section caption or the menu's margin keeps it open.
     open_menu("editMenuButton");
-    click(with_text("HISTORY COMMANDS"));
+    click(required_text("HISTORY COMMANDS"));
     EXPECT_NE(menu_panel(), nullptr);
-    click_at(window_rect(menu_panel()).topLeft() + QPointF(1, 1));
+    click_at(window_rect(required(menu_panel(), "open menu", place_of(window))).topLeft() + QPointF(1, 1));
     EXPECT_NE(menu_panel(), nullptr);
     // Escape, or a click outside, closes it and raises nothing.
     QTest::keyClick(window, Qt::Key_Escape);
@@ -408,7 +414,7 @@ TEST_F(ToolbarTest, ChipListChoosesAndReportsTheChip)
     ASSERT_TRUE(QTest::qWaitFor([&] { return (row = chip_row("QZ4400Z")) != nullptr; }));
     const QList<QQuickItem*> markers = all_named("marker");
     ASSERT_EQ(markers.size(), 1);
-    EXPECT_EQ(markers[0]->parentItem(), chip_row("QZ4400W")->parentItem());
+    EXPECT_EQ(markers[0]->parentItem(), required_chip_row("QZ4400W")->parentItem());
 
     click(row);
     EXPECT_EQ(selected, std::vector<int>{2});
@@ -424,7 +430,7 @@ TEST_F(ToolbarTest, ChipListChoosesAndReportsTheChip)
     settle();
     QStringList hovered;
     for (const QString& name : chip_names)
-        if (chip_row(name)->parentItem()->parentItem()->property("hovered").toBool())
+        if (required_chip_row(name)->parentItem()->parentItem()->property("hovered").toBool())
             hovered << name;
     EXPECT_EQ(hovered, QStringList{"QZ51XT"});
     QTest::keyClick(window, Qt::Key_Escape);
@@ -535,16 +541,15 @@ TEST_F(ToolbarTest, MenuStripAndMenusFollowThePointerAndTheTheme)
         // Only the title under the pointer shows its hover look.
         for (const char* title : {"editMenuButton", "optionMenuButton", "helpMenuButton"}) {
             const bool hovered = qstrcmp(title, "optionMenuButton") == 0;
-            EXPECT_EQ(find_item(item(title), "menuButtonCaption")->property("color").value<QColor>(),
+            EXPECT_EQ(item_in(item(title), "menuButtonCaption")->property("color").value<QColor>(),
                       QColor(hovered ? c.caption_hovered : c.caption))
                 << title;
         }
 
         // Over "Save" the entry turns green and its caption bright; "Load" stays as it is.
         open_menu("editMenuButton");
-        QQuickItem* save = with_text("Save");
-        QQuickItem* load = with_text("Load");
-        ASSERT_NE(save, nullptr);
+        QQuickItem* save = required_text("Save");
+        QQuickItem* load = required_text("Load");
         QTest::mouseMove(window, window_rect(save).center().toPoint());
         settle();
         shot = grab();
@@ -565,7 +570,6 @@ TEST_F(ToolbarTest, TabsOpenAndCloseTheirPagesAndLampsFollow)
 {
     show_window();
     QQuickItem* side = item("modePanel");
-    ASSERT_NE(side, nullptr);
     struct Tab {
         const char* name;
         LayoutMode::Value layout_mode;

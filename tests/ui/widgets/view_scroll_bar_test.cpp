@@ -54,7 +54,7 @@ protected:
         QTest::mouseMove(window, on_track(bar, (bar->height() > bar->width() ? bar->height() : bar->width()) / 2));
         return QTest::qWaitFor([&] { return bar->property("hovered").toBool(); }, 2000);
     }
-    static QQuickItem* arrow(const QQuickItem* bar, const char* which) { return find_item(bar, which); }
+    static QQuickItem* arrow(const QQuickItem* bar, const char* which) { return item_in(bar, which); }
 
     QStringListModel history;
     TagFilterModel tags;
@@ -118,20 +118,16 @@ TEST_F(ViewScrollBarTest, ArrowsShowUnderThePointerAndStepTenPixels)
         SCOPED_TRACE(std::string(c.list) + " " + c.bar);
         open_page(c.page);
         QQuickItem* list = item(c.list);
-        ASSERT_NE(list, nullptr);
-        QQuickItem* bar = find_item(list, c.bar);
-        ASSERT_NE(bar, nullptr);
+        QQuickItem* bar = item_in(list, c.bar);
         ASSERT_TRUE(bar->isVisible());
         const bool vertical = c.vertical;
         // Where both bars show, each stops short of the 14 px corner where they meet.
         const double length =
-            (vertical ? bar->height() : bar->width()) - (find_item(list, c.other)->isVisible() ? 14 : 0);
+            (vertical ? bar->height() : bar->width()) - (item_in(list, c.other)->isVisible() ? 14 : 0);
         const QSizeF arrow_size = vertical ? QSizeF(8, 6) : QSizeF(6, 8);
         const char* offset_name = vertical ? "contentY" : "contentX";
         QQuickItem* back = arrow(bar, "scrollArrowBack");
         QQuickItem* forward = arrow(bar, "scrollArrowForward");
-        ASSERT_NE(back, nullptr);
-        ASSERT_NE(forward, nullptr);
         EXPECT_FALSE(back->isVisible());
         EXPECT_FALSE(forward->isVisible());
         ASSERT_TRUE(hover(bar));

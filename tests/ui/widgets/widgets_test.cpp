@@ -127,8 +127,7 @@ TEST_F(WidgetsTest, ThemeFlipRecoloursAnOpenList)
     click(combo);
     QObject* popup = combo->property("popup").value<QObject*>();
     ASSERT_NE(popup, nullptr);
-    QQuickItem* frame = combo->findChild<QQuickItem*>("popupFrame");
-    ASSERT_NE(frame, nullptr);
+    QQuickItem* frame = child_in(combo, "popupFrame");
     EXPECT_EQ(colour(frame), QColor("#F7FBF8"));
     ASSERT_TRUE(wait_until([&] { return list_items(combo, "rowText").size() == 3; }));
     QList<QQuickItem*> texts = list_items(combo, "rowText");
@@ -174,9 +173,8 @@ ComboField { objectName: "port"; x: 400; y: 20; width: 120; popup_width: 320; mo
         EXPECT_EQ(popup->property("height").toDouble(), c.height);
         EXPECT_EQ(popup->property("width").toDouble(), c.width);
         EXPECT_EQ(popup->property("y").toDouble(), c.y);
-        EXPECT_EQ(field->findChild<QQuickItem*>("popupFrame")->height(), c.height);
-        QQuickItem* bar = field->findChild<QQuickItem*>("popupScrollBar");
-        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(child_in(field, "popupFrame")->height(), c.height);
+        QQuickItem* bar = child_in(field, "popupScrollBar");
         EXPECT_TRUE(wait_until([&] { return bar->isVisible() == c.scrolls; }));
         QMetaObject::invokeMethod(popup, "close");
     }
@@ -210,7 +208,7 @@ ComboField { objectName: "plain"; x: 300; y: 20; width: 100; model: ["x"]; curre
 
     // Out of range: "----" in the empty-value colour; switched off: no list at all.
     QQuickItem* plain = item("plain");
-    QQuickItem* value = plain->findChild<QQuickItem*>("ComboValueText")->property("item").value<QQuickItem*>();
+    QQuickItem* value = child_in(plain, "ComboValueText")->property("item").value<QQuickItem*>();
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->property("text").toString(), "----");
     EXPECT_EQ(colour(value), QColor("#868B92"));
@@ -285,10 +283,11 @@ PanelButton { objectName: "accent off"; x: 20; y: 220; width: 100; height: 24; t
         EXPECT_TRUE(near(shot.pixelColor(at + QPoint(6, 12)), mix(QColor(look.top), QColor(look.bottom), 12.5 / 24), 3))
             << shot.pixelColor(at + QPoint(6, 12)).name().toStdString();
         EXPECT_EQ(shot.pixelColor(at + QPoint(0, 12)), QColor(look.border));
-        QQuickItem* caption = find_item(button, "caption");
+        QQuickItem* caption = item_in(button, "caption");
         EXPECT_EQ(colour(caption), QColor(look.caption));
         EXPECT_EQ(caption->property("font").value<QFont>().family(), look.day ? "Segoe UI" : "Segoe UI Semibold");
-        EXPECT_EQ(button->childItems().value(0)->property("blur").toDouble(), look.blur);
+        EXPECT_EQ(required(button->childItems().value(0), "child item", place_of(button))->property("blur").toDouble(),
+                  look.blur);
     }
 }
 
@@ -330,7 +329,7 @@ PanelButton { objectName: "natural"; x: 20; y: 160; text: "A LONGER CAPTION"; la
     for (const Case& c : {Case{"tab", 26, true}, Case{"port", 50, true}, Case{"plain", 24, false}}) {
         SCOPED_TRACE(c.button);
         QQuickItem* button = item(c.button);
-        QQuickItem* caption = find_item(button, "caption");
+        QQuickItem* caption = item_in(button, "caption");
         const double caption_width = std::ceil(caption->implicitWidth());
         const double group = caption_width + (c.lamp ? 13 : 0);
         const double start = (button->width() - group) / 2;
@@ -346,12 +345,12 @@ PanelButton { objectName: "natural"; x: 20; y: 160; text: "A LONGER CAPTION"; la
     }
     // The natural width: 9 free on either side, the lamp 7 and 6 apart from the caption.
     QQuickItem* natural = item("natural");
-    EXPECT_EQ(natural->implicitWidth(), std::ceil(find_item(natural, "caption")->implicitWidth()) + 31);
+    EXPECT_EQ(natural->implicitWidth(), std::ceil(item_in(natural, "caption")->implicitWidth()) + 31);
 
     // An unlit red lamp shows red at value / 1.7, by day and by night.
     for (const auto& [day, dark] : {std::pair{true, "#871D1A"}, std::pair{false, "#962C2C"}}) {
         state.set_day_theme(day);
-        QQuickItem* body = find_item(item("port"), "body");
+        QQuickItem* body = item_in(item("port"), "body");
         const QImage shot = window->grabWindow();
         // The renderer puts the disc on whole pixels; (4, 4) is clear of its rim and its spot.
         const QPointF at = body->mapToScene({0, 0});
@@ -389,7 +388,7 @@ ComboField { objectName: "combo"; x: 20; y: 100; width: 200; editable: true; edi
 
     // Only ever typed: the input's own undo works, and the placeholder comes and goes.
     QQuickItem* typed = item("typed");
-    QQuickItem* placeholder = typed->findChild<QQuickItem*>("placeholder");
+    QQuickItem* placeholder = child_in(typed, "placeholder");
     EXPECT_TRUE(placeholder->isVisible());
     typed->forceActiveFocus();
     QTest::keyClick(window.get(), Qt::Key_A);
@@ -404,8 +403,8 @@ TEST_F(WidgetsTest, TextFieldColoursFollowItsState)
     show(R"(
 TextField { objectName: "ro"; x: 20; y: 20; width: 200; text: "abc"; read_only: true }
 TextField { objectName: "off"; x: 20; y: 60; width: 200; text: "abc"; enabled: false })");
-    QQuickItem* ro_input = item("ro")->findChild<QQuickItem*>("textInput");
-    QQuickItem* off_input = item("off")->findChild<QQuickItem*>("textInput");
+    QQuickItem* ro_input = child_in(item("ro"), "textInput");
+    QQuickItem* off_input = child_in(item("off"), "textInput");
     EXPECT_EQ(colour(ro_input), QColor("#868B92"));
     EXPECT_EQ(colour(off_input), QColor("#A7ACB2"));
     item("ro")->forceActiveFocus();
@@ -428,7 +427,7 @@ TextField { objectName: "off"; x: 20; y: 140; width: 200; text: "abc"; enabled: 
 ComboField { objectName: "drop-down"; x: 300; y: 20; width: 120; model: ["x"] }
 ComboField { objectName: "hovered"; x: 300; y: 60; width: 120; model: ["x"] }
 ComboField { objectName: "drop-down off"; x: 300; y: 100; width: 120; model: ["x"]; enabled: false })");
-    item("editing")->findChild<QQuickItem*>("textInput")->forceActiveFocus();
+    child_in(item("editing"), "textInput")->forceActiveFocus();
     struct Look {
         const char* field;
         bool day;
@@ -559,16 +558,20 @@ protected:
     }
     void open() { state.set_settings_open_counter(state.settings_open_counter() + 1); }
     QList<QQuickItem*> open_cards() const { return items("settingsCard"); }
-    QQuickItem* card() const { return open_cards().value(0); }
+    // The open dialog's card; the test fails when none is open.
+    QQuickItem* card() const
+    {
+        return required(open_cards().value(0), element_named("settingsCard"), place_of(window.get()));
+    }
     void type_row_count(const QString& text)
     {
-        QQuickItem* field = find_item(card(), "rowCountField");
+        QQuickItem* field = item_in(card(), "rowCountField");
         field->forceActiveFocus();
         QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
         for (QChar c : text)
             QTest::keyClick(window.get(), c.toLatin1());
     }
-    void press(const char* button) { click(find_item(card(), button)); }
+    void press(const char* button) { click(item_in(card(), button)); }
 };
 
 TEST_F(SettingsDialogTest, RefusedRowCountKeepsTheDialogOpenUntilCorrected)
@@ -579,7 +582,7 @@ TEST_F(SettingsDialogTest, RefusedRowCountKeepsTheDialogOpenUntilCorrected)
     // Centred across the window, a third of the free height above it.
     EXPECT_EQ(card()->mapToScene({0, 0}).x(), (800 - 270) / 2.0);
     EXPECT_NEAR(card()->mapToScene({0, 0}).y(), (600 - closed_height) / 3.0, 1e-9);
-    EXPECT_EQ(find_item(card(), "rowCountField")->property("text").toString(), "1100");
+    EXPECT_EQ(item_in(card(), "rowCountField")->property("text").toString(), "1100");
     EXPECT_EQ(item("SettingsNoteText")->property("item").value<QObject*>(), nullptr);
 
     type_row_count("0");
@@ -605,7 +608,7 @@ TEST_F(SettingsDialogTest, TwoOpeningsLeaveOneFreshDialog)
     type_row_count("42");
     open();
     ASSERT_EQ(open_cards().size(), 1);
-    EXPECT_EQ(find_item(card(), "rowCountField")->property("text").toString(), "1100");
+    EXPECT_EQ(item_in(card(), "rowCountField")->property("text").toString(), "1100");
 
     // Cancel after a refusal: closed, nothing applied, the next opening starts from AppState.
     type_row_count("x");
@@ -613,14 +616,14 @@ TEST_F(SettingsDialogTest, TwoOpeningsLeaveOneFreshDialog)
     press("cancelButton");
     EXPECT_TRUE(open_cards().isEmpty());
     open();
-    EXPECT_EQ(find_item(card(), "rowCountField")->property("text").toString(), "1100");
+    EXPECT_EQ(item_in(card(), "rowCountField")->property("text").toString(), "1100");
     EXPECT_EQ(item("SettingsNoteText")->property("item").value<QObject*>(), nullptr);
 }
 
 TEST_F(SettingsDialogTest, EscapeOrAClickOutsideChangesNothing)
 {
     open();
-    click(find_item(card(), "timestampCheck"));
+    click(item_in(card(), "timestampCheck"));
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_TRUE(open_cards().isEmpty());
     open();
@@ -637,7 +640,7 @@ TEST_F(SettingsDialogTest, NightThemeOpensWithDarkModeOnAndKeepsIt)
     open();
     QQuickItem* row = item("DarkModeRow")->property("item").value<QQuickItem*>();
     ASSERT_NE(row, nullptr);
-    EXPECT_TRUE(row->findChild<QQuickItem*>("darkModeCheck")->property("checked").toBool());
+    EXPECT_TRUE(child_in(row, "darkModeCheck")->property("checked").toBool());
     EXPECT_EQ(colour(card()), QColor("#3E4146"));
     press("okButton");
     EXPECT_EQ(accepted_calls, 1);
@@ -648,10 +651,8 @@ TEST_F(SettingsDialogTest, NightThemeOpensWithDarkModeOnAndKeepsIt)
     state.set_dark_mode_row_visible(false);
     open();
     EXPECT_EQ(item("DarkModeRow")->property("item").value<QObject*>(), nullptr);
-    EXPECT_EQ(find_item(card(), "cancelButton")->findChild<QQuickItem*>("lamp")->property("item").value<QObject*>(),
-              nullptr);
-    EXPECT_NE(find_item(card(), "okButton")->findChild<QQuickItem*>("lamp")->property("item").value<QObject*>(),
-              nullptr);
+    EXPECT_EQ(child_in(item_in(card(), "cancelButton"), "lamp")->property("item").value<QObject*>(), nullptr);
+    EXPECT_NE(child_in(item_in(card(), "okButton"), "lamp")->property("item").value<QObject*>(), nullptr);
 }
 
 TEST_F(SettingsDialogTest, PublishesItsTextsToScreenReaders)
@@ -678,6 +679,11 @@ protected:
     }
     void ask() { state.set_close_confirm_counter(state.close_confirm_counter() + 1); }
     QList<QQuickItem*> panels() const { return items("warningPanel"); }
+    // The open popup's panel; the test fails when none is open.
+    QQuickItem* open_panel() const
+    {
+        return required(panels().value(0), element_named("warningPanel"), place_of(window.get()));
+    }
     int aborts = 0;
 };
 
@@ -690,11 +696,11 @@ TEST_F(ConfirmPopupTest, OnlyOkAborts)
     EXPECT_EQ(panel->width(), 320);
     EXPECT_EQ(panel->mapToScene({0, 0}).x(), (800 - 320) / 2.0);
     EXPECT_NEAR(panel->mapToScene({0, 0}).y(), (600 - panel->height()) / 3.0, 1e-9);
-    EXPECT_EQ(find_item(panel, "warningMessage")->property("text").toString(),
+    EXPECT_EQ(item_in(panel, "warningMessage")->property("text").toString(),
               "Monitor ongoing, please confirm to abort.");
     // OK keeps the 50 px minimum; both buttons end at the right margin, 6 apart.
-    QQuickItem* ok = find_item(panel, "okButton");
-    QQuickItem* cancel = find_item(panel, "cancelButton");
+    QQuickItem* ok = item_in(panel, "okButton");
+    QQuickItem* cancel = item_in(panel, "cancelButton");
     EXPECT_EQ(ok->width(), 50);
     EXPECT_EQ(ok->mapToItem(panel, {ok->width(), 0}).x(), 320 - 14);
     EXPECT_EQ(cancel->mapToItem(panel, {cancel->width() + 6, 0}).x(), ok->mapToItem(panel, {0, 0}).x());
@@ -708,12 +714,12 @@ TEST_F(ConfirmPopupTest, OnlyOkAborts)
     click_at({5, 5});
     EXPECT_TRUE(panels().isEmpty());
     ask();
-    click(find_item(panels()[0], "cancelButton"));
+    click(item_in(open_panel(), "cancelButton"));
     EXPECT_TRUE(panels().isEmpty());
     EXPECT_EQ(aborts, 0);
 
     ask();
-    click(find_item(panels()[0], "okButton"));
+    click(item_in(open_panel(), "okButton"));
     EXPECT_TRUE(panels().isEmpty());
     EXPECT_EQ(aborts, 1);
 }
@@ -723,7 +729,7 @@ TEST_F(ConfirmPopupTest, ThemeFlipRecoloursTheOpenPopup)
     ask();
     QQuickItem* panel = panels().value(0);
     ASSERT_NE(panel, nullptr);
-    QQuickItem* title = find_item(panel, "warningTitle");
+    QQuickItem* title = item_in(panel, "warningTitle");
     EXPECT_EQ(colour(title), QColor("#F29A12"));
     EXPECT_EQ(colour(panel), QColor("#D5D8DC"));
     state.set_day_theme(false);

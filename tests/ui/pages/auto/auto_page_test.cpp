@@ -39,12 +39,7 @@ protected:
 
     QQuickItem* item(const char* name) { return child_in(window, name); }
 
-    void click(const char* name)
-    {
-        QQuickItem* target = item(name);
-        ASSERT_NE(target, nullptr) << name;
-        click_centre(window, target);
-    }
+    void click(const char* name) { click_centre(window, item(name)); }
 
     QStringListModel rows;
     AppState state;
@@ -55,11 +50,9 @@ protected:
 TEST_F(AutoPageTest, RunButtonAndGatesFollowTheRunningFlag)
 {
     QQuickItem* run = item("runButton");
-    ASSERT_NE(run, nullptr);
     EXPECT_EQ(run->property("text").toString(), "Execute");
     EXPECT_TRUE(run->property("accent").toBool());
-    QQuickItem* lamp = run->findChild<QQuickItem*>(QStringLiteral("lamp"));
-    ASSERT_NE(lamp, nullptr);
+    QQuickItem* lamp = child_in(run, "lamp");
     EXPECT_TRUE(lamp->property("active").toBool());
     EXPECT_TRUE(item("browseButton")->isEnabled());
     EXPECT_TRUE(item("intervalField")->isEnabled());
@@ -79,8 +72,7 @@ TEST_F(AutoPageTest, LaysOutThePanelsTheLogAndTheButtons)
 {
     auto scene_rect = [&](const char* name) {
         QQuickItem* it = item(name);
-        EXPECT_NE(it, nullptr) << name;
-        return it ? QRectF(it->mapToScene(QPointF(0, 0)), QSizeF(it->width(), it->height())) : QRectF();
+        return QRectF(it->mapToScene(QPointF(0, 0)), QSizeF(it->width(), it->height()));
     };
     const qreal t = item("scriptPathText")->height();
     ASSERT_GT(t, 0);
@@ -125,7 +117,6 @@ TEST_F(AutoPageTest, ButtonsRaiseTheirCallbacks)
 TEST_F(AutoPageTest, IntervalFieldIsLinkedBothWays)
 {
     QQuickItem* field = item("intervalField");
-    ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->property("text").toString(), "1000");
     field->forceActiveFocus();
     QTest::keyClick(window, Qt::Key_End);
@@ -138,12 +129,10 @@ TEST_F(AutoPageTest, IntervalFieldIsLinkedBothWays)
 TEST_F(AutoPageTest, ShowsThePathAndTheLogAsPlainText)
 {
     QQuickItem* path = item("scriptPathText");
-    ASSERT_NE(path, nullptr);
     EXPECT_EQ(path->property("text").toString(), state.script_path());
     EXPECT_EQ(path->property("textFormat").toInt(), Qt::PlainText);
 
     QQuickItem* list = item("autoLogList");
-    ASSERT_NE(list, nullptr);
     // The rows the list shows, once it has built them, each as plain text.
     const auto shown = [&] {
         QStringList texts;
@@ -168,11 +157,8 @@ TEST_F(AutoPageTest, ShowsThePathAndTheLogAsPlainText)
 TEST_F(AutoPageTest, LogScrollsOnlyWhenItMustAndClearingReturnsToTheTop)
 {
     QQuickItem* list = item("autoLogList");
-    ASSERT_NE(list, nullptr);
-    QQuickItem* down = find_item(list, "autoLogVerticalBar");
-    QQuickItem* across = find_item(list, "autoLogHorizontalBar");
-    ASSERT_NE(down, nullptr);
-    ASSERT_NE(across, nullptr);
+    QQuickItem* down = item_in(list, "autoLogVerticalBar");
+    QQuickItem* across = item_in(list, "autoLogHorizontalBar");
     EXPECT_FALSE(down->isVisible());
     EXPECT_FALSE(across->isVisible());
 

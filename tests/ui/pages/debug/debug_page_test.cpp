@@ -38,19 +38,15 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
-    // Walks the item tree, which also holds the rows a Repeater made.
+    // The item named `name` in the item tree, which also holds the rows a Repeater made; the
+    // test fails, naming it, when there is none.
     QQuickItem* item(QAnyStringView name) { return item_in(window->contentItem(), name); }
 
     void click(QQuickItem* target, QPointF at)
     {
-        ASSERT_NE(target, nullptr);
         QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, target->mapToScene(at).toPoint());
     }
-    void click(QQuickItem* target)
-    {
-        ASSERT_NE(target, nullptr);
-        click(target, QPointF(target->width() / 2, target->height() / 2));
-    }
+    void click(QQuickItem* target) { click(target, QPointF(target->width() / 2, target->height() / 2)); }
 
     AppState state;
     QStringListModel types, edcca;
@@ -102,7 +98,6 @@ TEST_F(DebugPageTest, BitCellClickRaisesItsIndexAndCellsFollowTheModel)
     show();
     for (int cell : {0, 5, 31}) {
         QQuickItem* target = item(QStringLiteral("bitCell%1").arg(cell));
-        ASSERT_NE(target, nullptr) << cell;
         click(target, QPointF(target->width() / 2, target->height() - 6)); // on the box, under its number
     }
     EXPECT_EQ(clicked, (std::vector<int>{0, 5, 31}));

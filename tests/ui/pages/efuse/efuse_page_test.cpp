@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -129,9 +130,7 @@ protected:
         load_map(map_bytes);
         show_window(width, height);
         activate();
-        QQuickItem* tab = item("efuseTab");
-        ASSERT_NE(tab, nullptr);
-        click(tab);
+        click(item("efuseTab"));
         ASSERT_EQ(state.layout_mode(), LayoutMode::EfuseMap);
         settle();
     }
@@ -147,15 +146,17 @@ protected:
     QQuickItem* grid() const { return item("efuseGrid"); }
     QQuickItem* page() const { return item("efusePage"); }
 
-    // The cell of byte `index`.
+    // The cell of byte `index`; the test fails, naming the byte, when the grid has none.
     QQuickItem* cell(int index) const
     {
-        for (QQuickItem* c : named(grid(), "efuseCell"))
-            if (c->property("efuse_cell_index").toInt() == index)
-                return c;
-        return nullptr;
+        QQuickItem* g = grid();
+        const QList<QQuickItem*> cells = named(g, "efuseCell");
+        const auto at = std::find_if(cells.begin(), cells.end(), [index](const QQuickItem* c) {
+            return c->property("efuse_cell_index").toInt() == index;
+        });
+        return required(at == cells.end() ? nullptr : *at, "cell of byte " + std::to_string(index), place_of(g));
     }
-    static QQuickItem* input_of(QQuickItem* c) { return find_item(c, "efuseCellInput"); }
+    static QQuickItem* input_of(QQuickItem* c) { return item_in(c, "efuseCellInput"); }
     static QString text_of(QQuickItem* target) { return target->property("text").toString(); }
 
     // Puts the keyboard focus into a cell, as a click does.
@@ -195,7 +196,7 @@ using Calls = std::vector<Call>;
 TEST_F(EfusePageTest, OneKibibyteMapShowsSixtyFourLabelledRowsOfSixteenCells)
 {
     show_map(1024);
-    ASSERT_NE(grid(), nullptr);
+    ASSERT_NE(maybe_item("efuseGrid"), nullptr);
     EXPECT_EQ(maybe_item("efuseHintText"), nullptr);
 
     QStringList column_labels;
@@ -244,7 +245,6 @@ TEST_F(EfusePageTest, ContentFollowsTheMapSize)
         labels.setStringList(labels_for(c.bytes));
         settle();
         QQuickItem* view = item("efuseRowsView");
-        ASSERT_NE(view, nullptr);
         EXPECT_EQ(named(grid(), "efuseRow").size(), c.rows) << c.bytes;
         EXPECT_EQ(view->property("contentHeight").toReal(), std::max(c.content_height, view->height())) << c.bytes;
         EXPECT_EQ(view->property("contentWidth").toReal(), view->width()) << c.bytes;
@@ -278,7 +278,6 @@ TEST_F(EfusePageTest, GridGeometryAtBothWindowSizes)
         else
             resize(size.width(), size.height());
         QQuickItem* g = grid();
-        ASSERT_NE(g, nullptr);
         EXPECT_EQ(window_rect(g), window_rect(item("efuseMapView")));
         EXPECT_EQ(window_rect(g), QRectF(QPointF(0, 0), size));
 
@@ -307,7 +306,6 @@ TEST_F(EfusePageTest, SidePageLayout)
 {
     show_side_page(1024);
     QQuickItem* p = page();
-    ASSERT_NE(p, nullptr);
     EXPECT_EQ(rect_in(p, item("sidePageView")), QRectF(3, 4, 334, p->height()));
 
     const struct {
@@ -324,25 +322,23 @@ TEST_F(EfusePageTest, SidePageLayout)
         {"efuseClearButton", {170, 190, 155, 24}},
     };
     for (const auto& c : cases) {
-        QQuickItem* it = find_item(p, c.name);
-        ASSERT_NE(it, nullptr) << c.name;
+        QQuickItem* it = item_in(p, c.name);
         EXPECT_EQ(rect_in(it, p), c.rect) << c.name;
     }
-    QQuickItem* help = find_item(p, "efuseHelpText");
+    QQuickItem* help = item_in(p, "efuseHelpText");
     EXPECT_EQ(rect_in(help, p), QRectF(0, 228, 334, std::ceil(help->implicitHeight())));
     EXPECT_EQ(p->height(), 228 + std::ceil(help->implicitHeight()));
 
     // Read: lamp and caption centred as a pair, 13 apart; the other captions centred alone.
-    QQuickItem* read = find_item(p, "efuseReadButton");
-    QQuickItem* read_caption = find_item(read, "caption");
-    QQuickItem* lamp = find_item(read, "lamp");
-    ASSERT_NE(lamp, nullptr);
+    QQuickItem* read = item_in(p, "efuseReadButton");
+    QQuickItem* read_caption = item_in(read, "caption");
+    QQuickItem* lamp = item_in(read, "lamp");
     const qreal c_read = read_caption->width();
     EXPECT_EQ(rect_in(lamp, read), QRectF(9 + (124 - c_read) / 2, 0, 7, 24));
     EXPECT_EQ(rect_in(read_caption, read).x(), lamp->x() + 13);
-    QQuickItem* program_caption = find_item(find_item(p, "efuseProgramButton"), "caption");
+    QQuickItem* program_caption = item_in(item_in(p, "efuseProgramButton"), "caption");
     EXPECT_EQ(program_caption->x(), 9 + (137 - program_caption->width()) / 2);
-    EXPECT_EQ(find_item(find_item(p, "efuseProgramButton"), "lamp")->property("item").value<QObject*>(), nullptr);
+    EXPECT_EQ(item_in(item_in(p, "efuseProgramButton"), "lamp")->property("item").value<QObject*>(), nullptr);
 
     // The panel captions and the button captions are what a screen reader reads.
     EXPECT_EQ(role_of(read_caption), QAccessible::StaticText);
@@ -394,12 +390,11 @@ TEST_F(EfusePageTest, ButtonsActByAvailabilityAndBusy)
         EXPECT_EQ(read->property("accent").toBool(), can_read);
         for (bool day : {true, false}) {
             set_day(day);
-            QQuickItem* lamp_body = find_item(find_item(read, "lamp"), "body");
-            ASSERT_NE(lamp_body, nullptr);
+            QQuickItem* lamp_body = item_in(item_in(read, "lamp"), "body");
             const QRgb lit = day ? 0xFF14C45A : 0xFF39FF7A;
             const QRgb dim = day ? 0xFF0C7335 : 0xFF229648;
             EXPECT_EQ(colour_of(lamp_body), can_read ? lit : dim) << day;
-            EXPECT_EQ(find_item(find_item(read, "lamp"), "halo")->property("blur").toReal(), can_read ? 7 : 0);
+            EXPECT_EQ(item_in(item_in(read, "lamp"), "halo")->property("blur").toReal(), can_read ? 7 : 0);
         }
         set_day(true);
     }
@@ -433,7 +428,7 @@ TEST_F(EfusePageTest, HelpTextAndMapPathField)
     // The map-file field and efuse_map_path follow each other, the field editable whatever
     // the buttons say.
     QQuickItem* field = item("efuseMapPathField");
-    QQuickItem* input = find_item(field, "textInput");
+    QQuickItem* input = item_in(field, "textInput");
     EXPECT_EQ(text_of(field), "Efuse.map");
     state.set_efuse_busy(true);
     click(input);
@@ -451,7 +446,6 @@ TEST_F(EfusePageTest, CellEditReportsAndCommitsAndTheMapFollows)
     show_map(1024);
     // Byte 32 was not read: an empty cell on the grey face.
     QQuickItem* c = cell(32);
-    ASSERT_NE(c, nullptr);
     EXPECT_EQ(colour_of(c), 0xFFD5D8DCu);
     state.handlers().efuse_cell_committed = [this](int index, const QString& text) {
         commits.emplace_back(index, text);

@@ -65,7 +65,7 @@ protected:
     QString stat(int i, const char* name) const
     {
         const QList<QQuickItem*> all = cards();
-        return i < all.size() ? find_item(all[i], name)->property("text").toString() : QString();
+        return i < all.size() ? item_in(all[i], name)->property("text").toString() : QString();
     }
     // Replaces the text of `field` with `text`, typed.
     void type_into(QQuickItem* field, const QString& text)
@@ -86,13 +86,13 @@ TEST_F(ScopeBoardTest, RunPlotsTheBoardsValuesLogsThemAndStops)
 {
     // Y1 watches the values; Y2 a marker that tells when the worker feeds the scope. The
     // program starts with four patterns of its own.
-    type_into(find_item(item("scopeY1"), "patternField"), "sine=");
-    type_into(find_item(item("scopeY2"), "patternField"), "sync=");
+    type_into(item_in(item("scopeY1"), "patternField"), "sine=");
+    type_into(item_in(item("scopeY2"), "patternField"), "sync=");
     EXPECT_EQ(state.scope_y1_pattern(), "sine=");
     EXPECT_EQ(state.scope_y2_pattern(), "sync=");
     // The rows the program starts with ticked but this test does not use.
-    click(find_item(item("scopeY3"), "tickArea"));
-    click(find_item(item("scopeY4"), "tickArea"));
+    click(item_in(item("scopeY3"), "tickArea"));
+    click(item_in(item("scopeY4"), "tickArea"));
     EXPECT_FALSE(state.scope_y3_enabled());
     EXPECT_FALSE(state.scope_y4_enabled());
     EXPECT_EQ(hint(), "PRESS RUN TO BEGIN MONITORING");

@@ -57,7 +57,7 @@ protected:
                 found << at;
         return found;
     }
-    static QQuickItem* in(const QQuickItem* root, const char* name) { return find_item(root, name); }
+    static QQuickItem* in(const QQuickItem* root, const char* name) { return item_in(root, name); }
     static QString text_of(const QQuickItem* target) { return target->property("text").toString(); }
     static QColor colour_of(const QQuickItem* target, const char* property = "color")
     {
@@ -67,10 +67,16 @@ protected:
     {
         return rectangle->property("border").value<QObject*>()->property("color").value<QColor>();
     }
-    // The lamp a panel button carries.
+    // The lamp a panel button carries; the test fails while the button has none built.
     static QQuickItem* lamp_of(const QQuickItem* button)
     {
-        return in(button, "lamp")->property("item").value<QQuickItem*>();
+        return required(in(button, "lamp")->property("item").value<QQuickItem*>(), "lamp built", place_of(button));
+    }
+    // The hint the empty plot area shows; the test fails while none is built.
+    QQuickItem* shown_hint() const
+    {
+        QQuickItem* slot = item("scopeEmptyHint");
+        return required(slot->property("item").value<QQuickItem*>(), "element built", place_of(slot));
     }
     // The text the empty plot area shows, or "" when the hint is gone.
     QString hint() const
@@ -431,7 +437,7 @@ TEST_F(ScopePageTest, ButtonsRaiseTheirActionsAndLightTheirLamps)
     EXPECT_EQ(text_of(run), "RUN");
     EXPECT_TRUE(lamp_of(run)->property("lit").toBool());
     EXPECT_EQ(colour_of(lamp_of(run), "colour"), QColor("#14C45A"));
-    EXPECT_EQ(lamp_of(item("scopeResetButton")), nullptr);
+    EXPECT_EQ(in(item("scopeResetButton"), "lamp")->property("item").value<QQuickItem*>(), nullptr);
 
     // Stopped: START LOGGING looks disabled and a click raises nothing.
     EXPECT_EQ(text_of(logging), "START LOGGING");
@@ -477,7 +483,7 @@ TEST_F(ScopePageTest, HintShowsWhileThereIsNoSeries)
     // No model at all.
     EXPECT_EQ(hint(), "PRESS RUN TO BEGIN MONITORING");
     const QRectF area = window_rect(item("scopePlotArea"));
-    EXPECT_EQ(window_rect(item("scopeEmptyHint")->property("item").value<QQuickItem*>()), area);
+    EXPECT_EQ(window_rect(shown_hint()), area);
     state.set_scope_running(true);
     EXPECT_EQ(hint(), "WAITING FOR MATCHING DATA…");
 
@@ -532,10 +538,10 @@ TEST_F(ScopePageTest, CardsShowTheirSeriesAndTheirStatistics)
     // A pattern too long for the header elides; the statistics keep their full width.
     ScopeSeriesView wide = flat_series(std::string(400, 'w').c_str());
     show_series({wide, fresh});
-    QQuickItem* name = in(items("scopeSeriesCard")[0], "seriesName");
+    QQuickItem* name = in(item("scopeSeriesCard"), "seriesName");
     EXPECT_TRUE(name->property("truncated").toBool());
     for (const char* stat : {"seriesMin", "seriesMax", "seriesAvg", "seriesCount"}) {
-        QQuickItem* text = in(items("scopeSeriesCard")[0], stat);
+        QQuickItem* text = in(item("scopeSeriesCard"), stat);
         EXPECT_GE(text->width(), std::floor(text->implicitWidth())) << stat;
     }
 }
@@ -579,7 +585,7 @@ TEST_F(ScopePageTest, PlotPixelsInBothThemes)
     ASSERT_NO_FATAL_FAILURE(show_scope());
     // A flat series along the middle, one dot a quarter across.
     show_series({flat_series("sine=")});
-    QQuickItem* plot = items("scopePlot")[0];
+    QQuickItem* plot = item("scopePlot");
     const QPointF screen = window_rect(plot).topLeft(); // (16, 157), 1148 × 132
     const double wc = plot->width();
     const double hc = plot->height();
@@ -602,7 +608,7 @@ TEST_F(ScopePageTest, PlotPixelsInBothThemes)
         {false, QColor("#1F5A3C"), QColor("#2C7A52"), QColor("#FFE600"), QColor("#FFFFFF"), QColor("#242629"),
          QColor("#3FBF78"), QColor("#A9ADB3")},
     };
-    QQuickItem* card = items("scopeSeriesCard")[0];
+    QQuickItem* card = item("scopeSeriesCard");
     for (const Look& look : looks) {
         SCOPED_TRACE(look.day ? "day" : "night");
         set_day(look.day);
@@ -626,14 +632,14 @@ TEST_F(ScopePageTest, PlotPixelsInBothThemes)
             << at(image, wc / 2 + 40, hc / 2 - 6).name().toStdString();
         EXPECT_EQ(colour_of(in(card, "windowMaxLabel")), look.value_label);
         // Recoloured in place, not rebuilt.
-        EXPECT_EQ(items("scopeSeriesCard")[0], card);
+        EXPECT_EQ(item("scopeSeriesCard"), card);
     }
     // The hint's text follows the theme too.
     state.set_scope_series(nullptr);
     settle();
     for (const Look& look : looks) {
         set_day(look.day);
-        EXPECT_EQ(colour_of(item("scopeEmptyHint")->property("item").value<QQuickItem*>()), look.hint_text);
+        EXPECT_EQ(colour_of(shown_hint()), look.hint_text);
     }
 }
 
@@ -641,7 +647,7 @@ TEST_F(ScopePageTest, ScreenReaderReadsEveryText)
 {
     ASSERT_NO_FATAL_FAILURE(show_scope());
     // The hint first, then the cards.
-    EXPECT_EQ(role_of(item("scopeEmptyHint")->property("item").value<QQuickItem*>()), QAccessible::StaticText);
+    EXPECT_EQ(role_of(shown_hint()), QAccessible::StaticText);
     show_series({flat_series("sine=")});
     QStringList read;
     for (QQuickItem* at : visual_descendants(item("scopePage")))

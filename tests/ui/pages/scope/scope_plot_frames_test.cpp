@@ -753,7 +753,6 @@ TEST_F(ScopePlotFramesTest, AWindowFullAtTheLineRateDrawsAsEverySampleWould)
         blank.path.clear();
         frame_of(blank);
         QQuickItem* plot = item("scopePlot");
-        ASSERT_NE(plot, nullptr);
         EXPECT_EQ(plot->width(), columns);
         const QRect screen = window_rect(plot).toAlignedRect();
         for (bool day : {true, false}) {
