@@ -48,27 +48,14 @@ protected:
             root = found = item_in(root, name);
         return found;
     }
-    // The same for a stop that may rightly be gone (its page closed): nullptr then.
-    QQuickItem* maybe_element(const std::string& path) const
-    {
-        const QQuickItem* root = window->contentItem();
-        QQuickItem* found = nullptr;
-        for (const QString& name : QString::fromStdString(path).split('/')) {
-            found = find_item(root, name);
-            if (found == nullptr)
-                return nullptr;
-            root = found;
-        }
-        return found;
-    }
 
     // The element of `stops` that holds the keyboard focus, or "" when none does.
     std::string focused_stop(const std::vector<std::string>& stops) const
     {
         const QQuickItem* focus = window->activeFocusItem();
         for (const std::string& stop : stops) {
-            const QQuickItem* e = maybe_element(stop);
-            if (e != nullptr && (e == focus || e->isAncestorOf(focus)))
+            const QQuickItem* e = element(stop);
+            if (e == focus || e->isAncestorOf(focus))
                 return stop;
         }
         return focus == nullptr ? "" : "(outside the stops: " + focus->objectName().toStdString() + ")";
@@ -113,7 +100,7 @@ protected:
     {
         std::vector<QString> all;
         for (const std::string& stop : stops) {
-            QQuickItem* input = text_input(maybe_element(stop));
+            QQuickItem* input = text_input(element(stop));
             all.push_back(input == nullptr ? QString() : input->property("text").toString());
         }
         return all;
@@ -123,11 +110,11 @@ protected:
     // field, the list of the log's rows.
     QAccessible::State published_state(const std::string& stop) const
     {
-        QQuickItem* e = maybe_element(stop);
+        QQuickItem* e = element(stop);
         QQuickItem* shown = text_input(e);
-        if (shown == nullptr && e != nullptr)
+        if (shown == nullptr)
             shown = item_in(e, "logCanvas");
-        QAccessibleInterface* a = shown == nullptr ? nullptr : QAccessible::queryAccessibleInterface(shown);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(shown);
         return a == nullptr ? QAccessible::State() : a->state();
     }
 
