@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QQmlProperty>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -482,6 +483,12 @@ TEST_F(KeyboardFocusTest, AFieldTurnedReadOnlyWhileHoldingTheKeysIsNoLongerAStop
             if (type != QtDebugMsg && collected != nullptr)
                 *collected << m;
         });
+    // Put back however the test ends (a failed lookup stops it anywhere): a handler left
+    // behind would write into `warnings` after it is gone.
+    const auto restore = qScopeGuard([previous] {
+        qInstallMessageHandler(previous);
+        collected = nullptr;
+    });
     click(item("debugTab"));
     for (const bool day : {true, false}) {
         set_day(day);
@@ -505,8 +512,6 @@ TEST_F(KeyboardFocusTest, AFieldTurnedReadOnlyWhileHoldingTheKeysIsNoLongerAStop
         state.set_dbg_margin_text({});
         settle();
     }
-    qInstallMessageHandler(previous);
-    collected = nullptr;
     EXPECT_TRUE(warnings.filter(QStringLiteral("activeFocusOnTab")).isEmpty()) << warnings.join('\n').toStdString();
 }
 

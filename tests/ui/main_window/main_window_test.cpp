@@ -2,6 +2,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -125,6 +126,9 @@ TEST_F(MainWindowTest, PageTabsOpenAndCloseTheirPages)
 {
     qml_warnings.clear();
     const QtMessageHandler previous = qInstallMessageHandler(collect_qml_warnings);
+    // Put back however the test ends (a failed lookup stops it anywhere), so that the tests
+    // after it in the run keep their messages.
+    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     QQuickItem* side = item("modePanel");
@@ -150,7 +154,6 @@ TEST_F(MainWindowTest, PageTabsOpenAndCloseTheirPages)
     click(item("scopeTab")); // a second click closes the page: the log is back
     EXPECT_EQ(state.layout_mode(), LayoutMode::LogPanel);
     EXPECT_FALSE(item("scopePage")->isVisible());
-    qInstallMessageHandler(previous);
     EXPECT_TRUE(qml_warnings.isEmpty()) << qml_warnings.join('\n').toStdString();
 }
 
