@@ -343,7 +343,7 @@ TEST_F(KeyboardFocusTest, GlobalSettingsKeepsTabBetweenItsTwoFields)
         return QString();
     };
     state.set_settings_open_counter(1);
-    QTRY_VERIFY(maybe_item("rowCountField") != nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return maybe_item("rowCountField") != nullptr; }));
     const std::vector<std::string> stops = {"rowCountField", "logSizeField"};
     for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
         click(item("rowCountField"));
@@ -371,7 +371,7 @@ TEST_F(KeyboardFocusTest, TabStaysInsideTheCloseQuestion)
 {
     click(item("cmdField"));
     state.set_close_confirm_counter(1);
-    QTRY_VERIFY(maybe_item("warningPanel") != nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return maybe_item("warningPanel") != nullptr; }));
     QQuickItem* popup = item("warningPanel");
     while (popup != nullptr && !popup->inherits("QQuickPopupItem"))
         popup = popup->parentItem();
