@@ -407,7 +407,8 @@ TEST_F(AccessibilityTest, EachElementIsPublishedAsLargeAsItIs)
 {
     const QPoint corner(137, 89);
     window->setPosition(corner);
-    QTRY_COMPARE_WITH_TIMEOUT(window->position(), corner, 2000);
+    ASSERT_TRUE(eventually([&] { return window->position() == corner; }, 2000))
+        << "still " << testing::PrintToString(window->position());
     settle();
     ScopeSeriesModel series;
     ScopeSeriesView fresh;

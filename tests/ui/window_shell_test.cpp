@@ -198,7 +198,8 @@ TEST_F(WindowShellTest, ResizeBorderResizesAlongTheEdgeUnderThePress)
 
     // A maximised window cannot be resized.
     window->showMaximized();
-    QTRY_COMPARE(window->visibility(), QWindow::Maximized);
+    ASSERT_TRUE(eventually([&] { return window->visibility() == QWindow::Maximized; }))
+        << "still " << testing::PrintToString(window->visibility());
     settle();
     press({0, 400});
     release({0, 400});

@@ -546,10 +546,12 @@ TEST_F(LogListTest, VerticalBarPagesDragsAndTakesTheWheel)
     // Under the pointer the thumb widens from 6 to 8 px, still centred; it thins again after.
     QQuickItem* thumb = item_in(item("logVerticalBar"), "thumb");
     QTest::mouseMove(window, on_track("logVerticalBar", 100));
-    QTRY_COMPARE_WITH_TIMEOUT(thumb->width(), 8.0, 2000);
+    ASSERT_TRUE(eventually([&] { return thumb->width() == 8.0; }, 2000))
+        << "still " << testing::PrintToString(thumb->width());
     EXPECT_EQ(thumb->x(), 2);
     QTest::mouseMove(window, at_visible_row(3));
-    QTRY_COMPARE_WITH_TIMEOUT(thumb->width(), 6.0, 2000);
+    ASSERT_TRUE(eventually([&] { return thumb->width() == 6.0; }, 2000))
+        << "still " << testing::PrintToString(thumb->width());
 
     // On a track no longer than its thumb a drag moves nothing.
     panel()->setSize(QSizeF(400, 20));

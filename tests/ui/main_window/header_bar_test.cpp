@@ -114,10 +114,12 @@ TEST_P(BadgeDividerTest, IsDrawnMaximisedAndNot)
     const auto maximise = [&](bool on) {
         if (on) {
             window->showMaximized();
-            QTRY_COMPARE(window->visibility(), QWindow::Maximized);
+            ASSERT_TRUE(eventually([&] { return window->visibility() == QWindow::Maximized; }))
+                << "still " << testing::PrintToString(window->visibility());
         } else {
             window->showNormal();
-            QTRY_COMPARE(window->visibility(), QWindow::Windowed);
+            ASSERT_TRUE(eventually([&] { return window->visibility() == QWindow::Windowed; }))
+                << "still " << testing::PrintToString(window->visibility());
         }
         state.set_window_cover_off(on);
         settle();

@@ -555,11 +555,13 @@ TEST_F(KeyboardFocusTest, DialogsGiveTheKeysBackWhenTheyClose)
         const int answered = answers;
         c.show();
         settle();
-        QTRY_VERIFY_WITH_TIMEOUT(!focused_stop({c.stop}).empty() && focused_stop({c.stop}) != c.stop, 2000);
+        ASSERT_TRUE(
+            eventually([&] { return !focused_stop({c.stop}).empty() && focused_stop({c.stop}) != c.stop; }, 2000));
         if (c.meanwhile)
             c.meanwhile();
         QTest::keyClick(window, Qt::Key_Escape);
-        QTRY_COMPARE_WITH_TIMEOUT(answers, answered + 1, 2000);
+        ASSERT_TRUE(eventually([&] { return answers == answered + 1; }, 2000))
+            << "still " << testing::PrintToString(answers);
         settle();
         const std::string back = c.back.empty() ? c.stop : c.back;
         EXPECT_EQ(focused_stop({"cmdField", c.stop}), back) << c.name;

@@ -77,7 +77,8 @@ TEST_F(LogPanelTest, RowsAreaAndBarAtBothWindowSizes)
          {Case{1200, 760, {10, 80, 1180, 472}, 456, 10}, Case{1172, 614, {10, 80, 1152, 326}, 304, 16}}) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         resize(c.width, c.height);
-        QTRY_COMPARE_WITH_TIMEOUT(offset(), 1900 - c.rows_height, 2000);
+        ASSERT_TRUE(eventually([&] { return offset() == 1900 - c.rows_height; }, 2000))
+            << "still " << testing::PrintToString(offset());
         EXPECT_EQ(rect("logPanel"), c.panel);
         const double area = c.panel.height() - 6;
         EXPECT_EQ(rect("logList"), QRectF(13, 83 + c.rows_top, c.panel.width() - 20, c.rows_height));
@@ -95,7 +96,8 @@ TEST_F(LogPanelTest, FrameAndThumbColoursInBothThemes)
 {
     // Rows a column wide: the screen's middle stays clear.
     ASSERT_NO_FATAL_FAILURE(show_hundred_rows([](int) { return LogRow{"", "", "x", 0}; }));
-    QTRY_COMPARE_WITH_TIMEOUT(offset(), 1900 - 456, 2000);
+    ASSERT_TRUE(eventually([&] { return offset() == 1900 - 456; }, 2000))
+        << "still " << testing::PrintToString(offset());
 
     struct Look {
         bool day;
@@ -163,10 +165,11 @@ protected:
 TEST_F(LogPanelWithBoardTest, HundredLinesGiveAThumbThatScrollsAndPausesAutoScroll)
 {
     send_lines(0, 100);
-    QTRY_VERIFY_WITH_TIMEOUT(item("logVerticalBar")->isVisible(), 2000);
+    ASSERT_TRUE(eventually([&] { return item("logVerticalBar")->isVisible(); }, 2000));
     // Track 462 px for 456 of 1900 px shown.
     EXPECT_NEAR(thumb()->height(), 462.0 * 456 / 1900 - 2, 1e-9);
-    QTRY_COMPARE_WITH_TIMEOUT(offset(), 1900.0 - 456, 2000);
+    ASSERT_TRUE(eventually([&] { return offset() == 1900.0 - 456; }, 2000))
+        << "still " << testing::PrintToString(offset());
     EXPECT_TRUE(state.autoscroll());
 
     // Dragging the thumb up scrolls up, and the controller pauses auto-scroll.
@@ -194,7 +197,8 @@ TEST_F(LogPanelWithBoardTest, HundredLinesGiveAThumbThatScrollsAndPausesAutoScro
     EXPECT_TRUE(state.autoscroll());
     EXPECT_EQ(state.autoscroll_text(), "Auto-scroll: ON");
     send_lines(110, 120);
-    QTRY_COMPARE_WITH_TIMEOUT(offset(), 120 * 19.0 - 456, 2000);
+    ASSERT_TRUE(eventually([&] { return offset() == 120 * 19.0 - 456; }, 2000))
+        << "still " << testing::PrintToString(offset());
 }
 
 // One Up at the end of the log moves the view one row up and pauses auto-scroll until the
@@ -203,7 +207,7 @@ TEST_F(LogPanelWithBoardTest, OneUpAtTheEndStaysUpUntilDown)
 {
     send_lines(0, 100);
     const double end = 1900.0 - 456;
-    QTRY_COMPARE_WITH_TIMEOUT(offset(), end, 2000);
+    ASSERT_TRUE(eventually([&] { return offset() == end; }, 2000)) << "still " << testing::PrintToString(offset());
     item("logView")->forceActiveFocus();
     QTest::keyClick(window, Qt::Key_Up);
     settle();
@@ -284,7 +288,7 @@ TEST_F(LogPanelWithBoardTest, LongLineShowsItsTip)
     const std::string long_line = "wifi: " + std::string(300, '=') + " end";
     ASSERT_TRUE(board.send_plain(long_line + "\r\nshort\r\n"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return row_count() == 2; }, 5000));
-    QTRY_VERIFY_WITH_TIMEOUT(item("logHorizontalBar")->isVisible(), 2000);
+    ASSERT_TRUE(eventually([&] { return item("logHorizontalBar")->isVisible(); }, 2000));
     // The pointer on the long row, the first of the two at the top of the rows.
     const QRectF rows = rect("logList");
     QTest::mouseMove(window, QPoint(200, static_cast<int>(rows.top()) + 9));

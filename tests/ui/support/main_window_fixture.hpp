@@ -50,7 +50,8 @@ protected:
     void resize(int width, int height)
     {
         window->resize(width, height);
-        QTRY_COMPARE_WITH_TIMEOUT(window->width(), width, 2000);
+        ASSERT_TRUE(eventually([&] { return window->width() == width; }, 2000))
+            << "still " << testing::PrintToString(window->width());
         settle();
     }
 

@@ -134,6 +134,15 @@ T* child_in(const QObject* root, QAnyStringView name)
     return required(found, element_named(name), place_of(root));
 }
 
+// Whether `condition` comes true within `ms` milliseconds while the events run. The test
+// asserts on the answer: Qt Test's waiting checks (QTRY_…) only return from the function when
+// they time out, which GoogleTest takes for a pass.
+template <typename Condition>
+bool eventually(Condition condition, int ms = 5000)
+{
+    return QTest::qWaitFor(condition, ms);
+}
+
 // The middle of `item` in its window's coordinates.
 inline QPoint scene_centre(const QQuickItem* item)
 {

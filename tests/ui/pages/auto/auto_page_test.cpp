@@ -166,7 +166,8 @@ TEST_F(AutoPageTest, LogScrollsOnlyWhenItMustAndClearingReturnsToTheTop)
     for (int i = 0; i < 40; ++i)
         lines << QStringLiteral("12:00:00.000  line %1").arg(i);
     rows.setStringList(lines);
-    QTRY_COMPARE(list->property("count").toInt(), 40);
+    ASSERT_TRUE(eventually([&] { return list->property("count").toInt() == 40; }))
+        << "still " << testing::PrintToString(list->property("count").toInt());
     EXPECT_EQ(list->property("contentHeight").toReal(), 40 * 17);
     EXPECT_TRUE(down->isVisible());
     EXPECT_FALSE(across->isVisible());
@@ -175,14 +176,16 @@ TEST_F(AutoPageTest, LogScrollsOnlyWhenItMustAndClearingReturnsToTheTop)
     // A new line, however long, leaves the view where it is; the long one can be scrolled to.
     rows.insertRows(40, 1);
     rows.setData(rows.index(40), QString(300, QLatin1Char('x')));
-    QTRY_COMPARE(list->property("count").toInt(), 41);
+    ASSERT_TRUE(eventually([&] { return list->property("count").toInt() == 41; }))
+        << "still " << testing::PrintToString(list->property("count").toInt());
     EXPECT_EQ(list->property("contentY").toReal(), 0);
     list->setProperty("contentY", 41 * 17 - list->height());
-    QTRY_VERIFY(across->isVisible());
+    ASSERT_TRUE(eventually([&] { return across->isVisible(); }));
     EXPECT_GT(list->property("contentWidth").toReal(), list->width());
 
     rows.setStringList({});
-    QTRY_COMPARE(list->property("count").toInt(), 0);
+    ASSERT_TRUE(eventually([&] { return list->property("count").toInt() == 0; }))
+        << "still " << testing::PrintToString(list->property("count").toInt());
     EXPECT_EQ(list->property("contentY").toReal(), 0);
     EXPECT_EQ(list->property("contentX").toReal(), 0);
     EXPECT_FALSE(down->isVisible());
