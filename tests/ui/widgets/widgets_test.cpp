@@ -370,7 +370,7 @@ TextField { objectName: "set"; x: 20; y: 20; width: 200; text: preset }
 TextField { objectName: "typed"; x: 20; y: 60; width: 200; placeholder_text: "type here" }
 ComboField { objectName: "combo"; x: 20; y: 100; width: 200; editable: true; edit_text: preset })");
     // The text field, and the editable drop-down's value, each holding the program's text.
-    for (QQuickItem* set : {item("set"), find_item(item("combo"), "ComboValueInput")->childItems().value(0)}) {
+    for (QQuickItem* set : {item("set"), item_in(item("combo"), "ComboValueInput")->childItems().value(0)}) {
         ASSERT_NE(set, nullptr);
         set->forceActiveFocus();
         QTest::keyClick(window.get(), Qt::Key_End);
