@@ -37,6 +37,10 @@ std::atomic<bool> held{false};   // the create was held
 std::atomic<bool> let_go{false}; // the held create was told to go on
 sem_t reached;                   // the create is held, or the save ended without being held
 sem_t go_on;                     // the held create goes on
+// The held save then holds again at its rename until the test has looked: a save that renamed
+// first would leave its whole new content, also a sound end, but one that tells nothing of
+// whether the give-up waited.
+sem_t looked;
 thread_local bool giving_up = false;
 
 bool names_temporary(std::string_view path) { return path.starts_with(".Setting.json.tmp-"); }
@@ -86,6 +90,8 @@ extern "C" int renameat(int old_dir, const char* old_path, int new_dir, const ch
         errno = error;
         return -1;
     }
+    if (kelvo::held && kelvo::names_temporary(old_path))
+        ::sem_wait(&kelvo::looked);
     return real(old_dir, old_path, new_dir, new_path);
 }
 
@@ -255,6 +261,7 @@ TEST(ReplaceFile, GivingUpWaitsForACreateUnderWayAndRemovesItsFile)
             }
             ::sem_init(&reached, 0, 0);
             ::sem_init(&go_on, 0, 0);
+            ::sem_init(&looked, 0, 0);
             hold_create = true;
             std::thread saver([&] {
                 (void)replace_file(file, "new"); // given up under way: its outcome tells nothing
@@ -273,6 +280,7 @@ TEST(ReplaceFile, GivingUpWaitsForACreateUnderWayAndRemovesItsFile)
             seen += "left: " + joined(file_names(tmp.path())) + "\nfile: " + read_file(file) + "\n";
             if (!let_go.exchange(true))
                 ::sem_post(&go_on); // not waited for: it ends all the same
+            ::sem_post(&looked);
             saver.join();
             return seen;
         });
