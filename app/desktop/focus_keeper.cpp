@@ -63,13 +63,11 @@ void FocusKeeper::focus_moved()
     }
     if (item != holder_) {
         disconnect(holder_hidden_);
-        disconnect(holder_switched_off_);
-        disconnect(holder_gone_);
         holder_ = item;
-        // Qt Quick keeps the keys with an item that is hidden, and tells of it here only.
+        // Qt Quick takes the keys from an item that is switched off or destroyed, which the
+        // window tells of as any move; it keeps them with one that is hidden, and tells of that
+        // here only.
         holder_hidden_ = connect(item, &QQuickItem::visibleChanged, this, &FocusKeeper::look_soon);
-        holder_switched_off_ = connect(item, &QQuickItem::enabledChanged, this, &FocusKeeper::look_soon);
-        holder_gone_ = connect(item, &QObject::destroyed, this, &FocusKeeper::look_soon);
     }
     if (!inside_popup(item))
         last_outside_popups_ = item;

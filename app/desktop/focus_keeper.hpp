@@ -49,11 +49,9 @@ private:
 
     QPointer<QQuickItem> home_;
     QPointer<QQuickWindow> window_;
-    // The item that holds the keys and what is watched on it.
+    // The item that holds the keys, and the watch of its being hidden.
     QPointer<QQuickItem> holder_;
     QMetaObject::Connection holder_hidden_;
-    QMetaObject::Connection holder_switched_off_;
-    QMetaObject::Connection holder_gone_;
     QMetaObject::Connection window_focus_;
     QMetaObject::Connection home_window_;
     // The last item outside every popup that held the keys: a closing dialog gives them back
