@@ -53,16 +53,14 @@ void EfuseFeature::show_failure(const std::string& text) { context_.status.show_
 
 void EfuseFeature::show_efuse_status(const std::string& text)
 {
-    const QString shown = qs(text);
-    context_.status.show(shown);
-    context_.state.set_efuse_status_text(shown);
+    show_status(text);
+    context_.state.set_efuse_status_text(qs(text));
 }
 
 void EfuseFeature::show_efuse_failure(const std::string& text)
 {
-    const QString shown = qs(text);
-    context_.status.show_failure(shown);
-    context_.state.set_efuse_status_text(shown);
+    show_failure(text);
+    context_.state.set_efuse_status_text(qs(text));
 }
 
 void EfuseFeature::show_layout(std::size_t map_size, const std::vector<std::string>& row_labels)
